@@ -1,0 +1,48 @@
+# Shared build helpers: each src/ folder is a static library of the sources it holds,
+# each tests/ folder one test executable per tst_*.cpp.
+
+set(PELMORA_WARNINGS -Wall -Wextra)
+
+function(pelmora_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER _src INCLUDE REGEX "\\.cpp$")
+  if(NOT _src)
+    # A folder whose subsystem has not been written yet.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+    return()
+  endif()
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${PELMORA_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_compile_definitions(${name} PUBLIC
+    PELMORA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+    PELMORA_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+    PELMORA_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+endfunction()
+
+# One test executable per tst_*.cpp of the calling folder, run under the offscreen platform.
+function(pelmora_tests prefix)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  file(GLOB _extra CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(_t ${_tests})
+    get_filename_component(_n ${_t} NAME_WE)
+    set(_target ${prefix}_${_n})
+    add_executable(${_target} ${_t} ${_extra})
+    set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_options(${_target} PRIVATE ${PELMORA_WARNINGS})
+    target_link_libraries(${_target} PRIVATE pelmora_testsupport ${ARG_DEPENDS} Qt6::Test)
+    add_test(NAME ${_target} COMMAND ${_target})
+    set_tests_properties(${_target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${PELMORA_BIN_DIR}"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -1,0 +1,24 @@
+#pragma once
+// The values the whole program shares for one run.
+
+#include <QString>
+
+namespace Globais {
+// Print mode: 1 = report forms filled by the program, 2 = report templates.
+extern int tp_impressao;
+// Version of the data file in use, read at start-up (47 expected).
+extern int db_versao;
+// Last result of the folder and file chooser: a file path, a folder ending in "/", or empty.
+extern QString CaminhoSelecionado;
+}
+
+// The version this program expects of its data file, and the version it shows.
+constexpr int VersaoBancoEsperada = 47;
+inline QString VersaoPrograma() { return QStringLiteral("0047B"); }
+
+// The folder of the executable, where the data file, images and help pages lie.
+// Tests point it elsewhere with DefinePastaPrograma.
+QString PastaPrograma();
+void DefinePastaPrograma(const QString &pasta);
+// Joins a folder and a name with "/", never doubling the separator.
+QString JuntaCaminho(const QString &pasta, const QString &nome);

@@ -1,0 +1,102 @@
+#include "MsgBox.h"
+
+#include "Ponteiro.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+RespondedorMsgBox &respondedor()
+{
+    static RespondedorMsgBox r;
+    return r;
+}
+
+struct Botao {
+    int resultado;
+    const char *legenda;
+    QMessageBox::ButtonRole papel;
+};
+
+QList<Botao> botoesDe(int conjunto)
+{
+    switch (conjunto) {
+    case vbOKCancel:
+        return {{vbOK, "OK", QMessageBox::AcceptRole}, {vbCancel, "Cancelar", QMessageBox::RejectRole}};
+    case vbAbortRetryIgnore:
+        return {{vbAbort, "&Anular", QMessageBox::RejectRole},
+                {vbRetry, "&Repetir", QMessageBox::AcceptRole},
+                {vbIgnore, "&Ignorar", QMessageBox::AcceptRole}};
+    case vbYesNoCancel:
+        return {{vbYes, "&Sim", QMessageBox::YesRole},
+                {vbNo, "&Não", QMessageBox::NoRole},
+                {vbCancel, "Cancelar", QMessageBox::RejectRole}};
+    case vbYesNo:
+        return {{vbYes, "&Sim", QMessageBox::YesRole}, {vbNo, "&Não", QMessageBox::NoRole}};
+    case vbRetryCancel:
+        return {{vbRetry, "&Repetir", QMessageBox::AcceptRole},
+                {vbCancel, "Cancelar", QMessageBox::RejectRole}};
+    default:
+        return {{vbOK, "OK", QMessageBox::AcceptRole}};
+    }
+}
+
+QMessageBox::Icon iconeDe(int icone)
+{
+    switch (icone) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int caixaReal(const PedidoMsgBox &pedido)
+{
+    QMessageBox caixa(iconeDe(pedido.icone()), pedido.titulo, TextoParaExibicao(pedido.texto),
+                      QMessageBox::NoButton, QApplication::activeWindow());
+    const QList<Botao> botoes = botoesDe(pedido.botoes());
+    QList<QPair<QAbstractButton *, int>> mapa;
+    for (const Botao &b : botoes)
+        mapa.append({caixa.addButton(QString::fromUtf8(b.legenda), b.papel), b.resultado});
+    const int indicePadrao = pedido.padrao() / 256;
+    if (indicePadrao < mapa.size())
+        caixa.setDefaultButton(qobject_cast<QPushButton *>(mapa[indicePadrao].first));
+    // Escape answers Cancel where there is one, else the only button.
+    for (const auto &[botao, resultado] : mapa)
+        if (resultado == vbCancel || mapa.size() == 1)
+            caixa.setEscapeButton(botao);
+    caixa.exec();
+    for (const auto &[botao, resultado] : mapa)
+        if (caixa.clickedButton() == botao)
+            return resultado;
+    return pedido.botoes() == vbOKOnly ? vbOK : vbCancel;
+}
+}
+
+int MsgBox(const QString &texto, int estilo, const QString &titulo)
+{
+    PedidoMsgBox pedido{texto, estilo, titulo.isEmpty() ? TituloAplicacao() : titulo};
+    if (respondedor())
+        return respondedor()(pedido);
+    // A modal box shows the ordinary pointer, whatever the operation had set.
+    SetaSobreCaixa seta;
+    return caixaReal(pedido);
+}
+
+RespondedorMsgBox InstalaRespondedorMsgBox(RespondedorMsgBox novo)
+{
+    RespondedorMsgBox anterior = std::move(respondedor());
+    respondedor() = std::move(novo);
+    return anterior;
+}
+
+QString TextoParaExibicao(const QString &texto)
+{
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The one message-box service. Every box of the program goes through MsgBox, so tests
+// can install a responder that checks each text and title exactly and answers it.
+
+#include <QString>
+#include <functional>
+
+enum VbMsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+enum VbMsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7,
+};
+
+// The title a box shows when the program gives none.
+inline QString TituloAplicacao() { return QStringLiteral("Pelmora"); }
+
+struct PedidoMsgBox {
+    QString texto;   // as the program built it, line breaks untouched
+    int estilo = vbOKOnly;
+    QString titulo;  // already resolved: never empty
+    int botoes() const { return estilo & 0x0F; }
+    int icone() const { return estilo & 0x70; }
+    int padrao() const { return estilo & 0x300; }
+};
+
+using RespondedorMsgBox = std::function<int(const PedidoMsgBox &)>;
+
+// Shows a modal box and returns the button pressed (vbOK, vbCancel, vbYes, vbNo, ...).
+int MsgBox(const QString &texto, int estilo = vbOKOnly, const QString &titulo = QString());
+
+// Replaces the real box (tests); an empty function puts the real box back.
+// Returns the previous responder so scopes can nest.
+RespondedorMsgBox InstalaRespondedorMsgBox(RespondedorMsgBox respondedor);
+
+// Text as a Qt label must show it: a lone carriage return becomes a line break.
+QString TextoParaExibicao(const QString &texto);

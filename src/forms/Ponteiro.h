@@ -1,0 +1,36 @@
+#pragma once
+// The screen's mouse pointer as one global state, as the program's operations expect:
+// set it as often as you like, one reset to the default ends it.
+
+enum class Ponteiro {
+    Padrao = 0,     // default shape
+    Seta = 1,       // arrow
+    Ampulheta = 11, // hourglass
+};
+
+void DefinePonteiro(Ponteiro p);
+Ponteiro PonteiroAtual();
+
+// Sets a pointer for a scope and puts the previous one back, even on an exception.
+class PonteiroTemporario {
+public:
+    explicit PonteiroTemporario(Ponteiro p) : m_anterior(PonteiroAtual()) { DefinePonteiro(p); }
+    ~PonteiroTemporario() { DefinePonteiro(m_anterior); }
+    PonteiroTemporario(const PonteiroTemporario &) = delete;
+    PonteiroTemporario &operator=(const PonteiroTemporario &) = delete;
+
+private:
+    Ponteiro m_anterior;
+};
+
+// A modal box shows the arrow over itself without changing the global state.
+class SetaSobreCaixa {
+public:
+    SetaSobreCaixa();
+    ~SetaSobreCaixa();
+    SetaSobreCaixa(const SetaSobreCaixa &) = delete;
+    SetaSobreCaixa &operator=(const SetaSobreCaixa &) = delete;
+
+private:
+    bool m_ativo = false;
+};
