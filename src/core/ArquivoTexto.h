@@ -1,0 +1,68 @@
+#pragma once
+// Text files as the program writes them: Windows-1252, written to a temporary file in the
+// destination folder and renamed into place only when complete, so a failure never leaves a
+// half-written file and never spoils an existing good one. Failures throw Erro with the
+// numbers the callers test (61 disk full, 70 permission, 71 not ready, 75 access, 76 path).
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Erro;
+class QSaveFile;
+
+// The CR LF that ends a line of the program's files.
+inline const QString FimDeLinha = QStringLiteral("\r\n");
+
+class ArquivoTextoSaida {
+public:
+    // Opens the temporary file beside the destination; throws Erro.
+    explicit ArquivoTextoSaida(const QString &caminho);
+    // Without conclui() the temporary file is removed and the destination left as it was.
+    ~ArquivoTextoSaida();
+    ArquivoTextoSaida(const ArquivoTextoSaida &) = delete;
+    ArquivoTextoSaida &operator=(const ArquivoTextoSaida &) = delete;
+
+    // Appends the text; throws Erro.
+    void escreve(const QString &texto);
+    // Appends the text and CR LF; throws Erro.
+    void escreveLinha(const QString &texto);
+    // Puts the complete file in place of the destination; throws Erro.
+    void conclui();
+
+private:
+    [[noreturn]] void falha(int codigoSistema);
+
+    QString m_caminho;
+    std::unique_ptr<QSaveFile> m_arquivo;
+};
+
+// Writes the whole text as the file at the path (through a temporary file); throws Erro.
+void GravaArquivoTexto(const QString &caminho, const QString &texto);
+
+// The whole file decoded from Windows-1252; throws Erro (53 when it does not exist).
+QString LeArquivoTexto(const QString &caminho);
+
+// The error of a failed file operation, from the system's error code (errno).
+Erro ErroArquivo(int codigoSistema, const QString &caminho);
+
+// Where a simulated failure strikes while writing.
+enum class EtapaArquivo { Abertura, Gravacao, Conclusao };
+struct FalhaArquivo {
+    EtapaArquivo etapa;
+    int codigoSistema; // errno
+};
+
+// For tests (which run as root, so real permission errors cannot be staged): while an object
+// of this class lives, every file written fails at the given step with the given errno.
+class FalhaArquivoSimulada {
+public:
+    FalhaArquivoSimulada(EtapaArquivo etapa, int codigoSistema);
+    ~FalhaArquivoSimulada();
+    FalhaArquivoSimulada(const FalhaArquivoSimulada &) = delete;
+    FalhaArquivoSimulada &operator=(const FalhaArquivoSimulada &) = delete;
+
+private:
+    std::optional<FalhaArquivo> m_anterior;
+};

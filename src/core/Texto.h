@@ -1,0 +1,45 @@
+#pragma once
+// Small text routines shared by every window and file writer: replacing, padding, money
+// texts and the fixed-width amount fields of the files. None depends on the machine's locale.
+
+#include <QString>
+
+// Key code of Backspace, which every key filter lets through.
+constexpr int TeclaBackspace = 8;
+
+// The text without the blanks (spaces) at either end; other white space is kept.
+QString AparaBrancos(const QString &texto);
+
+// Every occurrence of busca replaced by troca, each search starting again at the beginning.
+QString SubstituiTexto(QString texto, const QString &busca, const QString &troca);
+
+// The text followed by blanks up to the width; a longer text is never cut.
+QString CompletaEspacosDireita(const QString &texto, int largura);
+
+// The text trimmed of blanks, preceded by "0" up to the width; throws Erro 5 when longer.
+QString CompletaZerosEsquerda(const QString &texto, int largura);
+
+// The text without its leading "0"s, "0" when nothing else remains, empty when empty.
+QString RetiraZerosEsquerda(const QString &texto);
+
+// The money text (1.234,56) of an amount text; the points are removed in the caller's variable.
+QString FormataValor(QString &valor);
+
+// The amount in hundredths, cut (never rounded) after the second decimal, zero-padded to the
+// width; throws Erro 5 when it does not fit.
+QString FormataValorArquivo(double valor, int largura);
+
+// The amount as text with at most 15 significant digits, decimal comma, never an exponent.
+QString NumeroParaTexto(double valor);
+
+// Does nothing; key handlers call it for Backspace.
+template <class A, class B>
+void NaoFazNada(A &, B &)
+{
+}
+
+// Decision of the amount boxes' key filter: the key code, or 0 when the key is discarded.
+int FiltraTeclaDecimalTexto(int tecla, const QString &textoAtual);
+
+// Decision of the number boxes' key filter: the key code, or 0 when the key is discarded.
+int FiltraTeclaNumericaTexto(int tecla);

@@ -1,0 +1,57 @@
+#include "Windows1252.h"
+
+#include <array>
+
+namespace {
+// 0x80..0x9F. The five bytes the code page leaves undefined map to the control characters of
+// the same value, as Windows itself decodes them, so that every byte survives a round trip.
+constexpr std::array<char16_t, 32> faixa80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr char16_t caractereDe(unsigned char b)
+{
+    return (b >= 0x80 && b <= 0x9F) ? faixa80[b - 0x80] : char16_t(b);
+}
+
+constexpr char Substituto = '?';
+}
+
+namespace Windows1252 {
+
+int byteDe(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < int(faixa80.size()); ++i)
+        if (faixa80[i] == u)
+            return 0x80 + i;
+    return -1;
+}
+
+QByteArray codifica(const QString &texto)
+{
+    QByteArray bytes;
+    bytes.resize(texto.size());
+    char *saida = bytes.data();
+    for (QChar c : texto) {
+        const int b = byteDe(c);
+        *saida++ = b < 0 ? Substituto : char(b);
+    }
+    return bytes;
+}
+
+QString decodifica(const QByteArray &bytes)
+{
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar *saida = texto.data();
+    for (char b : bytes)
+        *saida++ = QChar(caractereDe(static_cast<unsigned char>(b)));
+    return texto;
+}
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Our own Windows-1252 codec: every text file the program writes, and the check code that
+// closes them, depend on these byte values, whatever the machine offers.
+
+#include <QByteArray>
+#include <QString>
+
+namespace Windows1252 {
+// One byte per UTF-16 unit, so a record keeps the width its text had; "?" for what the code
+// page cannot hold.
+QByteArray codifica(const QString &texto);
+// Every byte has a character; decoding then encoding gives back the same bytes.
+QString decodifica(const QByteArray &bytes);
+// The byte of one character, or -1 when the code page cannot hold it.
+int byteDe(QChar c);
+}

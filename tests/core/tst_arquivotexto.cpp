@@ -1,0 +1,205 @@
+#include "ArquivoTexto.h"
+#include "Erro.h"
+#include "Windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+
+class TstArquivoTexto : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void codifica_data();
+    void codifica();
+    void todoByteVoltaIgual();
+    void gravaEmWindows1252();
+    void substituiArquivoExistente();
+    void semConcluirNadaMuda();
+    void falhasSimuladas_data();
+    void falhasSimuladas();
+    void falhasReais_data();
+    void falhasReais();
+    void leituraFalha_data();
+    void leituraFalha();
+
+private:
+    QString conteudo(const QString &caminho);
+    std::unique_ptr<QTemporaryDir> m_pasta;
+};
+
+void TstArquivoTexto::init() { m_pasta = std::make_unique<QTemporaryDir>(); }
+
+QString TstArquivoTexto::conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing>");
+    return QString::fromLatin1(f.readAll());
+}
+
+void TstArquivoTexto::codifica_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ascii") << "ABC 123\r\n" << QByteArray("ABC 123\r\n");
+    QTest::newRow("latin") << QStringLiteral("é ç Ã ÿ") << QByteArray("\xE9 \xE7 \xC3 \xFF");
+    QTest::newRow("no-break space") << QStringLiteral("\u00A0") << QByteArray("\xA0");
+    QTest::newRow("0x80 range") << QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ")
+                                << QByteArray("\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93"
+                                              "\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F");
+    QTest::newRow("undefined bytes") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D")
+                                     << QByteArray("\x81\x8D\x8F\x90\x9D");
+    QTest::newRow("not held") << QStringLiteral("\u0080✓Ω") << QByteArray("???");
+    // One byte per UTF-16 unit, so a padded record keeps its width.
+    QTest::newRow("outside the BMP") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << QByteArray("a??b");
+    QTest::newRow("NUL") << QString(1, QChar(0)) << QByteArray(1, '\0');
+}
+
+void TstArquivoTexto::codifica()
+{
+    QFETCH(QString, texto);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(Windows1252::codifica(texto), bytes);
+}
+
+void TstArquivoTexto::todoByteVoltaIgual()
+{
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b)
+        todos.append(char(b));
+    const QString texto = Windows1252::decodifica(todos);
+    QCOMPARE(texto.size(), 256);
+    QCOMPARE(texto.at(0x80), QChar(0x20AC));
+    QCOMPARE(texto.at(0xE9), QChar(0xE9));
+    QCOMPARE(Windows1252::codifica(texto), todos);
+}
+
+void TstArquivoTexto::gravaEmWindows1252()
+{
+    const QString caminho = m_pasta->filePath("saida.txt");
+    ArquivoTextoSaida arquivo(caminho);
+    arquivo.escreveLinha(QStringLiteral("Ação"));
+    arquivo.escreve(QStringLiteral("€✓"));
+    arquivo.conclui();
+    QCOMPARE(conteudo(caminho), QString::fromLatin1("A\xE7\xE3o\r\n\x80?"));
+    QCOMPARE(LeArquivoTexto(caminho), QStringLiteral("Ação\r\n€?"));
+}
+
+void TstArquivoTexto::substituiArquivoExistente()
+{
+    // An existing file is replaced by a complete new one.
+    const QString caminho = m_pasta->filePath("saida.txt");
+    GravaArquivoTexto(caminho, QStringLiteral("antigo antigo antigo"));
+    GravaArquivoTexto(caminho, QStringLiteral("novo"));
+    QCOMPARE(LeArquivoTexto(caminho), QStringLiteral("novo"));
+    QCOMPARE(QDir(m_pasta->path()).entryList(QDir::Files), QStringList{"saida.txt"});
+}
+
+void TstArquivoTexto::semConcluirNadaMuda()
+{
+    const QString caminho = m_pasta->filePath("saida.txt");
+    GravaArquivoTexto(caminho, QStringLiteral("bom"));
+    {
+        ArquivoTextoSaida arquivo(caminho);
+        arquivo.escreve(QStringLiteral("pela metade"));
+        // Left without conclui(), as when a later step throws.
+    }
+    QCOMPARE(conteudo(caminho), QStringLiteral("bom"));
+    QCOMPARE(QDir(m_pasta->path()).entryList(QDir::Files), QStringList{"saida.txt"});
+}
+
+void TstArquivoTexto::falhasSimuladas_data()
+{
+    QTest::addColumn<int>("etapa");
+    QTest::addColumn<int>("codigoSistema");
+    QTest::addColumn<int>("numero");
+    QTest::newRow("permission on open") << int(EtapaArquivo::Abertura) << EACCES << NumeroErro::PermissaoNegada;
+    QTest::newRow("read-only medium") << int(EtapaArquivo::Abertura) << EROFS << NumeroErro::PermissaoNegada;
+    QTest::newRow("no medium") << int(EtapaArquivo::Abertura) << ENOMEDIUM << NumeroErro::DispositivoNaoPronto;
+    QTest::newRow("name too long") << int(EtapaArquivo::Abertura) << ENAMETOOLONG << NumeroErro::NomeArquivoInvalido;
+    QTest::newRow("disk full writing") << int(EtapaArquivo::Gravacao) << ENOSPC << NumeroErro::DiscoCheio;
+    QTest::newRow("disk full at the end") << int(EtapaArquivo::Conclusao) << ENOSPC << NumeroErro::DiscoCheio;
+    QTest::newRow("device gone at the end") << int(EtapaArquivo::Conclusao) << EIO << NumeroErro::DispositivoNaoPronto;
+    QTest::newRow("other failure") << int(EtapaArquivo::Conclusao) << EXDEV << NumeroErro::ErroAcessoArquivo;
+}
+
+void TstArquivoTexto::falhasSimuladas()
+{
+    QFETCH(int, etapa);
+    QFETCH(int, codigoSistema);
+    QFETCH(int, numero);
+    const QString caminho = m_pasta->filePath("saida.txt");
+    GravaArquivoTexto(caminho, QStringLiteral("bom"));
+    {
+        FalhaArquivoSimulada falha(EtapaArquivo(etapa), codigoSistema);
+        try {
+            GravaArquivoTexto(caminho, QStringLiteral("novo"));
+            QFAIL("no error");
+        } catch (const Erro &e) {
+            QCOMPARE(e.numero(), numero);
+            QVERIFY(e.descricao().contains(caminho));
+        }
+    }
+    // The good file stays, and no temporary file is left behind.
+    QCOMPARE(conteudo(caminho), QStringLiteral("bom"));
+    QCOMPARE(QDir(m_pasta->path()).entryList(QDir::Files), QStringList{"saida.txt"});
+    // The simulation ends with its scope.
+    GravaArquivoTexto(caminho, QStringLiteral("novo"));
+    QCOMPARE(conteudo(caminho), QStringLiteral("novo"));
+}
+
+void TstArquivoTexto::falhasReais_data()
+{
+    QTest::addColumn<QString>("relativo");
+    QTest::addColumn<int>("numero");
+    QTest::newRow("missing folder") << "nao/existe/saida.txt" << NumeroErro::CaminhoNaoEncontrado;
+    QTest::newRow("a folder, not a file") << "pasta" << NumeroErro::ErroAcessoArquivo;
+    QTest::newRow("no file name") << "pasta/" << NumeroErro::NomeArquivoInvalido;
+}
+
+void TstArquivoTexto::falhasReais()
+{
+    QFETCH(QString, relativo);
+    QFETCH(int, numero);
+    QVERIFY(QDir(m_pasta->path()).mkdir("pasta"));
+    try {
+        GravaArquivoTexto(m_pasta->filePath(relativo), QStringLiteral("x"));
+        QFAIL("no error");
+    } catch (const Erro &e) {
+        QCOMPARE(e.numero(), numero);
+    }
+    QCOMPARE(QDir(m_pasta->filePath("pasta")).entryList(QDir::Files), QStringList{});
+    try {
+        GravaArquivoTexto(QString(), QStringLiteral("x"));
+        QFAIL("no error");
+    } catch (const Erro &e) {
+        QCOMPARE(e.numero(), NumeroErro::NomeArquivoInvalido);
+    }
+}
+
+void TstArquivoTexto::leituraFalha_data()
+{
+    QTest::addColumn<QString>("relativo");
+    QTest::addColumn<int>("numero");
+    QTest::newRow("missing file") << "nada.txt" << NumeroErro::ArquivoNaoEncontrado;
+    QTest::newRow("missing folder") << "nao/nada.txt" << NumeroErro::CaminhoNaoEncontrado;
+}
+
+void TstArquivoTexto::leituraFalha()
+{
+    QFETCH(QString, relativo);
+    QFETCH(int, numero);
+    try {
+        LeArquivoTexto(m_pasta->filePath(relativo));
+        QFAIL("no error");
+    } catch (const Erro &e) {
+        QCOMPARE(e.numero(), numero);
+    }
+}
+
+QTEST_GUILESS_MAIN(TstArquivoTexto)
+#include "tst_arquivotexto.moc"

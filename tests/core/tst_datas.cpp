@@ -1,0 +1,141 @@
+#include "Datas.h"
+#include "RoteiroMsgBox.h"
+
+#include <QTest>
+
+class TstDatas : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { DefineHojeParaTestes(QDate(2024, 6, 15)); }
+    void cleanup() { DefineHojeParaTestes(QDate()); }
+    void dataParaAAAAMMDD_data();
+    void dataParaAAAAMMDD();
+    void anoBissexto_data();
+    void anoBissexto();
+    void dataDigitada_data();
+    void dataDigitada();
+    void periodo_data();
+    void periodo();
+    void hojeVoltaAoRelogio();
+};
+
+void TstDatas::dataParaAAAAMMDD_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("date") << "25/12/2019" << "20191225";
+    QTest::newRow("empty date") << "__/__/____" << "";
+    QTest::newRow("no check") << "99/99/9999" << "99999999";
+}
+
+void TstDatas::dataParaAAAAMMDD()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, esperado);
+    QCOMPARE(DataParaAAAAMMDD(data), esperado);
+}
+
+void TstDatas::anoBissexto_data()
+{
+    QTest::addColumn<int>("ano");
+    QTest::addColumn<bool>("bissexto");
+    QTest::newRow("2000") << 2000 << true;
+    QTest::newRow("2024") << 2024 << true;
+    QTest::newRow("1900") << 1900 << false;
+    QTest::newRow("2023") << 2023 << false;
+}
+
+void TstDatas::anoBissexto()
+{
+    QFETCH(int, ano);
+    QFETCH(bool, bissexto);
+    QCOMPARE(AnoBissexto(ano), bissexto);
+}
+
+static const QString Atencao = QStringLiteral("Atenção");
+static const QString Aviso = QStringLiteral("Aviso");
+
+void TstDatas::dataDigitada_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("permiteFutura");
+    QTest::addColumn<bool>("aceita");
+    QTest::addColumn<QString>("normalizado");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("titulo");
+
+    QTest::newRow("empty accepted") << DataVazia << false << true << DataVazia << "" << "";
+    QTest::newRow("typed 1_/2_") << "1_/2_/2020" << false << true << "01/02/2020" << "" << "";
+    QTest::newRow("typed _1/_2") << "_1/_2/2020" << false << true << "01/02/2020" << "" << "";
+    QTest::newRow("day 00") << "00/05/2020" << false << false << "" << MsgDataInvalida << Atencao;
+    QTest::newRow("day untyped") << "__/05/2020" << false << false << "" << MsgDataInvalida << Atencao;
+    QTest::newRow("day 32") << "32/01/2020" << false << false << "" << MsgDataInvalida << Atencao;
+    QTest::newRow("month 13") << "10/13/2020" << false << false << "" << MsgDataInvalida << Atencao;
+    QTest::newRow("31 April") << "31/04/2020" << false << false << "" << MsgDataInvalida << Atencao;
+    QTest::newRow("29 Feb common year") << "29/02/2021" << false << false << "" << MsgDataInvalida << Atencao;
+    QTest::newRow("29 Feb leap year") << "29/02/2024" << false << true << "29/02/2024" << "" << "";
+    QTest::newRow("two-digit year") << "01/01/20__" << false << false << "" << MsgAnoQuatroDigitos << Aviso;
+    QTest::newRow("tomorrow refused") << "16/06/2024" << false << false << "" << MsgDataFutura << Atencao;
+    QTest::newRow("today accepted") << "15/06/2024" << false << true << "15/06/2024" << "" << "";
+    QTest::newRow("tomorrow allowed") << "16/06/2024" << true << true << "16/06/2024" << "" << "";
+    QTest::newRow("today allowed") << "15/06/2024" << true << true << "15/06/2024" << "" << "";
+}
+
+void TstDatas::dataDigitada()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, permiteFutura);
+    QFETCH(bool, aceita);
+    QFETCH(QString, normalizado);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, titulo);
+    RoteiroMsgBox roteiro;
+    if (!mensagem.isEmpty())
+        roteiro.espera(mensagem, titulo, vbOK, vbOKOnly);
+    QString data = texto;
+    QCOMPARE(VerificaDataDigitada(data, permiteFutura), aceita);
+    if (aceita)
+        QCOMPARE(data, normalizado);
+}
+
+void TstDatas::periodo_data()
+{
+    QTest::addColumn<QString>("fim");
+    QTest::addColumn<QString>("inicio");
+    QTest::addColumn<bool>("permiteFutura");
+    QTest::addColumn<bool>("aceita");
+    QTest::addColumn<QString>("mensagem");
+
+    QTest::newRow("empty end") << DataVazia << DataVazia << false << true << "";
+    QTest::newRow("no start") << "01/01/2020" << DataVazia << false << false << MsgInicioNaoEspecificado;
+    QTest::newRow("equal dates") << "10/03/2020" << "10/03/2020" << false << true << "";
+    QTest::newRow("end after start") << "11/03/2020" << "10/03/2020" << false << true << "";
+    QTest::newRow("end before start") << "09/03/2020" << "10/03/2020" << false << false << MsgFimMenorQueInicio;
+    QTest::newRow("end not a date") << "31/04/2020" << "10/03/2020" << false << false << MsgDataInvalida;
+    QTest::newRow("end partly typed") << "1_/04/2020" << "10/03/2020" << false << false << MsgDataInvalida;
+    QTest::newRow("future end") << "16/06/2024" << "10/03/2020" << false << false << MsgDataFutura;
+    QTest::newRow("future end allowed") << "16/06/2024" << "10/03/2020" << true << true << "";
+}
+
+void TstDatas::periodo()
+{
+    QFETCH(QString, fim);
+    QFETCH(QString, inicio);
+    QFETCH(bool, permiteFutura);
+    QFETCH(bool, aceita);
+    QFETCH(QString, mensagem);
+    RoteiroMsgBox roteiro;
+    if (!mensagem.isEmpty())
+        roteiro.espera(mensagem, Atencao, vbOK, vbOKOnly);
+    QCOMPARE(VerificaPeriodo(fim, inicio, permiteFutura), aceita);
+}
+
+void TstDatas::hojeVoltaAoRelogio()
+{
+    QCOMPARE(Hoje(), QDate(2024, 6, 15));
+    DefineHojeParaTestes(QDate());
+    QCOMPARE(Hoje(), QDate::currentDate());
+}
+
+QTEST_GUILESS_MAIN(TstDatas)
+#include "tst_datas.moc"
