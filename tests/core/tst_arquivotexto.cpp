@@ -1,5 +1,5 @@
 #include "ArquivoTexto.h"
-#include "Erro.h"
+#include "ErroLancado.h"
 #include "Windows1252.h"
 
 #include <QDir>
@@ -166,19 +166,9 @@ void TstArquivoTexto::falhasReais()
     QFETCH(QString, relativo);
     QFETCH(int, numero);
     QVERIFY(QDir(m_pasta->path()).mkdir("pasta"));
-    try {
-        GravaArquivoTexto(m_pasta->filePath(relativo), QStringLiteral("x"));
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), numero);
-    }
+    QCOMPARE(ErroLancado([&] { GravaArquivoTexto(m_pasta->filePath(relativo), QStringLiteral("x")); }), numero);
     QCOMPARE(QDir(m_pasta->filePath("pasta")).entryList(QDir::Files), QStringList{});
-    try {
-        GravaArquivoTexto(QString(), QStringLiteral("x"));
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErro::NomeArquivoInvalido);
-    }
+    QCOMPARE(ErroLancado([] { GravaArquivoTexto(QString(), QStringLiteral("x")); }), NumeroErro::NomeArquivoInvalido);
 }
 
 void TstArquivoTexto::leituraFalha_data()
@@ -193,12 +183,7 @@ void TstArquivoTexto::leituraFalha()
 {
     QFETCH(QString, relativo);
     QFETCH(int, numero);
-    try {
-        LeArquivoTexto(m_pasta->filePath(relativo));
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), numero);
-    }
+    QCOMPARE(ErroLancado([&] { LeArquivoTexto(m_pasta->filePath(relativo)); }), numero);
 }
 
 QTEST_GUILESS_MAIN(TstArquivoTexto)

@@ -1,6 +1,6 @@
 #include "ArquivoTexto.h"
 #include "CodigoControle.h"
-#include "Erro.h"
+#include "ErroLancado.h"
 #include "Texto.h"
 
 #include <QTemporaryDir>
@@ -72,12 +72,7 @@ void TstCodigoControle::textoSemCodigo_data()
 void TstCodigoControle::textoSemCodigo()
 {
     QFETCH(QString, texto);
-    try {
-        CalculaCodigoControle(texto);
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErro::TextoSemCodigo);
-    }
+    QCOMPARE(ErroLancado([&] { CalculaCodigoControle(texto); }), NumeroErro::TextoSemCodigo);
 }
 
 void TstCodigoControle::gravadoELidoConferem()

@@ -1,4 +1,4 @@
-#include "Erro.h"
+#include "ErroLancado.h"
 #include "Texto.h"
 
 #include <QLocale>
@@ -111,12 +111,7 @@ void TstTexto::completaZerosEsquerdaLongoDemais()
 {
     QFETCH(QString, texto);
     QFETCH(int, largura);
-    try {
-        CompletaZerosEsquerda(texto, largura);
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErro::ArgumentoInvalido);
-    }
+    QCOMPARE(ErroLancado([&] { CompletaZerosEsquerda(texto, largura); }), NumeroErro::ArgumentoInvalido);
 }
 
 void TstTexto::retiraZerosEsquerda_data()
@@ -226,12 +221,7 @@ void TstTexto::formataValorArquivoNaoCabe()
 {
     QFETCH(double, valor);
     QFETCH(int, largura);
-    try {
-        FormataValorArquivo(valor, largura);
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErro::ArgumentoInvalido);
-    }
+    QCOMPARE(ErroLancado([&] { FormataValorArquivo(valor, largura); }), NumeroErro::ArgumentoInvalido);
 }
 
 void TstTexto::independenteDoIdioma()
