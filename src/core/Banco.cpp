@@ -1,0 +1,569 @@
+#include "Banco.h"
+
+#include "BancoArquivos.h"
+#include "BancoColacao.h"
+#include "Erro.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+const QString Origem = QStringLiteral("Pelmora.Banco");
+// Prepared statements kept per connection; beyond this the cache starts again.
+constexpr qsizetype MaxComandosGuardados = 128;
+}
+
+struct Conexao {
+    QString chave;          // absolute path: scopes on the same file share the connection
+    QString nomeQt;
+    QSqlDatabase bd;
+    sqlite3 *db = nullptr;
+    int escopos = 0;
+    int transacoes = 0;     // nesting depth, names the savepoints
+    QHash<QString, sqlite3_stmt *> comandos;
+
+    ~Conexao()
+    {
+        for (sqlite3_stmt *c : std::as_const(comandos))
+            sqlite3_finalize(c);
+        comandos.clear();
+        if (bd.isValid())
+            bd.close();
+        bd = QSqlDatabase();
+        if (!nomeQt.isEmpty())
+            QSqlDatabase::removeDatabase(nomeQt);
+    }
+};
+
+namespace {
+
+// One UI thread uses the data file; each thread would have its own connections.
+std::vector<std::unique_ptr<Conexao>> &conexoes()
+{
+    thread_local std::vector<std::unique_ptr<Conexao>> lista;
+    return lista;
+}
+
+QString chaveDe(const QString &caminho)
+{
+    return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+}
+
+Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
+{
+    QString texto = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (!contexto.isEmpty())
+        texto += QStringLiteral(" (") + contexto + QLatin1Char(')');
+    int32_t numero = NumeroErro::ErroBancoDados;
+    switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT:
+        if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
+            numero = NumeroErroBanco::ChaveDuplicada;
+        break;
+    case SQLITE_CANTOPEN:
+        numero = NumeroErroBanco::ArquivoInacessivel;
+        break;
+    case SQLITE_ERROR:
+        // A column the statement names but the table lacks is the engine's "item not found".
+        if (texto.startsWith(QLatin1String("no such column")))
+            numero = NumeroErro::CampoInexistente;
+        break;
+    default:
+        break;
+    }
+    return Erro(numero, texto, Origem);
+}
+
+sqlite3 *handleDe(const QSqlDatabase &bd)
+{
+    const QVariant v = bd.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.constData());
+    return nullptr;
+}
+
+void executaSimples(sqlite3 *db, const char *sql)
+{
+    char *msg = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    sqlite3_free(msg);
+    if (rc != SQLITE_OK)
+        throw erroDoMotor(db, rc);
+}
+
+std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave)
+{
+    static int sequencia = 0;
+    // Opening must never create the file: a missing data file is an error, as it always was.
+    if (!QFileInfo(caminho).isFile())
+        throw Erro(NumeroErroBanco::ArquivoNaoEncontrado,
+                   QStringLiteral("unable to open database file (%1)").arg(caminho), Origem);
+
+    auto c = std::make_unique<Conexao>();
+    c->chave = chave;
+    c->nomeQt = QStringLiteral("pelmora_banco_%1").arg(++sequencia);
+    c->bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->nomeQt);
+    QUrl url = QUrl::fromLocalFile(chave);
+    url.setQuery(QStringLiteral("mode=rw"));
+    c->bd.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    c->bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    if (!c->bd.open()) {
+        const QSqlError e = c->bd.lastError();
+        const QString texto = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        throw Erro(NumeroErroBanco::ArquivoInacessivel, texto + QStringLiteral(" (") + caminho + QLatin1Char(')'),
+                   Origem);
+    }
+    c->db = handleDe(c->bd);
+    if (!c->db)
+        throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("SQLite driver without a native handle"), Origem);
+
+    sqlite3_extended_result_codes(c->db, 1);
+    // Values between double quotes are never taken for text: a misspelt name must fail.
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    if (!RegistraColacaoPtBr(c->db))
+        throw erroDoMotor(c->db, sqlite3_errcode(c->db));
+    // One self-contained file at all times (a copy of it is a whole backup); nothing in a
+    // file's schema runs with more rights than the statement that reaches it.
+    executaSimples(c->db, "PRAGMA journal_mode=DELETE; PRAGMA trusted_schema=OFF;");
+    return c;
+}
+
+// Prepared statement taken from the connection's cache; reset and cleared when released.
+class Comando {
+public:
+    Comando(Conexao &c, const QString &sql) : m_db(c.db)
+    {
+        auto it = c.comandos.constFind(sql);
+        if (it != c.comandos.constEnd()) {
+            m_stmt = it.value();
+            return;
+        }
+        const QByteArray texto = sql.toUtf8();
+        const char *resto = nullptr;
+        const int rc = sqlite3_prepare_v3(m_db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &m_stmt, &resto);
+        if (rc != SQLITE_OK)
+            throw erroDoMotor(m_db, rc);
+        if (!m_stmt)
+            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("empty statement"), Origem);
+        if (resto && QByteArray(resto).trimmed().size() > 0) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("one statement at a time: ") + sql, Origem);
+        }
+        if (c.comandos.size() >= MaxComandosGuardados) {
+            for (sqlite3_stmt *antigo : std::as_const(c.comandos))
+                sqlite3_finalize(antigo);
+            c.comandos.clear();
+        }
+        c.comandos.insert(sql, m_stmt);
+    }
+    ~Comando()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    Comando(const Comando &) = delete;
+    Comando &operator=(const Comando &) = delete;
+
+    void liga(const QVariantList &valores)
+    {
+        const int esperados = sqlite3_bind_parameter_count(m_stmt);
+        if (esperados != valores.size())
+            throw Erro(NumeroErro::ArgumentoInvalido,
+                       QStringLiteral("statement takes %1 values, %2 given").arg(esperados).arg(valores.size()),
+                       Origem);
+        for (int i = 0; i < esperados; ++i) {
+            const QVariant &v = valores.at(i);
+            const int n = i + 1;
+            int rc = SQLITE_OK;
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(m_stmt, n);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Bool:
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::Long:
+                case QMetaType::LongLong:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                    rc = sqlite3_bind_int64(m_stmt, n, v.toLongLong());
+                    break;
+                case QMetaType::ULong:
+                case QMetaType::ULongLong:
+                    rc = sqlite3_bind_int64(m_stmt, n, qint64(v.toULongLong()));
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(m_stmt, n, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob64(m_stmt, n, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::QString: {
+                    const QString &s = *static_cast<const QString *>(v.constData());
+                    const void *texto = s.isNull() ? static_cast<const void *>(u"") : s.utf16();
+                    rc = sqlite3_bind_text16(m_stmt, n, texto, int(s.size() * 2), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QString s = v.toString();
+                    rc = sqlite3_bind_text16(m_stmt, n, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+                    break;
+                }
+                }
+            }
+            if (rc != SQLITE_OK)
+                throw erroDoMotor(m_db, rc);
+        }
+    }
+
+    // One step: true while a row is ready.
+    bool passo()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw erroDoMotor(m_db, rc);
+    }
+
+    sqlite3_stmt *stmt() const { return m_stmt; }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+QVariant valorDaColuna(sqlite3_stmt *stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT: {
+        const auto *p = static_cast<const char16_t *>(sqlite3_column_text16(stmt, i));
+        return QVariant(QString::fromUtf16(p, sqlite3_column_bytes16(stmt, i) / 2));
+    }
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(stmt, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+Erro semRegistroAtual()
+{
+    return Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."), Origem);
+}
+
+Erro campoInexistente(const QString &nome)
+{
+    return Erro(NumeroErro::CampoInexistente, QStringLiteral("Item não encontrado nesta coleção: ") + nome, Origem);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Registros
+
+void Registros::proximo()
+{
+    if (eof())
+        throw semRegistroAtual();
+    ++m_atual;
+}
+
+void Registros::anterior()
+{
+    if (bof())
+        throw semRegistroAtual();
+    --m_atual;
+}
+
+QString Registros::nomeColuna(int posicao) const
+{
+    if (posicao < 0 || posicao >= m_nomes.size())
+        throw campoInexistente(QString::number(posicao));
+    return m_nomes.at(posicao);
+}
+
+bool Registros::temCampo(const QString &nome) const
+{
+    for (const QString &n : m_nomes)
+        if (n.compare(nome, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int Registros::indiceDe(const QString &campo) const
+{
+    for (int i = 0; i < m_nomes.size(); ++i)
+        if (m_nomes.at(i).compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    throw campoInexistente(campo);
+}
+
+const QVariant &Registros::celula(int coluna) const
+{
+    if (coluna < 0 || coluna >= m_colunas)
+        throw campoInexistente(QString::number(coluna));
+    if (m_atual < 0 || eof())
+        throw semRegistroAtual();
+    return m_valores[size_t(m_atual * m_colunas + coluna)];
+}
+
+QVariant Registros::valor(const QString &campo) const { return celula(indiceDe(campo)); }
+QVariant Registros::valor(int posicao) const { return celula(posicao); }
+
+namespace {
+QString comoTexto(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("");
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+double comoNumero(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return v.toDouble();
+    default:
+        return 0;
+    }
+}
+qint64 comoInteiro(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    case QMetaType::Double:
+        return qint64(v.toDouble());
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+QString Registros::texto(const QString &campo) const { return comoTexto(valor(campo)); }
+QString Registros::texto(int posicao) const { return comoTexto(valor(posicao)); }
+double Registros::numero(const QString &campo) const { return comoNumero(valor(campo)); }
+double Registros::numero(int posicao) const { return comoNumero(valor(posicao)); }
+qint64 Registros::inteiro(const QString &campo) const { return comoInteiro(valor(campo)); }
+qint64 Registros::inteiro(int posicao) const { return comoInteiro(valor(posicao)); }
+
+// ---------------------------------------------------------------- EscopoBanco
+
+EscopoBanco::EscopoBanco() : EscopoBanco(CaminhoBanco()) {}
+
+EscopoBanco::EscopoBanco(const QString &caminho)
+{
+    const QString chave = chaveDe(caminho);
+    for (const auto &c : conexoes()) {
+        if (c->chave == chave) {
+            m_conexao = c.get();
+            ++m_conexao->escopos;
+            return;
+        }
+    }
+    auto nova = abre(caminho, chave);
+    nova->escopos = 1;
+    m_conexao = nova.get();
+    conexoes().push_back(std::move(nova));
+}
+
+EscopoBanco::~EscopoBanco()
+{
+    if (--m_conexao->escopos > 0)
+        return;
+    auto &lista = conexoes();
+    for (auto it = lista.begin(); it != lista.end(); ++it) {
+        if (it->get() == m_conexao) {
+            lista.erase(it);
+            break;
+        }
+    }
+}
+
+Registros EscopoBanco::consulta(const QString &sql, const QVariantList &valores) const
+{
+    Comando cmd(*m_conexao, sql);
+    cmd.liga(valores);
+    sqlite3_stmt *stmt = cmd.stmt();
+    Registros rs;
+    const int n = sqlite3_column_count(stmt);
+    rs.m_colunas = n;
+    rs.m_nomes.reserve(n);
+    for (int i = 0; i < n; ++i)
+        rs.m_nomes.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+    while (cmd.passo())
+        for (int i = 0; i < n; ++i)
+            rs.m_valores.push_back(valorDaColuna(stmt, i));
+    return rs;
+}
+
+qint64 EscopoBanco::executa(const QString &sql, const QVariantList &valores) const
+{
+    Comando cmd(*m_conexao, sql);
+    cmd.liga(valores);
+    while (cmd.passo()) {
+    }
+    return sqlite3_changes64(m_conexao->db);
+}
+
+QString EscopoBanco::caminho() const { return m_conexao->chave; }
+
+QSqlDatabase EscopoBanco::bancoQt() const { return m_conexao->bd; }
+
+int EscopoBanco::conexoesAbertas(const QString &caminho)
+{
+    if (caminho.isEmpty())
+        return int(conexoes().size());
+    const QString chave = chaveDe(caminho);
+    int n = 0;
+    for (const auto &c : conexoes())
+        if (c->chave == chave)
+            ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- TransacaoBanco
+
+TransacaoBanco::TransacaoBanco(const EscopoBanco &banco) : m_banco(banco)
+{
+    // Savepoints nest; the outermost one opens the transaction itself.
+    m_nome = QStringLiteral("pelmora_t%1").arg(banco.m_conexao->transacoes + 1);
+    banco.executa(QStringLiteral("SAVEPOINT ") + m_nome);
+    ++banco.m_conexao->transacoes;
+}
+
+TransacaoBanco::~TransacaoBanco()
+{
+    if (!m_aberta)
+        return;
+    --m_banco.m_conexao->transacoes;
+    sqlite3 *db = m_banco.m_conexao->db;
+    const QByteArray nome = m_nome.toLatin1();
+    sqlite3_exec(db, ("ROLLBACK TO " + nome).constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, ("RELEASE " + nome).constData(), nullptr, nullptr, nullptr);
+}
+
+void TransacaoBanco::confirma()
+{
+    if (!m_aberta)
+        return;
+    m_banco.executa(QStringLiteral("RELEASE ") + m_nome);
+    m_aberta = false;
+    --m_banco.m_conexao->transacoes;
+}
+
+// ---------------------------------------------------------------- EdicaoRegistro
+
+namespace {
+// The table's own spelling of a name given in any case; names never come from user text,
+// but they are checked against the schema all the same before they enter a statement.
+QString nomeDaTabela(const EscopoBanco &banco, const QString &tabela)
+{
+    Registros rs = banco.consulta(
+        QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"), {tabela});
+    if (rs.eof())
+        throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("no such table: ") + tabela, Origem);
+    return rs.texto(0);
+}
+
+QString aspas(const QString &nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
+} // namespace
+
+EdicaoRegistro::EdicaoRegistro(const EscopoBanco &banco, const QString &tabela,
+                               std::initializer_list<CampoValor> chave)
+    : m_banco(banco), m_tabela(nomeDaTabela(banco, tabela))
+{
+    const Registros colunas = banco.consulta(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {m_tabela});
+    QString sql = QStringLiteral("SELECT * FROM ") + aspas(m_tabela) + QStringLiteral(" WHERE ");
+    QVariantList valores;
+    for (const CampoValor &k : chave) {
+        Registros c = colunas;
+        for (; !c.eof(); c.proximo())
+            if (c.texto(0).compare(k.campo, Qt::CaseInsensitive) == 0)
+                break;
+        if (c.eof())
+            throw campoInexistente(k.campo);
+        if (!valores.isEmpty())
+            sql += QStringLiteral(" AND ");
+        sql += aspas(c.texto(0)) + QStringLiteral(" = ?");
+        valores.append(k.valor);
+        m_chave.push_back({c.texto(0), k.valor});
+    }
+    m_linha = banco.consulta(sql, valores);
+    m_semRegistro = m_linha.eof();
+}
+
+QVariant EdicaoRegistro::valor(const QString &campo) const
+{
+    for (const CampoValor &a : m_alterados)
+        if (a.campo.compare(campo, Qt::CaseInsensitive) == 0)
+            return a.valor;
+    return m_linha.valor(campo);
+}
+
+void EdicaoRegistro::define(const QString &campo, const QVariant &valor)
+{
+    if (m_semRegistro)
+        throw semRegistroAtual();
+    // The row read holds every column: its name list is the table's.
+    const QString nome = m_linha.nomeColuna(m_linha.indiceDe(campo));
+    for (CampoValor &a : m_alterados) {
+        if (a.campo == nome) {
+            a.valor = valor;
+            return;
+        }
+    }
+    m_alterados.push_back({nome, valor});
+}
+
+void EdicaoRegistro::grava()
+{
+    if (m_semRegistro)
+        throw semRegistroAtual();
+    if (m_alterados.empty())
+        return;
+    QString sql = QStringLiteral("UPDATE ") + aspas(m_tabela) + QStringLiteral(" SET ");
+    QVariantList valores;
+    for (size_t i = 0; i < m_alterados.size(); ++i) {
+        if (i)
+            sql += QStringLiteral(", ");
+        sql += aspas(m_alterados[i].campo) + QStringLiteral(" = ?");
+        valores.append(m_alterados[i].valor);
+    }
+    sql += QStringLiteral(" WHERE ");
+    for (size_t i = 0; i < m_chave.size(); ++i) {
+        if (i)
+            sql += QStringLiteral(" AND ");
+        sql += aspas(m_chave[i].campo) + QStringLiteral(" = ?");
+        valores.append(m_chave[i].valor);
+    }
+    m_banco.executa(sql, valores);
+    // A changed key column moves the row: later writes follow it.
+    for (CampoValor &k : m_chave)
+        for (const CampoValor &a : m_alterados)
+            if (a.campo == k.campo)
+                k.valor = a.valor;
+}

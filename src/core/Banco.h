@@ -1,0 +1,134 @@
+#pragma once
+// Access to the data file. An operation opens it through an EscopoBanco, runs bound
+// statements and lets the scope go before it returns; scopes opened while another is
+// alive in the same thread share its one connection. Every failure is thrown as Erro
+// with the engine's text as the description.
+//
+//     EscopoBanco banco;                                   // opens CaminhoBanco(), never creates it
+//     Registros rs = banco.consulta("SELECT * FROM Declar WHERE Co_Inscricao = ?", {inscricao});
+//     for (; !rs.eof(); rs.proximo())
+//         total += rs.numero("va_camp1");                  // names without regard to case
+//     TransacaoBanco t(banco);                             // rolled back unless confirmed
+//     banco.executa("DELETE FROM DeclCamp WHERE Co_Inscricao = ?", {inscricao});
+//     t.confirma();
+//
+// Values always travel as bound parameters ("?"); table and column names only ever come
+// from constants in the code. Names and lists ordered by name use "COLLATE PTBR".
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+// Error numbers of the data layer besides those of NumeroErro (Erro.h).
+namespace NumeroErroBanco {
+constexpr int32_t ChaveDuplicada = 3022;          // a key or unique value already present
+constexpr int32_t ArquivoNaoEncontrado = 3024;    // the data file does not exist
+constexpr int32_t ArquivoInacessivel = 3051;      // the data file exists but cannot be opened
+}
+
+// Name of the collation that orders text as a Portuguese reader does.
+inline const QString ColacaoPtBr = QStringLiteral("PTBR");
+
+struct Conexao;
+
+// All rows of a query, read when it ran (a snapshot): writing while looping over them is safe.
+class Registros {
+public:
+    Registros() = default;
+
+    bool eof() const { return m_atual >= quantidade(); }          // past the last row (or no rows)
+    bool bof() const { return m_atual < 0 || quantidade() == 0; } // before the first row (or no rows)
+    int quantidade() const { return m_colunas ? int(m_valores.size() / m_colunas) : 0; } // rows read
+    void proximo();                                   // next row; 3021 when already past the end
+    void anterior();                                  // previous row; 3021 when already before the first
+    void primeiro() { m_atual = 0; }                  // back to the first row
+    int colunas() const { return int(m_colunas); }    // number of columns
+    QString nomeColuna(int posicao) const;            // column name as the query gave it; 3265 when out of range
+    bool temCampo(const QString &nome) const;         // whether the query has this column (any case)
+
+    QVariant valor(const QString &campo) const;       // current row's value; 3265 unknown name, 3021 no current row
+    QVariant valor(int posicao) const;                // the same by position from 0
+    QString texto(const QString &campo) const;        // value as text, "" for null
+    QString texto(int posicao) const;
+    double numero(const QString &campo) const;        // value as a number, 0 for null or text
+    double numero(int posicao) const;
+    qint64 inteiro(const QString &campo) const;       // value as a whole number, 0 for null or text
+    qint64 inteiro(int posicao) const;
+
+private:
+    friend class EscopoBanco;
+    friend class EdicaoRegistro;
+    int indiceDe(const QString &campo) const;
+    const QVariant &celula(int coluna) const;
+
+    QStringList m_nomes;
+    std::vector<QVariant> m_valores;   // rows one after another
+    qsizetype m_colunas = 0;
+    int m_atual = 0;
+};
+
+// Scoped handle on the data file. Not copyable; lives on the stack of one operation.
+class EscopoBanco {
+public:
+    EscopoBanco();                                    // opens CaminhoBanco()
+    explicit EscopoBanco(const QString &caminho);     // opens this file (read-write, never created)
+    ~EscopoBanco();
+    EscopoBanco(const EscopoBanco &) = delete;
+    EscopoBanco &operator=(const EscopoBanco &) = delete;
+
+    Registros consulta(const QString &sql, const QVariantList &valores = {}) const; // all rows of one statement
+    qint64 executa(const QString &sql, const QVariantList &valores = {}) const;     // runs one statement, returns rows changed
+    QString caminho() const;                          // the file this scope works on
+    QSqlDatabase bancoQt() const;                     // the Qt connection, for Qt's own SQL classes within this scope
+
+    static int conexoesAbertas(const QString &caminho = QString()); // open connections (of one file, or of any)
+
+private:
+    friend class TransacaoBanco;
+    Conexao *m_conexao = nullptr;
+};
+
+// Transaction over the scope's connection, nestable; rolled back on destruction unless confirmed.
+class TransacaoBanco {
+public:
+    explicit TransacaoBanco(const EscopoBanco &banco); // begins (a savepoint when one is already open)
+    ~TransacaoBanco();                                  // rolls back when not confirmed
+    TransacaoBanco(const TransacaoBanco &) = delete;
+    TransacaoBanco &operator=(const TransacaoBanco &) = delete;
+    void confirma();                                    // commits (releases the savepoint)
+
+private:
+    const EscopoBanco &m_banco;
+    QString m_nome;
+    bool m_aberta = true;
+};
+
+// One column and its value, for keyed edits.
+struct CampoValor {
+    QString campo;
+    QVariant valor;
+};
+
+// Edit of the one row that a full key finds (in place of a Seek on the primary key and Edit).
+class EdicaoRegistro {
+public:
+    EdicaoRegistro(const EscopoBanco &banco, const QString &tabela, std::initializer_list<CampoValor> chave);
+    bool semRegistro() const { return m_semRegistro; }  // no row has this key
+    QVariant valor(const QString &campo) const;         // value as read (or as defined); 3265 unknown, 3021 no row
+    void define(const QString &campo, const QVariant &valor); // new value; 3265 unknown column, 3021 no row
+    void grava();                                       // writes the defined values; 3021 when there is no row
+
+private:
+    const EscopoBanco &m_banco;
+    QString m_tabela;
+    std::vector<CampoValor> m_chave;
+    std::vector<CampoValor> m_alterados;
+    Registros m_linha;
+    bool m_semRegistro = true;
+};

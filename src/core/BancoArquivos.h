@@ -1,0 +1,26 @@
+#pragma once
+// Names of the program folder and the few file routines every subsystem shares.
+// The program folder is PastaPrograma() (Globais.h).
+
+#include <QString>
+
+// The names the program gives its files and folders in the program folder.
+namespace NomePrograma {
+inline const QString Banco = QStringLiteral("Contribuinte.mdb");
+inline const QString BancoNovo = QStringLiteral("Contribuinte_novo.mdb");
+inline const QString TempComprimir = QStringLiteral("TempComprimir.mdb");
+inline const QString Backup = QStringLiteral("Backup");
+inline const QString Export = QStringLiteral("Export");
+inline const QString ExportAnt = QStringLiteral("ExportAnt");
+QString CopiaAntiga(int n);                        // "contribuinte<n>.md_", the data file kept after a migration
+}
+
+// Path of an entry of the program folder: the existing entry whose name matches without
+// regard to case, else the name as given (the canonical spelling).
+QString CaminhoNoPrograma(const QString &nome);
+// Path of the data file: the program folder, "/" and its name (a folder ending in "/" doubles it).
+QString CaminhoBanco();
+// Whether a file or a folder exists at the path; never fails.
+bool ArquivoExiste(const QString &caminho);
+// Copies the source over the destination (replacing it), then deletes the source; throws Erro.
+void MoveArquivo(const QString &origem, const QString &destino);

@@ -1,0 +1,499 @@
+#include "Banco.h"
+#include "BancoArquivos.h"
+#include "BancoColacao.h"
+#include "BancoRotinas.h"
+#include "Erro.h"
+#include "ErroLancado.h"
+#include "Globais.h"
+#include "MsgBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+
+namespace {
+
+// A data file made directly with the engine, independent of the layer under test.
+void criaArquivo(const QString &caminho, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+             SQLITE_OK);
+    char *msg = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    const QString erro = QString::fromUtf8(msg ? msg : "");
+    sqlite3_free(msg);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(erro));
+}
+
+const char *EsquemaTeste =
+    "CREATE TABLE Linha (Co_Inscricao TEXT NOT NULL DEFAULT '', Co_Operacao TEXT NOT NULL DEFAULT '',"
+    " Va_Camp1 REAL NOT NULL DEFAULT 0, Nome TEXT NOT NULL DEFAULT '',"
+    " PRIMARY KEY (Co_Inscricao, Co_Operacao)) STRICT;"
+    "CREATE TABLE REGFISC (Co_regiao_fiscal TEXT NOT NULL PRIMARY KEY, no_regiao_fiscal TEXT NOT NULL DEFAULT '') STRICT;"
+    "INSERT INTO REGFISC VALUES ('001', 'Capital'), ('002', 'Litoral');"
+    "CREATE VIEW Consulta1 AS SELECT * FROM REGFISC;";
+
+} // namespace
+
+class TstBanco : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void arquivoAusenteEhErroENadaCria();
+    void escoposAninhadosCompartilhamConexao();
+    void camposPorNomePosicaoEErros();
+    void valoresComAspasVoltamIguais_data();
+    void valoresComAspasVoltamIguais();
+    void transacaoDesfazGravacaoQueFalha();
+    void transacaoAninhadaDesfazSoASuaParte();
+    void instantaneoPermiteGravarDuranteLeitura();
+    void aspasDuplasNaoSaoTexto();
+    void colacaoPtBrOrdenaComoLeitor();
+    void edicaoPorChave();
+    void modoDeJornalDelete();
+    void quantidadeDeValoresConfere();
+
+    void caminhoBancoEResolvedor();
+    void tabelaExiste_data();
+    void tabelaExiste();
+    void existeRegistro();
+    void existeRegistroRespondeSimNoErro();
+    void arquivoExiste();
+    void moveArquivo();
+    void tipoAspas_data();
+    void tipoAspas();
+
+private:
+    QTemporaryDir *m_pasta = nullptr;
+    QString m_banco;
+};
+
+void TstBanco::init()
+{
+    m_pasta = new QTemporaryDir;
+    QVERIFY(m_pasta->isValid());
+    DefinePastaPrograma(m_pasta->path());
+    m_banco = m_pasta->filePath(QStringLiteral("Contribuinte.mdb"));
+    criaArquivo(m_banco, EsquemaTeste);
+}
+
+void TstBanco::cleanup()
+{
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+    delete m_pasta;
+    m_pasta = nullptr;
+}
+
+void TstBanco::arquivoAusenteEhErroENadaCria()
+{
+    const QString ausente = m_pasta->filePath(QStringLiteral("nao_existe.mdb"));
+    QCOMPARE(ErroLancado([&] { EscopoBanco b(ausente); }), NumeroErroBanco::ArquivoNaoEncontrado);
+    QVERIFY(!QFile::exists(ausente));
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+
+    // A file that is not a data file is refused when opened, not at the first query.
+    const QString texto = m_pasta->filePath(QStringLiteral("texto.mdb"));
+    QFile f(texto);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    QVERIFY(ErroLancado([&] { EscopoBanco b(texto); }) != 0);
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+}
+
+void TstBanco::escoposAninhadosCompartilhamConexao()
+{
+    {
+        EscopoBanco externo;
+        QCOMPARE(EscopoBanco::conexoesAbertas(), 1);
+        QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 1);
+        TransacaoBanco t(externo);
+        externo.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'A')"));
+        {
+            // The inner scope sees the outer scope's uncommitted row: it is the same connection.
+            EscopoBanco interno(m_banco);
+            QCOMPARE(EscopoBanco::conexoesAbertas(), 1);
+            QCOMPARE(interno.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 1);
+        }
+        QCOMPARE(EscopoBanco::conexoesAbertas(), 1);
+        t.confirma();
+    }
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+
+    // Another file has its own connection.
+    const QString outro = m_pasta->filePath(QStringLiteral("outro.mdb"));
+    criaArquivo(outro, "CREATE TABLE x (a TEXT) STRICT;");
+    EscopoBanco a;
+    EscopoBanco b(outro);
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 2);
+    QCOMPARE(EscopoBanco::conexoesAbertas(outro), 1);
+}
+
+void TstBanco::camposPorNomePosicaoEErros()
+{
+    EscopoBanco banco;
+    QCOMPARE(banco.executa(QStringLiteral("INSERT INTO Linha VALUES (?, ?, ?, ?), (?, ?, ?, ?)"),
+                           {"1", "5102", 10.5, QString(), "1", "T001", 0, "x"}),
+             qint64(2));
+    Registros rs = banco.consulta(QStringLiteral("SELECT * FROM Linha ORDER BY Co_Operacao"));
+    QCOMPARE(rs.quantidade(), 2);
+    QCOMPARE(rs.colunas(), 4);
+    QCOMPARE(rs.nomeColuna(2), QStringLiteral("Va_Camp1"));
+    QVERIFY(rs.temCampo(QStringLiteral("va_camp1")));
+    QVERIFY(!rs.temCampo(QStringLiteral("Va_Camp2")));
+    QCOMPARE(rs.texto(QStringLiteral("CO_OPERACAO")), QStringLiteral("5102"));
+    QCOMPARE(rs.numero(QStringLiteral("va_camp1")), 10.5);
+    QCOMPARE(rs.numero(2), 10.5);
+    QCOMPARE(rs.texto(QStringLiteral("Nome")), QString());
+    QVERIFY(!rs.texto(QStringLiteral("Nome")).isNull());
+
+    QCOMPARE(ErroLancado([&] { rs.valor(QStringLiteral("Va_Camp2")); }), NumeroErro::CampoInexistente);
+    QCOMPARE(ErroLancado([&] { rs.valor(4); }), NumeroErro::CampoInexistente);
+    rs.proximo();
+    QCOMPARE(rs.texto(2), QStringLiteral("0"));
+    rs.proximo();
+    QVERIFY(rs.eof());
+    QCOMPARE(ErroLancado([&] { rs.valor(0); }), NumeroErro::SemRegistroAtual);
+    QCOMPARE(ErroLancado([&] { rs.proximo(); }), NumeroErro::SemRegistroAtual);
+    rs.anterior();
+    QCOMPARE(rs.texto(1), QStringLiteral("T001"));
+
+    // An aggregate always has its one row; an empty query none.
+    QCOMPARE(banco.consulta(QStringLiteral("SELECT max(Va_Camp1) AS m FROM Linha WHERE 0")).valor(0), QVariant());
+    Registros vazio = banco.consulta(QStringLiteral("SELECT * FROM Linha WHERE Co_Operacao = ?"), {"9999"});
+    QVERIFY(vazio.eof());
+    QVERIFY(vazio.bof());
+    QCOMPARE(ErroLancado([&] { vazio.texto(QStringLiteral("Nome")); }), NumeroErro::SemRegistroAtual);
+
+    // A column the statement names but the table lacks is "item not found" as well.
+    QCOMPARE(ErroLancado([&] { banco.consulta(QStringLiteral("SELECT db_versao FROM Linha")); }),
+             NumeroErro::CampoInexistente);
+    try {
+        banco.consulta(QStringLiteral("SELECT * FROM Inexistente"));
+        QFAIL("no error");
+    } catch (const Erro &e) {
+        QCOMPARE(e.descricao(), QStringLiteral("no such table: Inexistente"));
+    }
+}
+
+void TstBanco::valoresComAspasVoltamIguais_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("apostrophe") << QStringLiteral("D'Ávila Comércio");
+    QTest::newRow("double quotes") << QStringLiteral("Loja \"Boa Vista\"");
+    QTest::newRow("both") << QStringLiteral("a'b\"c");
+    QTest::newRow("sql text") << QStringLiteral("x'); DELETE FROM Linha; --");
+    QTest::newRow("percent and backslash") << QStringLiteral("100% \\ ok");
+    QTest::newRow("line breaks") << QStringLiteral("um\r\ndois\nfim");
+    QTest::newRow("empty") << QString();
+}
+
+void TstBanco::valoresComAspasVoltamIguais()
+{
+    QFETCH(QString, valor);
+    EscopoBanco banco;
+    banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Nome) VALUES (?, ?, ?)"),
+                  {valor, "1", valor});
+    banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('outra', '1')"));
+    Registros rs = banco.consulta(QStringLiteral("SELECT Nome FROM Linha WHERE Co_Inscricao = ?"), {valor});
+    QCOMPARE(rs.quantidade(), 1);
+    QCOMPARE(rs.texto(0), valor.isNull() ? QStringLiteral("") : valor);
+    QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 2);
+}
+
+void TstBanco::transacaoDesfazGravacaoQueFalha()
+{
+    EscopoBanco banco;
+    banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'B')"));
+    const QString insere = QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Va_Camp1) VALUES (?, ?, ?)");
+    int numero = 0;
+    try {
+        TransacaoBanco t(banco);
+        banco.executa(insere, {"1", "A", 1.0});
+        banco.executa(QStringLiteral("UPDATE Linha SET Va_Camp1 = 7 WHERE Co_Operacao = 'B'"));
+        banco.executa(insere, {"1", "B", 2.0}); // repeats a key
+        t.confirma();
+    } catch (const Erro &e) {
+        numero = e.numero();
+    }
+    QCOMPARE(numero, NumeroErroBanco::ChaveDuplicada);
+    Registros rs = banco.consulta(QStringLiteral("SELECT Co_Operacao, Va_Camp1 FROM Linha"));
+    QCOMPARE(rs.quantidade(), 1);
+    QCOMPARE(rs.numero(1), 0.0);
+
+    // A value the column cannot hold is refused, not stored as text.
+    QCOMPARE(ErroLancado([&] { banco.executa(insere, {"1", "C", "15,5"}); }), NumeroErro::ErroBancoDados);
+}
+
+void TstBanco::transacaoAninhadaDesfazSoASuaParte()
+{
+    EscopoBanco banco;
+    {
+        TransacaoBanco externa(banco);
+        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'A')"));
+        {
+            EscopoBanco interno;
+            TransacaoBanco aninhada(interno);
+            interno.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'B')"));
+        } // not confirmed
+        {
+            TransacaoBanco aninhada(banco);
+            banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'C')"));
+            aninhada.confirma();
+        }
+        externa.confirma();
+    }
+    Registros rs = banco.consulta(QStringLiteral("SELECT group_concat(Co_Operacao, '') FROM Linha"));
+    QCOMPARE(rs.texto(0), QStringLiteral("AC"));
+}
+
+void TstBanco::instantaneoPermiteGravarDuranteLeitura()
+{
+    EscopoBanco banco;
+    for (int i = 0; i < 5; ++i)
+        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Va_Camp1) VALUES ('1', ?, ?)"),
+                      {QString::number(i), i});
+    int vistas = 0;
+    for (Registros rs = banco.consulta(QStringLiteral("SELECT * FROM Linha")); !rs.eof(); rs.proximo()) {
+        banco.executa(QStringLiteral("DELETE FROM Linha WHERE Co_Operacao = ?"), {rs.texto(1)});
+        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Va_Camp1) VALUES ('2', ?, ?)"),
+                      {rs.texto(1), rs.numero(2) * 10});
+        ++vistas;
+    }
+    QCOMPARE(vistas, 5);
+    QCOMPARE(banco.consulta(QStringLiteral("SELECT sum(Va_Camp1) FROM Linha WHERE Co_Inscricao = '2'")).numero(0),
+             100.0);
+}
+
+void TstBanco::aspasDuplasNaoSaoTexto()
+{
+    EscopoBanco banco;
+    QCOMPARE(ErroLancado([&] { banco.consulta(QStringLiteral("SELECT * FROM Linha WHERE Nome = \"x\"")); }),
+             NumeroErro::CampoInexistente);
+    // Quoted names still work.
+    QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM \"Linha\"")).inteiro(0), 0);
+}
+
+void TstBanco::colacaoPtBrOrdenaComoLeitor()
+{
+    const QStringList nomes = {QStringLiteral("Zélia"),  QStringLiteral("avião"), QStringLiteral("Ávila"),
+                               QStringLiteral("Avenida"), QStringLiteral("ÉDEN"), QStringLiteral("eco"),
+                               QStringLiteral("Órgão"),   QStringLiteral("orla"),  QStringLiteral("Çedilha"),
+                               QStringLiteral("casa")};
+    const QStringList esperado = {QStringLiteral("Avenida"), QStringLiteral("avião"), QStringLiteral("Ávila"),
+                                  QStringLiteral("casa"),    QStringLiteral("Çedilha"), QStringLiteral("eco"),
+                                  QStringLiteral("ÉDEN"),    QStringLiteral("Órgão"), QStringLiteral("orla"),
+                                  QStringLiteral("Zélia")};
+    EscopoBanco banco;
+    for (const QString &n : nomes)
+        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Nome) VALUES ('1', ?, ?)"),
+                      {n, n});
+    QStringList lidos;
+    for (Registros rs = banco.consulta(QStringLiteral("SELECT Nome FROM Linha ORDER BY Nome COLLATE PTBR"));
+         !rs.eof(); rs.proximo())
+        lidos << rs.texto(0);
+    QCOMPARE(lidos, esperado);
+    QVERIFY(ComparaTextoPtBr(u"ação", u"Acao") != 0);
+    QVERIFY(ComparaTextoPtBr(u"ação", u"acaz") < 0);
+    QCOMPARE(ComparaTextoPtBr(u"São", u"São"), 0);
+}
+
+void TstBanco::edicaoPorChave()
+{
+    EscopoBanco banco;
+    banco.executa(QStringLiteral("INSERT INTO Linha VALUES ('1', 'A', 1, 'antes'), ('1', 'B', 2, 'outra')"));
+
+    EdicaoRegistro ausente(banco, QStringLiteral("linha"),
+                           {{QStringLiteral("co_inscricao"), "1"}, {QStringLiteral("Co_Operacao"), "Z"}});
+    QVERIFY(ausente.semRegistro());
+    QCOMPARE(ErroLancado([&] { ausente.define(QStringLiteral("Nome"), "x"); }), NumeroErro::SemRegistroAtual);
+    QCOMPARE(ErroLancado([&] { ausente.grava(); }), NumeroErro::SemRegistroAtual);
+
+    EdicaoRegistro ed(banco, QStringLiteral("Linha"),
+                      {{QStringLiteral("Co_Inscricao"), "1"}, {QStringLiteral("Co_Operacao"), "A"}});
+    QVERIFY(!ed.semRegistro());
+    QCOMPARE(ed.valor(QStringLiteral("NOME")).toString(), QStringLiteral("antes"));
+    ed.define(QStringLiteral("nome"), QStringLiteral("O'Hara \"depois\""));
+    ed.define(QStringLiteral("Va_Camp1"), 3.25);
+    QCOMPARE(ErroLancado([&] { ed.define(QStringLiteral("Va_Camp9"), 1); }), NumeroErro::CampoInexistente);
+    ed.grava();
+    Registros rs = banco.consulta(QStringLiteral("SELECT Nome, Va_Camp1 FROM Linha ORDER BY Co_Operacao"));
+    QCOMPARE(rs.texto(0), QStringLiteral("O'Hara \"depois\""));
+    QCOMPARE(rs.numero(1), 3.25);
+    rs.proximo();
+    QCOMPARE(rs.texto(0), QStringLiteral("outra"));
+
+    QCOMPARE(ErroLancado([&] {
+                 EdicaoRegistro x(banco, QStringLiteral("Linha"), {{QStringLiteral("Inexistente"), "1"}});
+             }),
+             NumeroErro::CampoInexistente);
+    QVERIFY(ErroLancado([&] {
+                EdicaoRegistro x(banco, QStringLiteral("Linha; DROP TABLE Linha"), {{QStringLiteral("Nome"), "1"}});
+            })
+            != 0);
+    QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 2);
+}
+
+void TstBanco::modoDeJornalDelete()
+{
+    EscopoBanco banco;
+    QCOMPARE(banco.consulta(QStringLiteral("PRAGMA journal_mode")).texto(0), QStringLiteral("delete"));
+}
+
+void TstBanco::quantidadeDeValoresConfere()
+{
+    EscopoBanco banco;
+    QCOMPARE(ErroLancado([&] { banco.consulta(QStringLiteral("SELECT ? + ?"), {1}); }),
+             NumeroErro::ArgumentoInvalido);
+    QCOMPARE(ErroLancado([&] { banco.executa(QStringLiteral("DELETE FROM Linha; DELETE FROM REGFISC")); }),
+             NumeroErro::ErroBancoDados);
+    QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM REGFISC")).inteiro(0), 2);
+}
+
+void TstBanco::caminhoBancoEResolvedor()
+{
+    QCOMPARE(CaminhoBanco(), m_pasta->path() + QStringLiteral("/Contribuinte.mdb"));
+
+    // A folder reported with its separator keeps it: the name follows a doubled one.
+    DefinePastaPrograma(m_pasta->path() + QLatin1Char('/'));
+    QCOMPARE(CaminhoBanco(), m_pasta->path() + QStringLiteral("//Contribuinte.mdb"));
+    DefinePastaPrograma(m_pasta->path());
+
+    // An entry written in another case is found; a missing one gets the canonical name.
+    QVERIFY(QFile::rename(m_banco, m_pasta->filePath(QStringLiteral("contribuinte.MDB"))));
+    QCOMPARE(CaminhoBanco(), m_pasta->path() + QStringLiteral("/contribuinte.MDB"));
+    QVERIFY(QDir(m_pasta->path()).mkdir(QStringLiteral("EXPORT")));
+    QCOMPARE(CaminhoNoPrograma(NomePrograma::Export), m_pasta->path() + QStringLiteral("/EXPORT"));
+    QCOMPARE(CaminhoNoPrograma(NomePrograma::ExportAnt), m_pasta->path() + QStringLiteral("/ExportAnt"));
+    QCOMPARE(CaminhoNoPrograma(NomePrograma::CopiaAntiga(3)), m_pasta->path() + QStringLiteral("/contribuinte3.md_"));
+    {
+        EscopoBanco banco; // opens the file under its own spelling
+        QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM REGFISC")).inteiro(0), 2);
+    }
+}
+
+void TstBanco::tabelaExiste_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<bool>("existe");
+    QTest::newRow("table") << "REGFISC" << true;
+    QTest::newRow("other case") << "regfisc" << true;
+    QTest::newRow("view") << "Consulta1" << true;
+    QTest::newRow("missing") << "Naoha" << false;
+    QTest::newRow("statement text") << "REGFISC; DROP TABLE REGFISC" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TstBanco::tabelaExiste()
+{
+    QFETCH(QString, tabela);
+    QFETCH(bool, existe);
+    QCOMPARE(TabelaExiste(tabela), existe);
+    // A missing data file answers no, shows nothing and creates nothing.
+    DefinePastaPrograma(m_pasta->filePath(QStringLiteral("vazia")));
+    QVERIFY(!TabelaExiste(QStringLiteral("REGFISC")));
+    QVERIFY(!QFile::exists(m_pasta->filePath(QStringLiteral("vazia/Contribuinte.mdb"))));
+}
+
+void TstBanco::existeRegistro()
+{
+    QVERIFY(ExisteRegistro(QStringLiteral("001"), QStringLiteral("REGFISC"), QStringLiteral("Co_regiao_fiscal")));
+    QVERIFY(ExisteRegistro(QStringLiteral("002"), QStringLiteral("regfisc"), QStringLiteral("CO_REGIAO_FISCAL")));
+    QVERIFY(!ExisteRegistro(QStringLiteral("003"), QStringLiteral("REGFISC"), QStringLiteral("Co_regiao_fiscal")));
+    QVERIFY(!ExisteRegistro(QStringLiteral("001' OR '1'='1"), QStringLiteral("REGFISC"),
+                            QStringLiteral("Co_regiao_fiscal")));
+}
+
+void TstBanco::existeRegistroRespondeSimNoErro()
+{
+    QList<PedidoMsgBox> caixas;
+    auto anterior = InstalaRespondedorMsgBox([&](const PedidoMsgBox &p) {
+        caixas << p;
+        return int(vbOK);
+    });
+    // The table is one of the lookup tables but the data file lacks it.
+    const bool semTabela = ExisteRegistro(QStringLiteral("01"), QStringLiteral("NATJUR"),
+                                          QStringLiteral("Co_natureza_juridica"));
+    // A pair outside the lookup list never reaches the engine.
+    const bool foraDaLista = ExisteRegistro(QStringLiteral("1"), QStringLiteral("Linha"), QStringLiteral("Nome"));
+    DefinePastaPrograma(m_pasta->filePath(QStringLiteral("vazia")));
+    const bool semArquivo = ExisteRegistro(QStringLiteral("001"), QStringLiteral("REGFISC"),
+                                           QStringLiteral("Co_regiao_fiscal"));
+    InstalaRespondedorMsgBox(anterior);
+    QVERIFY(semTabela);
+    QVERIFY(foraDaLista);
+    QVERIFY(semArquivo);
+    QCOMPARE(caixas.size(), 3);
+    QVERIFY(caixas[0].texto.startsWith(QStringLiteral("Erro       :  3049\r")));
+    QVERIFY(caixas[1].texto.startsWith(QStringLiteral("Erro       :  5\r")));
+    QVERIFY(caixas[2].texto.startsWith(QStringLiteral("Erro       :  3024\r")));
+    for (const PedidoMsgBox &c : caixas)
+        QCOMPARE(c.titulo, QStringLiteral("Erro!"));
+}
+
+void TstBanco::arquivoExiste()
+{
+    QVERIFY(ArquivoExiste(m_banco));
+    QVERIFY(ArquivoExiste(m_pasta->path()));
+    QVERIFY(!ArquivoExiste(m_pasta->filePath(QStringLiteral("nada.txt"))));
+    QVERIFY(!ArquivoExiste(QString()));
+}
+
+void TstBanco::moveArquivo()
+{
+    const QString origem = m_pasta->filePath(QStringLiteral("a.txt"));
+    const QString destino = m_pasta->filePath(QStringLiteral("b.txt"));
+    auto escreve = [](const QString &caminho, const QByteArray &conteudo) {
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    };
+    escreve(origem, "novo");
+    escreve(destino, "antigo e maior");
+    MoveArquivo(origem, destino);
+    QVERIFY(!QFile::exists(origem));
+    QFile lido(destino);
+    QVERIFY(lido.open(QIODevice::ReadOnly));
+    QCOMPARE(lido.readAll(), QByteArray("novo"));
+    QCOMPARE(QDir(m_pasta->path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary left
+
+    QCOMPARE(ErroLancado([&] { MoveArquivo(origem, destino); }), NumeroErro::ArquivoNaoEncontrado);
+    QCOMPARE(ErroLancado([&] { MoveArquivo(destino, m_pasta->filePath(QStringLiteral("x/y.txt"))); }),
+             NumeroErro::CaminhoNaoEncontrado);
+    // Onto itself: refused, and the file stays.
+    QVERIFY(ErroLancado([&] { MoveArquivo(destino, m_pasta->path() + QStringLiteral("/./b.txt")); }) != 0);
+    QVERIFY(QFile::exists(destino));
+}
+
+void TstBanco::tipoAspas_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("depois");
+    QTest::newRow("none") << "Loja Central" << 0 << "Loja Central";
+    QTest::newRow("apostrophes") << "D'Ávila d'Oeste" << 1 << "D'Ávila d'Oeste";
+    QTest::newRow("double quotes") << "Loja \"A\"" << 2 << "Loja \"A\"";
+    QTest::newRow("both") << "D'Ávila \"A\"" << 1 << "D'Ávila 'A'";
+    QTest::newRow("empty") << "" << 0 << "";
+}
+
+void TstBanco::tipoAspas()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, tipo);
+    QFETCH(QString, depois);
+    QCOMPARE(TipoAspas(texto), tipo);
+    QCOMPARE(texto, depois);
+}
+
+QTEST_GUILESS_MAIN(TstBanco)
+#include "tst_banco.moc"
