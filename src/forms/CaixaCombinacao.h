@@ -1,0 +1,38 @@
+#pragma once
+// The combo box of the windows: items with item data, ListIndex -1 for none, and a Click
+// event that runs whenever the selection changes, by the user or by code.
+
+#include <QComboBox>
+
+class CaixaCombinacao : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CaixaCombinacao(QWidget *parent = nullptr);
+
+    // Adds at the end, or before the given index.
+    void AddItem(const QString &texto, int indice = -1);
+    // Removing and clearing change the selection without a Click.
+    void RemoveItem(int indice);
+    void Clear();
+    int ListCount() const { return count(); }
+    QString List(int indice) const { return itemText(indice); }
+    void setList(int indice, const QString &texto) { setItemText(indice, texto); }
+    int ItemData(int indice) const;
+    void setItemData(int indice, int valor);
+    int ListIndex() const { return currentIndex(); }
+    void setListIndex(int indice);
+    // The selected item's text (an editable box: the typed text).
+    QString Text() const { return currentText(); }
+
+signals:
+    void Click();
+    void Change(); // the typed text of an editable box changed
+    void GotFocus();
+    void LostFocus();
+    void KeyPress(int &KeyAscii);
+
+protected:
+    void focusInEvent(QFocusEvent *evento) override;
+    void focusOutEvent(QFocusEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+};

@@ -1,0 +1,100 @@
+#include "CaixaLista.h"
+
+#include "EntradaTexto.h"
+#include "Foco.h"
+
+#include <QKeyEvent>
+
+CaixaLista::CaixaLista(QWidget *parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::currentRowChanged, this, [this] { emit Click(); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
+}
+
+void CaixaLista::AddItem(const QString &texto, int indice)
+{
+    const QSignalBlocker bloqueio(this);
+    const int atual = currentRow();
+    if (indice < 0 || indice >= count())
+        addItem(texto);
+    else
+        insertItem(indice, texto);
+    if (atual == -1 && currentRow() != -1)
+        setCurrentRow(-1);
+}
+
+// Removing and clearing change the selection without a Click.
+void CaixaLista::RemoveItem(int indice)
+{
+    const QSignalBlocker bloqueio(this);
+    delete takeItem(indice);
+}
+
+void CaixaLista::Clear()
+{
+    const QSignalBlocker bloqueio(this);
+    clear();
+}
+
+QString CaixaLista::List(int indice) const
+{
+    const QListWidgetItem *i = item(indice);
+    return i ? i->text() : QString();
+}
+
+void CaixaLista::setList(int indice, const QString &texto)
+{
+    if (QListWidgetItem *i = item(indice))
+        i->setText(texto);
+}
+
+int CaixaLista::ItemData(int indice) const
+{
+    const QListWidgetItem *i = item(indice);
+    return i ? i->data(Qt::UserRole).toInt() : 0;
+}
+
+void CaixaLista::setItemData(int indice, int valor)
+{
+    if (QListWidgetItem *i = item(indice))
+        i->setData(Qt::UserRole, valor);
+}
+
+void CaixaLista::setListIndex(int indice)
+{
+    setCurrentRow(indice >= 0 && indice < count() ? indice : -1);
+    if (indice < 0)
+        clearSelection();
+}
+
+void CaixaLista::focusInEvent(QFocusEvent *evento)
+{
+    // Qt makes the first row current on entering; a list box selects nothing by itself.
+    const int antes = currentRow();
+    {
+        const QSignalBlocker bloqueio(this);
+        QListWidget::focusInEvent(evento);
+        if (antes == -1 && currentRow() != -1)
+            setCurrentRow(-1);
+    }
+    ControleSaida::instancia().entrou(this, evento, [this] { emit GotFocus(); });
+}
+
+void CaixaLista::focusOutEvent(QFocusEvent *evento)
+{
+    QListWidget::focusOutEvent(evento);
+    ControleSaida::instancia().saiu(this, evento, [this] { emit LostFocus(); });
+}
+
+void CaixaLista::keyPressEvent(QKeyEvent *evento)
+{
+    int codigo = EntradaTexto::CodigoTecla(evento);
+    if (codigo != 0) {
+        emit KeyPress(codigo);
+        if (codigo == 0)
+            return;
+    }
+    QListWidget::keyPressEvent(evento);
+}

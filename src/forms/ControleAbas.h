@@ -1,0 +1,31 @@
+#pragma once
+// The tab control of the windows: the current tab, tabs enabled one by one, and a Click
+// event that gives the previous tab, raised also when code changes the tab. Disabling a
+// tab never moves the current tab by itself. The tab strip takes the focus on click, so
+// the leave of the field being edited runs before the tab changes (and can keep it).
+
+#include <QTabWidget>
+
+class ControleAbas : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit ControleAbas(QWidget *parent = nullptr);
+
+    int Tab() const { return currentIndex(); }
+    void setTab(int aba) { setCurrentIndex(aba); }
+    bool TabEnabled(int aba) const { return isTabEnabled(aba); }
+    // Use this, not setTabEnabled: it keeps the current tab where it is.
+    void setTabEnabled(int aba, bool habilitada);
+    int Tabs() const { return count(); }
+
+signals:
+    void Click(int PreviousTab);
+    void KeyDown(int &KeyCode, int Shift);
+
+protected:
+    void tabInserted(int indice) override;
+    bool eventFilter(QObject *alvo, QEvent *evento) override;
+
+private:
+    int m_anterior = -1;
+};

@@ -1,0 +1,174 @@
+#include "EntradaTexto.h"
+
+#include "Foco.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+
+EntradaTexto::EntradaTexto(QWidget *parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_semChange)
+            emit Change();
+    });
+}
+
+int EntradaTexto::SelStart() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+void EntradaTexto::setSelStart(int inicio)
+{
+    setCursorPosition(qBound(0, inicio, text().size()));
+}
+
+int EntradaTexto::SelLength() const { return hasSelectedText() ? selectedText().size() : 0; }
+
+void EntradaTexto::setSelLength(int tamanho)
+{
+    const int inicio = SelStart();
+    setSelection(inicio, qBound(0, tamanho, text().size() - inicio));
+}
+
+int EntradaTexto::CodigoTecla(const QKeyEvent *evento)
+{
+    const int tecla = evento->key();
+    if (tecla == Qt::Key_Backspace)
+        return TeclaBackspace;
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+        return TeclaEnter;
+    if (tecla == Qt::Key_Escape)
+        return TeclaEscape;
+    if ((evento->modifiers() & Qt::ControlModifier) && tecla >= Qt::Key_A && tecla <= Qt::Key_Z)
+        return tecla - Qt::Key_A + 1;
+    const QString texto = evento->text();
+    if (texto.size() == 1 && texto.at(0).unicode() >= 0x20 && texto.at(0).unicode() != 0x7F)
+        return texto.at(0).unicode();
+    return 0;
+}
+
+void EntradaTexto::insereComoDigitado(const QString &texto)
+{
+    for (const QChar c : texto) {
+        int codigo = c.unicode();
+        emit KeyPress(codigo);
+        // Control characters never become text, whatever the handler left.
+        if (codigo >= 0x20)
+            poeCaractere(QChar(codigo));
+    }
+}
+
+void EntradaTexto::poeCaractere(QChar c) { insert(QString(c)); }
+
+bool EntradaTexto::editaSemDigitar(QKeyEvent *) { return false; }
+
+void EntradaTexto::colaFiltrado()
+{
+    if (!isReadOnly())
+        insereComoDigitado(QApplication::clipboard()->text());
+}
+
+void EntradaTexto::keyPressEvent(QKeyEvent *evento)
+{
+    int codigo = CodigoTecla(evento);
+    if (codigo == 0) {
+        // Shift+Insert pastes without a key code: it goes through the filter all the same.
+        if (evento->matches(QKeySequence::Paste)) {
+            colaFiltrado();
+            return;
+        }
+        if (!editaSemDigitar(evento))
+            QLineEdit::keyPressEvent(evento);
+        return;
+    }
+    const int original = codigo;
+    emit KeyPress(codigo);
+    if (codigo == 0)
+        return;
+    if (codigo == TeclaColar) {
+        colaFiltrado();
+        return;
+    }
+    if (codigo >= 0x20) {
+        if (!isReadOnly())
+            poeCaractere(QChar(codigo));
+        return;
+    }
+    if (codigo == original && !editaSemDigitar(evento))
+        QLineEdit::keyPressEvent(evento);
+}
+
+void EntradaTexto::inputMethodEvent(QInputMethodEvent *evento)
+{
+    const QString confirmado = evento->commitString();
+    if (confirmado.isEmpty()) {
+        QLineEdit::inputMethodEvent(evento);
+        return;
+    }
+    QInputMethodEvent semTexto(evento->preeditString(), evento->attributes());
+    QLineEdit::inputMethodEvent(&semTexto);
+    insereComoDigitado(confirmado);
+}
+
+void EntradaTexto::contextMenuEvent(QContextMenuEvent *evento)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString textoColar = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction *acao : menu->actions()) {
+        if (acao->text().section(QLatin1Char('\t'), 0, 0) != textoColar)
+            continue;
+        acao->setObjectName(QStringLiteral("edit-paste"));
+        disconnect(acao, &QAction::triggered, nullptr, nullptr);
+        connect(acao, &QAction::triggered, this, &EntradaTexto::colaFiltrado);
+    }
+    menu->popup(evento->globalPos());
+}
+
+void EntradaTexto::dropEvent(QDropEvent *evento)
+{
+    if (evento->source() == this || !evento->mimeData()->hasText() || isReadOnly()) {
+        QLineEdit::dropEvent(evento);
+        return;
+    }
+    setCursorPosition(cursorPositionAt(evento->position().toPoint()));
+    insereComoDigitado(evento->mimeData()->text());
+    evento->acceptProposedAction();
+    setFocus(Qt::MouseFocusReason);
+}
+
+void EntradaTexto::mouseReleaseEvent(QMouseEvent *evento)
+{
+    // The middle button pastes the selection on X11: same filter.
+    QClipboard *area = QApplication::clipboard();
+    if (evento->button() == Qt::MiddleButton && area->supportsSelection()) {
+        if (!isReadOnly()) {
+            setCursorPosition(cursorPositionAt(evento->position().toPoint()));
+            insereComoDigitado(area->text(QClipboard::Selection));
+        }
+        evento->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(evento);
+}
+
+void EntradaTexto::focusInEvent(QFocusEvent *evento)
+{
+    QLineEdit::focusInEvent(evento);
+    ControleSaida::instancia().entrou(this, evento, [this] { emit GotFocus(); });
+}
+
+void EntradaTexto::focusOutEvent(QFocusEvent *evento)
+{
+    QLineEdit::focusOutEvent(evento);
+    ControleSaida::instancia().saiu(this, evento, [this] { emit LostFocus(); });
+}

@@ -1,0 +1,109 @@
+#include "Escolhas.h"
+
+#include "Erro.h"
+#include "Ponteiro.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+RespondedorArquivo &respArquivo()
+{
+    static RespondedorArquivo r;
+    return r;
+}
+RespondedorPasta &respPasta()
+{
+    static RespondedorPasta r;
+    return r;
+}
+RespondedorImpressora &respImpressora()
+{
+    static RespondedorImpressora r;
+    return r;
+}
+QString &escolhida()
+{
+    static QString nome;
+    return nome;
+}
+
+template<class F>
+F troca(F &atual, F novo)
+{
+    F anterior = std::move(atual);
+    atual = std::move(novo);
+    return anterior;
+}
+}
+
+QString EscolheArquivo(const PedidoArquivo &pedido)
+{
+    if (respArquivo())
+        return respArquivo()(pedido);
+    SetaSobreCaixa seta;
+    QFileDialog dialogo(QApplication::activeWindow(), pedido.titulo, pedido.pasta);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!pedido.filtros.isEmpty())
+        dialogo.setNameFilters(pedido.filtros);
+    if (!pedido.nome.isEmpty())
+        dialogo.selectFile(pedido.nome);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return dialogo.selectedFiles().constFirst();
+}
+
+QString EscolhePasta(const PedidoPasta &pedido)
+{
+    if (respPasta())
+        return respPasta()(pedido);
+    SetaSobreCaixa seta;
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), pedido.titulo, pedido.pasta);
+}
+
+QString EscolheImpressora(const PedidoImpressora &pedido)
+{
+    QString nome;
+    if (respImpressora()) {
+        nome = respImpressora()(pedido);
+    } else {
+        SetaSobreCaixa seta;
+        QPrinter impressora;
+        if (!escolhida().isEmpty())
+            impressora.setPrinterName(escolhida());
+        QPrintDialog dialogo(&impressora, QApplication::activeWindow());
+        if (!pedido.titulo.isEmpty())
+            dialogo.setWindowTitle(pedido.titulo);
+        if (dialogo.exec() != QDialog::Accepted)
+            return QString();
+        nome = impressora.printerName();
+        // A print to file has no printer name; it still is a choice.
+        if (nome.isEmpty())
+            nome = impressora.outputFileName();
+    }
+    if (!nome.isEmpty())
+        escolhida() = nome;
+    return nome;
+}
+
+QString EscolheImpressoraOuErro(const PedidoImpressora &pedido)
+{
+    const QString nome = EscolheImpressora(pedido);
+    if (nome.isEmpty())
+        throw Erro(ErroCancelamentoEscolha, QStringLiteral("Cancelado pelo usuário."),
+                   QStringLiteral("Impressora"));
+    return nome;
+}
+
+QString ImpressoraEscolhida() { return escolhida(); }
+
+RespondedorArquivo InstalaRespondedorArquivo(RespondedorArquivo r) { return troca(respArquivo(), std::move(r)); }
+RespondedorPasta InstalaRespondedorPasta(RespondedorPasta r) { return troca(respPasta(), std::move(r)); }
+RespondedorImpressora InstalaRespondedorImpressora(RespondedorImpressora r)
+{
+    return troca(respImpressora(), std::move(r));
+}

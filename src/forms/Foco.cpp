@@ -1,0 +1,102 @@
+#include "Foco.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTimer>
+#include <QWindow>
+
+bool MudancaDeCampo(const QFocusEvent *evento)
+{
+    switch (evento->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return false;
+    default:
+        return true;
+    }
+}
+
+ControleSaida &ControleSaida::instancia()
+{
+    static QPointer<ControleSaida> unico;
+    if (!unico)
+        unico = new ControleSaida;
+    return *unico;
+}
+
+ControleSaida::ControleSaida()
+    : QObject(QCoreApplication::instance())
+{
+    // Presses and keys are seen before any widget acts on them, after Qt moved the focus.
+    QCoreApplication::instance()->installEventFilter(this);
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::focusWindowChanged, this, [this] { ++m_trocasJanela; });
+}
+
+void ControleSaida::saiu(QWidget *campo, const QFocusEvent *evento, std::function<void()> aoSair)
+{
+    if (m_executando || !MudancaDeCampo(evento))
+        return;
+    if (m_saida.campo && m_saida.campo != campo)
+        executaPendente();
+    m_saida.campo = campo;
+    m_saida.acao = std::move(aoSair);
+    QTimer::singleShot(0, this, [this] { executaPendente(); });
+}
+
+void ControleSaida::entrou(QWidget *campo, const QFocusEvent *evento, std::function<void()> aoEntrar)
+{
+    if (!MudancaDeCampo(evento))
+        return;
+    if (m_saida.campo && !m_executando) {
+        m_entrada.campo = campo;
+        m_entrada.acao = std::move(aoEntrar);
+        return;
+    }
+    aoEntrar();
+}
+
+bool ControleSaida::executaPendente()
+{
+    if (m_executando)
+        return false;
+    Pendente saida = m_saida;
+    Pendente entrada = m_entrada;
+    m_saida.limpa();
+    m_entrada.limpa();
+    bool executou = false;
+    // A window being closed does not run the leave of its fields.
+    if (saida.campo && saida.acao && saida.campo->window()->isVisible()) {
+        m_executando = true;
+        struct Fim { bool &f; ~Fim() { f = false; } } fim{m_executando};
+        saida.acao();
+        executou = true;
+    }
+    if (entrada.campo && entrada.acao && entrada.campo->hasFocus())
+        entrada.acao();
+    return executou;
+}
+
+bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress: {
+        if (!m_saida.campo || m_executando || !alvo->isWidgetType())
+            break;
+        QWidget *antes = QApplication::focusWidget();
+        const int trocas = m_trocasJanela;
+        if (!executaPendente())
+            break;
+        // The leave refused (focus put back) or had to show a window that took this input.
+        if (QApplication::focusWidget() != antes || m_trocasJanela != trocas)
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(alvo, evento);
+}

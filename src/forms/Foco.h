@@ -1,0 +1,46 @@
+#pragma once
+// When a field counts as left. A field's leave handler must run before whatever took the
+// focus acts (the click of a button, the change of a tab), and it may refuse by putting the
+// focus back, which then cancels that action. Activating another window, opening a popup or
+// a message box is not leaving.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QFocusEvent;
+
+class ControleSaida : public QObject {
+public:
+    static ControleSaida &instancia();
+
+    // Called from a field's focus-out; the leave runs later, before the next user input.
+    void saiu(QWidget *campo, const QFocusEvent *evento, std::function<void()> aoSair);
+    // Called from a field's focus-in; deferred while a leave is pending, dropped if the
+    // leave took the focus elsewhere.
+    void entrou(QWidget *campo, const QFocusEvent *evento, std::function<void()> aoEntrar);
+    // Runs the pending leave now. Returns whether one ran.
+    bool executaPendente();
+    // Whether a leave handler is running (focus moves made by it are not leaves).
+    bool executando() const { return m_executando; }
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override;
+
+private:
+    ControleSaida();
+
+    struct Pendente {
+        QPointer<QWidget> campo;
+        std::function<void()> acao;
+        void limpa() { campo = nullptr; acao = nullptr; }
+    };
+    Pendente m_saida;
+    Pendente m_entrada;
+    bool m_executando = false;
+    int m_trocasJanela = 0;
+};
+
+// Whether a focus change is a move between fields (not a window activation or popup).
+bool MudancaDeCampo(const QFocusEvent *evento);

@@ -1,0 +1,226 @@
+#include "MaskEdBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+
+MaskEdBox::MaskEdBox(QWidget *parent)
+    : EntradaTexto(parent)
+{
+}
+
+bool MaskEdBox::EhMarcador(QChar m)
+{
+    return m == QLatin1Char('#') || m == QLatin1Char('?') || m == QLatin1Char('&');
+}
+
+bool MaskEdBox::Aceita(QChar marcador, QChar c)
+{
+    if (c.unicode() < 0x20)
+        return false;
+    if (marcador == QLatin1Char('#'))
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (marcador == QLatin1Char('?'))
+        return c.isLetter();
+    return marcador == QLatin1Char('&');
+}
+
+void MaskEdBox::setMaxLength(int tamanho)
+{
+    m_maxLength = tamanho;
+    if (m_mascara.isEmpty())
+        QLineEdit::setMaxLength(tamanho);
+}
+
+void MaskEdBox::setMask(const QString &mascara)
+{
+    const QString atual = TextoCompleto();
+    m_mascara = mascara;
+    if (m_mascara.isEmpty()) {
+        m_posicoes.clear();
+        QLineEdit::setMaxLength(m_maxLength);
+        m_semChange = true;
+        QLineEdit::setText(atual);
+        m_semChange = false;
+        return;
+    }
+    QLineEdit::setMaxLength(32767);
+    m_semChange = true;
+    preenche(atual);
+    mostra(0);
+    m_semChange = false;
+}
+
+void MaskEdBox::setPromptChar(const QString &prompt)
+{
+    m_prompt = prompt.isEmpty() ? QLatin1Char(' ') : prompt.at(0);
+    if (m_mascara.isEmpty())
+        return;
+    const int cursor = cursorPosition();
+    m_semChange = true;
+    mostra(cursor);
+    m_semChange = false;
+}
+
+QString MaskEdBox::text() const { return m_promptInclude ? TextoCompleto() : TextoDigitado(); }
+
+void MaskEdBox::setText(const QString &texto)
+{
+    if (m_mascara.isEmpty()) {
+        QLineEdit::setText(texto);
+        return;
+    }
+    preenche(texto);
+    mostra(0);
+}
+
+QString MaskEdBox::TextoCompleto() const
+{
+    if (m_mascara.isEmpty())
+        return QLineEdit::text();
+    QString t;
+    t.reserve(m_mascara.size());
+    for (int i = 0; i < m_mascara.size(); ++i) {
+        if (!EhMarcador(m_mascara.at(i)))
+            t += m_mascara.at(i);
+        else
+            t += m_posicoes.at(i).isNull() ? m_prompt : m_posicoes.at(i);
+    }
+    return t;
+}
+
+QString MaskEdBox::TextoDigitado() const
+{
+    if (m_mascara.isEmpty())
+        return QLineEdit::text();
+    QString t;
+    for (int i = 0; i < m_mascara.size(); ++i)
+        if (EhMarcador(m_mascara.at(i)) && !m_posicoes.at(i).isNull())
+            t += m_posicoes.at(i);
+    return t;
+}
+
+void MaskEdBox::preenche(const QString &texto)
+{
+    const int n = m_mascara.size();
+    m_posicoes = QList<QChar>(n, QChar());
+    bool porPosicao = texto.size() == n;
+    for (int i = 0; porPosicao && i < n; ++i) {
+        const QChar m = m_mascara.at(i);
+        const QChar c = texto.at(i);
+        if (EhMarcador(m) ? (c != m_prompt && !Aceita(m, c)) : c != m)
+            porPosicao = false;
+    }
+    if (porPosicao) {
+        for (int i = 0; i < n; ++i) {
+            const QChar m = m_mascara.at(i);
+            const QChar c = texto.at(i);
+            if (EhMarcador(m) && c != m_prompt)
+                m_posicoes[i] = c;
+        }
+        return;
+    }
+    int i = proximoMarcador(0);
+    for (const QChar c : texto) {
+        if (i >= n)
+            break;
+        if (c == m_prompt || !Aceita(m_mascara.at(i), c))
+            continue;
+        m_posicoes[i] = c;
+        i = proximoMarcador(i + 1);
+    }
+}
+
+void MaskEdBox::mostra(int cursor)
+{
+    QLineEdit::setText(TextoCompleto());
+    setCursorPosition(qBound(0, cursor, m_mascara.size()));
+}
+
+int MaskEdBox::proximoMarcador(int desde) const
+{
+    int i = desde;
+    while (i < m_mascara.size() && !EhMarcador(m_mascara.at(i)))
+        ++i;
+    return i;
+}
+
+int MaskEdBox::marcadorAnterior(int antes) const
+{
+    int i = antes - 1;
+    while (i >= 0 && !EhMarcador(m_mascara.at(i)))
+        --i;
+    return i;
+}
+
+void MaskEdBox::limpaFaixa(int inicio, int fim)
+{
+    for (int i = inicio; i < fim && i < m_posicoes.size(); ++i)
+        m_posicoes[i] = QChar();
+}
+
+void MaskEdBox::poeCaractere(QChar c)
+{
+    if (m_mascara.isEmpty()) {
+        EntradaTexto::poeCaractere(c);
+        return;
+    }
+    int pos = cursorPosition();
+    if (hasSelectedText()) {
+        pos = selectionStart();
+        limpaFaixa(pos, selectionEnd());
+    }
+    const int alvo = proximoMarcador(pos);
+    if (alvo >= m_mascara.size() || !Aceita(m_mascara.at(alvo), c)) {
+        // Typing a literal of the mask jumps past it, leaving the positions before it empty.
+        const int literal = m_mascara.indexOf(c, pos);
+        const bool ehLiteral = literal >= 0 && !EhMarcador(c);
+        mostra(ehLiteral ? literal + 1 : pos);
+        return;
+    }
+    m_posicoes[alvo] = c;
+    mostra(proximoMarcador(alvo + 1) < m_mascara.size() ? proximoMarcador(alvo + 1) : alvo + 1);
+}
+
+bool MaskEdBox::editaSemDigitar(QKeyEvent *evento)
+{
+    if (m_mascara.isEmpty())
+        return false;
+    const int tecla = evento->key();
+    if (evento->matches(QKeySequence::Undo) || evento->matches(QKeySequence::Redo))
+        return true;
+    if (evento->matches(QKeySequence::Cut)) {
+        if (hasSelectedText()) {
+            QApplication::clipboard()->setText(selectedText());
+            const int inicio = selectionStart();
+            limpaFaixa(inicio, selectionEnd());
+            mostra(inicio);
+        }
+        return true;
+    }
+    if (tecla != Qt::Key_Backspace && tecla != Qt::Key_Delete)
+        return false;
+    if (isReadOnly())
+        return true;
+    if (hasSelectedText()) {
+        const int inicio = selectionStart();
+        limpaFaixa(inicio, selectionEnd());
+        mostra(inicio);
+        return true;
+    }
+    const int pos = cursorPosition();
+    if (tecla == Qt::Key_Backspace) {
+        const int i = marcadorAnterior(pos);
+        if (i >= 0) {
+            m_posicoes[i] = QChar();
+            mostra(i);
+        }
+    } else {
+        const int i = proximoMarcador(pos);
+        if (i < m_mascara.size()) {
+            m_posicoes[i] = QChar();
+            mostra(pos);
+        }
+    }
+    return true;
+}

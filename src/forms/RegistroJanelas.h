@@ -1,0 +1,61 @@
+#pragma once
+// The window registry: at most one instance of each window class, made on first use and
+// gone once it is closed (unloaded); windows are shown modal, or as children of the main
+// window's MDI area.
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QMdiArea;
+
+namespace RegistroJanelas {
+
+// The loaded instance of a class, or null.
+QWidget *Carregada(const QString &classe);
+void Registra(const QString &classe, QWidget *janela);
+
+// The instance of T, loading it (constructing it with no parent) when it is not loaded.
+// A closed window is unloaded: the next call loads a new one.
+template<class T>
+T &Janela()
+{
+    const QString classe = QString::fromLatin1(T::staticMetaObject.className());
+    if (auto *w = qobject_cast<T *>(Carregada(classe)))
+        return *w;
+    auto *novo = new T();
+    Registra(classe, novo);
+    return *novo;
+}
+
+// Whether an instance of T is loaded.
+template<class T>
+bool EstaCarregada()
+{
+    return Carregada(QString::fromLatin1(T::staticMetaObject.className())) != nullptr;
+}
+
+template<class T>
+T *SeCarregada()
+{
+    return qobject_cast<T *>(Carregada(QString::fromLatin1(T::staticMetaObject.className())));
+}
+
+// Closes and unloads the window (its close event may refuse; then it stays loaded).
+bool Descarrega(QWidget *janela);
+
+// Shows the window modal and returns when it is hidden or closed.
+void MostraModal(QWidget *janela);
+
+// The main window's MDI area, where child windows are shown.
+void DefineAreaMdi(QMdiArea *area);
+QMdiArea *AreaMdi();
+// Shows the window as a child of the MDI area (or as a top-level window when there is
+// none) and activates it.
+void MostraFilha(QWidget *janela);
+
+// Every loaded window, in loading order.
+QList<QWidget *> Todas();
+
+}

@@ -1,0 +1,169 @@
+#include "BotaoOpcao.h"
+#include "CaixaCombinacao.h"
+#include "CaixaLista.h"
+#include "CaixaVerificacao.h"
+#include "ControleAbas.h"
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+
+class TstControles : public QObject {
+    Q_OBJECT
+private slots:
+    void comboClickOnSet();
+    void comboItemDataAndNone();
+    void listClickOnSetAndItemText();
+    void checkAndOptionClickOnSet();
+    void tabCurrentAndPrevious();
+    void disablingNeverMovesCurrentTab_data();
+    void disablingNeverMovesCurrentTab();
+    void disabledTabCannotBeClicked();
+};
+
+void TstControles::comboClickOnSet()
+{
+    CaixaCombinacao c;
+    int cliques = 0;
+    connect(&c, &CaixaCombinacao::Click, &c, [&] { ++cliques; });
+    c.AddItem(QStringLiteral("01 - Sociedade"));
+    c.AddItem(QStringLiteral("02 - Empresário"));
+    QCOMPARE(c.ListIndex(), -1); // adding selects nothing
+    QCOMPARE(cliques, 0);
+    c.setListIndex(1);
+    QCOMPARE(cliques, 1);
+    QCOMPARE(c.Text(), QStringLiteral("02 - Empresário"));
+    c.setListIndex(1); // same value: no change
+    QCOMPARE(cliques, 1);
+    c.setListIndex(-1);
+    QCOMPARE(cliques, 2);
+    QCOMPARE(c.Text(), QString());
+    c.Clear();
+    QCOMPARE(cliques, 2);
+}
+
+void TstControles::comboItemDataAndNone()
+{
+    CaixaCombinacao c;
+    c.AddItem(QStringLiteral("b"));
+    c.setItemData(0, 1);
+    c.AddItem(QStringLiteral("a"), 0);
+    c.setItemData(0, 2);
+    QCOMPARE(c.ListCount(), 2);
+    QCOMPARE(c.List(0), QStringLiteral("a"));
+    QCOMPARE(c.ItemData(0), 2);
+    QCOMPARE(c.ItemData(1), 1);
+    c.setListIndex(5);
+    QCOMPARE(c.ListIndex(), -1);
+}
+
+void TstControles::listClickOnSetAndItemText()
+{
+    CaixaLista l;
+    QStringList log;
+    connect(&l, &CaixaLista::Click, &l, [&] { log << QString::number(l.ListIndex()); });
+    l.AddItem(QStringLiteral("123.456.789-01  Maria"));
+    l.AddItem(QStringLiteral("12.345.678/0001-90  Loja"));
+    QCOMPARE(l.ListIndex(), -1);
+    l.setListIndex(1);
+    l.setListIndex(-1);
+    QCOMPARE(log, (QStringList{"1", "-1"}));
+    l.setList(0, QStringLiteral("123.456.789-01  Maria José"));
+    QCOMPARE(l.List(0), QStringLiteral("123.456.789-01  Maria José"));
+    l.setItemData(1, 7);
+    QCOMPARE(l.ItemData(1), 7);
+    // Entering the list selects nothing by itself.
+    l.show();
+    QApplication::setActiveWindow(&l);
+    QVERIFY(QTest::qWaitForWindowActive(&l));
+    l.setFocus(Qt::TabFocusReason);
+    QCOMPARE(l.ListIndex(), -1);
+    QCOMPARE(log.size(), 2);
+}
+
+void TstControles::checkAndOptionClickOnSet()
+{
+    CaixaVerificacao chk;
+    int cliquesChk = 0;
+    connect(&chk, &CaixaVerificacao::Click, &chk, [&] { ++cliquesChk; });
+    chk.setValue(1);
+    QCOMPARE(chk.Value(), 1);
+    chk.setValue(1);
+    chk.setValue(0);
+    QCOMPARE(cliquesChk, 2);
+
+    QWidget grupo;
+    auto *a = new BotaoOpcao(&grupo);
+    auto *b = new BotaoOpcao(&grupo);
+    QStringList log;
+    connect(a, &BotaoOpcao::Click, &grupo, [&] { log << QStringLiteral("a"); });
+    connect(b, &BotaoOpcao::Click, &grupo, [&] { log << QStringLiteral("b"); });
+    a->setValue(true);
+    b->setValue(true);
+    QVERIFY(!a->Value());
+    QCOMPARE(log, (QStringList{"a", "b"}));
+}
+
+void TstControles::tabCurrentAndPrevious()
+{
+    ControleAbas abas;
+    for (int i = 0; i < 3; ++i)
+        abas.addTab(new QWidget, QString::number(i));
+    QList<int> anteriores;
+    connect(&abas, &ControleAbas::Click, &abas, [&](int anterior) { anteriores << anterior; });
+    abas.setTab(2);
+    abas.setTab(1);
+    abas.setTab(1);
+    QCOMPARE(anteriores, (QList<int>{0, 2}));
+    QCOMPARE(abas.Tab(), 1);
+}
+
+void TstControles::disablingNeverMovesCurrentTab_data()
+{
+    QTest::addColumn<int>("atual");
+    QTest::addColumn<int>("desabilita");
+    QTest::newRow("current tab") << 0 << 0;
+    QTest::newRow("middle current") << 1 << 1;
+    QTest::newRow("last current") << 2 << 2;
+    QTest::newRow("other tab") << 0 << 2;
+}
+
+void TstControles::disablingNeverMovesCurrentTab()
+{
+    QFETCH(int, atual);
+    QFETCH(int, desabilita);
+    ControleAbas abas;
+    QList<QWidget *> paginas;
+    for (int i = 0; i < 3; ++i) {
+        paginas << new QWidget;
+        abas.addTab(paginas.last(), QString::number(i));
+    }
+    abas.setTab(atual);
+    int cliques = 0;
+    connect(&abas, &ControleAbas::Click, &abas, [&] { ++cliques; });
+    abas.setTabEnabled(desabilita, false);
+    QCOMPARE(abas.Tab(), atual);
+    QCOMPARE(abas.tabBar()->currentIndex(), atual);
+    QCOMPARE(abas.currentWidget(), paginas[atual]);
+    QVERIFY(!abas.TabEnabled(desabilita));
+    QCOMPARE(cliques, 0);
+    abas.setTabEnabled(desabilita, true);
+    QCOMPARE(abas.Tab(), atual);
+    QCOMPARE(cliques, 0);
+}
+
+void TstControles::disabledTabCannotBeClicked()
+{
+    ControleAbas abas;
+    for (int i = 0; i < 2; ++i)
+        abas.addTab(new QWidget, QStringLiteral("aba %1").arg(i));
+    abas.setTabEnabled(1, false);
+    abas.show();
+    QApplication::setActiveWindow(&abas);
+    QVERIFY(QTest::qWaitForWindowActive(&abas));
+    QTest::mouseClick(abas.tabBar(), Qt::LeftButton, {}, abas.tabBar()->tabRect(1).center());
+    QCOMPARE(abas.Tab(), 0);
+}
+
+QTEST_MAIN(TstControles)
+#include "tst_controles.moc"

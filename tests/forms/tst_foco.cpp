@@ -1,0 +1,214 @@
+#include "CaixaTexto.h"
+#include "ControleAbas.h"
+#include "MaskEdBox.h"
+#include "RoteiroMsgBox.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+// A window with a field, a second field and a button, logging every event.
+struct Janela : QWidget {
+    CaixaTexto *campo = new CaixaTexto(this);
+    MaskEdBox *outro = new MaskEdBox(this);
+    QPushButton *botao = new QPushButton(QStringLiteral("OK"), this);
+    QStringList log;
+    bool recusa = false;
+
+    Janela()
+    {
+        auto *l = new QVBoxLayout(this);
+        l->addWidget(campo);
+        l->addWidget(outro);
+        l->addWidget(botao);
+        connect(campo, &CaixaTexto::LostFocus, this, [this] {
+            log << QStringLiteral("leave");
+            if (recusa) {
+                MsgBox(QStringLiteral("Valor muito grande."), vbOKOnly, QStringLiteral("Atenção"));
+                campo->setFocus();
+            }
+        });
+        connect(campo, &CaixaTexto::GotFocus, this, [this] { log << QStringLiteral("enter"); });
+        connect(outro, &MaskEdBox::GotFocus, this, [this] { log << QStringLiteral("enter other"); });
+        connect(outro, &MaskEdBox::LostFocus, this, [this] { log << QStringLiteral("leave other"); });
+        connect(botao, &QPushButton::clicked, this, [this] { log << QStringLiteral("click"); });
+    }
+};
+
+bool ativa(QWidget &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    return QTest::qWaitForWindowActive(&w);
+}
+}
+
+class TstFoco : public QObject {
+    Q_OBJECT
+private slots:
+    void leaveRunsBeforeButtonClick();
+    void refusingLeaveDropsClickAndDoesNotLoop();
+    void leaveRunsBeforeTabChange();
+    void refusingLeaveKeepsTab();
+    void tabKeyLeavesThenEnters();
+    void windowActivationIsNotLeaving();
+    void keyOnButtonWaitsForLeave();
+};
+
+void TstFoco::leaveRunsBeforeButtonClick()
+{
+    Janela w;
+    QVERIFY(ativa(w));
+    w.campo->setFocus();
+    QTRY_VERIFY(w.campo->hasFocus());
+    w.log.clear();
+    QTest::mouseClick(w.botao, Qt::LeftButton);
+    QCOMPARE(w.log, (QStringList{"leave", "click"}));
+    QApplication::processEvents();
+    QCOMPARE(w.log, (QStringList{"leave", "click"}));
+}
+
+void TstFoco::refusingLeaveDropsClickAndDoesNotLoop()
+{
+    Janela w;
+    w.recusa = true;
+    QVERIFY(ativa(w));
+    w.campo->setFocus();
+    QTRY_VERIFY(w.campo->hasFocus());
+    w.log.clear();
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(QStringLiteral("Valor muito grande."), QStringLiteral("Atenção"));
+        QTest::mouseClick(w.botao, Qt::LeftButton);
+        QTest::qWait(20);
+    }
+    QVERIFY(w.campo->hasFocus());
+    QCOMPARE(w.log, (QStringList{"leave", "enter"}));
+    // A second try runs the leave again, once, and still no click.
+    w.log.clear();
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(QStringLiteral("Valor muito grande."), QStringLiteral("Atenção"));
+        QTest::mouseClick(w.botao, Qt::LeftButton);
+        QTest::qWait(20);
+    }
+    QCOMPARE(w.log, (QStringList{"leave", "enter"}));
+    // Accepted now: the click goes through.
+    w.recusa = false;
+    w.log.clear();
+    QTest::mouseClick(w.botao, Qt::LeftButton);
+    QCOMPARE(w.log, (QStringList{"leave", "click"}));
+}
+
+namespace {
+struct JanelaAbas : QWidget {
+    ControleAbas *abas = new ControleAbas(this);
+    CaixaTexto *campo = new CaixaTexto;
+    QStringList log;
+    bool recusa = false;
+    JanelaAbas()
+    {
+        auto *l = new QVBoxLayout(this);
+        l->addWidget(abas);
+        abas->addTab(campo, QStringLiteral("&Identificação"));
+        abas->addTab(new QWidget, QStringLiteral("&Endereço"));
+        connect(campo, &CaixaTexto::LostFocus, this, [this] {
+            log << QStringLiteral("leave");
+            if (recusa)
+                campo->setFocus();
+        });
+        connect(abas, &ControleAbas::Click, this,
+                [this](int anterior) { log << QStringLiteral("tab from %1 to %2").arg(anterior).arg(abas->Tab()); });
+    }
+    void clicaAba(int i)
+    {
+        QTabBar *barra = abas->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
+    }
+};
+}
+
+void TstFoco::leaveRunsBeforeTabChange()
+{
+    JanelaAbas w;
+    QVERIFY(ativa(w));
+    w.campo->setFocus();
+    QTRY_VERIFY(w.campo->hasFocus());
+    w.clicaAba(1);
+    QCOMPARE(w.log, (QStringList{"leave", "tab from 0 to 1"}));
+}
+
+void TstFoco::refusingLeaveKeepsTab()
+{
+    JanelaAbas w;
+    w.recusa = true;
+    QVERIFY(ativa(w));
+    w.campo->setFocus();
+    QTRY_VERIFY(w.campo->hasFocus());
+    w.clicaAba(1);
+    QTest::qWait(20);
+    QCOMPARE(w.log, QStringList{"leave"});
+    QCOMPARE(w.abas->Tab(), 0);
+    QVERIFY(w.campo->hasFocus());
+}
+
+void TstFoco::tabKeyLeavesThenEnters()
+{
+    Janela w;
+    QVERIFY(ativa(w));
+    w.campo->setFocus();
+    QTRY_VERIFY(w.campo->hasFocus());
+    w.log.clear();
+    QTest::keyClick(w.campo, Qt::Key_Tab);
+    QTRY_COMPARE(w.log, (QStringList{"leave", "enter other"}));
+    // A refusing leave: the other field's enter is dropped and its leave never runs.
+    w.recusa = true;
+    w.campo->setFocus();
+    QTRY_COMPARE(w.log.size(), 4); // the other field's leave, then this one's enter
+    QCOMPARE(w.log.mid(2), (QStringList{"leave other", "enter"}));
+    w.log.clear();
+    RoteiroMsgBox roteiro;
+    roteiro.espera(QStringLiteral("Valor muito grande."), QStringLiteral("Atenção"));
+    QTest::keyClick(w.campo, Qt::Key_Tab);
+    QTest::qWait(20);
+    QCOMPARE(w.log, (QStringList{"leave", "enter"}));
+}
+
+void TstFoco::windowActivationIsNotLeaving()
+{
+    Janela w;
+    QVERIFY(ativa(w));
+    w.campo->setFocus();
+    QTRY_VERIFY(w.campo->hasFocus());
+    w.log.clear();
+    QWidget outra;
+    QVERIFY(ativa(outra));
+    QTest::qWait(20);
+    QVERIFY(ativa(w));
+    QTest::qWait(20);
+    QVERIFY(w.campo->hasFocus());
+    QCOMPARE(w.log, QStringList());
+}
+
+void TstFoco::keyOnButtonWaitsForLeave()
+{
+    Janela w;
+    w.recusa = true;
+    QVERIFY(ativa(w));
+    w.campo->setFocus();
+    QTRY_VERIFY(w.campo->hasFocus());
+    w.log.clear();
+    RoteiroMsgBox roteiro;
+    roteiro.espera(QStringLiteral("Valor muito grande."), QStringLiteral("Atenção"));
+    // Focus moved by code, then a key on the button before the event loop ran.
+    w.botao->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.botao, Qt::Key_Space);
+    QTest::qWait(20);
+    QCOMPARE(w.log, (QStringList{"leave", "enter"}));
+}
+
+QTEST_MAIN(TstFoco)
+#include "tst_foco.moc"

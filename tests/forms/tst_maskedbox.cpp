@@ -1,0 +1,210 @@
+#include "MaskEdBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+class TstMaskEdBox : public QObject {
+    Q_OBJECT
+private slots:
+    void setMaskWithText_data();
+    void setMaskWithText();
+    void readingKinds_data();
+    void readingKinds();
+    void promptChange();
+    void placeholders_data();
+    void placeholders();
+    void typingSkipsLiteralsAndBackspaceClears();
+    void emptyMaskIsPlainBox();
+    void removingMaskKeepsShownText();
+    void pasteGoesThroughMask();
+    void keyPressCanDiscardOrChange();
+    void changeRaisedOnContentOnly();
+};
+
+void TstMaskEdBox::setMaskWithText_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("completo");
+    QTest::newRow("date by position") << "05/01/2018" << "##/##/####" << "05/01/2018";
+    QTest::newRow("cpf display by position") << "123.456.789-01" << "&&&.&&&.&&&-&&" << "123.456.789-01";
+    QTest::newRow("digits fed from the left") << "12345678" << "#####-###" << "12345-678";
+    QTest::newRow("short text leaves prompts") << "123" << "#####-###" << "123__-___";
+    QTest::newRow("prompts by position stay empty") << "12345678901___" << "##############" << "12345678901___";
+    QTest::newRow("display form into digit mask") << "123.456.789-01" << "##############" << "12345678901___";
+    QTest::newRow("wrong literal feeds from left") << "1234-5678" << "#####-###" << "12345-678";
+    QTest::newRow("letters dropped by digit mask") << "a1b2" << "####" << "12__";
+    QTest::newRow("too long is cut") << "1234567" << "####" << "1234";
+    QTest::newRow("empty text") << "" << "##/##/####" << "__/__/____";
+    QTest::newRow("misfit feeds from left") << "1a/02/2020" << "##/##/####" << "10/22/020_";
+    QTest::newRow("partly typed date by position") << "1_/2_/2020" << "##/##/####" << "1_/2_/2020";
+}
+
+void TstMaskEdBox::setMaskWithText()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, mascara);
+    QFETCH(QString, completo);
+    MaskEdBox caixa;
+    caixa.setText(texto);
+    caixa.setMask(mascara);
+    QCOMPARE(caixa.TextoCompleto(), completo);
+    // Setting the text under the mask follows the same rule.
+    MaskEdBox outra;
+    outra.setMask(mascara);
+    outra.setText(texto);
+    QCOMPARE(outra.TextoCompleto(), completo);
+}
+
+void TstMaskEdBox::readingKinds_data()
+{
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("completo");
+    QTest::addColumn<QString>("digitado");
+    QTest::newRow("empty date") << "##/##/####" << "" << "__/__/____" << "";
+    QTest::newRow("full cep") << "#####-###" << "12345678" << "12345-678" << "12345678";
+    QTest::newRow("part cep") << "#####-###" << "1234567" << "12345-67_" << "1234567";
+    QTest::newRow("empty number") << "######" << "" << "______" << "";
+    QTest::newRow("crc letter") << "?" << "a" << "a" << "a";
+}
+
+void TstMaskEdBox::readingKinds()
+{
+    QFETCH(QString, mascara);
+    QFETCH(QString, texto);
+    QFETCH(QString, completo);
+    QFETCH(QString, digitado);
+    MaskEdBox caixa;
+    caixa.setMask(mascara);
+    caixa.setText(texto);
+    QCOMPARE(caixa.text(), completo);
+    caixa.setPromptInclude(false);
+    QCOMPARE(caixa.text(), digitado);
+    // The screen shows the prompts whatever the reading kind.
+    QCOMPARE(caixa.QLineEdit::text(), completo);
+}
+
+void TstMaskEdBox::promptChange()
+{
+    MaskEdBox caixa;
+    caixa.setMask(QStringLiteral("##############"));
+    caixa.setText(QStringLiteral("12345678901"));
+    QCOMPARE(caixa.text(), QStringLiteral("12345678901___"));
+    caixa.setPromptChar(QStringLiteral(" "));
+    QCOMPARE(caixa.text(), QStringLiteral("12345678901   "));
+    QCOMPARE(caixa.text().trimmed(), QStringLiteral("12345678901"));
+    caixa.setPromptChar(QStringLiteral("_"));
+    QCOMPARE(caixa.text(), QStringLiteral("12345678901___"));
+    QCOMPARE(caixa.TextoDigitado(), QStringLiteral("12345678901"));
+}
+
+void TstMaskEdBox::placeholders_data()
+{
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("completo");
+    QTest::newRow("# takes digits only") << "###" << "1a2" << "12_";
+    QTest::newRow("? takes letters only") << "??" << "1bC" << "bC";
+    QTest::newRow("& takes anything") << "&&&" << "a1-" << "a1-";
+    QTest::newRow("literals stepped over") << "##/##/####" << "01022020" << "01/02/2020";
+    QTest::newRow("typed literal steps over") << "##/##/####" << "1/2/2020" << "1_/2_/2020";
+    QTest::newRow("full mask ignores more") << "##" << "123" << "12";
+}
+
+void TstMaskEdBox::placeholders()
+{
+    QFETCH(QString, mascara);
+    QFETCH(QString, teclas);
+    QFETCH(QString, completo);
+    MaskEdBox caixa;
+    caixa.setMask(mascara);
+    caixa.setCursorPosition(0);
+    QTest::keyClicks(&caixa, teclas);
+    QCOMPARE(caixa.text(), completo);
+}
+
+void TstMaskEdBox::typingSkipsLiteralsAndBackspaceClears()
+{
+    MaskEdBox caixa;
+    caixa.setMask(QStringLiteral("#####-###"));
+    caixa.setCursorPosition(0);
+    QTest::keyClicks(&caixa, QStringLiteral("123456"));
+    QCOMPARE(caixa.text(), QStringLiteral("12345-6__"));
+    QCOMPARE(caixa.cursorPosition(), 7);
+    QTest::keyClick(&caixa, Qt::Key_Backspace);
+    QTest::keyClick(&caixa, Qt::Key_Backspace); // steps back over the literal
+    QCOMPARE(caixa.text(), QStringLiteral("1234_-___"));
+    caixa.setSelection(0, 2);
+    QTest::keyClick(&caixa, Qt::Key_Delete);
+    QCOMPARE(caixa.text(), QStringLiteral("__34_-___"));
+    caixa.setPromptInclude(false);
+    QCOMPARE(caixa.text(), QStringLiteral("34"));
+}
+
+void TstMaskEdBox::emptyMaskIsPlainBox()
+{
+    MaskEdBox caixa;
+    caixa.setMaxLength(5);
+    QTest::keyClicks(&caixa, QStringLiteral("abc-12345"));
+    QCOMPARE(caixa.text(), QStringLiteral("abc-1"));
+    caixa.setPromptInclude(false);
+    QCOMPARE(caixa.text(), QStringLiteral("abc-1"));
+    caixa.setText(QStringLiteral("1234567"));
+    QCOMPARE(caixa.text(), QStringLiteral("12345"));
+}
+
+void TstMaskEdBox::removingMaskKeepsShownText()
+{
+    MaskEdBox caixa;
+    caixa.setMask(QStringLiteral("##/##/####"));
+    caixa.setText(QStringLiteral("1_/2_/2020"));
+    caixa.setMask(QString());
+    QCOMPARE(caixa.text(), QStringLiteral("1_/2_/2020"));
+    caixa.setText(QStringLiteral("123.456.789-01"));
+    QCOMPARE(caixa.text(), QStringLiteral("123.456.789-01"));
+}
+
+void TstMaskEdBox::pasteGoesThroughMask()
+{
+    MaskEdBox caixa;
+    caixa.setMask(QStringLiteral("#####-###"));
+    caixa.setCursorPosition(0);
+    QApplication::clipboard()->setText(QStringLiteral("70.040-9x10"));
+    QTest::keyClick(&caixa, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(caixa.text(), QStringLiteral("70040-910"));
+}
+
+void TstMaskEdBox::keyPressCanDiscardOrChange()
+{
+    MaskEdBox caixa;
+    caixa.setMask(QStringLiteral("&&&"));
+    caixa.setCursorPosition(0);
+    connect(&caixa, &MaskEdBox::KeyPress, &caixa, [](int &k) {
+        if (k == ' ')
+            k = 0;
+        else if (k >= 'a' && k <= 'z')
+            k -= 32;
+    });
+    QTest::keyClicks(&caixa, QStringLiteral("a b"));
+    QCOMPARE(caixa.text(), QStringLiteral("AB_"));
+}
+
+void TstMaskEdBox::changeRaisedOnContentOnly()
+{
+    MaskEdBox caixa;
+    caixa.setMask(QStringLiteral("####"));
+    int mudancas = 0;
+    connect(&caixa, &MaskEdBox::Change, &caixa, [&] { ++mudancas; });
+    caixa.setText(QStringLiteral("12"));
+    QCOMPARE(mudancas, 1);
+    caixa.setPromptChar(QStringLiteral(" "));
+    caixa.setPromptChar(QStringLiteral("_"));
+    QCOMPARE(mudancas, 1);
+    caixa.setText(QStringLiteral("12"));
+    QCOMPARE(mudancas, 1);
+}
+
+QTEST_MAIN(TstMaskEdBox)
+#include "tst_maskedbox.moc"

@@ -1,0 +1,219 @@
+#include "Ajuda.h"
+#include "CaixaTexto.h"
+#include "Erro.h"
+#include "Escolhas.h"
+#include "RegistroJanelas.h"
+#include "RoteiroEscolhas.h"
+#include "RoteiroMsgBox.h"
+#include "Temporizador.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+class frmTeste : public QWidget {
+    Q_OBJECT
+public:
+    frmTeste() { ++criadas; }
+    bool recusaFechar = false;
+    static inline int criadas = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (recusaFechar)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+class frmDialogo : public QDialog {
+    Q_OBJECT
+public:
+    QString resposta;
+};
+
+class TstServicos : public QObject {
+    Q_OBJECT
+private slots:
+    void msgBoxScriptLogsTextsAndAnswers();
+    void registryOneInstancePerClass();
+    void registryModalReturnsAfterClose();
+    void registryMdiChild();
+    void timerFiresWhileEnabled();
+    void helpKeyOpensContextPage();
+    void helpPageFallsBackToIndex();
+    void choosersAreScriptable();
+};
+
+void TstServicos::msgBoxScriptLogsTextsAndAnswers()
+{
+    RoteiroMsgBox roteiro;
+    const QString pergunta = QStringLiteral("Data fim não pode ser\nmenor que data início.");
+    roteiro.espera(pergunta, QStringLiteral("Atenção"), vbYes, vbYesNo)
+        .espera(QStringLiteral("Finalizar sistema ?"), TituloAplicacao(), vbNo)
+        .espera(QStringLiteral("Dados não salvos.\r\nSalvar ?"), QStringLiteral("Aviso"), vbCancel,
+                vbYesNoCancel | vbDefaultButton1);
+    QCOMPARE(MsgBox(pergunta, vbYesNo, QStringLiteral("Atenção")), 6);
+    QCOMPARE(MsgBox(QStringLiteral("Finalizar sistema ?"), vbYesNo | vbQuestion), 7);
+    QCOMPARE(MsgBox(QStringLiteral("Dados não salvos.\r\nSalvar ?"), vbYesNoCancel, QStringLiteral("Aviso")), 2);
+    QCOMPARE(roteiro.mostradas().size(), 3);
+    QCOMPARE(roteiro.mostradas().at(0).texto, pergunta);
+    QCOMPARE(roteiro.mostradas().at(1).titulo, QStringLiteral("Pelmora"));
+    QCOMPARE(roteiro.mostradas().at(2).texto, QStringLiteral("Dados não salvos.\r\nSalvar ?"));
+    QVERIFY(roteiro.completo());
+}
+
+void TstServicos::registryOneInstancePerClass()
+{
+    frmTeste::criadas = 0;
+    QVERIFY(!RegistroJanelas::EstaCarregada<frmTeste>());
+    frmTeste &a = RegistroJanelas::Janela<frmTeste>();
+    frmTeste &b = RegistroJanelas::Janela<frmTeste>();
+    QCOMPARE(&a, &b);
+    QCOMPARE(frmTeste::criadas, 1);
+    QVERIFY(RegistroJanelas::EstaCarregada<frmTeste>());
+    a.show();
+    a.recusaFechar = true;
+    QVERIFY(!RegistroJanelas::Descarrega(&a));
+    QVERIFY(RegistroJanelas::EstaCarregada<frmTeste>());
+    a.recusaFechar = false;
+    QPointer<frmTeste> velha(&a);
+    QVERIFY(RegistroJanelas::Descarrega(&a));
+    // Unloaded at once, destroyed when the event loop runs; the next use loads a new one.
+    QVERIFY(!RegistroJanelas::EstaCarregada<frmTeste>());
+    QTRY_VERIFY(velha.isNull());
+    RegistroJanelas::Janela<frmTeste>().close();
+    QCOMPARE(frmTeste::criadas, 2);
+}
+
+void TstServicos::registryModalReturnsAfterClose()
+{
+    frmTeste &janela = RegistroJanelas::Janela<frmTeste>();
+    QTimer::singleShot(0, &janela, [&janela] {
+        QVERIFY(janela.isModal());
+        janela.hide();
+    });
+    RegistroJanelas::MostraModal(&janela);
+    QVERIFY(!janela.isVisible());
+    QVERIFY(RegistroJanelas::EstaCarregada<frmTeste>()); // hidden, still loaded
+    RegistroJanelas::Descarrega(&janela);
+
+    frmDialogo &dialogo = RegistroJanelas::Janela<frmDialogo>();
+    QTimer::singleShot(0, &dialogo, [&dialogo] {
+        dialogo.resposta = QStringLiteral("/tmp/");
+        dialogo.accept();
+    });
+    RegistroJanelas::MostraModal(&dialogo);
+    QCOMPARE(dialogo.resposta, QStringLiteral("/tmp/"));
+    RegistroJanelas::Descarrega(&dialogo);
+}
+
+void TstServicos::registryMdiChild()
+{
+    QMdiArea area;
+    area.show();
+    RegistroJanelas::DefineAreaMdi(&area);
+    frmTeste &filha = RegistroJanelas::Janela<frmTeste>();
+    RegistroJanelas::MostraFilha(&filha);
+    RegistroJanelas::MostraFilha(&filha); // shown again: same frame
+    QCOMPARE(area.subWindowList().size(), 1);
+    QCOMPARE(area.subWindowList().first()->widget(), &filha);
+    QVERIFY(RegistroJanelas::Descarrega(&filha));
+    QVERIFY(!RegistroJanelas::EstaCarregada<frmTeste>());
+    QTRY_COMPARE(area.subWindowList().size(), 0);
+    RegistroJanelas::DefineAreaMdi(nullptr);
+}
+
+void TstServicos::timerFiresWhileEnabled()
+{
+    Temporizador t;
+    int vezes = 0;
+    connect(&t, &Temporizador::Timer, &t, [&] {
+        if (++vezes == 2)
+            t.setEnabled(false);
+    });
+    QTest::qWait(30);
+    QCOMPARE(vezes, 0); // interval 0: nothing
+    t.setInterval(5);
+    QTRY_COMPARE(vezes, 2);
+    QTest::qWait(30);
+    QCOMPARE(vezes, 2);
+}
+
+void TstServicos::helpKeyOpensContextPage()
+{
+    QTemporaryDir pasta;
+    DefinePastaAjuda(pasta.path());
+    InstalaTeclaAjuda();
+    QWidget janela;
+    DefineContextoAjuda(&janela, 3);
+    auto *l = new QVBoxLayout(&janela);
+    auto *comContexto = new CaixaTexto;
+    auto *semContexto = new CaixaTexto;
+    l->addWidget(comContexto);
+    l->addWidget(semContexto);
+    DefineContextoAjuda(comContexto, 11);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+
+    RoteiroEscolhas roteiro;
+    roteiro.esperaAjuda(11).esperaAjuda(3).esperaAjuda(0);
+    comContexto->setFocus();
+    QTest::keyClick(comContexto, Qt::Key_F1);
+    semContexto->setFocus();
+    QTest::keyClick(semContexto, Qt::Key_F1);
+    MostraAjuda(); // the help menu's contents
+    QCOMPARE(roteiro.ajudas().size(), 3);
+    QCOMPARE(roteiro.ajudas().at(2).pagina, pasta.filePath(QStringLiteral("index.html")));
+    DefinePastaAjuda(QString());
+}
+
+void TstServicos::helpPageFallsBackToIndex()
+{
+    QTemporaryDir pasta;
+    DefinePastaAjuda(pasta.path());
+    QFile pagina(pasta.filePath(QStringLiteral("2.html")));
+    QVERIFY(pagina.open(QIODevice::WriteOnly));
+    pagina.close();
+    RoteiroEscolhas roteiro;
+    roteiro.esperaAjuda(2).esperaAjuda(99);
+    MostraAjuda(2);
+    MostraAjuda(99);
+    QCOMPARE(roteiro.ajudas().at(0).pagina, pasta.filePath(QStringLiteral("2.html")));
+    QCOMPARE(roteiro.ajudas().at(1).pagina, pasta.filePath(QStringLiteral("index.html")));
+    DefinePastaAjuda(QString());
+    QCOMPARE(PastaAjuda(), QCoreApplication::applicationDirPath() + QStringLiteral("/help"));
+}
+
+void TstServicos::choosersAreScriptable()
+{
+    RoteiroEscolhas roteiro;
+    roteiro.esperaArquivo(QStringLiteral("Localiza Base de Dados"), QStringLiteral("/dados/Contribuinte.mdb"))
+        .esperaPasta(QStringLiteral("Gerar em"), QString())
+        .esperaImpressora(QStringLiteral("Laser"))
+        .esperaImpressora(QString());
+    PedidoArquivo pedido{QStringLiteral("Localiza Base de Dados"), QString(), QStringLiteral("Contribuinte.mdb"),
+                         {QStringLiteral("*.mdb")}};
+    QCOMPARE(EscolheArquivo(pedido), QStringLiteral("/dados/Contribuinte.mdb"));
+    QCOMPARE(roteiro.arquivos().at(0).nome, QStringLiteral("Contribuinte.mdb"));
+    QCOMPARE(EscolhePasta({QStringLiteral("Gerar em"), QString()}), QString());
+    QCOMPARE(EscolheImpressoraOuErro(), QStringLiteral("Laser"));
+    QCOMPARE(ImpressoraEscolhida(), QStringLiteral("Laser"));
+    try {
+        EscolheImpressoraOuErro();
+        QFAIL("a cancelled printer choice must raise its error");
+    } catch (const Erro &e) {
+        QCOMPARE(e.numero(), ErroCancelamentoEscolha);
+    }
+}
+
+QTEST_MAIN(TstServicos)
+#include "tst_servicos.moc"

@@ -1,0 +1,48 @@
+#pragma once
+// A scripted stand-in for the chooser and help services: each expected request is given
+// with the answer to give. An unexpected request fails the running test, and so does an
+// expected one that never came.
+
+#include "Ajuda.h"
+#include "Escolhas.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class RoteiroEscolhas {
+public:
+    enum class Tipo { Arquivo, Pasta, Impressora, Ajuda };
+
+    RoteiroEscolhas();
+    ~RoteiroEscolhas();
+
+    // Title "" is not checked. The answer is a path or printer name ("" = cancel).
+    RoteiroEscolhas &esperaArquivo(const QString &titulo, const QString &resposta);
+    RoteiroEscolhas &esperaPasta(const QString &titulo, const QString &resposta);
+    RoteiroEscolhas &esperaImpressora(const QString &resposta);
+    RoteiroEscolhas &esperaAjuda(int contexto);
+
+    const QList<PedidoArquivo> &arquivos() const { return m_arquivos; }
+    const QList<PedidoPasta> &pastas() const { return m_pastas; }
+    const QList<PedidoAjuda> &ajudas() const { return m_ajudas; }
+
+private:
+    struct Espera {
+        Tipo tipo;
+        QString titulo;
+        QString resposta;
+        int contexto = 0;
+    };
+    QString responde(Tipo tipo, const QString &titulo, int contexto = 0);
+
+    QList<Espera> m_esperas;
+    QList<PedidoArquivo> m_arquivos;
+    QList<PedidoPasta> m_pastas;
+    QList<PedidoAjuda> m_ajudas;
+    QStringList m_falhas;
+    RespondedorArquivo m_arquivoAnterior;
+    RespondedorPasta m_pastaAnterior;
+    RespondedorImpressora m_impressoraAnterior;
+    RespondedorAjuda m_ajudaAnterior;
+};
