@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev libgl-dev
   libsqlite3-dev sqlite3
+  python3
   fonts-liberation2 fonts-dejavu-core
   poppler-utils xvfb xauth x11-apps imagemagick
 )
