@@ -1,0 +1,275 @@
+#include "GradeTabela.h"
+
+#include "Erro.h"
+#include "Foco.h"
+#include "MsgBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+namespace {
+const QString OrigemGrade = QStringLiteral("Grade");
+
+QString marcadores(qsizetype n)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+}
+
+GradeTabela::GradeTabela(QWidget *parent)
+    : QTableView(parent)
+{
+    setModel(&m_modelo);
+    m_modelo.defineEditavel(true, true);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+}
+
+void GradeTabela::defineTabela(const QString &tabela, const QStringList &chave, const QStringList &campos)
+{
+    m_tabela = tabela;
+    m_chave = chave;
+    m_campos = campos;
+}
+
+void GradeTabela::defineConsulta(const QString &sql, const QVariantList &valores)
+{
+    m_sql = sql;
+    m_valores = valores;
+}
+
+void GradeTabela::permiteIncluir(bool sim)
+{
+    m_incluir = sim;
+    m_modelo.defineEditavel(true, sim);
+}
+
+void GradeTabela::Refresh()
+{
+    if (!m_acesso)
+        throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("grid without data access"), OrigemGrade);
+    QStringList todos = m_chave;
+    for (const QString &c : m_campos)
+        if (!todos.contains(c, Qt::CaseInsensitive))
+            todos << c;
+    const QString sql = !m_sql.isEmpty() ? m_sql
+        : QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+              .arg(todos.join(QStringLiteral(", ")), m_tabela, m_chave.join(QStringLiteral(", ")));
+    ResultadoConsulta resultado;
+    m_acesso([&](QSqlDatabase &banco) { resultado = ExecutaComValores(banco, sql, m_valores); });
+    m_modelo.carrega(resultado, m_campos);
+}
+
+int GradeTabela::Row() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() && i.row() < m_modelo.linhas() ? i.row() : -1;
+}
+
+QString GradeTabela::Text(int coluna) const
+{
+    const QModelIndex i = currentIndex();
+    if (!i.isValid())
+        return QString();
+    return m_modelo.data(m_modelo.index(i.row(), coluna), Qt::DisplayRole).toString();
+}
+
+QString GradeTabela::listaChave(QVariantList &valores, const QVariantList &origem) const
+{
+    QStringList partes;
+    for (const QString &k : m_chave) {
+        partes << k + QStringLiteral(" = ?");
+        valores << origem.value(m_modelo.campoDe(k));
+    }
+    return partes.join(QStringLiteral(" AND "));
+}
+
+bool GradeTabela::grava(int linha)
+{
+    if (linha < 0 || linha >= m_modelo.linhas() || !m_modelo.linha(linha).alterada)
+        return true;
+    const ModeloGrade::Linha l = m_modelo.linha(linha);
+    const QStringList &campos = m_modelo.campos();
+    QString sql;
+    QVariantList valores;
+    if (l.nova()) {
+        QStringList nomes;
+        for (int c = 0; c < campos.size(); ++c) {
+            if (l.valores.at(c).isNull())
+                continue;
+            nomes << campos.at(c);
+            valores << l.valores.at(c);
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(m_tabela, nomes.join(QStringLiteral(", ")), marcadores(nomes.size()));
+    } else {
+        QStringList atribuicoes;
+        for (int c = 0; c < campos.size(); ++c) {
+            if (l.valores.at(c) == l.originais.at(c))
+                continue;
+            atribuicoes << campos.at(c) + QStringLiteral(" = ?");
+            valores << l.valores.at(c);
+        }
+        if (atribuicoes.isEmpty()) {
+            m_modelo.marcaGravada(linha);
+            return true;
+        }
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(m_tabela, atribuicoes.join(QStringLiteral(", ")));
+        sql += listaChave(valores, l.originais);
+    }
+    try {
+        int afetadas = 0;
+        m_acesso([&](QSqlDatabase &banco) { afetadas = ExecutaComValores(banco, sql, valores).afetadas; });
+        if (afetadas == 0)
+            throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("O registro não existe mais."), OrigemGrade);
+    } catch (const std::exception &e) {
+        reporta(e);
+        return false;
+    }
+    m_modelo.marcaGravada(linha);
+    emit AfterUpdate();
+    return true;
+}
+
+bool GradeTabela::GravaLinha()
+{
+    // A cell being edited counts as typed into the row.
+    if (state() == QAbstractItemView::EditingState) {
+        QWidget *editor = QApplication::focusWidget();
+        if (editor && editor->parentWidget() == viewport()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+    return grava(Row());
+}
+
+void GradeTabela::excluiSelecionadas()
+{
+    QList<int> linhas;
+    for (const QModelIndex &i : selectionModel()->selectedIndexes())
+        if (!linhas.contains(i.row()))
+            linhas << i.row();
+    if (linhas.isEmpty() && currentIndex().isValid())
+        linhas << currentIndex().row();
+    std::sort(linhas.begin(), linhas.end(), std::greater<int>());
+    bool excluiu = false;
+    for (int linha : linhas) {
+        if (linha >= m_modelo.linhas())
+            continue;
+        const ModeloGrade::Linha l = m_modelo.linha(linha);
+        if (!l.nova()) {
+            QVariantList valores;
+            const QString sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(m_tabela) + listaChave(valores, l.originais);
+            try {
+                m_acesso([&](QSqlDatabase &banco) { ExecutaComValores(banco, sql, valores); });
+            } catch (const std::exception &e) {
+                reporta(e);
+                break;
+            }
+        }
+        {
+            const QScopedValueRollback guarda(m_removendo, true);
+            m_modelo.remove(linha);
+        }
+        excluiu = true;
+    }
+    if (excluiu)
+        emit AfterDelete();
+}
+
+void GradeTabela::reporta(const std::exception &e)
+{
+    ErroInfo info;
+    if (auto *erro = dynamic_cast<const Erro *>(&e))
+        info = erro->info();
+    else
+        info = ErroInfo{NumeroErro::ErroInterno, OrigemGrade, QString::fromLocal8Bit(e.what()), QString(), 0};
+    int resposta = MostraMensagem;
+    emit Error(info.numero, info.descricao, resposta);
+    if (resposta != 0)
+        MsgBox(info.descricao, vbOKOnly | vbExclamation);
+}
+
+void GradeTabela::keyPressEvent(QKeyEvent *evento)
+{
+    if (state() != QAbstractItemView::EditingState && evento->modifiers() == Qt::NoModifier) {
+        if (evento->key() == Qt::Key_Delete && m_excluir) {
+            excluiSelecionadas();
+            return;
+        }
+        if (evento->key() == Qt::Key_Escape) {
+            const QModelIndex atual = currentIndex();
+            {
+                const QScopedValueRollback guarda(m_removendo, true);
+                m_modelo.reverte(Row());
+            }
+            if (atual.isValid())
+                setCurrentIndex(m_modelo.index(qMin(atual.row(), m_modelo.rowCount() - 1), atual.column()));
+            return;
+        }
+    }
+    QTableView::keyPressEvent(evento);
+}
+
+void GradeTabela::currentChanged(const QModelIndex &atual, const QModelIndex &anterior)
+{
+    QTableView::currentChanged(atual, anterior);
+    // A row leaving because it is removed or undone is not written.
+    if (!m_voltando && !m_removendo && anterior.isValid() && anterior.row() != atual.row() && !grava(anterior.row())) {
+        // The row that failed stays current with its changes.
+        m_voltando = true;
+        const QPersistentModelIndex volta(m_modelo.index(anterior.row(), anterior.column()));
+        QTimer::singleShot(0, this, [this, volta] {
+            if (volta.isValid())
+                setCurrentIndex(volta);
+            m_voltando = false;
+        });
+    }
+    emit RowColChange();
+}
+
+void GradeTabela::focusInEvent(QFocusEvent *evento)
+{
+    QTableView::focusInEvent(evento);
+    ControleSaida::instancia().entrou(this, evento, [this] { emit GotFocus(); });
+}
+
+void GradeTabela::focusOutEvent(QFocusEvent *evento)
+{
+    QTableView::focusOutEvent(evento);
+    // Focus going into the grid's own cell editor is not leaving the grid.
+    QWidget *foco = QApplication::focusWidget();
+    if (foco && isAncestorOf(foco))
+        return;
+    ControleSaida::instancia().saiu(this, evento, [this] { emit LostFocus(); });
+}
+
+void GradeTabela::showEvent(QShowEvent *evento)
+{
+    QTableView::showEvent(evento);
+    if (m_janela != window()) {
+        if (m_janela)
+            m_janela->removeEventFilter(this);
+        m_janela = window();
+        if (m_janela != this)
+            m_janela->installEventFilter(this);
+    }
+}
+
+bool GradeTabela::eventFilter(QObject *alvo, QEvent *evento)
+{
+    // The pending row is written before the window's own close handler runs.
+    if (alvo == m_janela && evento->type() == QEvent::Close && !GravaLinha()) {
+        evento->ignore();
+        return true;
+    }
+    return QTableView::eventFilter(alvo, evento);
+}

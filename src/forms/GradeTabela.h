@@ -1,0 +1,75 @@
+#pragma once
+// The editable grid bound to a table. It loads every row at Refresh and keeps no statement
+// open; a changed row is written by its key when the user leaves the row or the window
+// closes. The last line adds a row; Delete removes the selected rows; Escape undoes the
+// changes of the current row not yet written. A failed write or delete is reported through
+// the Error event (Response 0 keeps the grid's own message from showing), never a crash,
+// and the row keeps its changes: the move or the closing of the window does not happen.
+
+#include "ModeloGrade.h"
+
+#include <QPointer>
+#include <QTableView>
+
+class GradeTabela : public QTableView {
+    Q_OBJECT
+public:
+    explicit GradeTabela(QWidget *parent = nullptr);
+
+    void defineAcesso(AcessoDados acesso) { m_acesso = std::move(acesso); }
+    // The table (a constant of the code), its key fields and the fields shown, in order.
+    // The rows load ordered by the key, unless a query of the same fields is given.
+    void defineTabela(const QString &tabela, const QStringList &chave, const QStringList &campos);
+    void defineConsulta(const QString &sql, const QVariantList &valores = {});
+    void permiteIncluir(bool sim);
+    void permiteExcluir(bool sim) { m_excluir = sim; }
+    void defineTitulo(int coluna, const QString &titulo) { m_modelo.defineTitulo(coluna, titulo); }
+    void defineBloqueada(int coluna, bool bloqueada) { m_modelo.defineBloqueada(coluna, bloqueada); }
+    // Loads every row again, none current. Throws Erro on failure.
+    void Refresh();
+
+    int RowCount() const { return m_modelo.linhas(); }
+    int Row() const;
+    QString Text(int coluna) const;
+    QVariant valor(int linha, const QString &campo) const { return m_modelo.valor(linha, campo); }
+
+    // Writes the current row when it has changes. False (error reported) when it failed.
+    bool GravaLinha();
+
+    static constexpr int MostraMensagem = 1; // Response: the grid shows the error itself
+
+signals:
+    void Error(int numero, const QString &descricao, int &Response);
+    void AfterUpdate();
+    void AfterDelete();
+    void RowColChange();
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+    void currentChanged(const QModelIndex &atual, const QModelIndex &anterior) override;
+    void focusInEvent(QFocusEvent *evento) override;
+    void focusOutEvent(QFocusEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    bool eventFilter(QObject *alvo, QEvent *evento) override;
+
+private:
+    bool grava(int linha);
+    void excluiSelecionadas();
+    void reporta(const std::exception &e);
+    QString listaChave(QVariantList &valores, const QVariantList &origem) const;
+
+    ModeloGrade m_modelo;
+    AcessoDados m_acesso;
+    QString m_tabela;
+    QStringList m_chave;
+    QStringList m_campos;
+    QString m_sql;
+    QVariantList m_valores;
+    bool m_incluir = true;
+    bool m_excluir = true;
+    bool m_voltando = false;
+    bool m_removendo = false;
+    QPointer<QWidget> m_janela;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// The rows behind the grids: every row a query gives, read at once, so no statement stays
+// open while the grid is shown. The grids reach the data through an access function the
+// window provides, which opens the data file for one load or one write and closes it again.
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+// Runs the work on an open connection for the duration of the call; failures are thrown.
+using TrabalhoDados = std::function<void(QSqlDatabase &)>;
+using AcessoDados = std::function<void(const TrabalhoDados &)>;
+
+// Runs one statement with bound values on the connection; returns its column names and
+// all its rows (for a statement that gives none, nothing). Throws Erro on failure.
+struct ResultadoConsulta {
+    QStringList campos;
+    QList<QVariantList> linhas;
+    int afetadas = 0; // rows a write changed
+};
+ResultadoConsulta ExecutaComValores(QSqlDatabase &banco, const QString &sql, const QVariantList &valores);
+
+class ModeloGrade : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Linha {
+        QVariantList valores;
+        QVariantList originais; // as loaded or last written; empty for a row not yet written
+        bool alterada = false;
+        bool nova() const { return originais.isEmpty(); }
+    };
+
+    explicit ModeloGrade(QObject *parent = nullptr);
+
+    // Replaces every row. The fields shown are `visiveis` (all when empty), in that order.
+    void carrega(const ResultadoConsulta &resultado, const QStringList &visiveis);
+    // With a new-row line at the end, editing it adds a row.
+    void defineEditavel(bool editavel, bool linhaNova);
+    void defineTitulo(int coluna, const QString &titulo);
+    void defineBloqueada(int coluna, bool bloqueada);
+
+    int rowCount(const QModelIndex &pai = {}) const override;
+    int columnCount(const QModelIndex &pai = {}) const override;
+    QVariant data(const QModelIndex &indice, int papel) const override;
+    bool setData(const QModelIndex &indice, const QVariant &valor, int papel) override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
+    Qt::ItemFlags flags(const QModelIndex &indice) const override;
+
+    int linhas() const { return int(m_linhas.size()); }     // rows, the new-row line not counted
+    bool ehLinhaNova(int linha) const { return m_linhaNova && linha == linhas(); }
+    const QStringList &campos() const { return m_campos; }
+    int campoDe(const QString &nome) const;                   // -1 when the query has no such field
+    int campoDaColuna(int coluna) const { return m_visiveis.value(coluna, -1); }
+    const Linha &linha(int i) const { return m_linhas.at(i); }
+    QVariant valor(int linha, const QString &campo) const;
+
+    void marcaGravada(int linha);     // the row now is what the data file holds
+    void reverte(int linha);          // back to the written values; an unwritten row goes
+    void remove(int linha);
+
+private:
+    QStringList m_campos;
+    QList<int> m_visiveis;
+    QStringList m_titulos;
+    QList<bool> m_bloqueadas;
+    QList<Linha> m_linhas;
+    bool m_editavel = false;
+    bool m_linhaNova = false;
+};

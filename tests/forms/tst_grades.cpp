@@ -1,0 +1,329 @@
+#include "Erro.h"
+#include "GradeConsulta.h"
+#include "GradeTabela.h"
+#include "RoteiroMsgBox.h"
+
+#include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+const QString ConexaoGrade = QStringLiteral("grade");
+const QString ConexaoOutra = QStringLiteral("outra");
+
+QSqlDatabase abre(const QString &nome, const QString &caminho)
+{
+    QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+    bd.setDatabaseName(caminho);
+    // No waiting: a lock left by an open statement fails at once.
+    bd.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    bd.open();
+    return bd;
+}
+
+bool executa(const QString &conexao, const QString &sql, const QVariantList &valores = {})
+{
+    QSqlQuery q(QSqlDatabase::database(conexao));
+    q.prepare(sql);
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    const bool ok = q.exec();
+    if (!ok)
+        qWarning() << q.lastError().text();
+    return ok;
+}
+
+QStringList linhasIndice()
+{
+    QStringList r;
+    QSqlQuery q(QSqlDatabase::database(ConexaoOutra));
+    q.exec(QStringLiteral("SELECT da_indice, va_indice FROM INDICE ORDER BY da_indice"));
+    while (q.next())
+        r << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+    return r;
+}
+
+struct Janela : QWidget {
+    GradeTabela *grade = new GradeTabela(this);
+    Janela() { (new QVBoxLayout(this))->addWidget(grade); }
+};
+}
+
+class TstGrades : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void queryGridLoadsAllRowsWithBoundValues();
+    void queryGridEvents();
+    void queryGridErrorIsThrown();
+    void saveThroughAnotherConnectionWhileGridsAreOpen();
+    void editedRowWrittenWhenLeft();
+    void newRowLineAddsRow();
+    void deleteRemovesSelectedRow();
+    void escapeRevertsRow();
+    void closingWindowWritesRow();
+    void failedWriteIsReportedAndKeepsRow();
+
+private:
+    AcessoDados acesso() const
+    {
+        return [](const TrabalhoDados &trabalho) {
+            QSqlDatabase bd = QSqlDatabase::database(ConexaoGrade);
+            trabalho(bd);
+        };
+    }
+    bool prepara(Janela &w);
+    void digita(GradeTabela *g, int linha, int coluna, const QString &texto);
+
+    QTemporaryDir m_pasta;
+};
+
+void TstGrades::init()
+{
+    const QString caminho = m_pasta.filePath(QStringLiteral("fixture.db"));
+    QFile::remove(caminho);
+    abre(ConexaoGrade, caminho);
+    abre(ConexaoOutra, caminho);
+    QVERIFY(executa(ConexaoOutra, QStringLiteral("CREATE TABLE MUNICIPIO (co_municipio TEXT NOT NULL, no_municipio TEXT NOT NULL, sg_uf TEXT NOT NULL) STRICT")));
+    QVERIFY(executa(ConexaoOutra, QStringLiteral("CREATE TABLE INDICE (da_indice TEXT NOT NULL PRIMARY KEY, va_indice REAL NOT NULL DEFAULT 0, tx_indice REAL NOT NULL DEFAULT 0) STRICT")));
+    const QList<QStringList> municipios{{"0001", "Vila Alta", "QX"}, {"0002", "Campo Belo", "QX"}, {"0003", "Serra", "QY"}};
+    for (const QStringList &m : municipios)
+        QVERIFY(executa(ConexaoOutra, QStringLiteral("INSERT INTO MUNICIPIO VALUES (?, ?, ?)"), {m[0], m[1], m[2]}));
+    QVERIFY(executa(ConexaoOutra, QStringLiteral("INSERT INTO INDICE VALUES ('200101', 1.5, 0.1), ('200102', 2.5, 0.2)")));
+}
+
+void TstGrades::cleanup()
+{
+    for (const QString &c : {ConexaoGrade, ConexaoOutra}) {
+        QSqlDatabase::database(c).close();
+        QSqlDatabase::removeDatabase(c);
+    }
+}
+
+void TstGrades::queryGridLoadsAllRowsWithBoundValues()
+{
+    GradeConsulta g;
+    g.defineAcesso(acesso());
+    g.defineConsulta(QStringLiteral("SELECT * FROM MUNICIPIO WHERE sg_uf = ? ORDER BY no_municipio"),
+                     {QStringLiteral("QX")}, {QStringLiteral("co_municipio"), QStringLiteral("no_municipio")});
+    g.defineTitulo(0, QStringLiteral("Código"));
+    g.defineTitulo(1, QStringLiteral("Município"));
+    g.Refresh();
+    QCOMPARE(g.RowCount(), 2);
+    QCOMPARE(g.model()->columnCount(), 2);
+    QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Município"));
+    QCOMPARE(g.Row(), -1);
+    QCOMPARE(g.Text(1), QString());
+    g.setRow(1);
+    QCOMPARE(g.Text(0), QStringLiteral("0001"));
+    QCOMPARE(g.Text(1), QStringLiteral("Vila Alta"));
+    QCOMPARE(g.valor(QStringLiteral("SG_UF")).toString(), QStringLiteral("QX")); // loaded, not shown
+    // A value that would break quoting is only ever a value.
+    g.defineConsulta(QStringLiteral("SELECT * FROM MUNICIPIO WHERE sg_uf = ?"), {QStringLiteral("QX' OR '1'='1")});
+    g.Refresh();
+    QCOMPARE(g.RowCount(), 0);
+}
+
+void TstGrades::queryGridEvents()
+{
+    GradeConsulta g;
+    g.defineAcesso(acesso());
+    g.defineConsulta(QStringLiteral("SELECT co_municipio, no_municipio FROM MUNICIPIO ORDER BY co_municipio"));
+    g.Refresh();
+    g.show();
+    QApplication::setActiveWindow(&g);
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    QList<int> teclas;
+    int duplos = 0;
+    connect(&g, &GradeConsulta::KeyPress, &g, [&](int &k) { teclas << k; });
+    connect(&g, &GradeConsulta::DblClick, &g, [&] { ++duplos; });
+    g.setRow(0);
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.Row(), 1);
+    QTest::keyClick(&g, Qt::Key_Return);
+    QTest::keyClick(&g, Qt::Key_Escape);
+    QCOMPARE(teclas, (QList<int>{13, 27}));
+    const QRect celula = g.visualRect(g.model()->index(2, 1));
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, celula.center());
+    QCOMPARE(duplos, 1);
+    QCOMPARE(g.Text(1), QStringLiteral("Serra"));
+}
+
+void TstGrades::queryGridErrorIsThrown()
+{
+    GradeConsulta g;
+    g.defineAcesso(acesso());
+    g.defineConsulta(QStringLiteral("SELECT * FROM NAOEXISTE"));
+    try {
+        g.Refresh();
+        QFAIL("expected an error");
+    } catch (const Erro &e) {
+        QCOMPARE(e.numero(), NumeroErro::ErroBancoDados);
+        QVERIFY(e.descricao().contains(QStringLiteral("NAOEXISTE")));
+    }
+}
+
+bool TstGrades::prepara(Janela &w)
+{
+    w.grade->defineAcesso(acesso());
+    w.grade->defineTabela(QStringLiteral("INDICE"), {QStringLiteral("da_indice")},
+                          {QStringLiteral("da_indice"), QStringLiteral("va_indice"), QStringLiteral("tx_indice")});
+    w.grade->defineTitulo(0, QStringLiteral("AnoMes"));
+    w.grade->Refresh();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (!QTest::qWaitForWindowActive(&w))
+        return false;
+    w.grade->setFocus();
+    return true;
+}
+
+void TstGrades::digita(GradeTabela *g, int linha, int coluna, const QString &texto)
+{
+    g->setCurrentIndex(g->model()->index(linha, coluna));
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != g);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return); // commits, stays in the row
+    QCoreApplication::processEvents();        // the delegate commits on the next loop pass
+}
+
+void TstGrades::saveThroughAnotherConnectionWhileGridsAreOpen()
+{
+    Janela w;
+    QVERIFY(prepara(w));
+    GradeConsulta consulta;
+    consulta.defineAcesso(acesso());
+    consulta.defineConsulta(QStringLiteral("SELECT * FROM MUNICIPIO"));
+    consulta.Refresh();
+    consulta.setRow(0);
+    QVERIFY(executa(ConexaoOutra, QStringLiteral("UPDATE MUNICIPIO SET no_municipio = ? WHERE co_municipio = ?"),
+                    {QStringLiteral("Vila Nova"), QStringLiteral("0001")}));
+    QVERIFY(executa(ConexaoOutra, QStringLiteral("INSERT INTO INDICE VALUES ('200103', 3, 0)")));
+    QCOMPARE(w.grade->RowCount(), 2); // what it loaded
+    // And the grid's own write passes while the other connection is idle.
+    digita(w.grade, 0, 1, QStringLiteral("1.75"));
+    QVERIFY(w.grade->GravaLinha());
+    QCOMPARE(linhasIndice(), (QStringList{"200101=1.75", "200102=2.5", "200103=3"}));
+}
+
+void TstGrades::editedRowWrittenWhenLeft()
+{
+    Janela w;
+    QVERIFY(prepara(w));
+    int gravacoes = 0;
+    connect(w.grade, &GradeTabela::AfterUpdate, w.grade, [&] { ++gravacoes; });
+    digita(w.grade, 0, 1, QStringLiteral("9"));
+    QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5"})); // same row: not yet
+    QTest::keyClick(w.grade, Qt::Key_Down);
+    QCOMPARE(linhasIndice(), (QStringList{"200101=9", "200102=2.5"}));
+    QCOMPARE(gravacoes, 1);
+    // A key change is written by the old key.
+    digita(w.grade, 1, 0, QStringLiteral("200202"));
+    QTest::keyClick(w.grade, Qt::Key_Up);
+    QCOMPARE(linhasIndice(), (QStringList{"200101=9", "200202=2.5"}));
+}
+
+void TstGrades::newRowLineAddsRow()
+{
+    Janela w;
+    QVERIFY(prepara(w));
+    QCOMPARE(w.grade->model()->rowCount(), 3); // two rows and the new-row line
+    digita(w.grade, 2, 0, QStringLiteral("200103"));
+    QCOMPARE(w.grade->RowCount(), 3);
+    QCOMPARE(w.grade->model()->rowCount(), 4);
+    digita(w.grade, 2, 1, QStringLiteral("4.25"));
+    QTest::keyClick(w.grade, Qt::Key_Up);
+    QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5", "200103=4.25"}));
+    // Written once: changing it again is an update by its key.
+    digita(w.grade, 2, 1, QStringLiteral("5"));
+    QTest::keyClick(w.grade, Qt::Key_Up);
+    QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5", "200103=5"}));
+}
+
+void TstGrades::deleteRemovesSelectedRow()
+{
+    Janela w;
+    QVERIFY(prepara(w));
+    w.grade->setCurrentIndex(w.grade->model()->index(0, 0));
+    w.grade->selectRow(0);
+    QTest::keyClick(w.grade, Qt::Key_Delete);
+    QCOMPARE(w.grade->RowCount(), 1);
+    QCOMPARE(linhasIndice(), QStringList{"200102=2.5"});
+}
+
+void TstGrades::escapeRevertsRow()
+{
+    Janela w;
+    QVERIFY(prepara(w));
+    digita(w.grade, 0, 1, QStringLiteral("7"));
+    digita(w.grade, 0, 2, QStringLiteral("0.7"));
+    QCOMPARE(w.grade->Text(1), QStringLiteral("7"));
+    QTest::keyClick(w.grade, Qt::Key_Escape);
+    QCOMPARE(w.grade->Text(1), QStringLiteral("1.5"));
+    QTest::keyClick(w.grade, Qt::Key_Down);
+    QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5"}));
+    // On the new-row line Escape drops the row not yet written.
+    digita(w.grade, 2, 0, QStringLiteral("200109"));
+    QTest::keyClick(w.grade, Qt::Key_Escape);
+    QCOMPARE(w.grade->RowCount(), 2);
+    QCOMPARE(linhasIndice().size(), 2);
+}
+
+void TstGrades::closingWindowWritesRow()
+{
+    Janela w;
+    QVERIFY(prepara(w));
+    QStringList ordem;
+    connect(w.grade, &GradeTabela::AfterUpdate, w.grade, [&] { ordem << QStringLiteral("write"); });
+    digita(w.grade, 1, 1, QStringLiteral("8"));
+    // A cell still being edited counts too.
+    w.grade->setCurrentIndex(w.grade->model()->index(1, 2));
+    QTest::keyClick(w.grade, Qt::Key_F2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0.8"));
+    QVERIFY(w.close());
+    QCOMPARE(ordem, QStringList{"write"});
+    QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=8"}));
+    QSqlQuery q(QSqlDatabase::database(ConexaoOutra));
+    q.exec(QStringLiteral("SELECT tx_indice FROM INDICE WHERE da_indice = '200102'"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDouble(), 0.8);
+}
+
+void TstGrades::failedWriteIsReportedAndKeepsRow()
+{
+    Janela w;
+    QVERIFY(prepara(w));
+    QList<int> erros;
+    connect(w.grade, &GradeTabela::Error, w.grade, [&](int numero, const QString &, int &resposta) {
+        erros << numero;
+        if (erros.size() > 1)
+            resposta = 0; // the window shows nothing of its own
+    });
+    digita(w.grade, 0, 1, QStringLiteral("abc")); // the REAL column refuses text
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(QStringLiteral("cannot store TEXT value in REAL column INDICE.va_indice Unable to fetch row"),
+                       TituloAplicacao());
+        QTest::keyClick(w.grade, Qt::Key_Down);
+        QTRY_COMPARE(w.grade->Row(), 0); // back on the failed row
+    }
+    QCOMPARE(w.grade->Text(1), QStringLiteral("abc"));
+    QVERIFY(!w.close()); // the second failure, silent
+    QCOMPARE(erros.size(), 2);
+    QCOMPARE(erros.first(), NumeroErro::ErroBancoDados);
+    QTest::keyClick(w.grade, Qt::Key_Escape);
+    QVERIFY(w.close());
+    QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5"}));
+}
+
+QTEST_MAIN(TstGrades)
+#include "tst_grades.moc"
