@@ -29,6 +29,9 @@ struct Conexao {
     int escopos = 0;
     int transacoes = 0;     // nesting depth, names the savepoints
     QHash<QString, sqlite3_stmt *> comandos;
+    // The statement run last: a loop repeating one statement skips the hash of its text.
+    QString ultimoSql;
+    sqlite3_stmt *ultimo = nullptr;
 
     ~Conexao()
     {
@@ -142,9 +145,15 @@ class Comando {
 public:
     Comando(Conexao &c, const QString &sql) : m_db(c.db)
     {
+        if (c.ultimo && sql.constData() == c.ultimoSql.constData() && sql.size() == c.ultimoSql.size()) {
+            m_stmt = c.ultimo;
+            return;
+        }
         auto it = c.comandos.constFind(sql);
         if (it != c.comandos.constEnd()) {
             m_stmt = it.value();
+            c.ultimoSql = sql;
+            c.ultimo = m_stmt;
             return;
         }
         const QByteArray texto = sql.toUtf8();
@@ -166,6 +175,8 @@ public:
             c.comandos.clear();
         }
         c.comandos.insert(sql, m_stmt);
+        c.ultimoSql = sql;
+        c.ultimo = m_stmt;
     }
     ~Comando()
     {
@@ -213,9 +224,10 @@ public:
                     break;
                 }
                 case QMetaType::QString: {
+                    // The caller's value outlives the statement's use of it (reset before return).
                     const QString &s = *static_cast<const QString *>(v.constData());
                     const void *texto = s.isNull() ? static_cast<const void *>(u"") : s.utf16();
-                    rc = sqlite3_bind_text16(m_stmt, n, texto, int(s.size() * 2), SQLITE_TRANSIENT);
+                    rc = sqlite3_bind_text16(m_stmt, n, texto, int(s.size() * 2), SQLITE_STATIC);
                     break;
                 }
                 default: {

@@ -9,10 +9,14 @@
 
 QString CaminhoBancoModelo()
 {
-    QString pasta = qEnvironmentVariable("PELMORA_DATA_DIR");
-    if (pasta.isEmpty())
-        pasta = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return QDir(pasta).filePath(NomePrograma::BancoNovo);
+    const QString pasta = qEnvironmentVariable("PELMORA_DATA_DIR");
+    if (!pasta.isEmpty())
+        return QDir(pasta).filePath(NomePrograma::BancoNovo);
+    const QDir programa(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath());
+    const QString aqui = programa.filePath(NomePrograma::BancoNovo);
+    // Tests and benchmarks of the build tree sit beside its program folder "bin".
+    const QString vizinho = programa.filePath(QStringLiteral("../bin/") + NomePrograma::BancoNovo);
+    return QFile::exists(aqui) || !QFile::exists(vizinho) ? aqui : QDir::cleanPath(vizinho);
 }
 
 QString CriaBancoDeTeste(const QString &pasta, const QString &nome)
