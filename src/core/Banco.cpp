@@ -23,6 +23,7 @@ constexpr qsizetype MaxComandosGuardados = 128;
 
 struct Conexao {
     QString chave;          // absolute path: scopes on the same file share the connection
+    bool somenteLeitura = false;
     QString nomeQt;
     QSqlDatabase bd;
     sqlite3 *db = nullptr;
@@ -102,7 +103,7 @@ void executaSimples(sqlite3 *db, const char *sql)
         throw erroDoMotor(db, rc);
 }
 
-std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave)
+std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, AcessoBanco acesso)
 {
     static int sequencia = 0;
     // Opening must never create the file: a missing data file is an error, as it always was.
@@ -112,10 +113,11 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave)
 
     auto c = std::make_unique<Conexao>();
     c->chave = chave;
+    c->somenteLeitura = acesso == AcessoBanco::Leitura;
     c->nomeQt = QStringLiteral("pelmora_banco_%1").arg(++sequencia);
     c->bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->nomeQt);
     QUrl url = QUrl::fromLocalFile(chave);
-    url.setQuery(QStringLiteral("mode=rw"));
+    url.setQuery(c->somenteLeitura ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
     c->bd.setDatabaseName(url.toString(QUrl::FullyEncoded));
     c->bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     if (!c->bd.open()) {
@@ -386,17 +388,17 @@ qint64 Registros::inteiro(int posicao) const { return comoInteiro(valor(posicao)
 
 EscopoBanco::EscopoBanco() : EscopoBanco(CaminhoBanco()) {}
 
-EscopoBanco::EscopoBanco(const QString &caminho)
+EscopoBanco::EscopoBanco(const QString &caminho, AcessoBanco acesso)
 {
     const QString chave = chaveDe(caminho);
     for (const auto &c : conexoes()) {
-        if (c->chave == chave) {
+        if (c->chave == chave && c->somenteLeitura == (acesso == AcessoBanco::Leitura)) {
             m_conexao = c.get();
             ++m_conexao->escopos;
             return;
         }
     }
-    auto nova = abre(caminho, chave);
+    auto nova = abre(caminho, chave, acesso);
     nova->escopos = 1;
     m_conexao = nova.get();
     conexoes().push_back(std::move(nova));

@@ -129,6 +129,16 @@ void TstBanco::escoposAninhadosCompartilhamConexao()
     }
     QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
 
+    // Reading a file opens a connection of its own that refuses to write.
+    {
+        EscopoBanco gravacao;
+        EscopoBanco leitura(m_banco, AcessoBanco::Leitura);
+        QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 2);
+        QCOMPARE(leitura.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 1);
+        QCOMPARE(ErroLancado([&] { leitura.executa(QStringLiteral("DELETE FROM Linha")); }),
+                 NumeroErro::ErroBancoDados);
+    }
+
     // Another file has its own connection.
     const QString outro = m_pasta->filePath(QStringLiteral("outro.mdb"));
     criaArquivo(outro, "CREATE TABLE x (a TEXT) STRICT;");
