@@ -61,11 +61,6 @@ void CaixaCombinacao::focusOutEvent(QFocusEvent *evento)
 
 void CaixaCombinacao::keyPressEvent(QKeyEvent *evento)
 {
-    int codigo = EntradaTexto::CodigoTecla(evento);
-    if (codigo != 0) {
-        emit KeyPress(codigo);
-        if (codigo == 0)
-            return;
-    }
-    QComboBox::keyPressEvent(evento);
+    if (!EntradaTexto::TeclaDescartada(evento, [this](int &k) { emit KeyPress(k); }))
+        QComboBox::keyPressEvent(evento);
 }

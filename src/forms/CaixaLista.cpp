@@ -90,11 +90,6 @@ void CaixaLista::focusOutEvent(QFocusEvent *evento)
 
 void CaixaLista::keyPressEvent(QKeyEvent *evento)
 {
-    int codigo = EntradaTexto::CodigoTecla(evento);
-    if (codigo != 0) {
-        emit KeyPress(codigo);
-        if (codigo == 0)
-            return;
-    }
-    QListWidget::keyPressEvent(evento);
+    if (!EntradaTexto::TeclaDescartada(evento, [this](int &k) { emit KeyPress(k); }))
+        QListWidget::keyPressEvent(evento);
 }

@@ -27,6 +27,16 @@ public:
     // The code a key press gives to the key-press event, 0 for keys it never sees
     // (navigation, Delete, Tab, function keys).
     static int CodigoTecla(const QKeyEvent *evento);
+    // Runs a control's key-press event for a key that has a code; true when it discarded it.
+    template<class Evento>
+    static bool TeclaDescartada(const QKeyEvent *evento, Evento &&keyPress)
+    {
+        int codigo = CodigoTecla(evento);
+        if (codigo == 0)
+            return false;
+        keyPress(codigo);
+        return codigo == 0;
+    }
 
 signals:
     // The handler may change the code or set it to 0 to discard the key.

@@ -10,21 +10,16 @@
 #include <QPrinter>
 
 namespace {
-RespondedorArquivo &respArquivo()
+// One responder of each kind for the whole program.
+template<class R>
+R &respondedor()
 {
-    static RespondedorArquivo r;
+    static R r;
     return r;
 }
-RespondedorPasta &respPasta()
-{
-    static RespondedorPasta r;
-    return r;
-}
-RespondedorImpressora &respImpressora()
-{
-    static RespondedorImpressora r;
-    return r;
-}
+RespondedorArquivo &respArquivo() { return respondedor<RespondedorArquivo>(); }
+RespondedorPasta &respPasta() { return respondedor<RespondedorPasta>(); }
+RespondedorImpressora &respImpressora() { return respondedor<RespondedorImpressora>(); }
 QString &escolhida()
 {
     static QString nome;

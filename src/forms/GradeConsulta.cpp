@@ -60,13 +60,8 @@ QVariant GradeConsulta::valor(const QString &campo) const { return m_modelo.valo
 
 void GradeConsulta::keyPressEvent(QKeyEvent *evento)
 {
-    int codigo = EntradaTexto::CodigoTecla(evento);
-    if (codigo != 0) {
-        emit KeyPress(codigo);
-        if (codigo == 0)
-            return;
-    }
-    QTableView::keyPressEvent(evento);
+    if (!EntradaTexto::TeclaDescartada(evento, [this](int &k) { emit KeyPress(k); }))
+        QTableView::keyPressEvent(evento);
 }
 
 void GradeConsulta::mouseDoubleClickEvent(QMouseEvent *evento)

@@ -36,6 +36,27 @@ struct Janela : QWidget {
         connect(outro, &MaskEdBox::LostFocus, this, [this] { log << QStringLiteral("leave other"); });
         connect(botao, &QPushButton::clicked, this, [this] { log << QStringLiteral("click"); });
     }
+    // Shown, active, the focus in the field and nothing logged yet.
+    bool noCampo(bool recusar)
+    {
+        recusa = recusar;
+        show();
+        QApplication::setActiveWindow(this);
+        if (!QTest::qWaitForWindowActive(this))
+            return false;
+        campo->setFocus();
+        QCoreApplication::processEvents();
+        log.clear();
+        return campo->hasFocus();
+    }
+    // Clicks the button while the leave refuses with its message.
+    void clicaRecusado()
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(QStringLiteral("Valor muito grande."), QStringLiteral("Atenção"));
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QTest::qWait(20);
+    }
 };
 
 bool ativa(QWidget &w)
@@ -61,10 +82,7 @@ private slots:
 void TstFoco::leaveRunsBeforeButtonClick()
 {
     Janela w;
-    QVERIFY(ativa(w));
-    w.campo->setFocus();
-    QTRY_VERIFY(w.campo->hasFocus());
-    w.log.clear();
+    QVERIFY(w.noCampo(false));
     QTest::mouseClick(w.botao, Qt::LeftButton);
     QCOMPARE(w.log, (QStringList{"leave", "click"}));
     QApplication::processEvents();
@@ -74,27 +92,13 @@ void TstFoco::leaveRunsBeforeButtonClick()
 void TstFoco::refusingLeaveDropsClickAndDoesNotLoop()
 {
     Janela w;
-    w.recusa = true;
-    QVERIFY(ativa(w));
-    w.campo->setFocus();
-    QTRY_VERIFY(w.campo->hasFocus());
-    w.log.clear();
-    {
-        RoteiroMsgBox roteiro;
-        roteiro.espera(QStringLiteral("Valor muito grande."), QStringLiteral("Atenção"));
-        QTest::mouseClick(w.botao, Qt::LeftButton);
-        QTest::qWait(20);
-    }
+    QVERIFY(w.noCampo(true));
+    w.clicaRecusado();
     QVERIFY(w.campo->hasFocus());
     QCOMPARE(w.log, (QStringList{"leave", "enter"}));
     // A second try runs the leave again, once, and still no click.
     w.log.clear();
-    {
-        RoteiroMsgBox roteiro;
-        roteiro.espera(QStringLiteral("Valor muito grande."), QStringLiteral("Atenção"));
-        QTest::mouseClick(w.botao, Qt::LeftButton);
-        QTest::qWait(20);
-    }
+    w.clicaRecusado();
     QCOMPARE(w.log, (QStringList{"leave", "enter"}));
     // Accepted now: the click goes through.
     w.recusa = false;
@@ -158,10 +162,7 @@ void TstFoco::refusingLeaveKeepsTab()
 void TstFoco::tabKeyLeavesThenEnters()
 {
     Janela w;
-    QVERIFY(ativa(w));
-    w.campo->setFocus();
-    QTRY_VERIFY(w.campo->hasFocus());
-    w.log.clear();
+    QVERIFY(w.noCampo(false));
     QTest::keyClick(w.campo, Qt::Key_Tab);
     QTRY_COMPARE(w.log, (QStringList{"leave", "enter other"}));
     // A refusing leave: the other field's enter is dropped and its leave never runs.
@@ -180,10 +181,7 @@ void TstFoco::tabKeyLeavesThenEnters()
 void TstFoco::windowActivationIsNotLeaving()
 {
     Janela w;
-    QVERIFY(ativa(w));
-    w.campo->setFocus();
-    QTRY_VERIFY(w.campo->hasFocus());
-    w.log.clear();
+    QVERIFY(w.noCampo(false));
     QWidget outra;
     QVERIFY(ativa(outra));
     QTest::qWait(20);
@@ -196,11 +194,7 @@ void TstFoco::windowActivationIsNotLeaving()
 void TstFoco::keyOnButtonWaitsForLeave()
 {
     Janela w;
-    w.recusa = true;
-    QVERIFY(ativa(w));
-    w.campo->setFocus();
-    QTRY_VERIFY(w.campo->hasFocus());
-    w.log.clear();
+    QVERIFY(w.noCampo(true));
     RoteiroMsgBox roteiro;
     roteiro.espera(QStringLiteral("Valor muito grande."), QStringLiteral("Atenção"));
     // Focus moved by code, then a key on the button before the event loop ran.
