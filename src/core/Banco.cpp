@@ -360,20 +360,21 @@ double comoNumero(const QVariant &v)
     case QMetaType::LongLong:
     case QMetaType::Double:
         return v.toDouble();
+    case QMetaType::QString: {
+        // Digit text (a code, "47") reads as its number, written the engine's way ("15.5").
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? d : 0;
+    }
     default:
         return 0;
     }
 }
 qint64 comoInteiro(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
+    if (v.typeId() == QMetaType::LongLong)
         return v.toLongLong();
-    case QMetaType::Double:
-        return qint64(v.toDouble());
-    default:
-        return 0;
-    }
+    return qint64(comoNumero(v));
 }
 } // namespace
 

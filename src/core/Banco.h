@@ -56,9 +56,9 @@ public:
     QVariant valor(int posicao) const;                // the same by position from 0
     QString texto(const QString &campo) const;        // value as text, "" for null
     QString texto(int posicao) const;
-    double numero(const QString &campo) const;        // value as a number, 0 for null or text
+    double numero(const QString &campo) const;        // value as a number; 0 for null or a text that is none
     double numero(int posicao) const;
-    qint64 inteiro(const QString &campo) const;       // value as a whole number, 0 for null or text
+    qint64 inteiro(const QString &campo) const;       // value as a whole number (cut); 0 as for numero
     qint64 inteiro(int posicao) const;
 
 private:

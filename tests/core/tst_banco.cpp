@@ -165,6 +165,9 @@ void TstBanco::camposPorNomePosicaoEErros()
     QCOMPARE(rs.numero(2), 10.5);
     QCOMPARE(rs.texto(QStringLiteral("Nome")), QString());
     QVERIFY(!rs.texto(QStringLiteral("Nome")).isNull());
+    QCOMPARE(rs.numero(QStringLiteral("Nome")), 0.0);
+    QCOMPARE(rs.inteiro(QStringLiteral("Co_Inscricao")), qint64(1)); // digit text reads as its number
+    QCOMPARE(rs.inteiro(QStringLiteral("Va_Camp1")), qint64(10));
 
     QCOMPARE(ErroLancado([&] { rs.valor(QStringLiteral("Va_Camp2")); }), NumeroErro::CampoInexistente);
     QCOMPARE(ErroLancado([&] { rs.valor(4); }), NumeroErro::CampoInexistente);
