@@ -103,7 +103,7 @@ void executaSimples(sqlite3 *db, const char *sql)
         throw erroDoMotor(db, rc);
 }
 
-std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, AcessoBanco acesso)
+std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, ModoBanco acesso)
 {
     static int sequencia = 0;
     // Opening must never create the file: a missing data file is an error, as it always was.
@@ -113,7 +113,7 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Aces
 
     auto c = std::make_unique<Conexao>();
     c->chave = chave;
-    c->somenteLeitura = acesso == AcessoBanco::Leitura;
+    c->somenteLeitura = acesso == ModoBanco::Leitura;
     c->nomeQt = QStringLiteral("pelmora_banco_%1").arg(++sequencia);
     c->bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->nomeQt);
     QUrl url = QUrl::fromLocalFile(chave);
@@ -389,11 +389,11 @@ qint64 Registros::inteiro(int posicao) const { return comoInteiro(valor(posicao)
 
 EscopoBanco::EscopoBanco() : EscopoBanco(CaminhoBanco()) {}
 
-EscopoBanco::EscopoBanco(const QString &caminho, AcessoBanco acesso)
+EscopoBanco::EscopoBanco(const QString &caminho, ModoBanco acesso)
 {
     const QString chave = chaveDe(caminho);
     for (const auto &c : conexoes()) {
-        if (c->chave == chave && c->somenteLeitura == (acesso == AcessoBanco::Leitura)) {
+        if (c->chave == chave && c->somenteLeitura == (acesso == ModoBanco::Leitura)) {
             m_conexao = c.get();
             ++m_conexao->escopos;
             return;

@@ -75,14 +75,14 @@ private:
 
 // How a scope reaches its file: read-write, or read only (a file chosen by the user to be
 // checked before it is taken in).
-enum class AcessoBanco { Gravacao, Leitura };
+enum class ModoBanco { Gravacao, Leitura };
 
 // Scoped handle on the data file. Not copyable; lives on the stack of one operation.
 class EscopoBanco {
 public:
     EscopoBanco();                                    // opens CaminhoBanco()
     explicit EscopoBanco(const QString &caminho,      // opens this file (never created)
-                         AcessoBanco acesso = AcessoBanco::Gravacao);
+                         ModoBanco acesso = ModoBanco::Gravacao);
     ~EscopoBanco();
     EscopoBanco(const EscopoBanco &) = delete;
     EscopoBanco &operator=(const EscopoBanco &) = delete;

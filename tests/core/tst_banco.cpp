@@ -132,7 +132,7 @@ void TstBanco::escoposAninhadosCompartilhamConexao()
     // Reading a file opens a connection of its own that refuses to write.
     {
         EscopoBanco gravacao;
-        EscopoBanco leitura(m_banco, AcessoBanco::Leitura);
+        EscopoBanco leitura(m_banco, ModoBanco::Leitura);
         QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 2);
         QCOMPARE(leitura.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 1);
         QCOMPARE(ErroLancado([&] { leitura.executa(QStringLiteral("DELETE FROM Linha")); }),
