@@ -156,7 +156,7 @@ void Carrega_ComboBox(CaixaCombinacao *combo, const QString &sql, const QVariant
     }
 }
 
-AcessoDados AcessoBanco()
+AcessoDados AcessoGradeBanco()
 {
     return [](const TrabalhoDados &trabalho) {
         EscopoBanco banco;

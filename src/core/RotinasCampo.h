@@ -52,4 +52,4 @@ void FiltraTeclaNumerica(int &KeyAscii, const QWidget *caixa);
 void Carrega_ComboBox(CaixaCombinacao *combo, const QString &sql, const QVariantList &valores = {});
 
 // The grids' access to the data file: each load or write opens it and lets it go again.
-AcessoDados AcessoBanco();
+AcessoDados AcessoGradeBanco();

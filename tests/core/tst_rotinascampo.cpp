@@ -397,7 +397,7 @@ void TstRotinasCampo::gridThroughDataFileKeepsNothingOpen()
     QTemporaryDir pasta;
     criaBanco(pasta);
     GradeConsulta grade;
-    grade.defineAcesso(AcessoBanco());
+    grade.defineAcesso(AcessoGradeBanco());
     grade.defineConsulta(QStringLiteral("SELECT Co_Operacao, De_Operacao FROM Operacao WHERE Co_Operacao > ?"),
                          {QStringLiteral("T001")});
     grade.Refresh();
