@@ -7,6 +7,15 @@
 MaskEdBox::MaskEdBox(QWidget *parent)
     : EntradaTexto(parent)
 {
+    // Edits that bypass the mask (the context menu's cut, delete, undo) are read back
+    // into it by the same rule as a text set by code.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &mostrado) {
+        if (m_mascara.isEmpty())
+            return;
+        const int cursor = cursorPosition();
+        preenche(mostrado);
+        mostra(cursor);
+    });
 }
 
 bool MaskEdBox::EhMarcador(QChar m)

@@ -42,6 +42,7 @@ public:
     // The text in the box's reading kind.
     QString text() const;
     void setText(const QString &texto);
+    void clear() { setText(QString()); }
 
     // Full text with literals and prompts (the plain text when there is no mask).
     QString TextoCompleto() const;

@@ -20,6 +20,7 @@ private slots:
     void pasteGoesThroughMask();
     void keyPressCanDiscardOrChange();
     void changeRaisedOnContentOnly();
+    void editsOutsideTheMaskAreReadBack();
 };
 
 void TstMaskEdBox::setMaskWithText_data()
@@ -204,6 +205,18 @@ void TstMaskEdBox::changeRaisedOnContentOnly()
     QCOMPARE(mudancas, 1);
     caixa.setText(QStringLiteral("12"));
     QCOMPARE(mudancas, 1);
+}
+
+void TstMaskEdBox::editsOutsideTheMaskAreReadBack()
+{
+    MaskEdBox caixa;
+    caixa.setMask(QStringLiteral("##/##/####"));
+    caixa.setText(QStringLiteral("01022020"));
+    caixa.setSelection(0, 3);
+    caixa.cut(); // as the context menu does
+    QCOMPARE(caixa.text(), QStringLiteral("02/20/20__")); // what is left, fed from the left
+    caixa.clear();
+    QCOMPARE(caixa.text(), QStringLiteral("__/__/____"));
 }
 
 QTEST_MAIN(TstMaskEdBox)
