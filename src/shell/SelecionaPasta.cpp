@@ -1,0 +1,350 @@
+#include "SelecionaPasta.h"
+
+#include "Globais.h"
+#include "MsgBox.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QTreeView>
+
+namespace DestinoGeracao {
+QString strPathGeraDisqFac;
+QString strPathGeraDecl;
+}
+
+namespace {
+RespondedorSelecionaPasta &respondedor()
+{
+    static RespondedorSelecionaPasta r;
+    return r;
+}
+
+QString &ultimaPasta()
+{
+    static QString p;
+    return p;
+}
+
+// Window widths of the two modes, from twips at 15 twips a pixel.
+constexpr int LarguraArquivo = 7005 / 15;
+constexpr int LarguraPasta = 3615 / 15;
+constexpr int Altura = 300;
+
+struct TipoArquivo {
+    const char *legenda;
+    const char *padrao;
+};
+constexpr TipoArquivo Tipos[] = {
+    {"Arquivos de texto (*.txt)", "*.txt"},
+    {"Arquivo de banco de dados (*.mdb)", "*.mdb"},
+    {"Todos os arquivos (*.*)", "*"},
+};
+
+QString comBarra(const QString &pasta)
+{
+    return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
+}
+
+QString raizDe(const QString &pasta)
+{
+    const QStorageInfo volume(pasta);
+    return volume.isValid() ? volume.rootPath() : QDir::rootPath();
+}
+}
+
+QString SelecionaPasta(int modo, const QString &padrao)
+{
+    Globais::CaminhoSelecionado.clear();
+    if (respondedor()) {
+        Globais::CaminhoSelecionado = respondedor()(modo, padrao);
+    } else {
+        frmPath janela;
+        janela.intFormato = modo;
+        janela.strTipo = padrao;
+        janela.exec();
+    }
+    if (modo != ModoPasta::Arquivo && !Globais::CaminhoSelecionado.isEmpty())
+        ultimaPasta() = Globais::CaminhoSelecionado;
+    return Globais::CaminhoSelecionado;
+}
+
+RespondedorSelecionaPasta InstalaRespondedorSelecionaPasta(RespondedorSelecionaPasta r)
+{
+    RespondedorSelecionaPasta anterior = std::move(respondedor());
+    respondedor() = std::move(r);
+    return anterior;
+}
+
+QString PastaPadraoDestino()
+{
+    return ultimaPasta().isEmpty() ? comBarra(QDir::homePath()) : ultimaPasta();
+}
+
+frmPath::frmPath(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPath"));
+    setModal(true);
+
+    drvDrive = new QComboBox(this);
+    drvDrive->setObjectName(QStringLiteral("drvDrive"));
+    drvDrive->setToolTip(QStringLiteral("Clique no Driver desejado"));
+    drvDrive->setGeometry(8, 8, LarguraPasta - 16, 24);
+
+    m_pastas = new QFileSystemModel(this);
+    m_pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_pastas->setRootPath(QDir::rootPath());
+    dirDiretorio = new QTreeView(this);
+    dirDiretorio->setObjectName(QStringLiteral("dirDiretorio"));
+    dirDiretorio->setToolTip(QStringLiteral("Clique na pasta desejada"));
+    dirDiretorio->setModel(m_pastas);
+    dirDiretorio->setHeaderHidden(true);
+    for (int c = 1; c < m_pastas->columnCount(); ++c)
+        dirDiretorio->hideColumn(c);
+    dirDiretorio->setGeometry(8, 40, LarguraPasta - 16, Altura - 100);
+
+    m_arquivos = new QFileSystemModel(this);
+    m_arquivos->setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    m_arquivos->setNameFilterDisables(false);
+    filArquivos = new QListView(this);
+    filArquivos->setObjectName(QStringLiteral("filArquivos"));
+    filArquivos->setToolTip(QStringLiteral("Escolha o arquivo desejado"));
+    filArquivos->setModel(m_arquivos);
+    filArquivos->setGeometry(LarguraPasta, 40, LarguraArquivo - LarguraPasta - 8, Altura - 48);
+    m_arquivos->setNameFilters({QStringLiteral("*.txt")});
+
+    cmbTipoArquivo = new QComboBox(this);
+    cmbTipoArquivo->setObjectName(QStringLiteral("cmbTipoArquivo"));
+    cmbTipoArquivo->setToolTip(QStringLiteral("Escolha o tipo de arquivo desejado"));
+    cmbTipoArquivo->setGeometry(LarguraPasta, 8, LarguraArquivo - LarguraPasta - 8, 24);
+
+    cmdConfirma = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
+    cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
+    cmdConfirma->setToolTip(QStringLiteral("Confirma a escolha"));
+    cmdConfirma->setIconSize(QSize(24, 24));
+    cmdConfirma->setGeometry(8, Altura - 52, 56, 44);
+    cmdConfirma->setDefault(true);
+    cmdCancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setToolTip(QStringLiteral("Fecha este dialogo"));
+    cmdCancelar->setIconSize(QSize(24, 24));
+    cmdCancelar->setGeometry(72, Altura - 52, 56, 44);
+
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
+        if (v.isValid() && v.isReady())
+            drvDrive->addItem(v.rootPath(), v.rootPath());
+    }
+
+    // Start at the current folder, as the original lists did.
+    const QString inicio = QDir::currentPath();
+    drvDrive->setCurrentIndex(qMax(0, drvDrive->findData(raizDe(inicio))));
+    definePasta(inicio);
+
+    connect(drvDrive, &QComboBox::activated, this, &frmPath::drvDrive_Change);
+    connect(dirDiretorio->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &atual) {
+                if (atual.isValid()) {
+                    m_pasta = m_pastas->filePath(atual);
+                    dirDiretorio_Change();
+                }
+            });
+    connect(cmbTipoArquivo, &QComboBox::activated, this, &frmPath::cmbTipoArquivo_Click);
+    connect(cmdConfirma, &QPushButton::clicked, this, &frmPath::cmdConfirma_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmPath::cmdCancelar_Click);
+    connect(filArquivos, &QListView::doubleClicked, this, &frmPath::cmdConfirma_Click);
+}
+
+QString frmPath::pastaAtual() const { return m_pasta; }
+
+void frmPath::definePasta(const QString &pasta)
+{
+    m_pasta = pasta.isEmpty() ? QString() : QDir::cleanPath(pasta);
+    if (m_pasta.isEmpty()) {
+        dirDiretorio->setRootIndex(m_pastas->index(QStringLiteral("/nonexistent-folder-list")));
+        dirDiretorio_Change();
+        return;
+    }
+    const QModelIndex indice = m_pastas->index(m_pasta);
+    dirDiretorio->setRootIndex(m_pastas->index(raizDe(m_pasta)));
+    if (indice.isValid()) {
+        QSignalBlocker bloqueio(dirDiretorio->selectionModel());
+        dirDiretorio->setCurrentIndex(indice);
+        dirDiretorio->scrollTo(indice);
+        dirDiretorio->expand(indice);
+    }
+    dirDiretorio_Change();
+}
+
+QString frmPath::arquivoSelecionado() const
+{
+    const QModelIndex i = filArquivos->currentIndex();
+    if (!i.isValid() || !filArquivos->selectionModel()->isSelected(i))
+        return QString();
+    return m_arquivos->fileName(i);
+}
+
+void frmPath::selecionaArquivo(const QString &nome)
+{
+    const QModelIndex i = m_arquivos->index(JuntaCaminho(m_pasta, nome));
+    filArquivos->setCurrentIndex(i);
+}
+
+QStringList frmPath::arquivosVisiveis() const
+{
+    // Read the folder directly: the view's model fills itself in the background.
+    QDir pasta(m_pasta);
+    return pasta.entryList(m_arquivos->nameFilters(), QDir::Files, QDir::Name);
+}
+
+void frmPath::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!m_ativado) {
+        m_ativado = true;
+        Form_Activate();
+    }
+}
+
+void frmPath::Form_Activate()
+{
+    cmbTipoArquivo->clear();
+    for (const TipoArquivo &t : Tipos)
+        cmbTipoArquivo->addItem(QString::fromUtf8(t.legenda), QString::fromLatin1(t.padrao));
+    int escolhido = 2;
+    if (strTipo.isEmpty() || strTipo == QLatin1String("*.txt"))
+        escolhido = 0;
+    else if (strTipo == QLatin1String("*.mdb"))
+        escolhido = 1;
+    cmbTipoArquivo->setCurrentIndex(escolhido);
+    cmbTipoArquivo_Click();
+
+    const bool modoArquivo = intFormato == ModoPasta::Arquivo;
+    setWindowTitle(modoArquivo ? QStringLiteral("Obter de") : QStringLiteral("Gerar em"));
+    setFixedSize(modoArquivo ? LarguraArquivo : LarguraPasta, Altura);
+    drvDrive->setFocus();
+}
+
+void frmPath::cmbTipoArquivo_Click()
+{
+    const QString padrao = cmbTipoArquivo->currentData().toString();
+    m_arquivos->setNameFilters({padrao.isEmpty() ? QStringLiteral("*") : padrao});
+}
+
+void frmPath::drvDrive_Change()
+{
+    const QString raiz = drvDrive->currentData().toString();
+    const QFileInfo info(raiz);
+    if (!info.isDir() || !info.isReadable()) {
+        MsgBox(QStringLiteral("Problemas na leitura do disquete ou na unidade escolhida. Verifique!"),
+               vbCritical | vbOKOnly, QStringLiteral("Erro ao tentar ler o disquete"));
+        definePasta(QString());
+        return;
+    }
+    definePasta(raiz);
+}
+
+void frmPath::dirDiretorio_Change()
+{
+    if (m_pasta.isEmpty()) {
+        filArquivos->setRootIndex(m_arquivos->index(QStringLiteral("/nonexistent-folder-list")));
+        return;
+    }
+    filArquivos->setRootIndex(m_arquivos->setRootPath(m_pasta));
+}
+
+void frmPath::cmdConfirma_Click()
+{
+    if (m_pasta.isEmpty())
+        return; // nothing to confirm after a failed drive change
+    if (intFormato == ModoPasta::Arquivo)
+        Globais::CaminhoSelecionado = comBarra(m_pasta) + arquivoSelecionado();
+    else
+        Globais::CaminhoSelecionado = comBarra(m_pasta);
+    accept();
+}
+
+void frmPath::cmdCancelar_Click() { reject(); }
+
+frmDestinoGeracao::frmDestinoGeracao(const Textos &textos, QString &resultado, QWidget *parent)
+    : QDialog(parent), m_resultado(resultado)
+{
+    setModal(true);
+    setWindowTitle(textos.titulo);
+    auto *explicacao = new QLabel(textos.explicacao, this);
+    explicacao->setGeometry(12, 12, 396, 20);
+    lblPath = new QLabel(this);
+    lblPath->setObjectName(QStringLiteral("lblPath"));
+    lblPath->setGeometry(24, 38, 384, 20);
+    lblPath->setStyleSheet(QStringLiteral("font-weight: bold"));
+    auto *dica = new QLabel(QStringLiteral("Pressione o botão Escolher se desejar gravar em outra pasta."), this);
+    dica->setGeometry(12, 66, 396, 20);
+
+    auto botao = [this](QStyle::StandardPixmap icone, const QString &nome, const QString &dica, int x) {
+        auto *b = new QPushButton(style()->standardIcon(icone), QString(), this);
+        b->setObjectName(nome);
+        b->setToolTip(dica);
+        b->setIconSize(QSize(24, 24));
+        b->setGeometry(x, 100, 56, 44);
+        return b;
+    };
+    cmdConfirma = botao(QStyle::SP_DialogApplyButton, QStringLiteral("cmdConfirma"), textos.dicaConfirma, 12);
+    cmdAlteraPath = botao(QStyle::SP_DirOpenIcon, QStringLiteral("cmdAlteraPath"), textos.dicaAltera, 76);
+    cmdCancela = botao(QStyle::SP_DialogCancelButton, textos.nomeCancela, QStringLiteral("Fecha este Diálogo"), 140);
+    cmdConfirma->setDefault(true);
+    setFixedSize(420, 156);
+
+    connect(cmdConfirma, &QPushButton::clicked, this, &frmDestinoGeracao::cmdConfirma_Click);
+    connect(cmdAlteraPath, &QPushButton::clicked, this, &frmDestinoGeracao::cmdAlteraPath_Click);
+    connect(cmdCancela, &QPushButton::clicked, this, &frmDestinoGeracao::cmdCancela_Click);
+    Form_Load();
+}
+
+void frmDestinoGeracao::Form_Load()
+{
+    // The original proposed a diskette or drive root; here, the last folder chosen.
+    lblPath->setText(PastaPadraoDestino());
+    m_resultado.clear();
+}
+
+void frmDestinoGeracao::cmdAlteraPath_Click()
+{
+    const QString escolhida = SelecionaPasta(ModoPasta::Pasta, QString());
+    if (!escolhida.isEmpty())
+        lblPath->setText(escolhida);
+}
+
+void frmDestinoGeracao::cmdConfirma_Click()
+{
+    m_resultado = lblPath->text();
+    accept();
+}
+
+void frmDestinoGeracao::cmdCancela_Click() { reject(); }
+
+frmConfirmPathFac::frmConfirmPathFac(QWidget *parent)
+    : frmDestinoGeracao({QStringLiteral("Gera Disquete FAC"),
+                         QStringLiteral("Os dados do contribuinte serão gravados na seguinte pasta :"),
+                         QStringLiteral("Confirma o local para a geração da FAC"),
+                         QStringLiteral("Escolhe um local para a geração da FAC"),
+                         QStringLiteral("cmdCancela")},
+                        DestinoGeracao::strPathGeraDisqFac, parent)
+{
+    setObjectName(QStringLiteral("frmConfirmPathFac"));
+}
+
+frmGeraDisq::frmGeraDisq(QWidget *parent)
+    : frmDestinoGeracao({QStringLiteral("Gera Disquete Declaração"),
+                         QStringLiteral("Os dados da declaração serão gravados no seguinte diretório :"),
+                         QStringLiteral("Confirma o local para a geração da declaração"),
+                         QStringLiteral("Escolhe um local para gerar a declaração"),
+                         QStringLiteral("cmdCancelar")},
+                        DestinoGeracao::strPathGeraDecl, parent)
+{
+    setObjectName(QStringLiteral("frmGeraDisq"));
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The program's own folder and file chooser, and the two dialogs that ask where a
+// submission file goes.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QFileSystemModel;
+class QListView;
+class QPushButton;
+class QTreeView;
+
+namespace ModoPasta {
+constexpr int Pasta = 1;   // choose a folder to write into
+constexpr int Arquivo = 2; // choose a file to read
+}
+
+// Shows frmPath modally; returns a file path (file mode), a folder ending in "/" (folder
+// mode) or the empty text when cancelled. The result is also left in Globais::CaminhoSelecionado.
+QString SelecionaPasta(int modo, const QString &padrao = QString());
+
+// Answers SelecionaPasta without a window (tests); an empty function puts the window back.
+using RespondedorSelecionaPasta = std::function<QString(int modo, const QString &padrao)>;
+RespondedorSelecionaPasta InstalaRespondedorSelecionaPasta(RespondedorSelecionaPasta r);
+
+// The last folder chosen in folder mode in this run, else the user's home folder; ends in "/".
+QString PastaPadraoDestino();
+
+// Folders confirmed by the two destination dialogs, read by the windows that write the
+// submission files (empty text: the user cancelled).
+namespace DestinoGeracao {
+extern QString strPathGeraDisqFac;
+extern QString strPathGeraDecl;
+}
+
+class frmPath : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPath(QWidget *parent = nullptr);
+
+    int intFormato = ModoPasta::Pasta;
+    QString strTipo;
+
+    // What the lists show; tests and the handlers use the same entry points.
+    QString pastaAtual() const;
+    void definePasta(const QString &pasta);
+    QString arquivoSelecionado() const;
+    void selecionaArquivo(const QString &nome);
+    QStringList arquivosVisiveis() const;
+
+    QComboBox *drvDrive;
+    QTreeView *dirDiretorio;
+    QListView *filArquivos;
+    QComboBox *cmbTipoArquivo;
+    QPushButton *cmdConfirma;
+    QPushButton *cmdCancelar;
+
+    void Form_Activate();
+    void cmbTipoArquivo_Click();
+    void drvDrive_Change();
+    void dirDiretorio_Change();
+    void cmdConfirma_Click();
+    void cmdCancelar_Click();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    QFileSystemModel *m_pastas;
+    QFileSystemModel *m_arquivos;
+    QString m_pasta;
+    bool m_ativado = false;
+};
+
+// The destination dialog of the FAC submission file (and, with other texts and its own
+// result, of the declaration submission file).
+class frmDestinoGeracao : public QDialog {
+    Q_OBJECT
+public:
+    QPushButton *cmdConfirma;
+    QPushButton *cmdAlteraPath;
+    QPushButton *cmdCancela;
+    class QLabel *lblPath;
+
+    void Form_Load();
+    void cmdAlteraPath_Click();
+    void cmdConfirma_Click();
+    void cmdCancela_Click();
+
+protected:
+    struct Textos {
+        QString titulo, explicacao, dicaConfirma, dicaAltera, nomeCancela;
+    };
+    frmDestinoGeracao(const Textos &textos, QString &resultado, QWidget *parent);
+
+private:
+    QString &m_resultado;
+};
+
+class frmConfirmPathFac : public frmDestinoGeracao {
+    Q_OBJECT
+public:
+    explicit frmConfirmPathFac(QWidget *parent = nullptr);
+};
+
+class frmGeraDisq : public frmDestinoGeracao {
+    Q_OBJECT
+public:
+    explicit frmGeraDisq(QWidget *parent = nullptr);
+};

@@ -1,0 +1,198 @@
+#include "Globais.h"
+#include "RoteiroMsgBox.h"
+#include "SelecionaPasta.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+// Runs `acao` on the chooser window once it is up.
+template <typename F>
+static void quandoAbrir(F acao)
+{
+    QTimer::singleShot(0, [acao] {
+        auto *janela = qobject_cast<frmPath *>(QApplication::activeModalWidget());
+        QVERIFY(janela);
+        acao(janela);
+    });
+}
+
+class TstSelecionaPasta : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void resultados_data();
+    void resultados();
+    void tiposDeArquivo_data();
+    void tiposDeArquivo();
+    void larguraEPorModo();
+    void destinos();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_dados;
+};
+
+void TstSelecionaPasta::initTestCase()
+{
+    m_dados = m_dir.filePath("dados");
+    QVERIFY(QDir().mkpath(m_dados));
+    for (const char *nome : {"X.txt", "Y.txt", "base.mdb", "nota.doc"}) {
+        QFile f(m_dados + "/" + nome);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+}
+
+void TstSelecionaPasta::resultados_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("pasta");      // relative to the temp dir; "/" = the root
+    QTest::addColumn<QString>("arquivo");    // file to select, if any
+    QTest::addColumn<QString>("acao");       // confirma, cancela, fecha
+    QTest::addColumn<QString>("esperado");   // relative; "/" = the root
+
+    QTest::newRow("folder") << ModoPasta::Pasta << "dados" << "" << "confirma" << "dados/";
+    QTest::newRow("root folder, one separator") << ModoPasta::Pasta << "/" << "" << "confirma" << "/";
+    QTest::newRow("file") << ModoPasta::Arquivo << "dados" << "X.txt" << "confirma" << "dados/X.txt";
+    QTest::newRow("file mode, no file selected") << ModoPasta::Arquivo << "dados" << "" << "confirma" << "dados/";
+    QTest::newRow("cancel") << ModoPasta::Pasta << "dados" << "" << "cancela" << "";
+    QTest::newRow("close box") << ModoPasta::Arquivo << "dados" << "X.txt" << "fecha" << "";
+}
+
+void TstSelecionaPasta::resultados()
+{
+    QFETCH(int, modo);
+    QFETCH(QString, pasta);
+    QFETCH(QString, arquivo);
+    QFETCH(QString, acao);
+    QFETCH(QString, esperado);
+    const QString base = m_dir.path() + "/";
+    const QString absoluta = pasta == "/" ? "/" : base + pasta;
+
+    Globais::CaminhoSelecionado = "lixo";
+    quandoAbrir([=](frmPath *j) {
+        j->definePasta(absoluta);
+        if (!arquivo.isEmpty())
+            j->selecionaArquivo(arquivo);
+        if (acao == "confirma")
+            j->cmdConfirma->click();
+        else if (acao == "cancela")
+            j->cmdCancelar->click();
+        else
+            j->close();
+    });
+    const QString r = SelecionaPasta(modo, QString());
+    const QString esperadoAbs = esperado.isEmpty() ? "" : (esperado == "/" ? "/" : base + esperado);
+    QCOMPARE(r, esperadoAbs);
+    QCOMPARE(Globais::CaminhoSelecionado, esperadoAbs);
+}
+
+void TstSelecionaPasta::tiposDeArquivo_data()
+{
+    QTest::addColumn<QString>("padrao");
+    QTest::addColumn<int>("escolha"); // -1: keep the preselected type
+    QTest::addColumn<QString>("legenda");
+    QTest::addColumn<QStringList>("visiveis");
+
+    QTest::newRow("default text files") << "" << -1 << "Arquivos de texto (*.txt)" << QStringList{"X.txt", "Y.txt"};
+    QTest::newRow("preset mdb") << "*.mdb" << -1 << "Arquivo de banco de dados (*.mdb)" << QStringList{"base.mdb"};
+    QTest::newRow("other preset = all") << "*.doc" << -1 << "Todos os arquivos (*.*)"
+                                        << QStringList{"X.txt", "Y.txt", "base.mdb", "nota.doc"};
+    QTest::newRow("mdb chosen in the list") << "" << 1 << "Arquivo de banco de dados (*.mdb)" << QStringList{"base.mdb"};
+}
+
+void TstSelecionaPasta::tiposDeArquivo()
+{
+    QFETCH(QString, padrao);
+    QFETCH(int, escolha);
+    QFETCH(QString, legenda);
+    QFETCH(QStringList, visiveis);
+    QStringList vistos;
+    QString legendaVista;
+    QStringList tipos;
+    const QString dados = m_dados;
+    quandoAbrir([&, dados, escolha](frmPath *j) {
+        j->definePasta(dados);
+        if (escolha >= 0) {
+            j->cmbTipoArquivo->setCurrentIndex(escolha);
+            j->cmbTipoArquivo_Click();
+        }
+        for (int i = 0; i < j->cmbTipoArquivo->count(); ++i)
+            tipos << j->cmbTipoArquivo->itemText(i);
+        legendaVista = j->cmbTipoArquivo->currentText();
+        vistos = j->arquivosVisiveis();
+        j->cmdCancelar->click();
+    });
+    SelecionaPasta(ModoPasta::Arquivo, padrao);
+    QCOMPARE(tipos, (QStringList{"Arquivos de texto (*.txt)", "Arquivo de banco de dados (*.mdb)",
+                                 "Todos os arquivos (*.*)"}));
+    QCOMPARE(legendaVista, legenda);
+    vistos.sort(Qt::CaseInsensitive);
+    visiveis.sort(Qt::CaseInsensitive);
+    QCOMPARE(vistos, visiveis);
+}
+
+void TstSelecionaPasta::larguraEPorModo()
+{
+    for (int modo : {ModoPasta::Pasta, ModoPasta::Arquivo}) {
+        QString titulo;
+        int largura = 0;
+        quandoAbrir([&](frmPath *j) {
+            titulo = j->windowTitle();
+            largura = j->width();
+            j->cmdCancelar->click();
+        });
+        SelecionaPasta(modo);
+        QCOMPARE(titulo, modo == ModoPasta::Arquivo ? QString("Obter de") : QString("Gerar em"));
+        QCOMPARE(largura, modo == ModoPasta::Arquivo ? 467 : 241);
+    }
+}
+
+void TstSelecionaPasta::destinos()
+{
+    // Nothing chosen yet in this run: the proposal is a folder of the user's, confirmed as is.
+    InstalaRespondedorSelecionaPasta([](int, const QString &) { return QString(); });
+    {
+        frmConfirmPathFac fac;
+        QCOMPARE(fac.windowTitle(), QString("Gera Disquete FAC"));
+        const QString proposta = fac.lblPath->text();
+        QVERIFY(proposta.endsWith('/'));
+        fac.cmdAlteraPath->click(); // chooser cancelled: the proposal stays
+        QCOMPARE(fac.lblPath->text(), proposta);
+        fac.cmdConfirma->click();
+        QCOMPARE(DestinoGeracao::strPathGeraDisqFac, proposta);
+    }
+    {
+        frmConfirmPathFac fac;
+        QVERIFY(DestinoGeracao::strPathGeraDisqFac.isEmpty()); // emptied on load
+        fac.cmdCancela->click();
+        QVERIFY(DestinoGeracao::strPathGeraDisqFac.isEmpty());
+    }
+    const QString escolhida = m_dados + "/";
+    InstalaRespondedorSelecionaPasta([escolhida](int modo, const QString &) {
+        return modo == ModoPasta::Pasta ? escolhida : QString();
+    });
+    {
+        frmGeraDisq dec;
+        QCOMPARE(dec.windowTitle(), QString("Gera Disquete Declaração"));
+        QVERIFY(dec.findChild<QPushButton *>("cmdCancelar"));
+        dec.cmdAlteraPath->click();
+        QCOMPARE(dec.lblPath->text(), escolhida);
+        dec.cmdConfirma->click();
+        QCOMPARE(DestinoGeracao::strPathGeraDecl, escolhida);
+    }
+    {
+        // The last folder chosen becomes the next proposal.
+        frmGeraDisq dec;
+        QCOMPARE(dec.lblPath->text(), escolhida);
+    }
+    InstalaRespondedorSelecionaPasta({});
+}
+
+QTEST_MAIN(TstSelecionaPasta)
+#include "tst_selecionapasta.moc"
