@@ -1,15 +1,23 @@
+#include "frmAbertura.h"
+#include "frmPrincipal.h"
+
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
-    QMainWindow janela;
-    janela.setWindowTitle(QStringLiteral("KORVEX - Pelmora"));
-    janela.setCentralWidget(new QMdiArea(&janela));
-    janela.resize(800, 600);
-    janela.show();
+    // The start-up window closes before the main window shows; the main window's end is the program's end.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    auto *abertura = new frmAbertura;
+    QObject::connect(abertura, &frmAbertura::encerrar, &app, [] { QCoreApplication::exit(0); });
+    if (abertura->Form_Load() == frmAbertura::Resultado::Encerrar)
+        return 0;
+    abertura->show();
+
+    QObject::connect(abertura, &frmAbertura::principalCriada, &app, [](QWidget *principal) {
+        QObject::connect(principal, &QObject::destroyed, [] { QCoreApplication::quit(); });
+    });
     return app.exec();
 }

@@ -5,7 +5,7 @@
 
 namespace Globais {
 int tp_impressao = 1;
-int db_versao = VersaoBancoEsperada;
+int db_versao = 0; // until start-up reads the data file
 QString CaminhoSelecionado;
 }
 

@@ -1,0 +1,258 @@
+#include "frmAbertura.h"
+
+#include "ArquivoDados.h"
+#include "Erro.h"
+#include "Globais.h"
+#include "MsgBox.h"
+#include "Parametros.h"
+#include "Ponteiro.h"
+#include "TrataErro.h"
+#include "frmPrincipal.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+frmAbertura *g_instancia = nullptr;
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString textoVersaoIncorreta(int versao)
+{
+    return QStringLiteral("VERSÃO INCORRETA DO BANCO DE DADOS!") + CRLF
+         + QStringLiteral("VERSÃO ATUAL DO BANCO DE DADOS ") + QString::number(versao) + CRLF
+         + QStringLiteral("ATUALIZE O PELMORA PARA A VERSÃO ") + VersaoPrograma();
+}
+
+// The splash: the program's name drawn on a plain background.
+class Splash : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        QLinearGradient fundo(0, 0, 0, height());
+        fundo.setColorAt(0, QColor(0, 0, 128));
+        fundo.setColorAt(1, QColor(0, 64, 160));
+        p.fillRect(rect(), fundo);
+        p.setPen(Qt::white);
+        QFont titulo(QStringLiteral("Arial"), 36, QFont::Bold);
+        p.setFont(titulo);
+        p.drawText(QRect(0, 40, width(), 70), Qt::AlignHCenter, QStringLiteral("Pelmora"));
+        p.setFont(QFont(QStringLiteral("Arial"), 12));
+        p.drawText(QRect(0, 110, width(), 30), Qt::AlignHCenter, QStringLiteral("KORVEX"));
+        p.setFont(QFont(QStringLiteral("Arial"), 9));
+        p.drawText(QRect(0, height() - 30, width() - 12, 24), Qt::AlignRight,
+                   QStringLiteral("Versão ") + VersaoPrograma());
+    }
+};
+}
+
+std::unique_ptr<QLockFile> TravaInstanciaUnica()
+{
+    auto trava = std::make_unique<QLockFile>(JuntaCaminho(PastaPrograma(), QStringLiteral(".pelmora.lock")));
+    // Never stale by age: only a dead holder frees it, which QLockFile detects by its pid.
+    trava->setStaleLockTime(0);
+    if (!trava->tryLock(0))
+        return nullptr;
+    return trava;
+}
+
+frmAbertura *frmAbertura::instancia() { return g_instancia; }
+
+frmAbertura::frmAbertura(QWidget *parent) : QWidget(parent)
+{
+    g_instancia = this;
+    setObjectName(QStringLiteral("frmAbertura"));
+    setWindowTitle(QStringLiteral("KORVEX - Pelmora"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setFixedSize(480, 300);
+
+    auto *fundo = new Splash(this);
+    fundo->setGeometry(rect());
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    Frame1->setAutoFillBackground(true);
+    Frame1->setGeometry(12, 12, width() - 24, height() - 24);
+    auto *layout = new QVBoxLayout(Frame1);
+    Label1 = new QLabel(Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setStyleSheet(QStringLiteral("color: red; font-size: 12pt"));
+    layout->addWidget(Label1, 1);
+    auto *botoes = new QHBoxLayout;
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar a Instalação"), Frame1);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdContinua = new QPushButton(QStringLiteral("Continuar a Instalação"), Frame1);
+    cmdContinua->setObjectName(QStringLiteral("cmdContinua"));
+    cmdContinua->setDefault(true);
+    cmdContinua->setAutoDefault(true);
+    botoes->addWidget(cmdCancelar);
+    botoes->addStretch();
+    botoes->addWidget(cmdContinua);
+    layout->addLayout(botoes);
+    Frame1->hide();
+
+    tmrTimer = new QTimer(this);
+    tmrTimer->setInterval(720);
+    connect(tmrTimer, &QTimer::timeout, this, &frmAbertura::tmrTimer_Timer);
+    connect(cmdContinua, &QPushButton::clicked, this, &frmAbertura::cmdContinua_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmAbertura::cmdCancelar_Click);
+    // Esc cancels and Enter continues while the installation notice is up.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] { if (Frame1->isVisible()) cmdCancelar->click(); });
+    for (int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        auto *enter = new QShortcut(QKeySequence(tecla), this);
+        connect(enter, &QShortcut::activated, this, [this] { if (Frame1->isVisible()) cmdContinua->click(); });
+    }
+
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        move(tela->availableGeometry().center() - rect().center());
+}
+
+frmAbertura::~frmAbertura()
+{
+    if (g_instancia == this)
+        g_instancia = nullptr;
+}
+
+QString frmAbertura::AvisoMigracao()
+{
+    return QStringList{
+        QStringLiteral("ATENÇÃO USUARIO DO PELMORA"),
+        QString(),
+        QStringLiteral("O programa vai iniciar a atualização do banco de Dados ! "),
+        QStringLiteral("Este processo poderá demorar alguns minutos, isso dependera "),
+        QStringLiteral("da quantidade de dados armazenados no seu banco de dados!"),
+        QStringLiteral("É RECOMENDAVEL QUE SEJA FEITA UMA COPIA DE SEGURANÇA ANTES DE CONTINUAR!"),
+        QStringLiteral("Clique no botão continuar a instalação para prosseguir!"),
+    }.join(CRLF);
+}
+
+void frmAbertura::mostraAviso()
+{
+    Label1->setText(AvisoMigracao());
+}
+
+frmAbertura::Resultado frmAbertura::Form_Load()
+{
+    // 1. One instance only.
+    m_trava = TravaInstanciaUnica();
+    if (!m_trava) {
+        MsgBox(QStringLiteral("O sistema já está aberto!"), vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
+        return Resultado::Encerrar;
+    }
+
+    // 2. A new installation left an empty data file beside (or instead of) the user's.
+    bool aguardaBotao = false;
+    try {
+        if (ArquivoExiste(CaminhoBancoNovo())) {
+            if (ArquivoExiste(CaminhoBanco())) {
+                tmrTimer->stop();
+                Frame1->show();
+                mostraAviso();
+                aguardaBotao = true;
+            } else {
+                tmrTimer->stop();
+                Frame1->show();
+                QCoreApplication::processEvents();
+                Label1->setText(QStringLiteral("Arquivo de Dados não encontrado em ") + PastaPrograma());
+                int resposta = vbCancel;
+                QString escolhido;
+                // A file that is not ours is refused before anything is copied; the user may
+                // then choose another one or give up.
+                for (;;) {
+                    resposta = MsgBox(
+                        QStringLiteral("Por Favor informe a localização do arquivo de Contribuinte.mdb\r"
+                                       "Este arquivo refere-se ao dados da versao anterior do pelmora\r"
+                                       "Caso não saiba onde esta o arquivo clique em cancelar!"),
+                        vbOKCancel, QStringLiteral("Localizar banco de Dados"));
+                    escolhido.clear();
+                    if (resposta == vbOK)
+                        escolhido = AbreArquivo(QStringLiteral("Localiza Base de Dados"),
+                                                QStringLiteral("Contribuinte.mdb"), QStringLiteral("*.mdb"));
+                    if (escolhido.isEmpty())
+                        break;
+                    try {
+                        VerificaArquivoDeDados(escolhido);
+                        break;
+                    } catch (const Erro &e) {
+                        if (e.numero() != ErroNaoEhArquivoDeDados)
+                            throw;
+                        MsgBox(e.descricao(), vbCritical | vbOKOnly, QStringLiteral("Localizar banco de Dados"));
+                    }
+                }
+                if (!escolhido.isEmpty()) {
+                    DefinePonteiro(Ponteiro::Ampulheta);
+                    QCoreApplication::processEvents();
+                    Label1->setText(QStringLiteral("Iniciando a copia do arquivo de dados ... aguarde !!"));
+                    CopiaArquivoSeguro(escolhido, CaminhoBanco());
+                    DefinePonteiro(Ponteiro::Seta);
+                    QCoreApplication::processEvents();
+                    mostraAviso();
+                    aguardaBotao = true;
+                } else {
+                    if (resposta != vbOK)
+                        Frame1->hide();
+                    MoveArquivo(CaminhoBancoNovo(), CaminhoBanco());
+                    tmrTimer->start();
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        // A failed copy or rename: report it and stop, leaving the files as they are.
+        DefinePonteiro(Ponteiro::Padrao);
+        TrataErroPendente(e);
+        return Resultado::Encerrar;
+    }
+
+    // 3. Parameters and version.
+    const bool semMigracao = ArquivoExiste(CaminhoBanco()) && !ArquivoExiste(CaminhoBancoNovo());
+    const LeituraParametros lidos = LeParametrosAbertura(semMigracao, Globais::db_versao);
+    Globais::tp_impressao = lidos.tp_impressao;
+    Globais::db_versao = lidos.db_versao;
+    if (lidos.versaoIncorreta) {
+        MsgBox(textoVersaoIncorreta(Globais::db_versao), vbCritical | vbOKOnly, QStringLiteral("Atenção!"));
+        return Resultado::Encerrar;
+    }
+    tmrTimer->setInterval(1000);
+    if (aguardaBotao)
+        return Resultado::AguardaBotao;
+    if (!tmrTimer->isActive())
+        tmrTimer->start();
+    return Resultado::MostraPrincipal;
+}
+
+void frmAbertura::tmrTimer_Timer()
+{
+    tmrTimer->stop();
+    auto *principal = frmPrincipal::instancia();
+    if (!principal) {
+        principal = new frmPrincipal;
+        emit principalCriada(principal);
+    }
+    principal->MDIForm_Load();
+    principal->show();
+}
+
+void frmAbertura::cmdContinua_Click()
+{
+    // Carrying the data of the previous version across needs the export and import of all data.
+    MsgBox(QStringLiteral("A atualização dos dados da versão anterior ainda não está disponível nesta versão "
+                          "do programa.\nNenhum arquivo foi alterado."),
+           vbExclamation | vbOKOnly, QStringLiteral("Atenção"));
+}
+
+void frmAbertura::cmdCancelar_Click() { emit encerrar(); }

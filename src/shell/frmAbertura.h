@@ -1,0 +1,58 @@
+#pragma once
+// The start-up window: one instance only, the pending migration, the parameters and the
+// version check; its timer then shows the main window.
+
+#include <QLockFile>
+#include <QWidget>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class frmAbertura : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAbertura(QWidget *parent = nullptr);
+    ~frmAbertura() override;
+
+    static frmAbertura *instancia();
+
+    enum class Resultado {
+        Encerrar,        // the program ends at once
+        MostraPrincipal, // the timer will show the main window
+        AguardaBotao,    // a migration is offered: the buttons decide
+    };
+
+    // The whole start-up decision; the caller ends the program on Encerrar.
+    Resultado Form_Load();
+
+    void tmrTimer_Timer();
+    void cmdContinua_Click();
+    void cmdCancelar_Click();
+
+    QFrame *Frame1;
+    QLabel *Label1;
+    QPushButton *cmdCancelar;
+    QPushButton *cmdContinua;
+    QTimer *tmrTimer;
+
+    // The notice that asks the user to let the migration run.
+    static QString AvisoMigracao();
+
+signals:
+    // The program must end now (a cancelled installation).
+    void encerrar();
+    // The main window now exists; the run ends with it.
+    void principalCriada(QWidget *principal);
+
+private:
+    void mostraAviso();
+    void leParametros();
+
+    std::unique_ptr<QLockFile> m_trava;
+};
+
+// Keeps the single-instance lock of the program folder; null when another instance holds it.
+std::unique_ptr<QLockFile> TravaInstanciaUnica();

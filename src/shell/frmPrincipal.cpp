@@ -1,0 +1,233 @@
+#include "frmPrincipal.h"
+
+#include "Erro.h"
+#include "Globais.h"
+#include "MsgBox.h"
+#include "Parametros.h"
+#include "TrataErro.h"
+#include "frmAbertura.h"
+#include "frmParametro.h"
+#include "frmSobre.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+
+namespace {
+frmPrincipal *g_instancia = nullptr;
+}
+
+frmPrincipal *frmPrincipal::instancia() { return g_instancia; }
+
+frmPrincipal::frmPrincipal(QWidget *parent) : QMainWindow(parent)
+{
+    g_instancia = this;
+    setObjectName(QStringLiteral("frmPrincipal"));
+    setWindowTitle(QStringLiteral("KORVEX - Pelmora"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setBackground(palette().color(QPalette::ToolTipBase));
+    setCentralWidget(m_mdi);
+
+    QMenuBar *barra = menuBar();
+    auto item = [this](QMenuBar *b, QMenu *m, const QString &nome, const QString &legenda) {
+        QAction *a = b ? b->addAction(legenda) : m->addAction(legenda);
+        a->setObjectName(nome);
+        return a;
+    };
+    mnuCadastro = item(barra, nullptr, QStringLiteral("mnuCadastro"), QStringLiteral("&Cadastro"));
+    mnuDeclaracao = item(barra, nullptr, QStringLiteral("mnuDeclaracao"), QStringLiteral("&Declaração"));
+    QMenu *ferramentas = barra->addMenu(QStringLiteral("&Ferramentas"));
+    mnuFerramentas = ferramentas->menuAction();
+    mnuFerramentas->setObjectName(QStringLiteral("mnuFerramentas"));
+    mnuGeral = item(nullptr, ferramentas, QStringLiteral("mnuGeral"), QStringLiteral("&Parametros Gerais"));
+    mnuCorrigirBanco = item(nullptr, ferramentas, QStringLiteral("mnuCorrigirBanco"),
+                            QStringLiteral("C&orrigir Banco de Dados ..."));
+    mnuCompactarBanco = item(nullptr, ferramentas, QStringLiteral("mnuCompactarBanco"),
+                             QStringLiteral("&Compactar Banco de Dados ..."));
+    mnuFazerCopiaSeguranca = item(nullptr, ferramentas, QStringLiteral("mnuFazerCopiaSeguranca"),
+                                  QStringLiteral("&Fazer Cópia de Segurança do Banco de Dados ..."));
+    mnuRestaurarCopiaSeguranca = item(nullptr, ferramentas, QStringLiteral("mnuRestaurarCopiaSeguranca"),
+                                      QStringLiteral("&Restaurar Cópia Segurança do Banco de Dados ..."));
+    mnuImportarTodos = item(nullptr, ferramentas, QStringLiteral("mnuImportarTodos"),
+                            QStringLiteral("&Importar Dados de Arquivo Texto"));
+    mnuIndices = item(barra, nullptr, QStringLiteral("mnuIndices"), QStringLiteral("Tabela de Índ&ices"));
+    QMenu *ajuda = barra->addMenu(QStringLiteral("Aj&uda"));
+    mnuAdjuda = ajuda->menuAction();
+    mnuAdjuda->setObjectName(QStringLiteral("mnuAdjuda"));
+    mnuConteudo = item(nullptr, ajuda, QStringLiteral("mnuConteudo"), QStringLiteral("&Conteúdo"));
+    mnuSobre = item(nullptr, ajuda, QStringLiteral("mnuSobre"), QStringLiteral("&Sobre"));
+    mnuSair = item(barra, nullptr, QStringLiteral("mnuSair"), QStringLiteral("&Sair"));
+
+    // The repair exists but the user cannot start it.
+    mnuCorrigirBanco->setEnabled(false);
+    // Windows of parts of the program that are not in this build yet.
+    mnuCadastro->setEnabled(false);
+    mnuDeclaracao->setEnabled(false);
+    mnuImportarTodos->setEnabled(false);
+
+    connect(mnuCadastro, &QAction::triggered, this, &frmPrincipal::mnuCadastro_Click);
+    connect(mnuDeclaracao, &QAction::triggered, this, &frmPrincipal::mnuDeclaracao_Click);
+    connect(mnuGeral, &QAction::triggered, this, &frmPrincipal::mnuGeral_Click);
+    connect(mnuCorrigirBanco, &QAction::triggered, this, &frmPrincipal::mnuCorrigirBanco_Click);
+    connect(mnuCompactarBanco, &QAction::triggered, this, &frmPrincipal::mnuCompactarBanco_Click);
+    connect(mnuFazerCopiaSeguranca, &QAction::triggered, this, &frmPrincipal::mnuFazerCopiaSeguranca_Click);
+    connect(mnuRestaurarCopiaSeguranca, &QAction::triggered, this, &frmPrincipal::mnuRestaurarCopiaSeguranca_Click);
+    connect(mnuImportarTodos, &QAction::triggered, this, &frmPrincipal::mnuImportarTodos_Click);
+    connect(mnuIndices, &QAction::triggered, this, &frmPrincipal::mnuIndices_Click);
+    connect(mnuConteudo, &QAction::triggered, this, &frmPrincipal::mnuConteudo_Click);
+    connect(mnuSobre, &QAction::triggered, this, &frmPrincipal::mnuSobre_Click);
+    connect(mnuSair, &QAction::triggered, this, &frmPrincipal::mnuSair_Click);
+
+    resize(900, 640);
+}
+
+frmPrincipal::~frmPrincipal()
+{
+    if (g_instancia == this)
+        g_instancia = nullptr;
+}
+
+QMdiSubWindow *frmPrincipal::MostraFilha(QWidget *janela)
+{
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+        if (sub->widget() == janela) {
+            sub->show();
+            m_mdi->setActiveSubWindow(sub);
+            return sub;
+        }
+    }
+    QMdiSubWindow *sub = m_mdi->addSubWindow(janela);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+    sub->show();
+    return sub;
+}
+
+void frmPrincipal::showEvent(QShowEvent *e)
+{
+    if (!m_carregado) {
+        m_carregado = true;
+        if (const QScreen *tela = screen())
+            move(tela->availableGeometry().center() - rect().center());
+    }
+    QMainWindow::showEvent(e);
+}
+
+void frmPrincipal::MDIForm_Load()
+{
+    // The start-up window may be running this from its own timer: delete it later.
+    if (frmAbertura *abertura = frmAbertura::instancia()) {
+        abertura->tmrTimer->stop();
+        abertura->hide();
+        abertura->deleteLater();
+    }
+    booFecha = false;
+    try {
+        if (LeParametros().in_mostrardialogo == QLatin1String("S")) {
+            frmBemVindo bemVindo(this);
+            bemVindo.exec();
+        }
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+}
+
+void frmPrincipal::MDIForm_QueryUnload() { booFecha = true; }
+
+bool frmPrincipal::MDIForm_Unload()
+{
+    try {
+        if (MsgBox(QStringLiteral("Finalizar sistema ?"), vbYesNo) == vbNo)
+            return false;
+        if (MsgBox(QStringLiteral("Deseja que o sistema Compacte as informações do banco de dados ?\r\n"
+                                  "Este procedimento pode demorar alguns minutos !!!"),
+                   vbYesNo)
+            == vbYes)
+            CompactaNaSaida();
+        if (MsgBox(QStringLiteral("Deseja gerar a Cópia de Segurança agora ?"), vbYesNo,
+                   QStringLiteral("Cópia de Segurança"))
+            == vbYes) {
+            mnuFazerCopiaSeguranca_Click();
+            ExportaTodosNaSaida();
+        }
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+    return true;
+}
+
+void frmPrincipal::closeEvent(QCloseEvent *e)
+{
+    MDIForm_QueryUnload();
+    m_mdi->closeAllSubWindows();
+    if (!MDIForm_Unload()) {
+        e->ignore();
+        return;
+    }
+    // Top-level windows of ours (the About box) go with the main window.
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isWindow())
+            w->close();
+    e->accept();
+}
+
+void frmPrincipal::mnuCadastro_Click() {}
+void frmPrincipal::mnuDeclaracao_Click() {}
+void frmPrincipal::mnuImportarTodos_Click() {}
+
+void frmPrincipal::mnuGeral_Click()
+{
+    frmParametro janela(this);
+    janela.exec();
+}
+
+void frmPrincipal::mnuIndices_Click()
+{
+    frmIndice janela(this);
+    janela.exec();
+}
+
+void frmPrincipal::mnuSobre_Click()
+{
+    auto *sobre = findChild<frmSobre *>();
+    if (!sobre) {
+        sobre = new frmSobre(this);
+        sobre->setWindowFlag(Qt::Dialog);
+    }
+    sobre->show();
+    sobre->raise();
+    sobre->activateWindow();
+}
+
+void frmPrincipal::mnuSair_Click() { close(); }
+
+void frmPrincipal::ChamaKavimo()
+{
+    try {
+        ExecutaKavimo();
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+}
+
+void ExecutaKavimo()
+{
+    const QString programa = JuntaCaminho(PastaPrograma(), QStringLiteral("Kavimo.exe"));
+    const QFileInfo info(programa);
+    if (!info.exists() || !info.isFile()) {
+        MsgBox(QStringLiteral("Atenção o programa de Geração do Kavimo não foi instalado !!\r\n"
+                              "Obtenha o programa de instalação no sítio da Secretaria de Fazenda na internet\r\n"
+                              "de instalação do Kavimo!"),
+               vbExclamation | vbOKOnly, QStringLiteral("Atenção"));
+        return;
+    }
+    // Started by its absolute path, with no shell in between.
+    if (!QProcess::startDetached(info.absoluteFilePath(), {}, PastaPrograma()))
+        throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Não foi possível iniciar ") + programa);
+}

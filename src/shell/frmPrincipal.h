@@ -1,0 +1,77 @@
+#pragma once
+// The main window: the menus that open every function, the area of the child windows,
+// and the exit dialogue.
+
+#include <QMainWindow>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+
+class frmPrincipal : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmPrincipal(QWidget *parent = nullptr);
+    ~frmPrincipal() override;
+
+    // The one instance of the run (null before it is created and after it is gone).
+    static frmPrincipal *instancia();
+
+    // True from the first request to close the main window, for the rest of the run.
+    bool booFecha = false;
+
+    // Declaration fix-ups other windows call on the main window.
+    void RemoveRegistroBranco();
+    void SelecionaCfopIncorreto();
+    void OrganizaCfopNovo(const QString &inscricao, const QString &referencia);
+
+    QMdiArea *mdiArea() const { return m_mdi; }
+    // Shows a window as a child of the main window, not modal.
+    QMdiSubWindow *MostraFilha(QWidget *janela);
+
+    QAction *mnuCadastro;
+    QAction *mnuDeclaracao;
+    QAction *mnuFerramentas;
+    QAction *mnuGeral;
+    QAction *mnuCorrigirBanco;
+    QAction *mnuCompactarBanco;
+    QAction *mnuFazerCopiaSeguranca;
+    QAction *mnuRestaurarCopiaSeguranca;
+    QAction *mnuImportarTodos;
+    QAction *mnuIndices;
+    QAction *mnuAdjuda;
+    QAction *mnuConteudo;
+    QAction *mnuSobre;
+    QAction *mnuSair;
+
+    void MDIForm_Load();
+    void MDIForm_QueryUnload();
+    // The exit questions; false when the user refuses to end the program.
+    bool MDIForm_Unload();
+
+    void mnuCadastro_Click();
+    void mnuDeclaracao_Click();
+    void mnuGeral_Click();
+    void mnuCorrigirBanco_Click();
+    void mnuCompactarBanco_Click();
+    void mnuFazerCopiaSeguranca_Click();
+    void mnuRestaurarCopiaSeguranca_Click();
+    void mnuImportarTodos_Click();
+    void mnuIndices_Click();
+    void mnuConteudo_Click();
+    void mnuSobre_Click();
+    void mnuSair_Click();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void ChamaKavimo();
+
+    QMdiArea *m_mdi;
+    bool m_carregado = false;
+};
+
+// Starts Kavimo.exe from the program folder, or says that it is not installed.
+void ExecutaKavimo();
