@@ -1,6 +1,8 @@
 #include "frmAbertura.h"
 
 #include "ArquivoDados.h"
+#include "BancoArquivos.h"
+#include "Escolhas.h"
 #include "Erro.h"
 #include "Globais.h"
 #include "MsgBox.h"
@@ -181,8 +183,8 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                         vbOKCancel, QStringLiteral("Localizar banco de Dados"));
                     escolhido.clear();
                     if (resposta == vbOK)
-                        escolhido = AbreArquivo(QStringLiteral("Localiza Base de Dados"),
-                                                QStringLiteral("Contribuinte.mdb"), QStringLiteral("*.mdb"));
+                        escolhido = EscolheArquivo({QStringLiteral("Localiza Base de Dados"), PastaPrograma(),
+                                                    QStringLiteral("Contribuinte.mdb"), {QStringLiteral("*.mdb")}});
                     if (escolhido.isEmpty())
                         break;
                     try {

@@ -1,6 +1,10 @@
 #include "frmPrincipal.h"
 
+#include "Ajuda.h"
+#include "ConversaoAtividade.h"
+#include "CorrecaoDeclaracao.h"
 #include "Erro.h"
+#include "Manutencao.h"
 #include "Globais.h"
 #include "MsgBox.h"
 #include "Parametros.h"
@@ -16,6 +20,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 frmPrincipal *g_instancia = nullptr;
@@ -30,6 +35,7 @@ frmPrincipal::frmPrincipal(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("KORVEX - Pelmora"));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    DefineContextoAjuda(this, 1);
     m_mdi = new QMdiArea(this);
     m_mdi->setBackground(palette().color(QPalette::ToolTipBase));
     setCentralWidget(m_mdi);
@@ -154,7 +160,6 @@ bool frmPrincipal::MDIForm_Unload()
                    QStringLiteral("Cópia de Segurança"))
             == vbYes) {
             mnuFazerCopiaSeguranca_Click();
-            ExportaTodosNaSaida();
         }
     } catch (const std::exception &e) {
         TrataErroPendente(e);
@@ -175,6 +180,19 @@ void frmPrincipal::closeEvent(QCloseEvent *e)
         if (w->isWindow())
             w->close();
     e->accept();
+}
+
+void frmPrincipal::mnuCorrigirBanco_Click() { CorrigirBancoDados(); }
+void frmPrincipal::mnuCompactarBanco_Click() { CompactarBancoDados(); }
+void frmPrincipal::mnuFazerCopiaSeguranca_Click() { FazerCopiaSeguranca(); }
+void frmPrincipal::mnuRestaurarCopiaSeguranca_Click() { RestaurarCopiaSeguranca(); }
+void frmPrincipal::mnuConteudo_Click() { MostraAjuda(0); }
+
+void frmPrincipal::RemoveRegistroBranco() { ::RemoveRegistroBranco(); }
+void frmPrincipal::SelecionaCfopIncorreto() { ::SelecionaCfopIncorreto(); }
+void frmPrincipal::OrganizaCfopNovo(const QString &inscricao, const QString &referencia)
+{
+    ::OrganizaCfopNovo(inscricao, referencia);
 }
 
 void frmPrincipal::mnuCadastro_Click() {}

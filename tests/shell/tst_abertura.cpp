@@ -1,0 +1,244 @@
+#include "Banco.h"
+#include "BancoTeste.h"
+#include "Globais.h"
+#include "RoteiroEscolhas.h"
+#include "RoteiroMsgBox.h"
+#include "frmAbertura.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QString CRLF = "\r\n";
+
+QString versaoIncorreta(int v)
+{
+    return "VERSÃO INCORRETA DO BANCO DE DADOS!" + CRLF + "VERSÃO ATUAL DO BANCO DE DADOS " + QString::number(v)
+         + CRLF + "ATUALIZE O PELMORA PARA A VERSÃO 0047B";
+}
+
+const QString Localizar = "Por Favor informe a localização do arquivo de Contribuinte.mdb\r"
+                          "Este arquivo refere-se ao dados da versao anterior do pelmora\r"
+                          "Caso não saiba onde esta o arquivo clique em cancelar!";
+
+// A data file of ours in the folder, with its parameters changed as asked.
+// versao: a number, "sem" (no such field); tp: "1", "2" or "sem".
+void criaBanco(const QString &pasta, const QString &nome, const QString &versao, const QString &tp)
+{
+    const QString caminho = CriaBancoDeTeste(pasta, nome);
+    EscopoBanco banco(caminho);
+    if (versao == "sem")
+        banco.executa("ALTER TABLE PARAMETRO DROP COLUMN db_versao");
+    else
+        banco.executa("UPDATE PARAMETRO SET db_versao = ?", {versao.toInt()});
+    if (tp == "sem")
+        banco.executa("ALTER TABLE PARAMETRO DROP COLUMN tp_impressao");
+    else
+        banco.executa("UPDATE PARAMETRO SET tp_impressao = ?", {tp});
+}
+
+QStringList arquivos(const QString &pasta)
+{
+    QStringList l = QDir(pasta).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    l.removeAll(".pelmora.lock");
+    l.sort();
+    return l;
+}
+}
+
+class TstAbertura : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void resultados_data();
+    void resultados();
+    void arquivoEscolhidoQueNaoEhDados();
+    void segundaInstancia();
+    void travaAbandonada();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_pasta;
+};
+
+void TstAbertura::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_pasta = m_dir->path();
+    DefinePastaPrograma(m_pasta);
+    Globais::db_versao = 0;
+    Globais::tp_impressao = 0;
+}
+
+void TstAbertura::cleanup() { m_dir.reset(); }
+
+void TstAbertura::resultados_data()
+{
+    QTest::addColumn<QString>("dados");     // data file: "" none, else "versao/tp"
+    QTest::addColumn<bool>("novo");         // Contribuinte_novo.mdb present
+    QTest::addColumn<int>("respostaLocalizar"); // 0: not asked
+    QTest::addColumn<QString>("escolhido"); // file chosen in the open dialog ("" cancel, "-" not asked)
+    QTest::addColumn<QString>("caixa");     // version stop box expected ("" none)
+    QTest::addColumn<int>("resultado");
+    QTest::addColumn<QStringList>("arquivosDepois");
+    QTest::addColumn<int>("tp");
+    QTest::addColumn<int>("versao");
+    QTest::addColumn<QString>("rotulo");    // Label1 ("" = frame hidden)
+
+    using R = frmAbertura::Resultado;
+    const QStringList ambos{"Contribuinte.mdb", "Contribuinte_novo.mdb"};
+    const QStringList dados{"Contribuinte.mdb"};
+    const QString aviso = frmAbertura::AvisoMigracao();
+
+    QTest::newRow("both files") << "47/1" << true << 0 << "-" << "" << int(R::AguardaBotao) << ambos << 1 << 47 << aviso;
+    QTest::newRow("both, old file without version") << "sem/1" << true << 0 << "-" << "" << int(R::AguardaBotao)
+                                                    << ambos << 1 << 47 << aviso;
+    QTest::newRow("only new: OK and a file chosen") << "" << true << int(vbOK) << "escolhido.mdb" << ""
+                                                    << int(R::AguardaBotao) << ambos << 1 << 46 << aviso;
+    QTest::newRow("only new: OK, dialog cancelled") << "" << true << int(vbOK) << "" << "" << int(R::MostraPrincipal)
+                                                    << dados << 1 << 47 << "@naoEncontrado";
+    QTest::newRow("only new: Cancel") << "" << true << int(vbCancel) << "-" << "" << int(R::MostraPrincipal) << dados
+                                      << 1 << 47 << "";
+    QTest::newRow("data file 47, print 1") << "47/1" << false << 0 << "-" << "" << int(R::MostraPrincipal) << dados << 1
+                                           << 47 << "";
+    QTest::newRow("data file 47, print 2") << "47/2" << false << 0 << "-" << "" << int(R::MostraPrincipal) << dados << 2
+                                           << 47 << "";
+    QTest::newRow("data file 46") << "46/1" << false << 0 << "-" << versaoIncorreta(46) << int(R::Encerrar) << dados
+                                  << 1 << 46 << "";
+    QTest::newRow("no version field") << "sem/1" << false << 0 << "-" << versaoIncorreta(0) << int(R::Encerrar) << dados
+                                      << 1 << 0 << "";
+    QTest::newRow("no print-mode field") << "47/sem" << false << 0 << "-" << "" << int(R::MostraPrincipal) << dados
+                                         << 2 << 47 << "";
+    QTest::newRow("neither file") << "" << false << 0 << "-" << "" << int(R::MostraPrincipal) << QStringList{} << 2
+                                  << 0 << "";
+}
+
+void TstAbertura::resultados()
+{
+    QFETCH(QString, dados);
+    QFETCH(bool, novo);
+    QFETCH(int, respostaLocalizar);
+    QFETCH(QString, escolhido);
+    QFETCH(QString, caixa);
+    QFETCH(int, resultado);
+    QFETCH(QStringList, arquivosDepois);
+    QFETCH(int, tp);
+    QFETCH(int, versao);
+    QFETCH(QString, rotulo);
+
+    if (!dados.isEmpty())
+        criaBanco(m_pasta, "Contribuinte.mdb", dados.section('/', 0, 0), dados.section('/', 1, 1));
+    if (novo)
+        CriaBancoDeTeste(m_pasta, "Contribuinte_novo.mdb");
+    QTemporaryDir outra;
+    QString caminhoEscolhido;
+    if (!escolhido.isEmpty() && escolhido != "-") {
+        criaBanco(outra.path(), escolhido, "46", "1");
+        caminhoEscolhido = outra.filePath(escolhido);
+    }
+
+    RoteiroMsgBox roteiro;
+    RoteiroEscolhas escolhas;
+    if (respostaLocalizar)
+        roteiro.espera(Localizar, "Localizar banco de Dados", respostaLocalizar, vbOKCancel);
+    if (escolhido != "-")
+        escolhas.esperaArquivo("Localiza Base de Dados", caminhoEscolhido);
+    if (!caixa.isEmpty())
+        roteiro.espera(caixa, "Atenção!", vbOK, vbCritical | vbOKOnly);
+
+    frmAbertura janela;
+    const auto r = janela.Form_Load();
+    QCOMPARE(int(r), resultado);
+    QCOMPARE(arquivos(m_pasta), arquivosDepois);
+    QCOMPARE(Globais::tp_impressao, tp);
+    QCOMPARE(Globais::db_versao, versao);
+    if (rotulo.isEmpty()) {
+        QVERIFY(janela.Frame1->isHidden());
+    } else {
+        QVERIFY(!janela.Frame1->isHidden());
+        const QString esperado = rotulo == "@naoEncontrado" ? "Arquivo de Dados não encontrado em " + m_pasta : rotulo;
+        QCOMPARE(janela.Label1->text(), esperado);
+    }
+    QCOMPARE(janela.tmrTimer->isActive(), r == frmAbertura::Resultado::MostraPrincipal);
+    if (r == frmAbertura::Resultado::MostraPrincipal)
+        QCOMPARE(janela.tmrTimer->interval(), 1000);
+    if (!caminhoEscolhido.isEmpty()) {
+        // The chosen file was copied in whole; the original stays where it was.
+        QVERIFY(QFile::exists(caminhoEscolhido));
+        QFile a(caminhoEscolhido), b(m_pasta + "/Contribuinte.mdb");
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), b.readAll());
+    }
+}
+
+void TstAbertura::arquivoEscolhidoQueNaoEhDados()
+{
+    CriaBancoDeTeste(m_pasta, "Contribuinte_novo.mdb");
+    QTemporaryDir outra;
+    const QString falso = outra.filePath("Contribuinte.mdb");
+    {
+        QFile f(falso);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Standard Jet DB\0 not ours", 25);
+    }
+    RoteiroMsgBox roteiro;
+    RoteiroEscolhas escolhas;
+    roteiro.espera(Localizar, "Localizar banco de Dados", vbOK);
+    escolhas.esperaArquivo("Localiza Base de Dados", falso);
+    // Refused, then asked again; this time the user gives up.
+    roteiro.espera("O arquivo escolhido não é um arquivo de dados do Pelmora:\n" + falso
+                       + "\n\nO formato do arquivo não é reconhecido.",
+                   "Localizar banco de Dados", vbOK, vbCritical | vbOKOnly);
+    roteiro.espera(Localizar, "Localizar banco de Dados", vbCancel);
+
+    frmAbertura janela;
+    QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+    // Nothing of the refused file was copied: the empty new file became the data file.
+    QCOMPARE(arquivos(m_pasta), QStringList{"Contribuinte.mdb"});
+    QFile f(m_pasta + "/Contribuinte.mdb");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(6) == "SQLite");
+}
+
+void TstAbertura::segundaInstancia()
+{
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    frmAbertura primeira;
+    QCOMPARE(primeira.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+
+    RoteiroMsgBox roteiro;
+    roteiro.espera("O sistema já está aberto!", "Atenção!!!", vbOK, vbCritical | vbOKOnly);
+    frmAbertura segunda;
+    QCOMPARE(segunda.Form_Load(), frmAbertura::Resultado::Encerrar);
+    // The running instance keeps its state.
+    QVERIFY(primeira.tmrTimer->isActive());
+}
+
+void TstAbertura::travaAbandonada()
+{
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    // A lock left by a process that no longer runs.
+    QProcess morto;
+    morto.start("sh", {"-c", "echo $$"});
+    QVERIFY(morto.waitForFinished());
+    const QByteArray pid = morto.readAllStandardOutput().trimmed();
+    QVERIFY(!pid.isEmpty());
+    {
+        QFile trava(m_pasta + "/.pelmora.lock");
+        QVERIFY(trava.open(QIODevice::WriteOnly));
+        trava.write(pid + "\npelmora\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    frmAbertura janela;
+    QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+}
+
+QTEST_MAIN(TstAbertura)
+#include "tst_abertura.moc"
