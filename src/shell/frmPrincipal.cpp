@@ -1,15 +1,13 @@
 #include "frmPrincipal.h"
 
 #include "Ajuda.h"
-#include "ConversaoAtividade.h"
-#include "CorrecaoDeclaracao.h"
 #include "Erro.h"
-#include "Manutencao.h"
 #include "Globais.h"
 #include "MsgBox.h"
 #include "Parametros.h"
 #include "TrataErro.h"
 #include "frmAbertura.h"
+#include "frmIndice.h"
 #include "frmParametro.h"
 #include "frmSobre.h"
 
@@ -41,34 +39,34 @@ frmPrincipal::frmPrincipal(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(m_mdi);
 
     QMenuBar *barra = menuBar();
-    auto item = [this](QMenuBar *b, QMenu *m, const QString &nome, const QString &legenda) {
-        QAction *a = b ? b->addAction(legenda) : m->addAction(legenda);
+    auto item = [](QWidget *onde, const QString &nome, const QString &legenda) {
+        QAction *a = onde->addAction(legenda);
         a->setObjectName(nome);
         return a;
     };
-    mnuCadastro = item(barra, nullptr, QStringLiteral("mnuCadastro"), QStringLiteral("&Cadastro"));
-    mnuDeclaracao = item(barra, nullptr, QStringLiteral("mnuDeclaracao"), QStringLiteral("&Declaração"));
+    mnuCadastro = item(barra, QStringLiteral("mnuCadastro"), QStringLiteral("&Cadastro"));
+    mnuDeclaracao = item(barra, QStringLiteral("mnuDeclaracao"), QStringLiteral("&Declaração"));
     QMenu *ferramentas = barra->addMenu(QStringLiteral("&Ferramentas"));
     mnuFerramentas = ferramentas->menuAction();
     mnuFerramentas->setObjectName(QStringLiteral("mnuFerramentas"));
-    mnuGeral = item(nullptr, ferramentas, QStringLiteral("mnuGeral"), QStringLiteral("&Parametros Gerais"));
-    mnuCorrigirBanco = item(nullptr, ferramentas, QStringLiteral("mnuCorrigirBanco"),
+    mnuGeral = item(ferramentas, QStringLiteral("mnuGeral"), QStringLiteral("&Parametros Gerais"));
+    mnuCorrigirBanco = item(ferramentas, QStringLiteral("mnuCorrigirBanco"),
                             QStringLiteral("C&orrigir Banco de Dados ..."));
-    mnuCompactarBanco = item(nullptr, ferramentas, QStringLiteral("mnuCompactarBanco"),
+    mnuCompactarBanco = item(ferramentas, QStringLiteral("mnuCompactarBanco"),
                              QStringLiteral("&Compactar Banco de Dados ..."));
-    mnuFazerCopiaSeguranca = item(nullptr, ferramentas, QStringLiteral("mnuFazerCopiaSeguranca"),
+    mnuFazerCopiaSeguranca = item(ferramentas, QStringLiteral("mnuFazerCopiaSeguranca"),
                                   QStringLiteral("&Fazer Cópia de Segurança do Banco de Dados ..."));
-    mnuRestaurarCopiaSeguranca = item(nullptr, ferramentas, QStringLiteral("mnuRestaurarCopiaSeguranca"),
+    mnuRestaurarCopiaSeguranca = item(ferramentas, QStringLiteral("mnuRestaurarCopiaSeguranca"),
                                       QStringLiteral("&Restaurar Cópia Segurança do Banco de Dados ..."));
-    mnuImportarTodos = item(nullptr, ferramentas, QStringLiteral("mnuImportarTodos"),
+    mnuImportarTodos = item(ferramentas, QStringLiteral("mnuImportarTodos"),
                             QStringLiteral("&Importar Dados de Arquivo Texto"));
-    mnuIndices = item(barra, nullptr, QStringLiteral("mnuIndices"), QStringLiteral("Tabela de Índ&ices"));
+    mnuIndices = item(barra, QStringLiteral("mnuIndices"), QStringLiteral("Tabela de Índ&ices"));
     QMenu *ajuda = barra->addMenu(QStringLiteral("Aj&uda"));
     mnuAdjuda = ajuda->menuAction();
     mnuAdjuda->setObjectName(QStringLiteral("mnuAdjuda"));
-    mnuConteudo = item(nullptr, ajuda, QStringLiteral("mnuConteudo"), QStringLiteral("&Conteúdo"));
-    mnuSobre = item(nullptr, ajuda, QStringLiteral("mnuSobre"), QStringLiteral("&Sobre"));
-    mnuSair = item(barra, nullptr, QStringLiteral("mnuSair"), QStringLiteral("&Sair"));
+    mnuConteudo = item(ajuda, QStringLiteral("mnuConteudo"), QStringLiteral("&Conteúdo"));
+    mnuSobre = item(ajuda, QStringLiteral("mnuSobre"), QStringLiteral("&Sobre"));
+    mnuSair = item(barra, QStringLiteral("mnuSair"), QStringLiteral("&Sair"));
 
     // The repair exists but the user cannot start it.
     mnuCorrigirBanco->setEnabled(false);
@@ -76,6 +74,9 @@ frmPrincipal::frmPrincipal(QWidget *parent) : QMainWindow(parent)
     mnuCadastro->setEnabled(false);
     mnuDeclaracao->setEnabled(false);
     mnuImportarTodos->setEnabled(false);
+    mnuCompactarBanco->setEnabled(false);      // MAINT
+    mnuFazerCopiaSeguranca->setEnabled(false); // MAINT
+    mnuRestaurarCopiaSeguranca->setEnabled(false); // MAINT
 
     connect(mnuCadastro, &QAction::triggered, this, &frmPrincipal::mnuCadastro_Click);
     connect(mnuDeclaracao, &QAction::triggered, this, &frmPrincipal::mnuDeclaracao_Click);
@@ -155,7 +156,7 @@ bool frmPrincipal::MDIForm_Unload()
                                   "Este procedimento pode demorar alguns minutos !!!"),
                    vbYesNo)
             == vbYes)
-            CompactaNaSaida();
+            {} // MAINT: CompactaNaSaida();
         if (MsgBox(QStringLiteral("Deseja gerar a Cópia de Segurança agora ?"), vbYesNo,
                    QStringLiteral("Cópia de Segurança"))
             == vbYes) {
@@ -182,18 +183,16 @@ void frmPrincipal::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
-void frmPrincipal::mnuCorrigirBanco_Click() { CorrigirBancoDados(); }
-void frmPrincipal::mnuCompactarBanco_Click() { CompactarBancoDados(); }
-void frmPrincipal::mnuFazerCopiaSeguranca_Click() { FazerCopiaSeguranca(); }
-void frmPrincipal::mnuRestaurarCopiaSeguranca_Click() { RestaurarCopiaSeguranca(); }
+// MAINT: wired to the maintenance routines when they land.
+void frmPrincipal::mnuCorrigirBanco_Click() {}
+void frmPrincipal::mnuCompactarBanco_Click() {}
+void frmPrincipal::mnuFazerCopiaSeguranca_Click() {}
+void frmPrincipal::mnuRestaurarCopiaSeguranca_Click() {}
 void frmPrincipal::mnuConteudo_Click() { MostraAjuda(0); }
 
-void frmPrincipal::RemoveRegistroBranco() { ::RemoveRegistroBranco(); }
-void frmPrincipal::SelecionaCfopIncorreto() { ::SelecionaCfopIncorreto(); }
-void frmPrincipal::OrganizaCfopNovo(const QString &inscricao, const QString &referencia)
-{
-    ::OrganizaCfopNovo(inscricao, referencia);
-}
+void frmPrincipal::RemoveRegistroBranco() {}
+void frmPrincipal::SelecionaCfopIncorreto() {}
+void frmPrincipal::OrganizaCfopNovo(const QString &, const QString &) {}
 
 void frmPrincipal::mnuCadastro_Click() {}
 void frmPrincipal::mnuDeclaracao_Click() {}

@@ -93,6 +93,7 @@ void TstAbertura::resultados_data()
     QTest::addColumn<int>("versao");
     QTest::addColumn<QString>("rotulo");    // Label1 ("" = frame hidden)
 
+    // The empty data file of an installation ships with print mode 2.
     using R = frmAbertura::Resultado;
     const QStringList ambos{"Contribuinte.mdb", "Contribuinte_novo.mdb"};
     const QStringList dados{"Contribuinte.mdb"};
@@ -104,9 +105,9 @@ void TstAbertura::resultados_data()
     QTest::newRow("only new: OK and a file chosen") << "" << true << int(vbOK) << "escolhido.mdb" << ""
                                                     << int(R::AguardaBotao) << ambos << 1 << 46 << aviso;
     QTest::newRow("only new: OK, dialog cancelled") << "" << true << int(vbOK) << "" << "" << int(R::MostraPrincipal)
-                                                    << dados << 1 << 47 << "@naoEncontrado";
+                                                    << dados << 2 << 47 << "@naoEncontrado";
     QTest::newRow("only new: Cancel") << "" << true << int(vbCancel) << "-" << "" << int(R::MostraPrincipal) << dados
-                                      << 1 << 47 << "";
+                                      << 2 << 47 << "";
     QTest::newRow("data file 47, print 1") << "47/1" << false << 0 << "-" << "" << int(R::MostraPrincipal) << dados << 1
                                            << 47 << "";
     QTest::newRow("data file 47, print 2") << "47/2" << false << 0 << "-" << "" << int(R::MostraPrincipal) << dados << 2

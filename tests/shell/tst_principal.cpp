@@ -1,0 +1,341 @@
+#include "Banco.h"
+#include "BancoTeste.h"
+#include "GradeTabela.h"
+#include "Globais.h"
+#include "RoteiroEscolhas.h"
+#include "RoteiroMsgBox.h"
+#include "frmIndice.h"
+#include "frmParametro.h"
+#include "frmPrincipal.h"
+#include "frmSobre.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+QString parametro(const QString &campo)
+{
+    EscopoBanco banco;
+    return banco.consulta("SELECT * FROM PARAMETRO").texto(campo);
+}
+
+void defineParametro(const QString &campo, const QString &valor)
+{
+    EscopoBanco banco;
+    if (campo == "tp_impressao")
+        banco.executa("UPDATE PARAMETRO SET tp_impressao = ?", {valor});
+    else
+        banco.executa("UPDATE PARAMETRO SET in_mostrardialogo = ?", {valor});
+}
+
+QStringList indices()
+{
+    EscopoBanco banco;
+    QStringList l;
+    for (Registros rs = banco.consulta("SELECT * FROM INDICE ORDER BY da_indice"); !rs.eof(); rs.proximo())
+        l << rs.texto("da_indice") + "=" + rs.texto("va_indice");
+    return l;
+}
+
+// Types a value into a cell of the grid, as a user would.
+void digita(GradeTabela *g, int linha, int coluna, const QString &texto)
+{
+    g->setCurrentIndex(g->model()->index(linha, coluna));
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != g);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+}
+
+class TstPrincipal : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void menus();
+    void bemVindoNaCarga_data();
+    void bemVindoNaCarga();
+    void saida_data();
+    void saida();
+    void parametros();
+    void parametrosComFalha();
+    void bemVindoGravaACadaClique();
+    void sobre();
+    void indices();
+    void kavimoNaoInstalado();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TstPrincipal::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    DefinePastaPrograma(m_dir->path());
+    CriaBancoDeTeste(m_dir->path());
+    Globais::db_versao = 47;
+    Globais::tp_impressao = 1;
+}
+
+void TstPrincipal::cleanup() { m_dir.reset(); }
+
+void TstPrincipal::menus()
+{
+    frmPrincipal janela;
+    QCOMPARE(janela.windowTitle(), QString("KORVEX - Pelmora"));
+    QStringList barra;
+    for (QAction *a : janela.menuBar()->actions())
+        barra << a->text();
+    QCOMPARE(barra, (QStringList{"&Cadastro", "&Declaração", "&Ferramentas", "Tabela de Índ&ices", "Aj&uda", "&Sair"}));
+    QStringList ferramentas;
+    for (QAction *a : janela.mnuFerramentas->menu()->actions())
+        ferramentas << a->objectName() + "=" + a->text();
+    QCOMPARE(ferramentas, (QStringList{
+                              "mnuGeral=&Parametros Gerais",
+                              "mnuCorrigirBanco=C&orrigir Banco de Dados ...",
+                              "mnuCompactarBanco=&Compactar Banco de Dados ...",
+                              "mnuFazerCopiaSeguranca=&Fazer Cópia de Segurança do Banco de Dados ...",
+                              "mnuRestaurarCopiaSeguranca=&Restaurar Cópia Segurança do Banco de Dados ...",
+                              "mnuImportarTodos=&Importar Dados de Arquivo Texto",
+                          }));
+    QStringList ajuda;
+    for (QAction *a : janela.mnuAdjuda->menu()->actions())
+        ajuda << a->objectName() + "=" + a->text();
+    QCOMPARE(ajuda, (QStringList{"mnuConteudo=&Conteúdo", "mnuSobre=&Sobre"}));
+    QVERIFY(!janela.mnuCorrigirBanco->isEnabled());
+    QVERIFY(janela.mnuGeral->isEnabled());
+    QVERIFY(janela.mnuIndices->isEnabled());
+
+    RoteiroEscolhas escolhas;
+    escolhas.esperaAjuda(0);
+    janela.mnuConteudo->trigger();
+}
+
+void TstPrincipal::bemVindoNaCarga_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<bool>("mostra");
+    QTest::newRow("S") << "S" << true;
+    QTest::newRow("N") << "N" << false;
+    QTest::newRow("lower-case s") << "s" << false;
+}
+
+void TstPrincipal::bemVindoNaCarga()
+{
+    QFETCH(QString, valor);
+    QFETCH(bool, mostra);
+    defineParametro("in_mostrardialogo", valor);
+    bool mostrado = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *b = qobject_cast<frmBemVindo *>(QApplication::activeModalWidget())) {
+            mostrado = true;
+            b->cmdFechar->click();
+        }
+    });
+    frmPrincipal janela;
+    janela.MDIForm_Load();
+    QCOMPARE(mostrado, mostra);
+    QVERIFY(!janela.booFecha);
+}
+
+void TstPrincipal::saida_data()
+{
+    QTest::addColumn<int>("finalizar");
+    QTest::addColumn<int>("compactar");
+    QTest::addColumn<int>("copia");
+    QTest::addColumn<bool>("fecha");
+    QTest::newRow("No") << int(vbNo) << 0 << 0 << false;
+    QTest::newRow("Yes, No, No") << int(vbYes) << int(vbNo) << int(vbNo) << true;
+}
+
+void TstPrincipal::saida()
+{
+    QFETCH(int, finalizar);
+    QFETCH(int, compactar);
+    QFETCH(int, copia);
+    QFETCH(bool, fecha);
+    auto *janela = new frmPrincipal;
+    QPointer<frmPrincipal> vigia(janela);
+    janela->show();
+    auto *filha = new QWidget;
+    janela->MostraFilha(filha);
+    QPointer<QWidget> vigiaFilha(filha);
+
+    RoteiroMsgBox roteiro;
+    roteiro.espera("Finalizar sistema ?", "Pelmora", finalizar, vbYesNo);
+    if (compactar)
+        roteiro.espera("Deseja que o sistema Compacte as informações do banco de dados ?\r\n"
+                       "Este procedimento pode demorar alguns minutos !!!",
+                       "Pelmora", compactar, vbYesNo);
+    if (copia)
+        roteiro.espera("Deseja gerar a Cópia de Segurança agora ?", "Cópia de Segurança", copia, vbYesNo);
+    const QByteArray antes = [&] {
+        QFile f(m_dir->path() + "/Contribuinte.mdb");
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    janela->mnuSair->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The children close before the question, whatever the answer.
+    QVERIFY(vigiaFilha.isNull());
+    if (fecha) {
+        QVERIFY(vigia.isNull());
+    } else {
+        QVERIFY(!vigia.isNull());
+        QVERIFY(janela->isVisible());
+        QVERIFY(janela->booFecha); // stays set for the rest of the run
+        delete janela;
+    }
+    QFile f(m_dir->path() + "/Contribuinte.mdb");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), antes);
+    QVERIFY(!QDir(m_dir->path() + "/Export").exists());
+}
+
+void TstPrincipal::parametros()
+{
+    defineParametro("tp_impressao", "2");
+    defineParametro("in_mostrardialogo", "N");
+    Globais::tp_impressao = 2;
+    {
+        frmParametro janela;
+        QVERIFY(janela.optCrystal->isChecked());
+        QVERIFY(!janela.chkMostrarDialogo->isChecked());
+        RoteiroMsgBox roteiro;
+        roteiro.espera("Parâmetros salvos!", "Aviso", vbOK, vbOKOnly);
+        janela.cmdSalvar->click(); // unchanged: "2" again
+        QCOMPARE(parametro("tp_impressao"), QString("2"));
+        QCOMPARE(Globais::tp_impressao, 2);
+    }
+    {
+        frmParametro janela;
+        janela.optForm->setChecked(true);
+        janela.chkMostrarDialogo->setChecked(true);
+        RoteiroMsgBox roteiro;
+        roteiro.espera("Parâmetros salvos!", "Aviso");
+        janela.cmdSalvar->click();
+        QCOMPARE(parametro("tp_impressao"), QString("1"));
+        QCOMPARE(parametro("in_mostrardialogo"), QString("S"));
+        QCOMPARE(Globais::tp_impressao, 1); // at once
+    }
+    {
+        frmParametro janela;
+        QVERIFY(janela.optForm->isChecked());
+        QVERIFY(janela.chkMostrarDialogo->isChecked());
+    }
+}
+
+void TstPrincipal::parametrosComFalha()
+{
+    frmParametro janela; // loaded while the table is there
+    janela.optForm->setChecked(true);
+    {
+        EscopoBanco banco;
+        banco.executa("DROP TABLE PARAMETRO");
+    }
+    Globais::tp_impressao = 2;
+    RoteiroMsgBox roteiro;
+    roteiro.espera("Ocorreu o seguinte erro : 3049\nno such table: PARAMETRO", "Atenção", vbOK, vbOKOnly);
+    janela.show();
+    janela.cmdSalvar->click();
+    QVERIFY(janela.isVisible()); // stays open
+    QCOMPARE(Globais::tp_impressao, 2);
+}
+
+void TstPrincipal::bemVindoGravaACadaClique()
+{
+    defineParametro("in_mostrardialogo", "S");
+    frmBemVindo janela;
+    QVERIFY(!janela.chkMostrarDialogo->isChecked());
+    janela.chkMostrarDialogo->click();
+    QCOMPARE(parametro("in_mostrardialogo"), QString("N"));
+    janela.chkMostrarDialogo->click();
+    QCOMPARE(parametro("in_mostrardialogo"), QString("S"));
+}
+
+void TstPrincipal::sobre()
+{
+    Globais::db_versao = 47;
+    frmSobre janela;
+    QCOMPARE(janela.windowTitle(), QString("Sobre o KORVEX - Pelmora"));
+    QCOMPARE(janela.lblVersion->text(), QString("Versão : 004.7.B"));
+    QVERIFY(janela.lblVersaoExe->text().contains(QRegularExpression("^Versão do Executavel : \\d+\\.\\d+\\.\\d+$")));
+    QCOMPARE(janela.lbl_dbVersao->text(), QString("Versão do banco de Dados : 47"));
+    QVERIFY(janela.lblDescription->text().startsWith("Este  programa  é  parte  integrante  do  KORVEX  e  foi "));
+}
+
+void TstPrincipal::indices()
+{
+    {
+        EscopoBanco banco;
+        banco.executa("DELETE FROM INDICE");
+    }
+    frmIndice janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    GradeTabela *g = janela.grdIndice;
+    g->setFocus();
+    QCOMPARE(g->model()->rowCount(), 1); // only the new-row line
+    QCOMPARE(g->model()->headerData(0, Qt::Horizontal).toString(), QString("AnoMes"));
+    QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(), QString("Valor"));
+    QCOMPARE(g->model()->headerData(2, Qt::Horizontal).toString(), QString("Índice"));
+
+    // Add two rows.
+    digita(g, 0, 0, "202401");
+    digita(g, 0, 1, "1.5");
+    digita(g, 1, 0, "202402");
+    digita(g, 1, 1, "2.5");
+    QTest::keyClick(g, Qt::Key_Up);
+    QCOMPARE(::indices(), (QStringList{"202401=1.5", "202402=2.5"}));
+    // Edit, then Escape before leaving the row: nothing written.
+    digita(g, 0, 1, "9");
+    QTest::keyClick(g, Qt::Key_Escape);
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(::indices(), (QStringList{"202401=1.5", "202402=2.5"}));
+    // A value that is not a number is refused by the data file and reported.
+    digita(g, 0, 1, "abc");
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera("cannot store TEXT value in REAL column INDICE.va_indice Unable to fetch row", "Pelmora",
+                       vbOK, vbOKOnly | vbExclamation);
+        QTest::keyClick(g, Qt::Key_Down);
+    }
+    QTest::keyClick(g, Qt::Key_Escape);
+    // Delete the selected row.
+    g->setCurrentIndex(g->model()->index(0, 0));
+    g->selectRow(0);
+    QTest::keyClick(g, Qt::Key_Delete);
+    QCOMPARE(::indices(), QStringList{"202402=2.5"});
+    // Closing writes the changed row.
+    digita(g, 0, 1, "3");
+    janela.cmdFechar->click();
+    QCOMPARE(::indices(), QStringList{"202402=3"});
+}
+
+void TstPrincipal::kavimoNaoInstalado()
+{
+    RoteiroMsgBox roteiro;
+    roteiro.espera("Atenção o programa de Geração do Kavimo não foi instalado !!\r\n"
+                   "Obtenha o programa de instalação no sítio da Secretaria de Fazenda na internet\r\n"
+                   "de instalação do Kavimo!",
+                   "Atenção", vbOK, vbExclamation | vbOKOnly);
+    ExecutaKavimo();
+}
+
+QTEST_MAIN(TstPrincipal)
+#include "tst_principal.moc"
