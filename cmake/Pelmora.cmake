@@ -42,7 +42,7 @@ function(pelmora_tests prefix)
     target_link_libraries(${_target} PRIVATE pelmora_testsupport ${ARG_DEPENDS} Qt6::Test)
     add_test(NAME ${_target} COMMAND ${_target})
     set_tests_properties(${_target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${PELMORA_BIN_DIR}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${CMAKE_BINARY_DIR}/data"
       TIMEOUT 300)
   endforeach()
 endfunction()

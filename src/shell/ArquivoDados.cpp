@@ -1,21 +1,15 @@
 #include "ArquivoDados.h"
 
+#include "Banco.h"
 #include "BancoArquivos.h"
+#include "EsquemaBanco.h"
 #include "Erro.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
 
 namespace {
-// Tables every data file of this program has had; a file without them is not ours.
-const char *const TabelasEssenciais[] = {"PARAMETRO", "CONTRIB", "SOCIO", "Declar", "DeclCamp", "Garantido"};
-
 Erro naoEhDados(const QString &caminho, const QString &motivo)
 {
     return Erro(ErroNaoEhArquivoDeDados,
@@ -23,35 +17,6 @@ Erro naoEhDados(const QString &caminho, const QString &motivo)
                     + QStringLiteral("\n\n") + motivo,
                 QStringLiteral("Pelmora"));
 }
-
-// A read-only connection that removes itself when the scope ends.
-class ConexaoLeitura {
-public:
-    explicit ConexaoLeitura(const QString &caminho)
-        : m_nome(QStringLiteral("verifica-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nome);
-        db.setDatabaseName(caminho);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        m_aberta = db.open();
-        if (m_aberta)
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA trusted_schema = OFF"));
-    }
-    ~ConexaoLeitura()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_nome, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_nome);
-    }
-    bool aberta() const { return m_aberta; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_nome, false); }
-
-private:
-    QString m_nome;
-    bool m_aberta = false;
-};
 }
 
 QString CaminhoBancoNovo() { return CaminhoNoPrograma(NomePrograma::BancoNovo); }
@@ -66,21 +31,17 @@ void VerificaArquivoDeDados(const QString &caminho)
         throw naoEhDados(caminho, QStringLiteral("O formato do arquivo não é reconhecido."));
     arquivo.close();
 
-    ConexaoLeitura conexao(caminho);
-    if (!conexao.aberta())
+    try {
+        EscopoBanco banco(caminho, ModoBanco::Leitura);
+        const Registros verificacao = banco.consulta(QStringLiteral("PRAGMA quick_check"));
+        if (verificacao.eof() || verificacao.texto(0) != QLatin1String("ok"))
+            throw naoEhDados(caminho, QStringLiteral("A estrutura do arquivo está danificada."));
+        if (!DiferencasDeEsquema(banco).isEmpty())
+            throw naoEhDados(caminho, QStringLiteral("As tabelas do arquivo não são as do Pelmora."));
+    } catch (const Erro &e) {
+        if (e.numero() == ErroNaoEhArquivoDeDados)
+            throw;
         throw naoEhDados(caminho, QStringLiteral("O arquivo não pode ser aberto."));
-    QSqlQuery q(conexao.db());
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
-        throw naoEhDados(caminho, QStringLiteral("A estrutura do arquivo está danificada."));
-    // Our data files hold tables only: code stored in a file would run inside our statements.
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')")) || !q.next()
-        || q.value(0).toInt() != 0)
-        throw naoEhDados(caminho, QStringLiteral("O arquivo contém objetos que não são do Pelmora."));
-    for (const char *tabela : TabelasEssenciais) {
-        q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-        q.addBindValue(QString::fromLatin1(tabela));
-        if (!q.exec() || !q.next() || q.value(0).toInt() == 0)
-            throw naoEhDados(caminho, QStringLiteral("Falta a tabela ") + QString::fromLatin1(tabela) + QLatin1Char('.'));
     }
 }
 

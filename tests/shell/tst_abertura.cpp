@@ -60,6 +60,7 @@ private slots:
     void cleanup();
     void resultados_data();
     void resultados();
+    void arquivoEscolhidoQueNaoEhDados_data();
     void arquivoEscolhidoQueNaoEhDados();
     void segundaInstancia();
     void travaAbandonada();
@@ -180,23 +181,37 @@ void TstAbertura::resultados()
     }
 }
 
+void TstAbertura::arquivoEscolhidoQueNaoEhDados_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("another format") << "jet" << "O formato do arquivo não é reconhecido.";
+    QTest::newRow("another database") << "sqlite" << "As tabelas do arquivo não são as do Pelmora.";
+}
+
 void TstAbertura::arquivoEscolhidoQueNaoEhDados()
 {
+    QFETCH(QString, tipo);
+    QFETCH(QString, motivo);
     CriaBancoDeTeste(m_pasta, "Contribuinte_novo.mdb");
     QTemporaryDir outra;
     const QString falso = outra.filePath("Contribuinte.mdb");
-    {
+    if (tipo == "jet") {
         QFile f(falso);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Standard Jet DB\0 not ours", 25);
+    } else {
+        QProcess sqlite;
+        sqlite.start("sqlite3", {falso, "CREATE TABLE PARAMETRO(x); CREATE TABLE outra(y);"});
+        QVERIFY(sqlite.waitForFinished());
+        QCOMPARE(sqlite.exitCode(), 0);
     }
     RoteiroMsgBox roteiro;
     RoteiroEscolhas escolhas;
     roteiro.espera(Localizar, "Localizar banco de Dados", vbOK);
     escolhas.esperaArquivo("Localiza Base de Dados", falso);
     // Refused, then asked again; this time the user gives up.
-    roteiro.espera("O arquivo escolhido não é um arquivo de dados do Pelmora:\n" + falso
-                       + "\n\nO formato do arquivo não é reconhecido.",
+    roteiro.espera("O arquivo escolhido não é um arquivo de dados do Pelmora:\n" + falso + "\n\n" + motivo,
                    "Localizar banco de Dados", vbOK, vbCritical | vbOKOnly);
     roteiro.espera(Localizar, "Localizar banco de Dados", vbCancel);
 
