@@ -1,0 +1,81 @@
+#pragma once
+// A program folder of its own holding a fresh data file built from the shipped one, and small
+// helpers to set up and read its rows.
+
+#include "Banco.h"
+#include "BancoArquivos.h"
+#include "BancoTeste.h"
+#include "Globais.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <map>
+
+class PastaComBanco {
+public:
+    PastaComBanco()
+    {
+        QVERIFY(m_pasta.isValid());
+        DefinePastaPrograma(m_pasta.path());
+        m_banco = CriaBancoDeTeste(m_pasta.path());
+        Globais::db_versao = VersaoBancoEsperada;
+        EscopoBanco b;
+        b.executa(QStringLiteral("DELETE FROM PARAMETRO"));
+        b.executa(QStringLiteral("INSERT INTO PARAMETRO (tp_impressao, in_mostrardialogo, db_versao) VALUES (?, ?, ?)"),
+                  {QStringLiteral("2"), QStringLiteral("N"), VersaoBancoEsperada});
+    }
+    QString pasta() const { return m_pasta.path(); }
+    QString banco() const { return m_banco; }
+    QString caminho(const QString &nome) const { return m_pasta.filePath(nome); }
+
+private:
+    QTemporaryDir m_pasta;
+    QString m_banco;
+};
+
+// Runs one statement on the data file (or another file).
+inline void Executa(const QString &sql, const QVariantList &valores = {}, const QString &arquivo = QString())
+{
+    EscopoBanco b(arquivo.isEmpty() ? CaminhoBanco() : arquivo);
+    b.executa(sql, valores);
+}
+
+inline qint64 Conta(const QString &sql, const QVariantList &valores = {}, const QString &arquivo = QString())
+{
+    EscopoBanco b(arquivo.isEmpty() ? CaminhoBanco() : arquivo);
+    return b.consulta(sql, valores).inteiro(0);
+}
+
+inline QByteArray ConteudoDe(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+using ValoresLinha = std::array<double, 5>;
+
+inline void InsereLinha(const QString &inscricao, const QString &referencia, const QString &codigo,
+                        const ValoresLinha &v = {})
+{
+    Executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, Va_Camp2, "
+                           "Va_Camp3, Va_Camp4, Va_Camp5) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {inscricao, referencia, codigo, v[0], v[1], v[2], v[3], v[4]});
+}
+
+// A declaration's lines: code and values.
+inline std::map<QString, ValoresLinha> LinhasDe(const QString &inscricao, const QString &referencia)
+{
+    EscopoBanco b;
+    std::map<QString, ValoresLinha> linhas;
+    for (Registros r = b.consulta(QStringLiteral("SELECT Co_Operacao, Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5 "
+                                                 "FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                                  {inscricao, referencia});
+         !r.eof(); r.proximo())
+        linhas[r.texto(0)] = {r.numero(1), r.numero(2), r.numero(3), r.numero(4), r.numero(5)};
+    return linhas;
+}

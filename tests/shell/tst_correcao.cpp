@@ -1,0 +1,220 @@
+// Clean-up of blank declaration lines and the CFOP regrouping of old declarations.
+
+#include "CorrecaoDeclaracao.h"
+#include "FixtureBanco.h"
+#include "RoteiroMsgBox.h"
+
+#include "Erro.h"
+#include "Ponteiro.h"
+
+#include <QtTest>
+
+namespace {
+const QString Ins = QStringLiteral("12345678901231");
+const QString Dez2002 = QStringLiteral("200212");
+const QString Jan2003 = QStringLiteral("200301");
+
+using Linhas = std::map<QString, ValoresLinha>;
+
+void DefineConversoes(const QList<QStringList> &linhas) // {cfop_antigo, cfop_novo, Cfop_Grupo}
+{
+    Executa(QStringLiteral("DELETE FROM Conversao_CFOP"));
+    for (const QStringList &l : linhas)
+        Executa(QStringLiteral("INSERT INTO Conversao_CFOP (cfop_antigo, cfop_novo, Cfop_Grupo) VALUES (?, ?, ?)"),
+                {l.at(0), l.at(1), l.at(2)});
+}
+
+void InsereLinhas(const QString &referencia, const Linhas &linhas)
+{
+    for (const auto &[codigo, v] : linhas)
+        InsereLinha(Ins, referencia, codigo, v);
+}
+}
+
+class TstCorrecao : public QObject {
+    Q_OBJECT
+private slots:
+    void removeRegistroBranco_data();
+    void removeRegistroBranco();
+    void codigosDoGrupo_data();
+    void codigosDoGrupo();
+    void organizaCfopNovo_data();
+    void organizaCfopNovo();
+    void selecionaSoDeclaracoesAntigas();
+    void grupoInjetadoNadaApaga();
+    void falhaDesfazDeclaracaoInteira();
+};
+
+void TstCorrecao::removeRegistroBranco_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<ValoresLinha>("valores");
+    QTest::addColumn<bool>("fica");
+    QTest::newRow("CFOP zerado") << "5102" << ValoresLinha{} << false;
+    QTest::newRow("linha fixa 8999 zerada") << "8999" << ValoresLinha{} << true;
+    QTest::newRow("linha fixa 9991 zerada") << "9991" << ValoresLinha{} << true;
+    QTest::newRow("linha de total zerada") << "T001" << ValoresLinha{} << true;
+    QTest::newRow("um centavo no campo 3") << "5102" << ValoresLinha{0, 0, 0.01, 0, 0} << true;
+    QTest::newRow("negativo no campo 5") << "1102" << ValoresLinha{0, 0, 0, 0, -1} << true;
+}
+
+void TstCorrecao::removeRegistroBranco()
+{
+    QFETCH(QString, codigo);
+    QFETCH(ValoresLinha, valores);
+    QFETCH(bool, fica);
+    PastaComBanco pasta;
+    InsereLinha(Ins, Dez2002, codigo, valores);
+    InsereLinha(QStringLiteral("99999999999999"), Jan2003, QStringLiteral("5102"));
+    RoteiroMsgBox roteiro;
+    RemoveRegistroBranco();
+    QCOMPARE(LinhasDe(Ins, Dez2002).count(codigo) == 1, fica);
+    QVERIFY(LinhasDe(QStringLiteral("99999999999999"), Jan2003).empty());
+    QCOMPARE(PonteiroAtual(), Ponteiro::Seta);
+}
+
+void TstCorrecao::codigosDoGrupo_data()
+{
+    QTest::addColumn<QString>("grupo");
+    QTest::addColumn<QStringList>("codigos"); // empty: refused
+    QTest::newRow("dois") << "'5109','5110'" << QStringList{"5109", "5110"};
+    QTest::newRow("com brancos") << " '5109' , '5110' " << QStringList{"5109", "5110"};
+    QTest::newRow("um de 3 digitos") << "'511'" << QStringList{"511"};
+    QTest::newRow("aspas duplas") << "\"5109\"" << QStringList{"5109"};
+    QTest::newRow("vazio") << "" << QStringList{};
+    QTest::newRow("sem aspas") << "5109" << QStringList{};
+    QTest::newRow("aspas trocadas") << "'5109\"" << QStringList{};
+    QTest::newRow("5 digitos") << "'51090'" << QStringList{};
+    QTest::newRow("letra") << "'51a9'" << QStringList{};
+    QTest::newRow("item vazio") << "'5109',," << QStringList{};
+    QTest::newRow("aspas vazias") << "''" << QStringList{};
+    QTest::newRow("injecao") << "'5109') OR ('1'='1" << QStringList{};
+    QTest::newRow("comentario") << "'5109' --" << QStringList{};
+}
+
+void TstCorrecao::codigosDoGrupo()
+{
+    QFETCH(QString, grupo);
+    QFETCH(QStringList, codigos);
+    try {
+        const QStringList lidos = CodigosDoGrupoCfop(grupo);
+        QVERIFY2(!codigos.isEmpty(), "accepted");
+        QCOMPARE(lidos, codigos);
+    } catch (const Erro &e) {
+        QVERIFY2(codigos.isEmpty(), qPrintable(e.descricao()));
+        QCOMPARE(e.numero(), NumeroErroCorrecao::GrupoCfopInvalido);
+    }
+}
+
+void TstCorrecao::organizaCfopNovo_data()
+{
+    QTest::addColumn<QList<QStringList>>("conversoes");
+    QTest::addColumn<Linhas>("antes");
+    QTest::addColumn<Linhas>("depois");
+
+    const QList<QStringList> grupo5101{{"510", "5101", "'5109','5110'"}};
+    QTest::newRow("duas linhas de um grupo")
+        << grupo5101 << Linhas{{"5109", {10, 0, 0, 0, 0}}, {"5110", {5, 1, 0, 0, 0}}, {"9991", {7, 0, 0, 0, 0}}}
+        << Linhas{{"5101", {15, 1, 0, 0, 0}}, {"9991", {7, 0, 0, 0, 0}}};
+    QTest::newRow("novo codigo ja presente")
+        << grupo5101 << Linhas{{"5101", {1, 2, 3, 4, 5}}, {"5109", {10, 0, 0, 0, 0}}, {"5110", {5, 1, 0, 0, 0}}}
+        << Linhas{{"5101", {16, 3, 3, 4, 5}}};
+    QTest::newRow("centavos somados como numeros")
+        << grupo5101 << Linhas{{"5109", {10.25, 0.1, 0, 0, 0}}, {"5110", {5.25, 0.2, 0, 0, 0}}}
+        << Linhas{{"5101", {15.5, 0.1 + 0.2, 0, 0, 0}}};
+    QTest::newRow("nenhuma linha de grupo")
+        << grupo5101 << Linhas{{"5102", {1, 0, 0, 0, 0}}} << Linhas{{"5102", {1, 0, 0, 0, 0}}};
+    QTest::newRow("tabela vazia") << QList<QStringList>{} << Linhas{{"5109", {1, 0, 0, 0, 0}}}
+                                  << Linhas{{"5109", {1, 0, 0, 0, 0}}};
+    // A line made by one group belongs to a later one; a repeated group then finds nothing.
+    QTest::newRow("grupos em sequencia")
+        << QList<QStringList>{{"510", "5101", "'5109'"}, {"511", "5949", "'5101','5119'"}, {"512", "5102", "'5109'"}}
+        << Linhas{{"5109", {2, 0, 0, 0, 0}}, {"5119", {3, 0, 0, 0, 0}}} << Linhas{{"5949", {5, 0, 0, 0, 0}}};
+    QTest::newRow("novo codigo dentro do proprio grupo")
+        << QList<QStringList>{{"510", "5109", "'5109','5110'"}}
+        << Linhas{{"5109", {1, 0, 0, 0, 0}}, {"5110", {2, 0, 0, 0, 0}}} << Linhas{{"5109", {3, 0, 0, 0, 0}}};
+}
+
+void TstCorrecao::organizaCfopNovo()
+{
+    QFETCH(QList<QStringList>, conversoes);
+    QFETCH(Linhas, antes);
+    QFETCH(Linhas, depois);
+    PastaComBanco pasta;
+    DefineConversoes(conversoes);
+    InsereLinhas(Dez2002, antes);
+    RoteiroMsgBox roteiro;
+    OrganizaCfopNovo(Ins, Dez2002);
+    QCOMPARE(LinhasDe(Ins, Dez2002), depois);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM DeclCamp WHERE typeof(Va_Camp1) <> 'real'")), 0);
+    QCOMPARE(PonteiroAtual(), Ponteiro::Seta);
+}
+
+void TstCorrecao::selecionaSoDeclaracoesAntigas()
+{
+    PastaComBanco pasta;
+    DefineConversoes({{"510", "5101", "'5109','5110'"}});
+    const Linhas antigas{{"5109", {10, 0, 0, 0, 0}}, {"5110", {5, 1, 0, 0, 0}}};
+    InsereLinhas(Dez2002, antigas);
+    InsereLinhas(QStringLiteral("199901"), antigas);
+    InsereLinhas(Jan2003, antigas);
+    // Only the 232 codes of the replaced table mark a declaration.
+    InsereLinha(Ins, QStringLiteral("200211"), QStringLiteral("5102"), {1, 0, 0, 0, 0});
+    RoteiroMsgBox roteiro;
+    SelecionaCfopIncorreto();
+    const Linhas convertida{{"5101", {15, 1, 0, 0, 0}}};
+    QCOMPARE(LinhasDe(Ins, Dez2002), convertida);
+    QCOMPARE(LinhasDe(Ins, QStringLiteral("199901")), convertida);
+    QCOMPARE(LinhasDe(Ins, Jan2003), antigas);
+    QCOMPARE(LinhasDe(Ins, QStringLiteral("200211")), (Linhas{{"5102", {1, 0, 0, 0, 0}}}));
+    QCOMPARE(PonteiroAtual(), Ponteiro::Seta);
+}
+
+void TstCorrecao::grupoInjetadoNadaApaga()
+{
+    PastaComBanco pasta;
+    const QString injetado = QStringLiteral("'5109') OR ('1'='1");
+    DefineConversoes({{"510", "5101", "'5110'"}, {"511", "5102", injetado}});
+    const Linhas antes{{"5109", {10, 0, 0, 0, 0}}, {"5110", {5, 0, 0, 0, 0}}, {"9991", {1, 0, 0, 0, 0}}};
+    InsereLinhas(Dez2002, antes);
+    InsereLinhas(QStringLiteral("200210"), antes);
+    const QString caixa = QStringLiteral("3075\rGrupo de CFOP inválido na tabela Conversao_CFOP: ") + injetado;
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(caixa, QStringLiteral("Erro OrganizaCfopNovo"), vbOK, vbOKOnly | vbInformation);
+        OrganizaCfopNovo(Ins, Dez2002);
+    }
+    QCOMPARE(LinhasDe(Ins, Dez2002), antes);
+    {
+        // One box for the whole run, not one per declaration.
+        RoteiroMsgBox roteiro;
+        roteiro.espera(caixa, QStringLiteral("Erro OrganizaCfopNovo"), vbOK, vbOKOnly | vbInformation);
+        SelecionaCfopIncorreto();
+    }
+    QCOMPARE(LinhasDe(Ins, Dez2002), antes);
+    QCOMPARE(LinhasDe(Ins, QStringLiteral("200210")), antes);
+    QCOMPARE(PonteiroAtual(), Ponteiro::Seta);
+}
+
+void TstCorrecao::falhaDesfazDeclaracaoInteira()
+{
+    PastaComBanco pasta;
+    DefineConversoes({{"510", "5101", "'5109'"}, {"511", "5949", "'5110'"}});
+    // The second group's line cannot be written for one declaration only.
+    Executa(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON DeclCamp WHEN NEW.Co_Operacao = '5949' AND "
+                           "NEW.Da_Declaracao = '200212' BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"));
+    const Linhas antes{{"5109", {10, 0, 0, 0, 0}}, {"5110", {5, 0, 0, 0, 0}}};
+    InsereLinhas(Dez2002, antes);
+    InsereLinhas(QStringLiteral("200211"), antes);
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(QStringLiteral("3049\rfalha simulada"), QStringLiteral("Erro OrganizaCfopNovo"), vbOK,
+                       vbOKOnly | vbInformation);
+        SelecionaCfopIncorreto();
+    }
+    QCOMPARE(LinhasDe(Ins, Dez2002), antes);
+    QCOMPARE(LinhasDe(Ins, QStringLiteral("200211")), (Linhas{{"5101", {10, 0, 0, 0, 0}}, {"5949", {5, 0, 0, 0, 0}}}));
+}
+
+QTEST_GUILESS_MAIN(TstCorrecao)
+#include "tst_correcao.moc"
