@@ -52,13 +52,14 @@ Mapeamento mapeia(int codigoSistema)
 // The errno of the call that just failed, 0 when none is known.
 int ultimoCodigo() { return errno; }
 
-std::optional<int> falhaSimuladaEm(EtapaArquivo etapa)
+}
+
+std::optional<int> FalhaArquivoSimuladaEm(EtapaArquivo etapa)
 {
     const auto &f = falhaAtiva();
     if (f && f->etapa == etapa)
         return f->codigoSistema;
     return std::nullopt;
-}
 }
 
 Erro ErroArquivo(int codigoSistema, const QString &caminho)
@@ -78,7 +79,7 @@ ArquivoTextoSaida::ArquivoTextoSaida(const QString &caminho)
         falha(EISDIR);
     if (!info.absoluteDir().exists())
         falha(ENOENT);
-    if (const auto simulada = falhaSimuladaEm(EtapaArquivo::Abertura))
+    if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura))
         falha(*simulada);
     errno = 0;
     if (!m_arquivo->open(QIODevice::WriteOnly))
@@ -100,7 +101,7 @@ void ArquivoTextoSaida::falha(int codigoSistema)
 
 void ArquivoTextoSaida::escreve(const QString &texto)
 {
-    if (const auto simulada = falhaSimuladaEm(EtapaArquivo::Gravacao))
+    if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Gravacao))
         falha(*simulada);
     const QByteArray bytes = Windows1252::codifica(texto);
     errno = 0;
@@ -112,7 +113,7 @@ void ArquivoTextoSaida::escreveLinha(const QString &texto) { escreve(texto + Fim
 
 void ArquivoTextoSaida::conclui()
 {
-    if (const auto simulada = falhaSimuladaEm(EtapaArquivo::Conclusao))
+    if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Conclusao))
         falha(*simulada);
     errno = 0;
     // commit() flushes the buffered bytes, so a full disk usually shows here.

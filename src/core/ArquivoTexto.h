@@ -66,3 +66,7 @@ public:
 private:
     std::optional<FalhaArquivo> m_anterior;
 };
+
+// The errno of the failure simulated at this step, if any: file routines outside this
+// module (whole-file copies and replacements) honour the same simulation.
+std::optional<int> FalhaArquivoSimuladaEm(EtapaArquivo etapa);

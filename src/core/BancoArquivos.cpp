@@ -32,9 +32,8 @@ int32_t numeroDoErroDeArquivo(QFileDevice::FileError e)
 
 QString NomePrograma::CopiaAntiga(int n) { return QStringLiteral("contribuinte%1.md_").arg(n); }
 
-QString CaminhoNoPrograma(const QString &nome)
+QString CaminhoNaPasta(const QString &pasta, const QString &nome)
 {
-    const QString pasta = PastaPrograma();
     const QString exato = juntaNaPasta(pasta, nome);
     if (QFileInfo::exists(exato))
         return exato;
@@ -46,6 +45,8 @@ QString CaminhoNoPrograma(const QString &nome)
             return juntaNaPasta(pasta, e);
     return exato;
 }
+
+QString CaminhoNoPrograma(const QString &nome) { return CaminhoNaPasta(PastaPrograma(), nome); }
 
 QString CaminhoBanco() { return CaminhoNoPrograma(NomePrograma::Banco); }
 

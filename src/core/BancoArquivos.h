@@ -15,8 +15,10 @@ inline const QString ExportAnt = QStringLiteral("ExportAnt");
 QString CopiaAntiga(int n);                        // "contribuinte<n>.md_", the data file kept after a migration
 }
 
-// Path of an entry of the program folder: the existing entry whose name matches without
-// regard to case, else the name as given (the canonical spelling).
+// Path of an entry of a folder: the existing entry whose name matches without regard to
+// case, else the name as given (the canonical spelling).
+QString CaminhoNaPasta(const QString &pasta, const QString &nome);
+// The same in the program folder.
 QString CaminhoNoPrograma(const QString &nome);
 // Path of the data file: the program folder, "/" and its name (a folder ending in "/" doubles it).
 QString CaminhoBanco();

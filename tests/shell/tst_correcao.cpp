@@ -43,6 +43,7 @@ private slots:
     void selecionaSoDeclaracoesAntigas();
     void grupoInjetadoNadaApaga();
     void falhaDesfazDeclaracaoInteira();
+    void tabelaEntregue();
 };
 
 void TstCorrecao::removeRegistroBranco_data()
@@ -214,6 +215,22 @@ void TstCorrecao::falhaDesfazDeclaracaoInteira()
     }
     QCOMPARE(LinhasDe(Ins, Dez2002), antes);
     QCOMPARE(LinhasDe(Ins, QStringLiteral("200211")), (Linhas{{"5101", {10, 0, 0, 0, 0}}, {"5949", {5, 0, 0, 0, 0}}}));
+}
+
+void TstCorrecao::tabelaEntregue()
+{
+    // The shipped groups are all lists of codes, and they convert the old codes.
+    PastaComBanco pasta;
+    InsereLinhas(Dez2002, Linhas{{"5109", {10, 0, 0, 0, 0}}, {"6109", {0, 2, 0, 0, 0}}, {"9991", {1, 0, 0, 0, 0}}});
+    RoteiroMsgBox roteiro;
+    SelecionaCfopIncorreto();
+    const Linhas depois = LinhasDe(Ins, Dez2002);
+    QCOMPARE(depois.count(QStringLiteral("5109")) + depois.count(QStringLiteral("6109")), size_t(0));
+    ValoresLinha total{};
+    for (const auto &[codigo, v] : depois)
+        for (size_t i = 0; i < total.size(); ++i)
+            total[i] += v[i];
+    QCOMPARE(total, (ValoresLinha{11, 2, 0, 0, 0}));
 }
 
 QTEST_GUILESS_MAIN(TstCorrecao)

@@ -1,0 +1,378 @@
+#include "Manutencao.h"
+
+#include "ArquivoDados.h"
+#include "ArquivoTexto.h"
+#include "Banco.h"
+#include "BancoArquivos.h"
+#include "ConversaoAtividade.h"
+#include "CorrecaoDeclaracao.h"
+#include "Erro.h"
+#include "Globais.h"
+#include "MsgBox.h"
+#include "Ponteiro.h"
+#include "SelecionaPasta.h"
+#include "TrataErro.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString LF = QStringLiteral("\n");
+const QString TituloAtencao = QStringLiteral("Atenção");
+const QString TituloAviso = QStringLiteral("Aviso");
+const QString TituloErroBackup = QStringLiteral("Erro ao recuperar Backup");
+// The name of the safety copy in its folder.
+const QString NomeCopia = QStringLiteral("contribuinte.mdb");
+// Where a restored copy is checked before it replaces the data file.
+const QString TempRestaurar = QStringLiteral("TempRestaurar.mdb");
+
+const QString FecheJanelas = QStringLiteral("Feche todos os diálogos (janelas) que estiverem abertos");
+
+// A file this operation made; removed when the operation ends without putting it in place.
+class ArquivoProvisorio {
+public:
+    explicit ArquivoProvisorio(QString caminho) : m_caminho(std::move(caminho)) {}
+    ~ArquivoProvisorio()
+    {
+        if (m_ativo)
+            QFile::remove(m_caminho);
+    }
+    ArquivoProvisorio(const ArquivoProvisorio &) = delete;
+    ArquivoProvisorio &operator=(const ArquivoProvisorio &) = delete;
+    void emUso() { m_ativo = false; }
+
+private:
+    QString m_caminho;
+    bool m_ativo = true;
+};
+
+// Writes the file's contents (or a folder's entries) to the disk before anything relies on them.
+void sincroniza(const QString &caminho, bool pasta)
+{
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | (pasta ? O_DIRECTORY : 0));
+    if (fd < 0)
+        throw ErroArquivo(errno, caminho);
+    const bool falhou = ::fsync(fd) != 0 && !pasta; // some file systems cannot sync a folder
+    const int codigo = errno;
+    ::close(fd);
+    if (falhou)
+        throw ErroArquivo(codigo, caminho);
+}
+
+// Puts a complete file of the same folder in place of the destination in one step: at any
+// moment the destination is either the old file or the new one.
+void substitui(const QString &novo, const QString &destino)
+{
+    sincroniza(novo, false);
+    if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Conclusao))
+        throw ErroArquivo(*falha, destino);
+    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
+        throw ErroArquivo(errno, destino);
+    sincroniza(QFileInfo(destino).absolutePath(), true);
+}
+
+// On Linux a replaced file stays open under an older connection, whose later writes would be lost.
+void recusaSeEmUso(const QString &banco)
+{
+    if (EscopoBanco::conexoesAbertas(banco) > 0)
+        throw Erro(NumeroErroManutencao::BancoEmUso,
+                   QStringLiteral("O banco de dados está aberto em outra janela do programa. "
+                                  "Feche todas as janelas e tente novamente."));
+}
+
+// The first problem the engine finds in the file's structure, empty when there is none.
+QString problemaDeEstrutura(const QString &arquivo)
+{
+    EscopoBanco banco(arquivo);
+    const Registros r = banco.consulta(QStringLiteral("PRAGMA integrity_check"));
+    if (r.eof() || r.texto(0) == QLatin1String("ok"))
+        return QString();
+    return r.texto(0);
+}
+
+void reconstroi(const QString &banco, const QString &temporario, bool conferir)
+{
+    recusaSeEmUso(banco);
+    if (ArquivoExiste(temporario))
+        throw Erro(NumeroErroManutencao::ArquivoJaExiste, QStringLiteral("O arquivo já existe: ") + temporario);
+    ArquivoProvisorio provisorio(temporario);
+    {
+        EscopoBanco origem(banco);
+        origem.executa(QStringLiteral("VACUUM INTO ?"), {temporario});
+    }
+    if (conferir) {
+        const QString problema = problemaDeEstrutura(temporario);
+        if (!problema.isEmpty())
+            throw Erro(NumeroErro::ErroBancoDados,
+                       QStringLiteral("O banco de dados está danificado e não pôde ser corrigido: ") + problema);
+    }
+    QFile::setPermissions(temporario, QFile::permissions(banco));
+    substitui(temporario, banco);
+    provisorio.emUso();
+}
+
+ErroInfo erroCapturado(const std::exception &e)
+{
+    ErroPendente::define(e);
+    return ErroPendente::atual();
+}
+
+QString linhasDoErro(const ErroInfo &erro)
+{
+    return QStringLiteral("  numero    : ") + QString::number(erro.numero) + LF + QStringLiteral("  descrição : ")
+        + erro.descricao;
+}
+
+QString pastaBackup() { return CaminhoNoPrograma(NomePrograma::Backup); }
+
+// The safety copy in a folder, found without regard to case (it may have been copied by hand).
+QString arquivoDaCopia(QString pasta)
+{
+    while (pasta.size() > 1 && pasta.endsWith(QLatin1Char('/')))
+        pasta.chop(1);
+    return CaminhoNaPasta(pasta, NomeCopia);
+}
+
+// Copying the data file onto itself would destroy it.
+bool ehPastaDoPrograma(const QString &pasta) { return MesmoCaminho(pasta, PastaPrograma()); }
+
+void criaPastaSeFalta(const QString &pasta)
+{
+    if (QFileInfo(pasta).isDir())
+        return;
+    if (::mkdir(QFile::encodeName(pasta).constData(), 0777) != 0)
+        throw ErroArquivo(errno, pasta);
+}
+
+// What the copy's PARAMETRO says of its version.
+struct VersaoDaCopia {
+    enum { Lida, SemCampo, Ilegivel } estado;
+    QString valor;
+};
+
+VersaoDaCopia versaoDaCopia(const QString &arquivo)
+{
+    try {
+        EscopoBanco copia(arquivo, ModoBanco::Leitura);
+        if (copia.consulta(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                           {QStringLiteral("PARAMETRO"), QStringLiteral("db_versao")})
+                .inteiro(0)
+            == 0)
+            return {VersaoDaCopia::SemCampo, QString()};
+        const Registros r = copia.consulta(QStringLiteral("SELECT db_versao FROM PARAMETRO"));
+        if (r.eof())
+            return {VersaoDaCopia::SemCampo, QString()};
+        return {VersaoDaCopia::Lida, r.texto(0)};
+    } catch (const Erro &) {
+        return {VersaoDaCopia::Ilegivel, QString()};
+    }
+}
+
+} // namespace
+
+void CompactaArquivoBanco(const QString &banco, const QString &temporario) { reconstroi(banco, temporario, false); }
+
+void CorrigeArquivoBanco(const QString &banco, const QString &temporario)
+{
+    recusaSeEmUso(banco);
+    reconstroi(banco, temporario, !problemaDeEstrutura(banco).isEmpty());
+}
+
+void CompactaNaSaida() { CompactaArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir)); }
+
+void CompactarBancoDados()
+{
+    try {
+        const QString pergunta =
+            QStringLiteral("Quando registros são excluídos, o banco de dados torna-se fragmentado.") + LF
+            + QStringLiteral("Ao compactar o banco, elimina-se tal fragmentação e libera-se espaço,") + LF
+            + QStringLiteral("tornando-o ligeiramente menor.") + LF
+            + QStringLiteral("É preciso ter espaço livre em disco (tanto quanto for o tamanho de seu banco).") + LF
+            + LF + FecheJanelas + QStringLiteral(" antes de prosseguir.") + LF + LF
+            + QStringLiteral("Deseja continuar ?");
+        if (MsgBox(pergunta, vbYesNo, QStringLiteral("Compactar Banco")) != vbYes)
+            return;
+        DefinePonteiro(Ponteiro::Ampulheta);
+        ConverteAtividadePrincipal();
+        ConverteAtividadeSecundaria();
+        RemoveRegistroBranco();
+        // The routines above leave the arrow; the compaction is the longest step.
+        DefinePonteiro(Ponteiro::Ampulheta);
+        CompactaArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
+        DefinePonteiro(Ponteiro::Padrao);
+        MsgBox(QStringLiteral("Compactação concluída !"), vbOKOnly, TituloAviso);
+    } catch (const std::exception &e) {
+        const ErroInfo erro = erroCapturado(e);
+        DefinePonteiro(Ponteiro::Padrao);
+        MsgBox(QStringLiteral("Erro compactando-se o banco de dados.") + LF + LF + linhasDoErro(erro), vbOKOnly,
+               TituloAtencao);
+    }
+}
+
+void CorrigirBancoDados()
+{
+    try {
+        const QString pergunta = QStringLiteral("Tenta corrigir danos ao banco de dados,") + LF
+            + QStringLiteral("validando as tabelas do sistema e os índices.") + LF
+            + QStringLiteral("Os dados que não puderem ser corrigidos serão descartados.") + LF + LF + FecheJanelas
+            + QStringLiteral(" antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
+        if (MsgBox(pergunta, vbYesNo, QStringLiteral("Corrigir Banco")) != vbYes)
+            return;
+        DefinePonteiro(Ponteiro::Ampulheta);
+        CorrigeArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
+        RemoveRegistroBranco();
+        DefinePonteiro(Ponteiro::Padrao);
+        MsgBox(QStringLiteral("Correção concluída !") + LF + QStringLiteral("Recomenda-se também, após a correção,") + LF
+                   + QStringLiteral("que se efetue a compactação do banco."),
+               vbOKOnly, TituloAviso);
+    } catch (const std::exception &e) {
+        const ErroInfo erro = erroCapturado(e);
+        DefinePonteiro(Ponteiro::Padrao);
+        MsgBox(linhasDoErro(erro), vbOKOnly, TituloAtencao);
+    }
+}
+
+void FazerCopiaSeguranca()
+{
+    try {
+        const QString explicacao = QStringLiteral("Será feita uma cópia do arquivo contribuinte.mdb") + LF
+            + QStringLiteral("para a pasta que você indicar. Pode ser uma pasta") + LF
+            + QStringLiteral("neste computador ou uma pasta compartilhada de") + LF + QStringLiteral("outro computador.")
+            + LF + LF + QStringLiteral("Recomenda-se fazer a Cópia de Segurança após") + LF
+            + QStringLiteral("qualquer inclusão ou alteração de dados.") + LF + LF
+            + QStringLiteral("Todavia, não se recomenda fazer a Cópia de Segurança") + LF
+            + QStringLiteral("se houver suspeita de falha no banco de dados. Neste caso,") + LF
+            + QStringLiteral("prefira corrigir e compactar o banco de dados.") + LF + LF + FecheJanelas + LF
+            + QStringLiteral("antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
+        if (MsgBox(explicacao, vbOKCancel, QStringLiteral("Fazer Cópia de Segurança")) != vbOK)
+            return;
+        const QString backup = pastaBackup();
+        QString destino;
+        switch (MsgBox(QStringLiteral("A pasta padrão é ") + backup + QStringLiteral(" .") + LF
+                           + QStringLiteral("Deseja fazer a Cópia de Segurança para esta pasta ?"),
+                       vbYesNoCancel, QStringLiteral("Pasta destino"))) {
+        case vbYes:
+            destino = backup + QLatin1Char('/');
+            break;
+        case vbNo:
+            destino = SelecionaPasta(ModoPasta::Pasta, QString());
+            if (destino.isEmpty())
+                return;
+            break;
+        default:
+            return;
+        }
+        if (ehPastaDoPrograma(destino)) {
+            MsgBox(QStringLiteral("A Cópia de Segurança não pode ser feita na pasta do próprio programa.") + LF
+                       + QStringLiteral("Escolha outra pasta."),
+                   vbOKOnly, TituloAtencao);
+            return;
+        }
+        criaPastaSeFalta(destino);
+        DefinePonteiro(Ponteiro::Ampulheta);
+        CopiaArquivoSeguro(CaminhoBanco(), arquivoDaCopia(destino));
+        DefinePonteiro(Ponteiro::Padrao);
+        MsgBox(QStringLiteral("Cópia de contribuinte.mdb armazenada em ") + LF + LF + destino + LF + LF
+                   + QStringLiteral("com sucesso !"),
+               vbOKOnly, TituloAviso);
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+}
+
+void RestaurarCopiaSeguranca()
+{
+    try {
+        const QString explicacao = QStringLiteral("Esta ferramenta permite recuperar os dados da última Cópia de") + LF
+            + QStringLiteral("Segurança realizada (se houver). Nota : os dados serão aqueles") + LF
+            + QStringLiteral("da época em que foi feita a Cópia de Segurança. Inclusões ou") + LF
+            + QStringLiteral("alterações feitas após a geração da cópia serão perdidos.") + LF
+            + QStringLiteral("Cuidado, este processo é irreversível.") + LF + LF
+            + QStringLiteral("Primeiramente tente corrigir e compactar o banco de dados.") + LF
+            + QStringLiteral("Somente depois, persistindo o problema, utilize esta ferramenta.") + LF + LF
+            + FecheJanelas + LF + QStringLiteral("antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
+        if (MsgBox(explicacao, vbYesNo, QStringLiteral("Restaurar Cópia de Segurança")) != vbYes)
+            return;
+        const QString backup = pastaBackup();
+        QString origem;
+        switch (MsgBox(QStringLiteral("Agora você deve indicar onde encontra-se a Cópia de Segurança.") + LF
+                           + QStringLiteral("A pasta padrão é ") + backup + QStringLiteral(".") + LF
+                           + QStringLiteral("A Cópia de Segurança encontra-se nesta pasta ?"),
+                       vbYesNoCancel, QStringLiteral("Pasta origem"))) {
+        case vbYes:
+            origem = backup + QLatin1Char('/');
+            break;
+        case vbNo:
+            origem = SelecionaPasta(ModoPasta::Pasta, QString());
+            if (origem.isEmpty())
+                return;
+            break;
+        default:
+            return;
+        }
+        if (ehPastaDoPrograma(origem)) {
+            MsgBox(QStringLiteral("A Cópia de Segurança não pode ser restaurada da pasta do próprio programa.") + LF
+                       + QStringLiteral("Restauração cancelada."),
+                   vbOKOnly, TituloAtencao);
+            return;
+        }
+        DefinePonteiro(Ponteiro::Ampulheta);
+        const QString copia = arquivoDaCopia(origem);
+        if (!QFileInfo(copia).isFile()) {
+            DefinePonteiro(Ponteiro::Padrao);
+            MsgBox(QStringLiteral("Arquivo contribuinte.mdb não encontrado.") + LF
+                       + QStringLiteral("Restauração cancelada."),
+                   vbOKOnly, TituloAtencao);
+            return;
+        }
+
+        // Everything is checked on a copy beside the data file, which changes only at the
+        // last step, in one rename.
+        const QString provisorio = CaminhoNoPrograma(TempRestaurar);
+        ArquivoProvisorio guarda(provisorio);
+        CopiaArquivoSeguro(copia, provisorio);
+        const QString atual = QString::number(Globais::db_versao);
+        const VersaoDaCopia versao = versaoDaCopia(provisorio);
+        const bool mesmaVersao = versao.estado == VersaoDaCopia::Lida && versao.valor == atual;
+        // A copy of another version is refused as such; any other copy must be one of our data
+        // files, whole, before it may replace the data file.
+        if (mesmaVersao || versao.estado == VersaoDaCopia::Ilegivel) {
+            try {
+                VerificaArquivoDeDados(provisorio);
+            } catch (const Erro &e) {
+                if (e.numero() != ErroNaoEhArquivoDeDados)
+                    throw;
+                DefinePonteiro(Ponteiro::Padrao);
+                MsgBox(QString(e.descricao()).replace(provisorio, copia), vbOKOnly | vbExclamation, TituloErroBackup);
+                return;
+            }
+        }
+        if (!mesmaVersao) {
+            DefinePonteiro(Ponteiro::Padrao);
+            MsgBox(QStringLiteral("Versão incorreta do banco de dados ...") + LF + QStringLiteral("Versão Atual.: ") + atual
+                       + LF
+                       + (versao.estado == VersaoDaCopia::Lida
+                              ? QStringLiteral("Versão que sendo Recuperada.: ") + versao.valor
+                              : QStringLiteral("Versão que sendo Recuperada é anterior a Atual ")),
+                   vbOKOnly | vbExclamation, TituloErroBackup);
+            return;
+        }
+        const QString banco = CaminhoBanco();
+        recusaSeEmUso(banco);
+        substitui(provisorio, banco);
+        guarda.emUso();
+        DefinePonteiro(Ponteiro::Padrao);
+        MsgBox(QStringLiteral("Cópia de contribuinte.mdb restaurada a partir de") + LF + LF + origem + LF + LF
+                   + QStringLiteral("com sucesso !"),
+               vbOKOnly, TituloAviso);
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Compaction, repair, safety copy and restore of the data file. The four dialogues ask,
+// work and show their own results; the routines below them throw Erro.
+
+#include <QString>
+#include <cstdint>
+
+namespace NumeroErroManutencao {
+constexpr int32_t ArquivoJaExiste = 58;  // the compaction's working file is already there
+constexpr int32_t BancoEmUso = 3045;     // a connection to the data file is still open
+}
+
+// The dialogue of "Compactar Banco de Dados": activity conversions, removal of blank
+// declaration lines, then the compaction of the data file.
+void CompactarBancoDados();
+// The dialogue of "Corrigir Banco de Dados": the repair, then the removal of blank lines.
+void CorrigirBancoDados();
+// The dialogue of the safety copy of the data file to Backup or a chosen folder.
+void FazerCopiaSeguranca();
+// The dialogue that puts a safety copy in place of the data file.
+void RestaurarCopiaSeguranca();
+// The compaction offered on leaving the program: the data file only, nothing converted or
+// removed, no pointer change; throws Erro.
+void CompactaNaSaida();
+
+// Rewrites the data file compactly into the working file and puts that in its place in one
+// step; the data file stays as it was on any failure. Refuses while a connection to it is
+// open and when the working file already exists (which it never deletes); throws Erro.
+void CompactaArquivoBanco(const QString &banco, const QString &temporario);
+// The same after checking the file's structure: a damaged file is rebuilt, and the rebuilt
+// file replaces it only when its own check passes; throws Erro.
+void CorrigeArquivoBanco(const QString &banco, const QString &temporario);

@@ -1,0 +1,523 @@
+// Compaction, repair, safety copy and restore of the data file.
+
+#include "Manutencao.h"
+#include "FixtureBanco.h"
+#include "RoteiroMsgBox.h"
+
+#include "ArquivoDados.h"
+#include "ArquivoTexto.h"
+#include "EsquemaBanco.h"
+#include "Erro.h"
+#include "Ponteiro.h"
+#include "SelecionaPasta.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <cerrno>
+
+namespace {
+const QString LF = QStringLiteral("\n");
+const QString Aviso = QStringLiteral("Aviso");
+const QString Atencao = QStringLiteral("Atenção");
+const QString ErroBackup = QStringLiteral("Erro ao recuperar Backup");
+
+const QString PerguntaCompactar = QStringLiteral(
+    "Quando registros são excluídos, o banco de dados torna-se fragmentado.\n"
+    "Ao compactar o banco, elimina-se tal fragmentação e libera-se espaço,\n"
+    "tornando-o ligeiramente menor.\n"
+    "É preciso ter espaço livre em disco (tanto quanto for o tamanho de seu banco).\n\n"
+    "Feche todos os diálogos (janelas) que estiverem abertos antes de prosseguir.\n\n"
+    "Deseja continuar ?");
+const QString PerguntaCorrigir = QStringLiteral(
+    "Tenta corrigir danos ao banco de dados,\n"
+    "validando as tabelas do sistema e os índices.\n"
+    "Os dados que não puderem ser corrigidos serão descartados.\n\n"
+    "Feche todos os diálogos (janelas) que estiverem abertos antes de prosseguir.\n\n"
+    "Deseja continuar ?");
+const QString PerguntaCopia = QStringLiteral(
+    "Será feita uma cópia do arquivo contribuinte.mdb\n"
+    "para a pasta que você indicar. Pode ser uma pasta\n"
+    "neste computador ou uma pasta compartilhada de\n"
+    "outro computador.\n\n"
+    "Recomenda-se fazer a Cópia de Segurança após\n"
+    "qualquer inclusão ou alteração de dados.\n\n"
+    "Todavia, não se recomenda fazer a Cópia de Segurança\n"
+    "se houver suspeita de falha no banco de dados. Neste caso,\n"
+    "prefira corrigir e compactar o banco de dados.\n\n"
+    "Feche todos os diálogos (janelas) que estiverem abertos\n"
+    "antes de prosseguir.\n\n"
+    "Deseja continuar ?");
+const QString PerguntaRestaurar = QStringLiteral(
+    "Esta ferramenta permite recuperar os dados da última Cópia de\n"
+    "Segurança realizada (se houver). Nota : os dados serão aqueles\n"
+    "da época em que foi feita a Cópia de Segurança. Inclusões ou\n"
+    "alterações feitas após a geração da cópia serão perdidos.\n"
+    "Cuidado, este processo é irreversível.\n\n"
+    "Primeiramente tente corrigir e compactar o banco de dados.\n"
+    "Somente depois, persistindo o problema, utilize esta ferramenta.\n\n"
+    "Feche todos os diálogos (janelas) que estiverem abertos\n"
+    "antes de prosseguir.\n\n"
+    "Deseja continuar ?");
+
+QString PastaDestino()
+{
+    return QStringLiteral("A pasta padrão é ") + PastaPrograma() + QStringLiteral("/Backup .") + LF
+        + QStringLiteral("Deseja fazer a Cópia de Segurança para esta pasta ?");
+}
+QString PastaOrigem()
+{
+    return QStringLiteral("Agora você deve indicar onde encontra-se a Cópia de Segurança.") + LF
+        + QStringLiteral("A pasta padrão é ") + PastaPrograma() + QStringLiteral("/Backup.") + LF
+        + QStringLiteral("A Cópia de Segurança encontra-se nesta pasta ?");
+}
+QString CopiaFeita(const QString &pasta)
+{
+    return QStringLiteral("Cópia de contribuinte.mdb armazenada em ") + LF + LF + pasta + LF + LF
+        + QStringLiteral("com sucesso !");
+}
+QString Restaurada(const QString &pasta)
+{
+    return QStringLiteral("Cópia de contribuinte.mdb restaurada a partir de") + LF + LF + pasta + LF + LF
+        + QStringLiteral("com sucesso !");
+}
+QString VersaoIncorreta(const QString &ultimaLinha)
+{
+    return QStringLiteral("Versão incorreta do banco de dados ...") + LF + QStringLiteral("Versão Atual.: 47") + LF
+        + ultimaLinha;
+}
+// The report TrataErro shows for a pending error.
+QString Relatorio(int numero, const QString &descricao)
+{
+    return QStringLiteral("Erro       :  %1\rPrograma   : Pelmora\rDescrição  : %2\rHelpFile   : \rHelpContext: 0")
+        .arg(numero)
+        .arg(descricao);
+}
+QString LinhasDoErro(int numero, const QString &descricao)
+{
+    return QStringLiteral("  numero    : %1\n  descrição : %2").arg(numero).arg(descricao);
+}
+
+// Answers the folder chooser for one test.
+class RespostaPasta {
+public:
+    explicit RespostaPasta(const QString &pasta)
+    {
+        m_anterior = InstalaRespondedorSelecionaPasta([pasta](int modo, const QString &padrao) -> QString {
+            // Folder mode, with no file pattern.
+            return modo == ModoPasta::Pasta && padrao.isEmpty() ? pasta : QStringLiteral("/pedido/inesperado/");
+        });
+    }
+    ~RespostaPasta() { InstalaRespondedorSelecionaPasta(m_anterior); }
+
+private:
+    RespondedorSelecionaPasta m_anterior;
+};
+
+void InsereContribuinte(const QString &cpf)
+{
+    Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial) VALUES (?, '01')"), {cpf});
+}
+bool TemContribuinte(const QString &cpf)
+{
+    return Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"), {cpf}) > 0;
+}
+
+// Every row of every table, in an order that does not depend on the file's layout.
+QStringList Conteudo(const QString &arquivo)
+{
+    EscopoBanco b(arquivo, ModoBanco::Leitura);
+    QStringList linhas;
+    for (const TabelaDoBanco &t : TabelasDoBanco()) {
+        Registros r = b.consulta(QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromLatin1(t.nome)));
+        for (; !r.eof(); r.proximo()) {
+            QString linha = QString::fromLatin1(t.nome);
+            for (int i = 0; i < r.colunas(); ++i)
+                linha += QLatin1Char('|') + r.texto(i);
+            linhas.append(linha);
+        }
+    }
+    linhas.sort();
+    return linhas;
+}
+
+// A data file with some volume, fragmented by deletions.
+void Fragmenta()
+{
+    EscopoBanco b;
+    TransacaoBanco t(b);
+    for (int i = 0; i < 3000; ++i)
+        b.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1) "
+                                 "VALUES (?, '200301', ?, ?)"),
+                  {QStringLiteral("%1").arg(i / 40, 14, 10, QLatin1Char('0')), QString::number(1101 + i % 40),
+                   1 + i * 1.25});
+    b.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Operacao > '1120'"));
+    t.confirma();
+}
+
+const QString Blank = QStringLiteral("00000000000001");
+} // namespace
+
+class TstManutencao : public QObject {
+    Q_OBJECT
+private slots:
+    void compactaNaSaidaMantemTudo();
+    void compactarPeloMenu();
+    void compactarRespostaNao();
+    void sobraDeTempComprimir();
+    void falhaAntesDaSubstituicao();
+    void recusaComConexaoAberta();
+    void corrigir();
+    void copiaERestauracao_data();
+    void copiaERestauracao();
+    void copiaSemDestino();
+    void copiaComFalha();
+    void restauracaoRecusada_data();
+    void restauracaoRecusada();
+    void restauracaoComFalha();
+};
+
+void TstManutencao::compactaNaSaidaMantemTudo()
+{
+    PastaComBanco pasta;
+    Fragmenta();
+    InsereLinha(Blank, QStringLiteral("200212"), QStringLiteral("5102")); // the exit keeps blank lines
+    const QStringList antes = Conteudo(pasta.banco());
+    const qint64 tamanho = QFileInfo(pasta.banco()).size();
+    DefinePonteiro(Ponteiro::Seta);
+    RoteiroMsgBox roteiro;
+    CompactaNaSaida();
+    QCOMPARE(Conteudo(pasta.banco()), antes);
+    QVERIFY(QFileInfo(pasta.banco()).size() < tamanho);
+    QVERIFY(!ArquivoExiste(pasta.caminho(NomePrograma::TempComprimir)));
+    QCOMPARE(PonteiroAtual(), Ponteiro::Seta);
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+    VerificaArquivoDeDados(pasta.banco());
+}
+
+void TstManutencao::compactarPeloMenu()
+{
+    PastaComBanco pasta;
+    Fragmenta();
+    InsereLinha(Blank, QStringLiteral("200212"), QStringLiteral("5102"));
+    Executa(QStringLiteral("INSERT INTO Conversao_Atividade (De, para) VALUES ('9999901', '9999902')"));
+    Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Co_ativ_economica, "
+                           "co_atv_secundaria) VALUES ('11144477735', '01', '9999901', '9999901')"));
+    const qint64 linhas = Conta(QStringLiteral("SELECT count(*) FROM DeclCamp"));
+    RoteiroMsgBox roteiro;
+    roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes, vbYesNo)
+        .espera(QStringLiteral("Compactação concluída !"), Aviso, vbOK, vbOKOnly);
+    CompactarBancoDados();
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM DeclCamp")), linhas - 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Co_ativ_economica = '9999902' AND "
+                                  "co_atv_secundaria = '9999902'")),
+             1);
+    QVERIFY(!ArquivoExiste(pasta.caminho(NomePrograma::TempComprimir)));
+    QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
+}
+
+void TstManutencao::compactarRespostaNao()
+{
+    PastaComBanco pasta;
+    const QByteArray antes = ConteudoDe(pasta.banco());
+    DefinePonteiro(Ponteiro::Seta);
+    RoteiroMsgBox roteiro;
+    roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbNo);
+    CompactarBancoDados();
+    QCOMPARE(ConteudoDe(pasta.banco()), antes);
+    QCOMPARE(PonteiroAtual(), Ponteiro::Seta);
+    QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
+}
+
+void TstManutencao::sobraDeTempComprimir()
+{
+    PastaComBanco pasta;
+    const QString temp = pasta.caminho(NomePrograma::TempComprimir);
+    GravaArquivoTexto(temp, QStringLiteral("sobra de uma compactação anterior"));
+    const QByteArray sobra = ConteudoDe(temp);
+    const QByteArray antes = ConteudoDe(pasta.banco());
+    const QString descricao = QStringLiteral("O arquivo já existe: ") + temp;
+
+    // Leaving the program: the error goes back to the exit dialogue, nothing is touched.
+    try {
+        CompactaNaSaida();
+        QFAIL("no error");
+    } catch (const Erro &e) {
+        QCOMPARE(e.numero(), NumeroErroManutencao::ArquivoJaExiste);
+        QCOMPARE(e.descricao(), descricao);
+    }
+    QCOMPARE(ConteudoDe(pasta.banco()), antes);
+    QCOMPARE(ConteudoDe(temp), sobra);
+
+    // The menu: the same refusal in its own box (after the conversions, which did run).
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes)
+            .espera(QStringLiteral("Erro compactando-se o banco de dados.\n\n") + LinhasDoErro(58, descricao), Atencao,
+                    vbOK, vbOKOnly);
+        CompactarBancoDados();
+    }
+    QCOMPARE(ConteudoDe(temp), sobra);
+    QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
+    VerificaArquivoDeDados(pasta.banco());
+}
+
+void TstManutencao::falhaAntesDaSubstituicao()
+{
+    PastaComBanco pasta;
+    Fragmenta();
+    const QByteArray antes = ConteudoDe(pasta.banco());
+    {
+        FalhaArquivoSimulada falha(EtapaArquivo::Conclusao, ENOSPC);
+        try {
+            CompactaNaSaida();
+            QFAIL("no error");
+        } catch (const Erro &e) {
+            QCOMPARE(e.numero(), NumeroErro::DiscoCheio);
+        }
+    }
+    QCOMPARE(ConteudoDe(pasta.banco()), antes);
+    QVERIFY(!ArquivoExiste(pasta.caminho(NomePrograma::TempComprimir)));
+    CompactaNaSaida(); // and nothing is left in the way of the next one
+}
+
+void TstManutencao::recusaComConexaoAberta()
+{
+    PastaComBanco pasta;
+    const QByteArray antes = ConteudoDe(pasta.banco());
+    {
+        EscopoBanco aberto; // a window that still holds the data file
+        try {
+            CompactaNaSaida();
+            QFAIL("no error");
+        } catch (const Erro &e) {
+            QCOMPARE(e.numero(), NumeroErroManutencao::BancoEmUso);
+        }
+        QCOMPARE(ConteudoDe(pasta.banco()), antes);
+        QVERIFY(!ArquivoExiste(pasta.caminho(NomePrograma::TempComprimir)));
+    }
+    CompactaNaSaida();
+}
+
+void TstManutencao::corrigir()
+{
+    PastaComBanco pasta;
+    Fragmenta();
+    InsereLinha(Blank, QStringLiteral("200212"), QStringLiteral("5102"));
+    const qint64 linhas = Conta(QStringLiteral("SELECT count(*) FROM DeclCamp"));
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCorrigir, QStringLiteral("Corrigir Banco"), vbYes, vbYesNo)
+            .espera(QStringLiteral("Correção concluída !\nRecomenda-se também, após a correção,\n"
+                                   "que se efetue a compactação do banco."),
+                    Aviso, vbOK, vbOKOnly);
+        CorrigirBancoDados();
+    }
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM DeclCamp")), linhas - 1);
+    QVERIFY(!ArquivoExiste(pasta.caminho(NomePrograma::TempComprimir)));
+
+    const QString temp = pasta.caminho(NomePrograma::TempComprimir);
+    GravaArquivoTexto(temp, QStringLiteral("sobra"));
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCorrigir, QStringLiteral("Corrigir Banco"), vbYes)
+            .espera(LinhasDoErro(58, QStringLiteral("O arquivo já existe: ") + temp), Atencao, vbOK, vbOKOnly);
+        CorrigirBancoDados();
+    }
+    QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
+}
+
+void TstManutencao::copiaERestauracao_data()
+{
+    QTest::addColumn<bool>("pastaPadrao");
+    QTest::newRow("Backup") << true;
+    QTest::newRow("pasta escolhida") << false;
+}
+
+void TstManutencao::copiaERestauracao()
+{
+    QFETCH(bool, pastaPadrao);
+    PastaComBanco pasta;
+    QTemporaryDir outra;
+    const QString destino = pastaPadrao ? pasta.caminho(NomePrograma::Backup) + QLatin1Char('/')
+                                        : outra.path() + QLatin1Char('/');
+    RespostaPasta resposta(outra.path() + QLatin1Char('/'));
+    const int escolha = pastaPadrao ? vbYes : vbNo;
+
+    auto fazCopia = [&] {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCopia, QStringLiteral("Fazer Cópia de Segurança"), vbOK, vbOKCancel)
+            .espera(PastaDestino(), QStringLiteral("Pasta destino"), escolha, vbYesNoCancel)
+            .espera(CopiaFeita(destino), Aviso, vbOK, vbOKOnly);
+        FazerCopiaSeguranca();
+    };
+    fazCopia(); // creates Backup when it is missing
+    QCOMPARE(ConteudoDe(destino + QStringLiteral("contribuinte.mdb")), ConteudoDe(pasta.banco()));
+    InsereContribuinte(QStringLiteral("11144477735"));
+    fazCopia(); // replaces the first copy without asking
+    InsereContribuinte(QStringLiteral("11222333000181"));
+
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes, vbYesNo)
+            .espera(PastaOrigem(), QStringLiteral("Pasta origem"), escolha, vbYesNoCancel)
+            .espera(Restaurada(destino), Aviso, vbOK, vbOKOnly);
+        RestaurarCopiaSeguranca();
+    }
+    QVERIFY(TemContribuinte(QStringLiteral("11144477735")));
+    QVERIFY(!TemContribuinte(QStringLiteral("11222333000181")));
+    QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
+    QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
+}
+
+void TstManutencao::copiaSemDestino()
+{
+    PastaComBanco pasta;
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCopia, QStringLiteral("Fazer Cópia de Segurança"), vbCancel);
+        FazerCopiaSeguranca();
+    }
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCopia, QStringLiteral("Fazer Cópia de Segurança"), vbOK)
+            .espera(PastaDestino(), QStringLiteral("Pasta destino"), vbCancel);
+        FazerCopiaSeguranca();
+    }
+    {
+        RespostaPasta cancelada{QString()};
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCopia, QStringLiteral("Fazer Cópia de Segurança"), vbOK)
+            .espera(PastaDestino(), QStringLiteral("Pasta destino"), vbNo);
+        FazerCopiaSeguranca();
+    }
+    const QByteArray antes = ConteudoDe(pasta.banco());
+    {
+        // The program folder itself: the copy would land on the data file.
+        RespostaPasta propria(pasta.pasta() + QLatin1Char('/'));
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCopia, QStringLiteral("Fazer Cópia de Segurança"), vbOK)
+            .espera(PastaDestino(), QStringLiteral("Pasta destino"), vbNo)
+            .espera(QStringLiteral("A Cópia de Segurança não pode ser feita na pasta do próprio programa.\n"
+                                   "Escolha outra pasta."),
+                    Atencao, vbOK, vbOKOnly);
+        FazerCopiaSeguranca();
+    }
+    QCOMPARE(ConteudoDe(pasta.banco()), antes);
+    QCOMPARE(QDir(pasta.pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{NomePrograma::Banco});
+}
+
+void TstManutencao::copiaComFalha()
+{
+    PastaComBanco pasta;
+    const QString destino = pasta.caminho(QStringLiteral("nao/existe/"));
+    RespostaPasta resposta(destino);
+    RoteiroMsgBox roteiro;
+    roteiro.espera(PerguntaCopia, QStringLiteral("Fazer Cópia de Segurança"), vbOK)
+        .espera(PastaDestino(), QStringLiteral("Pasta destino"), vbNo)
+        .espera(Relatorio(NumeroErro::CaminhoNaoEncontrado, QStringLiteral("Caminho não encontrado: ") + destino),
+                QStringLiteral("Erro!"));
+    FazerCopiaSeguranca();
+}
+
+void TstManutencao::restauracaoRecusada_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("sem copia") << "sem copia";
+    QTest::newRow("versao 46") << "versao 46";
+    QTest::newRow("sem campo de versao") << "sem campo";
+    QTest::newRow("sem PARAMETRO") << "sem tabela";
+    QTest::newRow("arquivo de texto") << "texto";
+    QTest::newRow("estrutura alterada") << "estrutura";
+    QTest::newRow("pasta do programa") << "propria";
+}
+
+void TstManutencao::restauracaoRecusada()
+{
+    QFETCH(QString, caso);
+    PastaComBanco pasta;
+    QTemporaryDir origem;
+    const QString copia = origem.filePath(QStringLiteral("contribuinte.mdb"));
+    if (caso == u"texto")
+        GravaArquivoTexto(copia, QStringLiteral("não sou um banco de dados"));
+    else if (caso != u"sem copia")
+        QVERIFY(QFile::copy(pasta.banco(), copia));
+    if (caso == u"versao 46")
+        Executa(QStringLiteral("UPDATE PARAMETRO SET db_versao = 46"), {}, copia);
+    else if (caso == u"sem campo")
+        Executa(QStringLiteral("ALTER TABLE PARAMETRO DROP COLUMN db_versao"), {}, copia);
+    else if (caso == u"sem tabela")
+        Executa(QStringLiteral("DROP TABLE PARAMETRO"), {}, copia);
+    else if (caso == u"estrutura")
+        Executa(QStringLiteral("CREATE TRIGGER t AFTER INSERT ON CONTRIB BEGIN DELETE FROM DeclCamp; END"), {}, copia);
+    const QString pastaOrigem = caso == u"propria" ? pasta.pasta() + QLatin1Char('/') : origem.path() + QLatin1Char('/');
+    QString naoEhDados;
+    if (caso == u"texto" || caso == u"estrutura") {
+        try {
+            VerificaArquivoDeDados(copia);
+        } catch (const Erro &e) {
+            naoEhDados = e.descricao();
+        }
+        QVERIFY(!naoEhDados.isEmpty());
+    }
+    const QByteArray antes = ConteudoDe(pasta.banco());
+
+    RespostaPasta resposta(pastaOrigem);
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes)
+            .espera(PastaOrigem(), QStringLiteral("Pasta origem"), vbNo);
+        if (caso == u"sem copia")
+            roteiro.espera(QStringLiteral("Arquivo contribuinte.mdb não encontrado.\nRestauração cancelada."), Atencao,
+                           vbOK, vbOKOnly);
+        else if (caso == u"versao 46")
+            roteiro.espera(VersaoIncorreta(QStringLiteral("Versão que sendo Recuperada.: 46")), ErroBackup, vbOK,
+                           vbOKOnly | vbExclamation);
+        else if (caso == u"sem campo" || caso == u"sem tabela")
+            roteiro.espera(VersaoIncorreta(QStringLiteral("Versão que sendo Recuperada é anterior a Atual ")),
+                           ErroBackup, vbOK, vbOKOnly | vbExclamation);
+        else if (caso == u"propria")
+            roteiro.espera(QStringLiteral("A Cópia de Segurança não pode ser restaurada da pasta do próprio programa.\n"
+                                          "Restauração cancelada."),
+                           Atencao, vbOK, vbOKOnly);
+        else
+            roteiro.espera(naoEhDados, ErroBackup, vbOK, vbOKOnly | vbExclamation);
+        RestaurarCopiaSeguranca();
+    }
+    QCOMPARE(ConteudoDe(pasta.banco()), antes);
+    QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
+    QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
+}
+
+void TstManutencao::restauracaoComFalha()
+{
+    PastaComBanco pasta;
+    QTemporaryDir origem;
+    QVERIFY(QFile::copy(pasta.banco(), origem.filePath(QStringLiteral("Contribuinte.mdb")))); // any case
+    InsereContribuinte(QStringLiteral("11144477735"));
+    const QByteArray antes = ConteudoDe(pasta.banco());
+    RespostaPasta resposta(origem.path() + QLatin1Char('/'));
+    auto restaura = [&](const QString &relatorio) {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes)
+            .espera(PastaOrigem(), QStringLiteral("Pasta origem"), vbNo)
+            .espera(relatorio, QStringLiteral("Erro!"), vbOK, vbOKOnly | vbExclamation);
+        RestaurarCopiaSeguranca();
+    };
+    {
+        FalhaArquivoSimulada falha(EtapaArquivo::Conclusao, EACCES);
+        restaura(Relatorio(NumeroErro::PermissaoNegada, QStringLiteral("Permissão negada: ") + pasta.banco()));
+    }
+    {
+        EscopoBanco aberto;
+        restaura(Relatorio(NumeroErroManutencao::BancoEmUso,
+                           QStringLiteral("O banco de dados está aberto em outra janela do programa. "
+                                          "Feche todas as janelas e tente novamente.")));
+    }
+    QCOMPARE(ConteudoDe(pasta.banco()), antes);
+    QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
+}
+
+QTEST_MAIN(TstManutencao)
+#include "tst_manutencao.moc"
