@@ -1,3 +1,4 @@
+#include "Ajuda.h"
 #include "frmAbertura.h"
 #include "frmPrincipal.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
     // The start-up window closes before the main window shows; the main window's end is the program's end.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstalaTeclaAjuda();
 
     auto *abertura = new frmAbertura;
     QObject::connect(abertura, &frmAbertura::encerrar, &app, [] { QCoreApplication::exit(0); });

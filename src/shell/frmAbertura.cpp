@@ -1,5 +1,6 @@
 #include "frmAbertura.h"
 
+#include "Ajuda.h"
 #include "ArquivoDados.h"
 #include "BancoArquivos.h"
 #include "Escolhas.h"
@@ -78,6 +79,7 @@ frmAbertura::frmAbertura(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("KORVEX - Pelmora"));
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(480, 300);
+    DefineContextoAjuda(this, 1);
 
     auto *fundo = new Splash(this);
     fundo->setGeometry(rect());
@@ -109,6 +111,7 @@ frmAbertura::frmAbertura(QWidget *parent) : QWidget(parent)
 
     tmrTimer = new QTimer(this);
     tmrTimer->setInterval(720);
+    tmrTimer->setTimerType(Qt::PreciseTimer); // the splash lasts its full second
     connect(tmrTimer, &QTimer::timeout, this, &frmAbertura::tmrTimer_Timer);
     connect(cmdContinua, &QPushButton::clicked, this, &frmAbertura::cmdContinua_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmAbertura::cmdCancelar_Click);

@@ -5,6 +5,7 @@
 #include "Globais.h"
 #include "MsgBox.h"
 #include "Parametros.h"
+#include "RegistroJanelas.h"
 #include "TrataErro.h"
 #include "frmAbertura.h"
 #include "frmIndice.h"
@@ -37,6 +38,7 @@ frmPrincipal::frmPrincipal(QWidget *parent) : QMainWindow(parent)
     m_mdi = new QMdiArea(this);
     m_mdi->setBackground(palette().color(QPalette::ToolTipBase));
     setCentralWidget(m_mdi);
+    RegistroJanelas::DefineAreaMdi(m_mdi);
 
     QMenuBar *barra = menuBar();
     auto item = [](QWidget *onde, const QString &nome, const QString &legenda) {
@@ -98,22 +100,6 @@ frmPrincipal::~frmPrincipal()
 {
     if (g_instancia == this)
         g_instancia = nullptr;
-}
-
-QMdiSubWindow *frmPrincipal::MostraFilha(QWidget *janela)
-{
-    for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
-        if (sub->widget() == janela) {
-            sub->show();
-            m_mdi->setActiveSubWindow(sub);
-            return sub;
-        }
-    }
-    QMdiSubWindow *sub = m_mdi->addSubWindow(janela);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    janela->show();
-    sub->show();
-    return sub;
 }
 
 void frmPrincipal::showEvent(QShowEvent *e)

@@ -6,7 +6,6 @@
 
 class QAction;
 class QMdiArea;
-class QMdiSubWindow;
 
 class frmPrincipal : public QMainWindow {
     Q_OBJECT
@@ -26,8 +25,6 @@ public:
     void OrganizaCfopNovo(const QString &inscricao, const QString &referencia);
 
     QMdiArea *mdiArea() const { return m_mdi; }
-    // Shows a window as a child of the main window, not modal.
-    QMdiSubWindow *MostraFilha(QWidget *janela);
 
     QAction *mnuCadastro;
     QAction *mnuDeclaracao;

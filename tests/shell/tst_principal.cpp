@@ -4,6 +4,7 @@
 #include "Globais.h"
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
+#include "RegistroJanelas.h"
 #include "frmIndice.h"
 #include "frmParametro.h"
 #include "frmPrincipal.h"
@@ -173,7 +174,7 @@ void TstPrincipal::saida()
     QPointer<frmPrincipal> vigia(janela);
     janela->show();
     auto *filha = new QWidget;
-    janela->MostraFilha(filha);
+    RegistroJanelas::MostraFilha(filha);
     QPointer<QWidget> vigiaFilha(filha);
 
     RoteiroMsgBox roteiro;
