@@ -4,13 +4,17 @@
 #include "Foco.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 
 CaixaCombinacao::CaixaCombinacao(QWidget *parent)
     : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit Click(); });
-    connect(this, &QComboBox::editTextChanged, this, [this] { emit Change(); });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!m_refazendo)
+            emit Change();
+    });
 }
 
 void CaixaCombinacao::AddItem(const QString &texto, int indice)
@@ -47,8 +51,68 @@ void CaixaCombinacao::setListIndex(int indice)
     setCurrentIndex(indice < count() ? indice : -1);
 }
 
+void CaixaCombinacao::ligaEdicao()
+{
+    QLineEdit *linha = lineEdit();
+    if (!linha || linha == m_linha)
+        return;
+    m_linha = linha;
+    m_atual = linha->text();
+    connect(linha, &QLineEdit::textChanged, this, [this](const QString &texto) {
+        m_anterior = m_atual;
+        m_atual = texto;
+    });
+    connect(linha, &QLineEdit::textEdited, this, &CaixaCombinacao::filtraColado);
+}
+
+// An edit that did not come through a typed key (paste, drop, middle button) is undone and
+// its characters put in again one by one through the key-press event.
+void CaixaCombinacao::filtraColado(const QString &novo)
+{
+    if (m_digitando || !m_linha)
+        return;
+    const QString velho = m_anterior;
+    // The caret stands after what was inserted; what follows it was there before.
+    qsizetype fim = novo.size() - m_linha->cursorPosition();
+    if (fim > velho.size() || !velho.endsWith(novo.right(fim)))
+        fim = 0;
+    qsizetype inicio = 0;
+    while (inicio < velho.size() - fim && inicio < novo.size() - fim && velho.at(inicio) == novo.at(inicio))
+        ++inicio;
+    const QString inserido = novo.mid(inicio, novo.size() - inicio - fim);
+    if (inserido.isEmpty())
+        return;
+    const QScopedValueRollback guarda(m_digitando, true);
+    {
+        // One change for the whole redone insertion.
+        const QScopedValueRollback refazendo(m_refazendo, true);
+        refazInsercao(velho.left(inicio) + velho.right(fim), int(inicio), inserido);
+    }
+    if (m_linha->text() != novo)
+        emit Change();
+}
+
+void CaixaCombinacao::refazInsercao(const QString &base, int posicao, const QString &inserido)
+{
+    m_linha->setText(base);
+    m_linha->setCursorPosition(posicao);
+    for (const QChar c : inserido) {
+        int codigo = c.unicode();
+        emit KeyPress(codigo);
+        if (codigo >= 0x20)
+            m_linha->insert(QString(QChar(codigo)));
+    }
+}
+
+void CaixaCombinacao::showEvent(QShowEvent *evento)
+{
+    QComboBox::showEvent(evento);
+    ligaEdicao();
+}
+
 void CaixaCombinacao::focusInEvent(QFocusEvent *evento)
 {
+    ligaEdicao();
     QComboBox::focusInEvent(evento);
     ControleSaida::instancia().entrou(this, evento, [this] { emit GotFocus(); });
 }
@@ -61,6 +125,19 @@ void CaixaCombinacao::focusOutEvent(QFocusEvent *evento)
 
 void CaixaCombinacao::keyPressEvent(QKeyEvent *evento)
 {
-    if (!EntradaTexto::TeclaDescartada(evento, [this](int &k) { emit KeyPress(k); }))
-        QComboBox::keyPressEvent(evento);
+    ligaEdicao();
+    int codigo = EntradaTexto::CodigoTecla(evento);
+    if (codigo != 0) {
+        emit KeyPress(codigo);
+        if (codigo == 0)
+            return;
+    }
+    // A typed character, as the event left it, goes straight into an editable box.
+    if (codigo >= 0x20 && m_linha) {
+        const QScopedValueRollback guarda(m_digitando, true);
+        m_linha->insert(QString(QChar(codigo)));
+        return;
+    }
+    // What any other key inserts (Ctrl+V, Shift+Insert) is filtered character by character.
+    QComboBox::keyPressEvent(evento);
 }

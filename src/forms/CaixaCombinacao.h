@@ -1,8 +1,11 @@
 #pragma once
 // The combo box of the windows: items with item data, ListIndex -1 for none, and a Click
-// event that runs whenever the selection changes, by the user or by code.
+// event that runs whenever the selection changes, by the user or by code. An editable box
+// runs its key-press event for typed keys and for every character pasted or dropped.
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
 
 class CaixaCombinacao : public QComboBox {
     Q_OBJECT
@@ -35,4 +38,16 @@ protected:
     void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    void ligaEdicao();
+    void filtraColado(const QString &novo);
+    void refazInsercao(const QString &base, int posicao, const QString &inserido);
+
+    QPointer<QLineEdit> m_linha;
+    QString m_anterior;
+    QString m_atual;
+    bool m_digitando = false;
+    bool m_refazendo = false;
 };

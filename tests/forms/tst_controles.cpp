@@ -5,6 +5,8 @@
 #include "ControleAbas.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 
@@ -13,6 +15,7 @@ class TstControles : public QObject {
 private slots:
     void comboClickOnSet();
     void comboItemDataAndNone();
+    void editableComboFiltersTypedAndPasted();
     void listClickOnSetAndItemText();
     void checkAndOptionClickOnSet();
     void tabCurrentAndPrevious();
@@ -55,6 +58,35 @@ void TstControles::comboItemDataAndNone()
     QCOMPARE(c.ItemData(1), 1);
     c.setListIndex(5);
     QCOMPARE(c.ListIndex(), -1);
+}
+
+void TstControles::editableComboFiltersTypedAndPasted()
+{
+    CaixaCombinacao c;
+    c.setEditable(true);
+    c.show();
+    QList<int> vistas;
+    QStringList mudancas;
+    connect(&c, &CaixaCombinacao::Change, &c, [&] { mudancas << c.Text(); });
+    connect(&c, &CaixaCombinacao::KeyPress, &c, [&](int &k) {
+        vistas << k;
+        if (k == 'x')
+            k = '9';
+        else if (k != 8 && (k < '0' || k > '9'))
+            k = 0;
+    });
+    QTest::keyClicks(&c, QStringLiteral("5a1"));
+    QCOMPARE(c.Text(), QStringLiteral("51"));
+    QCOMPARE(vistas, (QList<int>{'5', 'a', '1'}));
+    QApplication::clipboard()->setText(QStringLiteral("0x2.3"));
+    QTest::keyClick(&c, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(c.Text(), QStringLiteral("510923"));
+    QCOMPARE(mudancas.last(), QStringLiteral("510923"));
+    c.lineEdit()->selectAll();
+    c.lineEdit()->paste(); // as the context menu does
+    QCOMPARE(c.Text(), QStringLiteral("0923"));
+    QTest::keyClick(&c, Qt::Key_X); // a key the handler changed goes in changed
+    QCOMPARE(c.Text(), QStringLiteral("09239"));
 }
 
 void TstControles::listClickOnSetAndItemText()
