@@ -1,6 +1,6 @@
 #include "frmIndice.h"
 
-#include "BancoGrade.h"
+#include "RotinasCampo.h"
 #include "GradeTabela.h"
 #include "Erro.h"
 #include "TrataErro.h"
@@ -60,7 +60,7 @@ frmIndice::frmIndice(QWidget *parent) : QDialog(parent)
 
 void frmIndice::Form_Load()
 {
-    grdIndice->defineAcesso(AcessoBancoDados());
+    grdIndice->defineAcesso(AcessoGradeBanco());
     grdIndice->defineTabela(QStringLiteral("INDICE"), {QStringLiteral("da_indice")},
                             {QStringLiteral("da_indice"), QStringLiteral("va_indice"), QStringLiteral("tx_indice")});
     grdIndice->defineTitulo(0, QStringLiteral("AnoMes"));

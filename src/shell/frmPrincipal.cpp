@@ -1,7 +1,9 @@
 #include "frmPrincipal.h"
 
 #include "Ajuda.h"
+#include "CorrecaoDeclaracao.h"
 #include "Erro.h"
+#include "Manutencao.h"
 #include "Globais.h"
 #include "MsgBox.h"
 #include "Parametros.h"
@@ -76,9 +78,6 @@ frmPrincipal::frmPrincipal(QWidget *parent) : QMainWindow(parent)
     mnuCadastro->setEnabled(false);
     mnuDeclaracao->setEnabled(false);
     mnuImportarTodos->setEnabled(false);
-    mnuCompactarBanco->setEnabled(false);      // MAINT
-    mnuFazerCopiaSeguranca->setEnabled(false); // MAINT
-    mnuRestaurarCopiaSeguranca->setEnabled(false); // MAINT
 
     connect(mnuCadastro, &QAction::triggered, this, &frmPrincipal::mnuCadastro_Click);
     connect(mnuDeclaracao, &QAction::triggered, this, &frmPrincipal::mnuDeclaracao_Click);
@@ -142,7 +141,7 @@ bool frmPrincipal::MDIForm_Unload()
                                   "Este procedimento pode demorar alguns minutos !!!"),
                    vbYesNo)
             == vbYes)
-            {} // MAINT: CompactaNaSaida();
+            CompactaNaSaida();
         if (MsgBox(QStringLiteral("Deseja gerar a Cópia de Segurança agora ?"), vbYesNo,
                    QStringLiteral("Cópia de Segurança"))
             == vbYes) {
@@ -169,16 +168,18 @@ void frmPrincipal::closeEvent(QCloseEvent *e)
     e->accept();
 }
 
-// MAINT: wired to the maintenance routines when they land.
-void frmPrincipal::mnuCorrigirBanco_Click() {}
-void frmPrincipal::mnuCompactarBanco_Click() {}
-void frmPrincipal::mnuFazerCopiaSeguranca_Click() {}
-void frmPrincipal::mnuRestaurarCopiaSeguranca_Click() {}
+void frmPrincipal::mnuCorrigirBanco_Click() { CorrigirBancoDados(); }
+void frmPrincipal::mnuCompactarBanco_Click() { CompactarBancoDados(); }
+void frmPrincipal::mnuFazerCopiaSeguranca_Click() { FazerCopiaSeguranca(); }
+void frmPrincipal::mnuRestaurarCopiaSeguranca_Click() { RestaurarCopiaSeguranca(); }
 void frmPrincipal::mnuConteudo_Click() { MostraAjuda(0); }
 
-void frmPrincipal::RemoveRegistroBranco() {}
-void frmPrincipal::SelecionaCfopIncorreto() {}
-void frmPrincipal::OrganizaCfopNovo(const QString &, const QString &) {}
+void frmPrincipal::RemoveRegistroBranco() { ::RemoveRegistroBranco(); }
+void frmPrincipal::SelecionaCfopIncorreto() { ::SelecionaCfopIncorreto(); }
+void frmPrincipal::OrganizaCfopNovo(const QString &inscricao, const QString &referencia)
+{
+    ::OrganizaCfopNovo(inscricao, referencia);
+}
 
 void frmPrincipal::mnuCadastro_Click() {}
 void frmPrincipal::mnuDeclaracao_Click() {}

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QFileInfo>
 
 namespace {
 QString parametro(const QString &campo)
@@ -156,20 +157,58 @@ void TstPrincipal::bemVindoNaCarga()
 
 void TstPrincipal::saida_data()
 {
-    QTest::addColumn<int>("finalizar");
-    QTest::addColumn<int>("compactar");
-    QTest::addColumn<int>("copia");
+    // Answers in the order the boxes come; the titles they must come with.
+    QTest::addColumn<QList<int>>("respostas");
+    QTest::addColumn<QStringList>("titulos");
+    QTest::addColumn<bool>("sobra");   // a TempComprimir.mdb left from an earlier run
     QTest::addColumn<bool>("fecha");
-    QTest::newRow("No") << int(vbNo) << 0 << 0 << false;
-    QTest::newRow("Yes, No, No") << int(vbYes) << int(vbNo) << int(vbNo) << true;
+    QTest::addColumn<bool>("compacta");
+    QTest::addColumn<bool>("copia");
+
+    const QString fim = "Pelmora", compactar = "Pelmora", copia = "Cópia de Segurança";
+    QTest::newRow("No") << QList<int>{vbNo} << QStringList{fim} << false << false << false << false;
+    QTest::newRow("Yes, No, No") << QList<int>{vbYes, vbNo, vbNo} << QStringList{fim, compactar, copia} << false
+                                 << true << false << false;
+    QTest::newRow("Yes, Yes, Yes then the copy cancelled")
+        << QList<int>{vbYes, vbYes, vbYes, vbCancel}
+        << QStringList{fim, compactar, copia, "Fazer Cópia de Segurança"} << false << true << true << false;
+    QTest::newRow("Yes, Yes, Yes to the Backup folder")
+        << QList<int>{vbYes, vbYes, vbYes, vbOK, vbYes, vbOK}
+        << QStringList{fim, compactar, copia, "Fazer Cópia de Segurança", "Pasta destino", "Aviso"} << false << true
+        << true << true;
+    // The compaction fails and is reported; the program ends without the copy question.
+    QTest::newRow("compaction over a leftover file") << QList<int>{vbYes, vbYes, vbOK}
+                                                     << QStringList{fim, compactar, "Erro!"} << true << true << false
+                                                     << false;
 }
 
 void TstPrincipal::saida()
 {
-    QFETCH(int, finalizar);
-    QFETCH(int, compactar);
-    QFETCH(int, copia);
+    QFETCH(QList<int>, respostas);
+    QFETCH(QStringList, titulos);
+    QFETCH(bool, sobra);
     QFETCH(bool, fecha);
+    QFETCH(bool, compacta);
+    QFETCH(bool, copia);
+    const QString pasta = m_dir->path();
+    const QString banco = pasta + "/Contribuinte.mdb";
+    {
+        EscopoBanco b;
+        b.executa("INSERT INTO INDICE VALUES ('202401', 1.5, '')");
+        if (compacta) { // pages for the compaction to reclaim
+            TransacaoBanco t(b);
+            for (int i = 0; i < 3000; ++i)
+                b.executa("INSERT INTO INDICE VALUES (?, 0, ?)", {QString::number(300000 + i), QString(200, 'x')});
+            b.executa("DELETE FROM INDICE WHERE da_indice >= '300000'");
+            t.confirma();
+        }
+    }
+    if (sobra) {
+        QFile f(pasta + "/TempComprimir.mdb");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const qint64 tamanhoAntes = QFileInfo(banco).size();
+
     auto *janela = new frmPrincipal;
     QPointer<frmPrincipal> vigia(janela);
     janela->show();
@@ -177,23 +216,30 @@ void TstPrincipal::saida()
     RegistroJanelas::MostraFilha(filha);
     QPointer<QWidget> vigiaFilha(filha);
 
-    RoteiroMsgBox roteiro;
-    roteiro.espera("Finalizar sistema ?", "Pelmora", finalizar, vbYesNo);
-    if (compactar)
-        roteiro.espera("Deseja que o sistema Compacte as informações do banco de dados ?\r\n"
-                       "Este procedimento pode demorar alguns minutos !!!",
-                       "Pelmora", compactar, vbYesNo);
-    if (copia)
-        roteiro.espera("Deseja gerar a Cópia de Segurança agora ?", "Cópia de Segurança", copia, vbYesNo);
-    const QByteArray antes = [&] {
-        QFile f(m_dir->path() + "/Contribuinte.mdb");
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
+    QList<PedidoMsgBox> caixas;
+    auto anterior = InstalaRespondedorMsgBox([&](const PedidoMsgBox &p) {
+        caixas << p;
+        return respostas.value(caixas.size() - 1, vbCancel);
+    });
     janela->mnuSair->trigger();
+    InstalaRespondedorMsgBox(anterior);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The children close before the question, whatever the answer.
-    QVERIFY(vigiaFilha.isNull());
+
+    QStringList vistos;
+    for (const PedidoMsgBox &p : caixas)
+        vistos << p.titulo;
+    QCOMPARE(vistos, titulos);
+    QCOMPARE(caixas[0].texto, QString("Finalizar sistema ?"));
+    QCOMPARE(caixas[0].estilo, int(vbYesNo));
+    if (caixas.size() > 1)
+        QCOMPARE(caixas[1].texto, QString("Deseja que o sistema Compacte as informações do banco de dados ?\r\n"
+                                          "Este procedimento pode demorar alguns minutos !!!"));
+    if (caixas.size() > 2 && caixas[2].titulo == "Cópia de Segurança")
+        QCOMPARE(caixas[2].texto, QString("Deseja gerar a Cópia de Segurança agora ?"));
+    if (sobra)
+        QVERIFY(caixas.last().texto.startsWith("Erro       :  58\r"));
+
+    QVERIFY(vigiaFilha.isNull()); // the children close before the question, whatever the answer
     if (fecha) {
         QVERIFY(vigia.isNull());
     } else {
@@ -202,10 +248,18 @@ void TstPrincipal::saida()
         QVERIFY(janela->booFecha); // stays set for the rest of the run
         delete janela;
     }
-    QFile f(m_dir->path() + "/Contribuinte.mdb");
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), antes);
-    QVERIFY(!QDir(m_dir->path() + "/Export").exists());
+    // The data file is whole in every case; compacted only when asked and possible.
+    {
+        EscopoBanco b;
+        QCOMPARE(b.consulta("SELECT count(*) FROM INDICE").inteiro(0), 1);
+    }
+    if (compacta && !sobra)
+        QVERIFY(QFileInfo(banco).size() < tamanhoAntes);
+    else
+        QCOMPARE(QFileInfo(banco).size(), tamanhoAntes);
+    QCOMPARE(QFile::exists(pasta + "/TempComprimir.mdb"), sobra);
+    QCOMPARE(QFile::exists(pasta + "/Backup/contribuinte.mdb") || QFile::exists(pasta + "/Backup/Contribuinte.mdb"),
+             copia);
 }
 
 void TstPrincipal::parametros()
