@@ -179,6 +179,9 @@ void SelecionaCfopIncorreto()
                 MostraErroRotina(e, TituloOrganiza);
                 return;
             }
+            // Each declaration is converted whole or not at all (a savepoint of its own); the
+            // run is written to the disk once, at its end.
+            TransacaoBanco execucao(banco);
             for (Registros r = declaracoes; !r.eof(); r.proximo()) {
                 try {
                     reagrupa(banco, grupos, r.texto(0), r.texto(1));
@@ -188,6 +191,7 @@ void SelecionaCfopIncorreto()
                     DefinePonteiro(Ponteiro::Ampulheta);
                 }
             }
+            execucao.confirma();
         }
         DefinePonteiro(Ponteiro::Seta);
     } catch (const std::exception &e) {
