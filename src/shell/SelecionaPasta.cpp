@@ -146,6 +146,11 @@ frmPath::frmPath(QWidget *parent) : QDialog(parent)
     drvDrive->setCurrentIndex(qMax(0, drvDrive->findData(raizDe(inicio))));
     definePasta(inicio);
 
+    // The folders are read in the background: show the current one once its branch is there.
+    connect(m_pastas, &QFileSystemModel::directoryLoaded, this, [this](const QString &carregada) {
+        if (m_pasta.startsWith(carregada))
+            mostraPastaAtual();
+    });
     connect(drvDrive, &QComboBox::activated, this, &frmPath::drvDrive_Change);
     connect(dirDiretorio->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &atual) {
@@ -170,15 +175,21 @@ void frmPath::definePasta(const QString &pasta)
         dirDiretorio_Change();
         return;
     }
-    const QModelIndex indice = m_pastas->index(m_pasta);
     dirDiretorio->setRootIndex(m_pastas->index(raizDe(m_pasta)));
-    if (indice.isValid()) {
-        QSignalBlocker bloqueio(dirDiretorio->selectionModel());
-        dirDiretorio->setCurrentIndex(indice);
-        dirDiretorio->scrollTo(indice);
-        dirDiretorio->expand(indice);
-    }
+    mostraPastaAtual();
     dirDiretorio_Change();
+}
+
+void frmPath::mostraPastaAtual()
+{
+    const QModelIndex indice = m_pastas->index(m_pasta);
+    if (!indice.isValid())
+        return;
+    QSignalBlocker bloqueio(dirDiretorio->selectionModel());
+    for (QModelIndex acima = indice.parent(); acima.isValid(); acima = acima.parent())
+        dirDiretorio->expand(acima);
+    dirDiretorio->setCurrentIndex(indice);
+    dirDiretorio->scrollTo(indice, QAbstractItemView::PositionAtCenter);
 }
 
 QString frmPath::arquivoSelecionado() const

@@ -68,6 +68,8 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void mostraPastaAtual();
+
     QFileSystemModel *m_pastas;
     QFileSystemModel *m_arquivos;
     QString m_pasta;
