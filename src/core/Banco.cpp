@@ -83,7 +83,7 @@ Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
     default:
         break;
     }
-    return Erro(numero, texto, Origem);
+    return Erro(numero, DescricaoErroMotor(texto), Origem);
 }
 
 sqlite3 *handleDe(const QSqlDatabase &bd)

@@ -16,11 +16,11 @@ ResultadoConsulta ExecutaComValores(QSqlDatabase &banco, const QString &sql, con
     QSqlQuery q(banco);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw Erro(NumeroErro::ErroBancoDados, q.lastError().text(), OrigemGrade);
+        throw Erro(NumeroErro::ErroBancoDados, DescricaoErroMotor(q.lastError().text()), OrigemGrade);
     for (const QVariant &v : valores)
         q.addBindValue(v);
     if (!q.exec())
-        throw Erro(NumeroErro::ErroBancoDados, q.lastError().text(), OrigemGrade);
+        throw Erro(NumeroErro::ErroBancoDados, DescricaoErroMotor(q.lastError().text()), OrigemGrade);
     if (q.isSelect()) {
         const QSqlRecord registro = q.record();
         for (int i = 0; i < registro.count(); ++i)
@@ -33,7 +33,7 @@ ResultadoConsulta ExecutaComValores(QSqlDatabase &banco, const QString &sql, con
             r.linhas << linha;
         }
         if (q.lastError().isValid())
-            throw Erro(NumeroErro::ErroBancoDados, q.lastError().text(), OrigemGrade);
+            throw Erro(NumeroErro::ErroBancoDados, DescricaoErroMotor(q.lastError().text()), OrigemGrade);
     } else {
         r.afetadas = q.numRowsAffected();
     }

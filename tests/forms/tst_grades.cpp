@@ -311,7 +311,7 @@ void TstGrades::failedWriteIsReportedAndKeepsRow()
     digita(w.grade, 0, 1, QStringLiteral("abc")); // the REAL column refuses text
     {
         RoteiroMsgBox roteiro;
-        roteiro.espera(QStringLiteral("cannot store TEXT value in REAL column INDICE.va_indice Unable to fetch row"),
+        roteiro.espera(QStringLiteral("O valor informado não é válido para o campo va_indice: informe um número."),
                        TituloAplicacao());
         QTest::keyClick(w.grade, Qt::Key_Down);
         QTRY_COMPARE(w.grade->Row(), 0); // back on the failed row

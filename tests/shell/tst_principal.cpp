@@ -366,7 +366,7 @@ void TstPrincipal::indices()
     digita(g, 0, 1, "abc");
     {
         RoteiroMsgBox roteiro;
-        roteiro.espera("cannot store TEXT value in REAL column INDICE.va_indice Unable to fetch row", "Pelmora",
+        roteiro.espera("O valor informado não é válido para o campo va_indice: informe um número.", "Pelmora",
                        vbOK, vbOKOnly | vbExclamation);
         QTest::keyClick(g, Qt::Key_Down);
     }
