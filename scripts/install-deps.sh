@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   python3
   fonts-liberation2 fonts-dejavu-core
-  poppler-utils xvfb xauth x11-apps imagemagick
+  poppler-utils xvfb xauth x11-apps imagemagick xdotool
 )
 
 missing=()

@@ -144,6 +144,7 @@ frmPath::frmPath(QWidget *parent) : QDialog(parent)
     // Start at the current folder, as the original lists did.
     const QString inicio = QDir::currentPath();
     drvDrive->setCurrentIndex(qMax(0, drvDrive->findData(raizDe(inicio))));
+    m_unidade = drvDrive->currentIndex();
     definePasta(inicio);
 
     // The folders are read in the background: show the current one once its branch is there.
@@ -254,9 +255,12 @@ void frmPath::drvDrive_Change()
     if (!info.isDir() || !info.isReadable()) {
         MsgBox(QStringLiteral("Problemas na leitura do disquete ou na unidade escolhida. Verifique!"),
                vbCritical | vbOKOnly, QStringLiteral("Erro ao tentar ler o disquete"));
+        // The folder list empties; the drive list goes back to the drive that worked.
+        drvDrive->setCurrentIndex(m_unidade);
         definePasta(QString());
         return;
     }
+    m_unidade = drvDrive->currentIndex();
     definePasta(raiz);
 }
 

@@ -73,6 +73,7 @@ private:
     QFileSystemModel *m_pastas;
     QFileSystemModel *m_arquivos;
     QString m_pasta;
+    int m_unidade = 0; // the drive whose folders are shown
     bool m_ativado = false;
 };
 

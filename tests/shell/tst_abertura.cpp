@@ -4,6 +4,7 @@
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
 #include "frmAbertura.h"
+#include "MsgBox.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -62,6 +65,7 @@ private slots:
     void resultados();
     void arquivoEscolhidoQueNaoEhDados_data();
     void arquivoEscolhidoQueNaoEhDados();
+    void botoesDaInstalacao();
     void segundaInstancia();
     void travaAbandonada();
 
@@ -222,6 +226,28 @@ void TstAbertura::arquivoEscolhidoQueNaoEhDados()
     QFile f(m_pasta + "/Contribuinte.mdb");
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(6) == "SQLite");
+}
+
+void TstAbertura::botoesDaInstalacao()
+{
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    CriaBancoDeTeste(m_pasta, "Contribuinte_novo.mdb");
+    frmAbertura janela;
+    QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::AguardaBotao);
+    QSignalSpy encerrar(&janela, &frmAbertura::encerrar);
+    {
+        // Until the export and import of all data exist, continuing changes nothing.
+        RoteiroMsgBox roteiro;
+        roteiro.espera("A atualização dos dados da versão anterior ainda não está disponível nesta versão do "
+                       "programa.\nNenhum arquivo foi alterado.",
+                       "Atenção", vbOK, vbExclamation | vbOKOnly);
+        janela.cmdContinua->click();
+    }
+    QCOMPARE(encerrar.count(), 0);
+    QCOMPARE(arquivos(m_pasta), (QStringList{"Contribuinte.mdb", "Contribuinte_novo.mdb"}));
+    janela.cmdCancelar->click();
+    QCOMPARE(encerrar.count(), 1);
+    QCOMPARE(arquivos(m_pasta), (QStringList{"Contribuinte.mdb", "Contribuinte_novo.mdb"}));
 }
 
 void TstAbertura::segundaInstancia()

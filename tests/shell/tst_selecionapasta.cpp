@@ -31,6 +31,7 @@ private slots:
     void tiposDeArquivo_data();
     void tiposDeArquivo();
     void larguraEPorModo();
+    void unidadeIlegivel();
     void destinos();
 
 private:
@@ -151,6 +152,32 @@ void TstSelecionaPasta::larguraEPorModo()
         QCOMPARE(titulo, modo == ModoPasta::Arquivo ? QString("Obter de") : QString("Gerar em"));
         QCOMPARE(largura, modo == ModoPasta::Arquivo ? 467 : 241);
     }
+}
+
+void TstSelecionaPasta::unidadeIlegivel()
+{
+    QString depois;
+    QString unidade;
+    QString antes;
+    quandoAbrir([&](frmPath *j) {
+        antes = j->drvDrive->currentText();
+        j->drvDrive->addItem("/sem-disquete", "/sem-disquete");
+        j->drvDrive->setCurrentIndex(j->drvDrive->count() - 1);
+        {
+            RoteiroMsgBox roteiro;
+            roteiro.espera("Problemas na leitura do disquete ou na unidade escolhida. Verifique!",
+                           "Erro ao tentar ler o disquete", vbOK, vbCritical | vbOKOnly);
+            j->drvDrive_Change();
+        }
+        depois = j->pastaAtual();
+        unidade = j->drvDrive->currentText();
+        j->cmdConfirma->click(); // nothing to confirm: the window stays
+        QVERIFY(j->isVisible());
+        j->cmdCancelar->click();
+    });
+    QCOMPARE(SelecionaPasta(ModoPasta::Pasta), QString());
+    QCOMPARE(depois, QString());
+    QCOMPARE(unidade, antes);
 }
 
 void TstSelecionaPasta::destinos()
