@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -252,13 +253,23 @@ void GradeTabela::focusOutEvent(QFocusEvent *evento)
     ControleSaida::instancia().saiu(this, evento, [this] { emit LostFocus(); });
 }
 
+// The window the grid belongs to: a top-level window, or a child window of the main
+// window's MDI area (whose frame passes its close on to it).
+static QWidget *janelaDe(QWidget *w)
+{
+    while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
 void GradeTabela::showEvent(QShowEvent *evento)
 {
     QTableView::showEvent(evento);
-    if (m_janela != window()) {
+    QWidget *janela = janelaDe(this);
+    if (m_janela != janela) {
         if (m_janela)
             m_janela->removeEventFilter(this);
-        m_janela = window();
+        m_janela = janela;
         if (m_janela != this)
             m_janela->installEventFilter(this);
     }
@@ -266,10 +277,16 @@ void GradeTabela::showEvent(QShowEvent *evento)
 
 bool GradeTabela::eventFilter(QObject *alvo, QEvent *evento)
 {
-    // The pending row is written before the window's own close handler runs.
-    if (alvo == m_janela && evento->type() == QEvent::Close && !GravaLinha()) {
-        evento->ignore();
-        return true;
+    if (alvo == m_janela) {
+        // The pending row is written before the window's own close handler runs.
+        if (evento->type() == QEvent::Close && !GravaLinha()) {
+            evento->ignore();
+            return true;
+        }
+        // A dialog closed by accept, reject or its Escape key is only hidden: the row is
+        // written all the same (a failure is reported; the hiding cannot be refused).
+        if (evento->type() == QEvent::Hide && !evento->spontaneous())
+            GravaLinha();
     }
     return QTableView::eventFilter(alvo, evento);
 }

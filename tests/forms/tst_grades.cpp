@@ -4,6 +4,10 @@
 #include "RoteiroMsgBox.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -67,6 +71,8 @@ private slots:
     void deleteRemovesSelectedRow();
     void escapeRevertsRow();
     void closingWindowWritesRow();
+    void closingFormWritesRow_data();
+    void closingFormWritesRow();
     void failedWriteIsReportedAndKeepsRow();
 
 private:
@@ -78,6 +84,7 @@ private:
         };
     }
     bool prepara(Janela &w);
+    void preparaGrade(GradeTabela *g);
     void digita(GradeTabela *g, int linha, int coluna, const QString &texto);
 
     QTemporaryDir m_pasta;
@@ -168,13 +175,18 @@ void TstGrades::queryGridErrorIsThrown()
     }
 }
 
+void TstGrades::preparaGrade(GradeTabela *g)
+{
+    g->defineAcesso(acesso());
+    g->defineTabela(QStringLiteral("INDICE"), {QStringLiteral("da_indice")},
+                    {QStringLiteral("da_indice"), QStringLiteral("va_indice"), QStringLiteral("tx_indice")});
+    g->defineTitulo(0, QStringLiteral("AnoMes"));
+    g->Refresh();
+}
+
 bool TstGrades::prepara(Janela &w)
 {
-    w.grade->defineAcesso(acesso());
-    w.grade->defineTabela(QStringLiteral("INDICE"), {QStringLiteral("da_indice")},
-                          {QStringLiteral("da_indice"), QStringLiteral("va_indice"), QStringLiteral("tx_indice")});
-    w.grade->defineTitulo(0, QStringLiteral("AnoMes"));
-    w.grade->Refresh();
+    preparaGrade(w.grade);
     w.show();
     QApplication::setActiveWindow(&w);
     if (!QTest::qWaitForWindowActive(&w))
@@ -296,6 +308,53 @@ void TstGrades::closingWindowWritesRow()
     q.exec(QStringLiteral("SELECT tx_indice FROM INDICE WHERE da_indice = '200102'"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toDouble(), 0.8);
+}
+
+void TstGrades::closingFormWritesRow_data()
+{
+    QTest::addColumn<QString>("forma");
+    QTest::newRow("dialog closed by Escape") << "dialog";
+    QTest::newRow("child of the main window closed") << "mdi";
+}
+
+// The window that holds the grid may be a dialog closed by its Escape key, which hides it
+// without a close event, or a child window in the main window's MDI area.
+void TstGrades::closingFormWritesRow()
+{
+    QFETCH(QString, forma);
+    QMdiArea area;
+    QDialog dialogo;
+    QWidget *janela = nullptr;
+    QWidget *fecha = nullptr;
+    if (forma == u"dialog") {
+        janela = &dialogo;
+        fecha = &dialogo;
+    } else {
+        janela = new QWidget;
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        fecha = area.addSubWindow(janela);
+    }
+    auto *grade = new GradeTabela(janela);
+    auto *botao = new QPushButton(QStringLiteral("Fechar"), janela);
+    auto *l = new QVBoxLayout(janela);
+    l->addWidget(grade);
+    l->addWidget(botao);
+    preparaGrade(grade);
+    QWidget *topo = forma == u"dialog" ? static_cast<QWidget *>(&dialogo) : &area;
+    topo->show();
+    janela->show();
+    QApplication::setActiveWindow(topo);
+    QVERIFY(QTest::qWaitForWindowActive(topo));
+    grade->setFocus();
+    digita(grade, 1, 1, QStringLiteral("8"));
+    if (forma == u"dialog") {
+        botao->setFocus();
+        QTest::keyClick(botao, Qt::Key_Escape);
+        QVERIFY(!dialogo.isVisible());
+    } else {
+        QVERIFY(fecha->close());
+    }
+    QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=8"}));
 }
 
 void TstGrades::failedWriteIsReportedAndKeepsRow()
