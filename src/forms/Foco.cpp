@@ -1,7 +1,10 @@
 #include "Foco.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QShortcutEvent>
+#include <QTabBar>
 #include <QTimer>
 #include <QWindow>
 
@@ -78,6 +81,29 @@ bool ControleSaida::executaPendente()
     return executou;
 }
 
+bool ControleSaida::tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *atalho)
+{
+    if (atalho->isAmbiguous() || controle->hasFocus() || controle->focusPolicy() == Qt::NoFocus
+        || !controle->isEnabled())
+        return false;
+    if (auto *barra = qobject_cast<QTabBar *>(controle)) {
+        // Only a key that changes the tab.
+        int alvo = -1;
+        for (int i = 0; i < barra->count() && alvo < 0; ++i)
+            if (QKeySequence::mnemonic(barra->tabText(i)) == atalho->key())
+                alvo = i;
+        if (alvo < 0 || alvo == barra->currentIndex() || !barra->isTabEnabled(alvo))
+            return false;
+    } else if (!qobject_cast<QAbstractButton *>(controle)) {
+        return false;
+    }
+    const int trocas = m_trocasJanela;
+    controle->setFocus(Qt::ShortcutFocusReason);
+    if (!executaPendente())
+        return false;
+    return !controle->hasFocus() || m_trocasJanela != trocas;
+}
+
 bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
 {
     switch (evento->type()) {
@@ -95,6 +121,13 @@ bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
             return true;
         break;
     }
+    case QEvent::Shortcut:
+        // An access key acts as a click: the control takes the focus first, so the leave of
+        // the field runs before it acts and can keep it from acting.
+        if (!m_executando && alvo->isWidgetType() && tomaFocoPorAtalho(static_cast<QWidget *>(alvo),
+                                                                       static_cast<QShortcutEvent *>(evento)))
+            return true;
+        break;
     default:
         break;
     }

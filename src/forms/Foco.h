@@ -10,6 +10,7 @@
 #include <functional>
 
 class QFocusEvent;
+class QShortcutEvent;
 
 class ControleSaida : public QObject {
 public:
@@ -30,6 +31,9 @@ protected:
 
 private:
     ControleSaida();
+    // A button or tab reached by its access key: takes the focus and runs the pending leave;
+    // true when the leave kept the focus (the key must not act).
+    bool tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *atalho);
 
     struct Pendente {
         QPointer<QWidget> campo;

@@ -74,6 +74,10 @@ private slots:
     void refusingLeaveDropsClickAndDoesNotLoop();
     void leaveRunsBeforeTabChange();
     void refusingLeaveKeepsTab();
+    void tabAccessKeyLeavesFirst_data();
+    void tabAccessKeyLeavesFirst();
+    void buttonAccessKeyLeavesFirst_data();
+    void buttonAccessKeyLeavesFirst();
     void tabKeyLeavesThenEnters();
     void windowActivationIsNotLeaving();
     void keyOnButtonWaitsForLeave();
@@ -157,6 +161,57 @@ void TstFoco::refusingLeaveKeepsTab()
     QCOMPARE(w.log, QStringList{"leave"});
     QCOMPARE(w.abas->Tab(), 0);
     QVERIFY(w.campo->hasFocus());
+}
+
+void TstFoco::tabAccessKeyLeavesFirst_data()
+{
+    QTest::addColumn<bool>("recusa");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<int>("aba");
+    QTest::newRow("accepted") << false << QStringList{"leave", "tab from 0 to 1"} << 1;
+    QTest::newRow("refused") << true << QStringList{"leave"} << 0;
+}
+
+// The access key of a tab caption takes the focus to the tab strip as a click does.
+void TstFoco::tabAccessKeyLeavesFirst()
+{
+    QFETCH(bool, recusa);
+    QFETCH(QStringList, log);
+    QFETCH(int, aba);
+    JanelaAbas w;
+    w.recusa = recusa;
+    QVERIFY(ativa(w));
+    w.campo->setFocus();
+    QTRY_VERIFY(w.campo->hasFocus());
+    QTest::keyClick(w.campo, Qt::Key_E, Qt::AltModifier);
+    QTest::qWait(20);
+    QCOMPARE(w.log, log);
+    QCOMPARE(w.abas->Tab(), aba);
+    if (recusa)
+        QVERIFY(w.campo->hasFocus());
+}
+
+void TstFoco::buttonAccessKeyLeavesFirst_data()
+{
+    QTest::addColumn<bool>("recusa");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("accepted") << false << QStringList{"leave", "click"};
+    QTest::newRow("refused") << true << QStringList{"leave", "enter"};
+}
+
+void TstFoco::buttonAccessKeyLeavesFirst()
+{
+    QFETCH(bool, recusa);
+    QFETCH(QStringList, log);
+    Janela w;
+    w.botao->setText(QStringLiteral("&OK"));
+    QVERIFY(w.noCampo(recusa));
+    RoteiroMsgBox roteiro;
+    if (recusa)
+        roteiro.espera(QStringLiteral("Valor muito grande."), QStringLiteral("Atenção"));
+    QTest::keyClick(w.campo, Qt::Key_O, Qt::AltModifier);
+    QTest::qWait(300); // past the button's animated click
+    QCOMPARE(w.log, log);
 }
 
 void TstFoco::tabKeyLeavesThenEnters()
