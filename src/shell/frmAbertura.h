@@ -41,6 +41,9 @@ public:
     // The notice that asks the user to let the migration run.
     static QString AvisoMigracao();
 
+    // Hands the single-instance lock to the window that outlives this one.
+    std::unique_ptr<QLockFile> entregaTrava() { return std::move(m_trava); }
+
 signals:
     // The program must end now (a cancelled installation).
     void encerrar();

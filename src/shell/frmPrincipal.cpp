@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -115,6 +116,7 @@ void frmPrincipal::MDIForm_Load()
 {
     // The start-up window may be running this from its own timer: delete it later.
     if (frmAbertura *abertura = frmAbertura::instancia()) {
+        m_trava = abertura->entregaTrava();
         abertura->tmrTimer->stop();
         abertura->hide();
         abertura->deleteLater();

@@ -3,8 +3,10 @@
 // and the exit dialogue.
 
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
+class QLockFile;
 class QMdiArea;
 
 class frmPrincipal : public QMainWindow {
@@ -68,6 +70,8 @@ private:
 
     QMdiArea *m_mdi;
     bool m_carregado = false;
+    // The program runs as one instance for as long as this window lives.
+    std::unique_ptr<QLockFile> m_trava;
 };
 
 // Starts Kavimo.exe from the program folder, or says that it is not installed.

@@ -4,6 +4,7 @@
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
 #include "frmAbertura.h"
+#include "frmPrincipal.h"
 #include "MsgBox.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ private slots:
     void arquivoEscolhidoQueNaoEhDados();
     void botoesDaInstalacao();
     void segundaInstancia();
+    void segundaInstanciaComPrincipalAberta();
     void travaAbandonada();
 
 private:
@@ -262,6 +264,35 @@ void TstAbertura::segundaInstancia()
     QCOMPARE(segunda.Form_Load(), frmAbertura::Resultado::Encerrar);
     // The running instance keeps its state.
     QVERIFY(primeira.tmrTimer->isActive());
+}
+
+void TstAbertura::segundaInstanciaComPrincipalAberta()
+{
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    {
+        EscopoBanco banco(m_pasta + "/Contribuinte.mdb");
+        banco.executa("UPDATE PARAMETRO SET in_mostrardialogo = 'N'");
+    }
+    auto *primeira = new frmAbertura;
+    QCOMPARE(primeira->Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+    // The timer shows the main window, whose loading closes the start-up window.
+    primeira->tmrTimer_Timer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmAbertura::instancia());
+    std::unique_ptr<frmPrincipal> principal(frmPrincipal::instancia());
+    QVERIFY(principal);
+
+    // The program runs on in its main window: another start is still refused.
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera("O sistema já está aberto!", "Atenção!!!", vbOK, vbCritical | vbOKOnly);
+        frmAbertura segunda;
+        QCOMPARE(segunda.Form_Load(), frmAbertura::Resultado::Encerrar);
+    }
+    // Once the main window is gone, the program may start again.
+    principal.reset();
+    frmAbertura terceira;
+    QCOMPARE(terceira.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
 }
 
 void TstAbertura::travaAbandonada()
