@@ -77,3 +77,10 @@ void frmIndice::Form_Load()
 }
 
 void frmIndice::cmdFechar_Click() { close(); }
+
+void frmIndice::reject()
+{
+    // Closing the dialog this way sends no close event, so the grid would not write its row.
+    if (grdIndice->GravaLinha())
+        QDialog::reject();
+}

@@ -16,4 +16,7 @@ public:
 
     void Form_Load();
     void cmdFechar_Click();
+
+    // Esc closes the window as the close button does, writing the changed row first.
+    void reject() override;
 };
