@@ -266,6 +266,8 @@ void frmPath::drvDrive_Change()
 
 void frmPath::dirDiretorio_Change()
 {
+    // A file chosen in the folder shown before is not a file of this one.
+    filArquivos->selectionModel()->clear();
     if (m_pasta.isEmpty()) {
         filArquivos->setRootIndex(m_arquivos->index(QStringLiteral("/nonexistent-folder-list")));
         return;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +31,7 @@ private slots:
     void resultados();
     void tiposDeArquivo_data();
     void tiposDeArquivo();
+    void arquivoDeOutraPasta();
     void larguraEPorModo();
     void unidadeIlegivel();
     void destinos();
@@ -136,6 +138,21 @@ void TstSelecionaPasta::tiposDeArquivo()
     vistos.sort(Qt::CaseInsensitive);
     visiveis.sort(Qt::CaseInsensitive);
     QCOMPARE(vistos, visiveis);
+}
+
+void TstSelecionaPasta::arquivoDeOutraPasta()
+{
+    // A file chosen in one folder is not carried into the next folder shown.
+    const QString outra = m_dir.filePath("outra");
+    QVERIFY(QDir().mkpath(outra));
+    const QString dados = m_dados;
+    quandoAbrir([=](frmPath *j) {
+        j->definePasta(dados);
+        j->selecionaArquivo("X.txt");
+        j->definePasta(outra);
+        j->cmdConfirma->click();
+    });
+    QCOMPARE(SelecionaPasta(ModoPasta::Arquivo), outra + "/");
 }
 
 void TstSelecionaPasta::larguraEPorModo()
