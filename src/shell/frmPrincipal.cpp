@@ -158,7 +158,13 @@ bool frmPrincipal::MDIForm_Unload()
 void frmPrincipal::closeEvent(QCloseEvent *e)
 {
     MDIForm_QueryUnload();
-    m_mdi->closeAllSubWindows();
+    // A child window that keeps itself open (work it asks about) stops the exit there.
+    for (QMdiSubWindow *filha : m_mdi->subWindowList()) {
+        if (!filha->close()) {
+            e->ignore();
+            return;
+        }
+    }
     if (!MDIForm_Unload()) {
         e->ignore();
         return;

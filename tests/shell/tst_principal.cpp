@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
+#include <QCloseEvent>
+#include <QPointer>
 
 namespace {
 QString parametro(const QString &campo)
@@ -79,6 +81,8 @@ private slots:
     void bemVindoGravaACadaClique();
     void sobre();
     void indices();
+    void indicesFechadosComEsc();
+    void filhaQueRecusaFechar();
     void kavimoNaoInstalado();
 
 private:
@@ -380,6 +384,45 @@ void TstPrincipal::indices()
     digita(g, 0, 1, "3");
     janela.cmdFechar->click();
     QCOMPARE(::indices(), QStringList{"202402=3"});
+}
+
+void TstPrincipal::indicesFechadosComEsc()
+{
+    {
+        EscopoBanco banco;
+        banco.executa("DELETE FROM INDICE");
+        banco.executa("INSERT INTO INDICE VALUES ('202401', 1.5, '')");
+    }
+    frmIndice janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    GradeTabela *g = janela.grdIndice;
+    g->setFocus();
+    digita(g, 0, 1, "4");
+    // Esc away from the grid closes the window, which writes the changed row as any closing does.
+    janela.cmdFechar->setFocus();
+    QTest::keyClick(janela.cmdFechar, Qt::Key_Escape);
+    QVERIFY(!janela.isVisible());
+    QCOMPARE(::indices(), QStringList{"202401=4"});
+}
+
+void TstPrincipal::filhaQueRecusaFechar()
+{
+    // A child window that keeps itself open (unsaved work it asks about) stops the exit.
+    class Teimosa : public QWidget {
+    protected:
+        void closeEvent(QCloseEvent *e) override { e->ignore(); }
+    };
+    frmPrincipal janela;
+    janela.show();
+    auto *filha = new Teimosa;
+    RegistroJanelas::MostraFilha(filha);
+    QPointer<QWidget> vigia(filha);
+    RoteiroMsgBox roteiro; // no question at all
+    QVERIFY(!janela.close());
+    QVERIFY(janela.isVisible());
+    QVERIFY(!vigia.isNull());
+    QVERIFY(janela.booFecha);
 }
 
 void TstPrincipal::kavimoNaoInstalado()
