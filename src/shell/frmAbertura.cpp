@@ -13,6 +13,7 @@
 #include "frmPrincipal.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -261,3 +262,12 @@ void frmAbertura::cmdContinua_Click()
 }
 
 void frmAbertura::cmdCancelar_Click() { emit encerrar(); }
+
+void frmAbertura::closeEvent(QCloseEvent *e)
+{
+    // Only the user closes this window (the main window hides it): with no other window
+    // open, the program must not run on unseen.
+    tmrTimer->stop();
+    QWidget::closeEvent(e);
+    emit encerrar();
+}

@@ -50,6 +50,9 @@ signals:
     // The main window now exists; the run ends with it.
     void principalCriada(QWidget *principal);
 
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
 private:
     void mostraAviso();
     void leParametros();

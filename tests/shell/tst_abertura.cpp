@@ -67,6 +67,8 @@ private slots:
     void arquivoEscolhidoQueNaoEhDados_data();
     void arquivoEscolhidoQueNaoEhDados();
     void botoesDaInstalacao();
+    void janelaFechadaEncerra_data();
+    void janelaFechadaEncerra();
     void segundaInstancia();
     void segundaInstanciaComPrincipalAberta();
     void travaAbandonada();
@@ -250,6 +252,31 @@ void TstAbertura::botoesDaInstalacao()
     janela.cmdCancelar->click();
     QCOMPARE(encerrar.count(), 1);
     QCOMPARE(arquivos(m_pasta), (QStringList{"Contribuinte.mdb", "Contribuinte_novo.mdb"}));
+}
+
+void TstAbertura::janelaFechadaEncerra_data()
+{
+    QTest::addColumn<bool>("novo");
+    QTest::newRow("installation notice up") << true;
+    QTest::newRow("splash") << false;
+}
+
+void TstAbertura::janelaFechadaEncerra()
+{
+    // Closed by the window manager (Alt+F4) before the main window exists: the program ends,
+    // rather than run on with no window while holding the single-instance lock.
+    QFETCH(bool, novo);
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    if (novo)
+        CriaBancoDeTeste(m_pasta, "Contribuinte_novo.mdb");
+    frmAbertura janela;
+    QVERIFY(janela.Form_Load() != frmAbertura::Resultado::Encerrar);
+    janela.show();
+    QSignalSpy encerrar(&janela, &frmAbertura::encerrar);
+    janela.close();
+    QCOMPARE(encerrar.count(), 1);
+    QVERIFY(!janela.tmrTimer->isActive());
+    QCOMPARE(arquivos(m_pasta).size(), novo ? 2 : 1);
 }
 
 void TstAbertura::segundaInstancia()
