@@ -1,5 +1,7 @@
 #include "ControleAbas.h"
 
+#include "Foco.h"
+
 #include <QKeyEvent>
 #include <QTabBar>
 
@@ -50,4 +52,18 @@ bool ControleAbas::eventFilter(QObject *alvo, QEvent *evento)
             return true;
     }
     return QTabWidget::eventFilter(alvo, evento);
+}
+
+void ControleAbas::keyPressEvent(QKeyEvent *evento)
+{
+    // The keys that change the tab act as a click on the strip: it takes the focus first.
+    const int tecla = evento->key();
+    const bool trocaAba = (evento->modifiers() & Qt::ControlModifier)
+        && (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab || tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown);
+    if (trocaAba && !tabBar()->hasFocus() && !ControleSaida::instancia().executando()
+        && !ControleSaida::instancia().tomaFoco(tabBar())) {
+        evento->accept();
+        return;
+    }
+    QTabWidget::keyPressEvent(evento);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The tab control of the windows: the current tab, tabs enabled one by one, and a Click
 // event that gives the previous tab, raised also when code changes the tab. Disabling a
-// tab never moves the current tab by itself. The tab strip takes the focus on click and on
-// a caption's access key, so the leave of the field being edited runs before the tab
-// changes (and can keep it).
+// tab never moves the current tab by itself. The tab strip takes the focus on click, on a
+// caption's access key and on Ctrl+Tab, so the leave of the field being edited runs before
+// the tab changes (and can keep it).
 
 #include <QTabWidget>
 
@@ -25,6 +25,7 @@ signals:
 
 protected:
     void tabInserted(int indice) override;
+    void keyPressEvent(QKeyEvent *evento) override;
     bool eventFilter(QObject *alvo, QEvent *evento) override;
 
 private:

@@ -97,11 +97,16 @@ bool ControleSaida::tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *a
     } else if (!qobject_cast<QAbstractButton *>(controle)) {
         return false;
     }
+    return !tomaFoco(controle);
+}
+
+bool ControleSaida::tomaFoco(QWidget *controle)
+{
     const int trocas = m_trocasJanela;
     controle->setFocus(Qt::ShortcutFocusReason);
     if (!executaPendente())
-        return false;
-    return !controle->hasFocus() || m_trocasJanela != trocas;
+        return true;
+    return controle->hasFocus() && m_trocasJanela == trocas;
 }
 
 bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)

@@ -23,6 +23,9 @@ public:
     void entrou(QWidget *campo, const QFocusEvent *evento, std::function<void()> aoEntrar);
     // Runs the pending leave now. Returns whether one ran.
     bool executaPendente();
+    // Gives the focus to a control that a key is about to make act, running the leave of
+    // the field it came from; false when that leave kept the focus or showed a window.
+    bool tomaFoco(QWidget *controle);
     // Whether a leave handler is running (focus moves made by it are not leaves).
     bool executando() const { return m_executando; }
 

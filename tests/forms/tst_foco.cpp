@@ -165,16 +165,23 @@ void TstFoco::refusingLeaveKeepsTab()
 
 void TstFoco::tabAccessKeyLeavesFirst_data()
 {
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("modificador");
     QTest::addColumn<bool>("recusa");
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<int>("aba");
-    QTest::newRow("accepted") << false << QStringList{"leave", "tab from 0 to 1"} << 1;
-    QTest::newRow("refused") << true << QStringList{"leave"} << 0;
+    const QStringList aceita{"leave", "tab from 0 to 1"};
+    QTest::newRow("access key, accepted") << int(Qt::Key_E) << int(Qt::AltModifier) << false << aceita << 1;
+    QTest::newRow("access key, refused") << int(Qt::Key_E) << int(Qt::AltModifier) << true << QStringList{"leave"} << 0;
+    QTest::newRow("Ctrl+Tab, accepted") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << false << aceita << 1;
+    QTest::newRow("Ctrl+Tab, refused") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << true << QStringList{"leave"} << 0;
 }
 
-// The access key of a tab caption takes the focus to the tab strip as a click does.
+// The keys that change the tab take the focus to the tab strip as a click does.
 void TstFoco::tabAccessKeyLeavesFirst()
 {
+    QFETCH(int, tecla);
+    QFETCH(int, modificador);
     QFETCH(bool, recusa);
     QFETCH(QStringList, log);
     QFETCH(int, aba);
@@ -183,7 +190,7 @@ void TstFoco::tabAccessKeyLeavesFirst()
     QVERIFY(ativa(w));
     w.campo->setFocus();
     QTRY_VERIFY(w.campo->hasFocus());
-    QTest::keyClick(w.campo, Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(w.campo, Qt::Key(tecla), Qt::KeyboardModifiers(modificador));
     QTest::qWait(20);
     QCOMPARE(w.log, log);
     QCOMPARE(w.abas->Tab(), aba);
