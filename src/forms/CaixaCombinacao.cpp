@@ -33,7 +33,11 @@ void CaixaCombinacao::AddItem(const QString &texto, int indice)
 void CaixaCombinacao::RemoveItem(int indice)
 {
     const QSignalBlocker bloqueio(this);
+    const bool eraSelecionado = indice == currentIndex();
     removeItem(indice);
+    // Qt would select a neighbour of the item removed.
+    if (eraSelecionado)
+        setCurrentIndex(-1);
 }
 
 void CaixaCombinacao::Clear()

@@ -14,7 +14,8 @@ public:
 
     // Adds at the end, or before the given index.
     void AddItem(const QString &texto, int indice = -1);
-    // Removing and clearing change the selection without a Click.
+    // Removing and clearing change the selection without a Click; removing the selected
+    // item leaves none selected.
     void RemoveItem(int indice);
     void Clear();
     int ListCount() const { return count(); }

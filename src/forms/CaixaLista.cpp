@@ -25,11 +25,17 @@ void CaixaLista::AddItem(const QString &texto, int indice)
         setCurrentRow(-1);
 }
 
-// Removing and clearing change the selection without a Click.
+// Removing and clearing change the selection without a Click; removing the selected item
+// leaves none selected (Qt would select a neighbour).
 void CaixaLista::RemoveItem(int indice)
 {
     const QSignalBlocker bloqueio(this);
+    const bool eraSelecionado = indice == currentRow();
     delete takeItem(indice);
+    if (eraSelecionado) {
+        setCurrentRow(-1);
+        clearSelection();
+    }
 }
 
 void CaixaLista::Clear()

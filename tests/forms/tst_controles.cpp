@@ -17,6 +17,8 @@ private slots:
     void comboItemDataAndNone();
     void editableComboFiltersTypedAndPasted();
     void listClickOnSetAndItemText();
+    void removingItemKeepsOrDropsSelection_data();
+    void removingItemKeepsOrDropsSelection();
     void checkAndOptionClickOnSet();
     void tabCurrentAndPrevious();
     void disablingNeverMovesCurrentTab_data();
@@ -111,6 +113,51 @@ void TstControles::listClickOnSetAndItemText()
     l.setFocus(Qt::TabFocusReason);
     QCOMPARE(l.ListIndex(), -1);
     QCOMPARE(log.size(), 2);
+}
+
+void TstControles::removingItemKeepsOrDropsSelection_data()
+{
+    QTest::addColumn<bool>("lista");
+    QTest::addColumn<int>("selecionado");
+    QTest::addColumn<int>("removido");
+    QTest::addColumn<int>("depois");
+    for (const bool lista : {true, false}) {
+        const char *controle = lista ? "list" : "combo";
+        QTest::newRow(qPrintable(QStringLiteral("%1: the selected item").arg(controle))) << lista << 1 << 1 << -1;
+        QTest::newRow(qPrintable(QStringLiteral("%1: the last, selected").arg(controle))) << lista << 2 << 2 << -1;
+        QTest::newRow(qPrintable(QStringLiteral("%1: one above").arg(controle))) << lista << 2 << 0 << 1;
+        QTest::newRow(qPrintable(QStringLiteral("%1: one below").arg(controle))) << lista << 0 << 2 << 0;
+    }
+}
+
+// Removing the selected item leaves none selected; the others keep theirs. No Click.
+void TstControles::removingItemKeepsOrDropsSelection()
+{
+    QFETCH(bool, lista);
+    QFETCH(int, selecionado);
+    QFETCH(int, removido);
+    QFETCH(int, depois);
+    CaixaLista l;
+    CaixaCombinacao c;
+    int cliques = 0;
+    connect(&l, &CaixaLista::Click, &l, [&] { ++cliques; });
+    connect(&c, &CaixaCombinacao::Click, &c, [&] { ++cliques; });
+    for (const QString &t : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        l.AddItem(t);
+        c.AddItem(t);
+    }
+    l.setListIndex(selecionado);
+    c.setListIndex(selecionado);
+    cliques = 0;
+    if (lista) {
+        l.RemoveItem(removido);
+        QCOMPARE(l.ListIndex(), depois);
+        QCOMPARE(l.selectedItems().size(), depois < 0 ? 0 : 1);
+    } else {
+        c.RemoveItem(removido);
+        QCOMPARE(c.ListIndex(), depois);
+    }
+    QCOMPARE(cliques, 0);
 }
 
 void TstControles::checkAndOptionClickOnSet()
