@@ -398,6 +398,16 @@ void TstPrincipal::indicesFechadosComEsc()
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
     GradeTabela *g = janela.grdIndice;
     g->setFocus();
+    // A row the data file refuses keeps the window open with the row, as the close button does.
+    digita(g, 0, 1, "abc");
+    janela.cmdFechar->setFocus();
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera("O valor informado não é válido para o campo va_indice: informe um número.", "Pelmora");
+        QTest::keyClick(janela.cmdFechar, Qt::Key_Escape);
+    }
+    QVERIFY(janela.isVisible());
+    g->setFocus();
     digita(g, 0, 1, "4");
     // Esc away from the grid closes the window, which writes the changed row as any closing does.
     janela.cmdFechar->setFocus();
