@@ -61,12 +61,15 @@ protected:
 };
 }
 
-std::unique_ptr<QLockFile> TravaInstanciaUnica()
+std::unique_ptr<QLockFile> TravaInstanciaUnica(QLockFile::LockError *erro)
 {
     auto trava = std::make_unique<QLockFile>(JuntaCaminho(PastaPrograma(), QStringLiteral(".pelmora.lock")));
     // Never stale by age: only a dead holder frees it, which QLockFile detects by its pid.
     trava->setStaleLockTime(0);
-    if (!trava->tryLock(0))
+    const bool tomada = trava->tryLock(0);
+    if (erro)
+        *erro = trava->error();
+    if (!tomada)
         return nullptr;
     return trava;
 }
@@ -155,9 +158,15 @@ void frmAbertura::mostraAviso()
 frmAbertura::Resultado frmAbertura::Form_Load()
 {
     // 1. One instance only.
-    m_trava = TravaInstanciaUnica();
+    QLockFile::LockError erroTrava = QLockFile::NoError;
+    m_trava = TravaInstanciaUnica(&erroTrava);
     if (!m_trava) {
-        MsgBox(QStringLiteral("O sistema já está aberto!"), vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
+        if (erroTrava == QLockFile::LockFailedError)
+            MsgBox(QStringLiteral("O sistema já está aberto!"), vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
+        else // the data file could not be written there either: say what is wrong, not "already open"
+            MsgBox(QStringLiteral("Não é possível gravar na pasta do programa:\n") + PastaPrograma()
+                       + QStringLiteral("\n\nVerifique se a pasta existe e se você pode gravar nela."),
+                   vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
         return Resultado::Encerrar;
     }
 

@@ -60,5 +60,6 @@ private:
     std::unique_ptr<QLockFile> m_trava;
 };
 
-// Keeps the single-instance lock of the program folder; null when another instance holds it.
-std::unique_ptr<QLockFile> TravaInstanciaUnica();
+// Takes the single-instance lock of the program folder. Null when it could not be taken; then
+// `erro` tells whether another instance holds it (LockFailedError) or the folder refused it.
+std::unique_ptr<QLockFile> TravaInstanciaUnica(QLockFile::LockError *erro = nullptr);

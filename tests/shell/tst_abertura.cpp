@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLockFile>
@@ -72,6 +73,7 @@ private slots:
     void segundaInstancia();
     void segundaInstanciaComPrincipalAberta();
     void travaAbandonada();
+    void pastaSemGravacao();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -338,6 +340,20 @@ void TstAbertura::travaAbandonada()
     }
     frmAbertura janela;
     QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+}
+
+void TstAbertura::pastaSemGravacao()
+{
+    // A folder the lock cannot be written in is not "already open".
+    const QString pasta = m_pasta + "/nao-existe";
+    DefinePastaPrograma(pasta);
+    RoteiroMsgBox roteiro;
+    roteiro.espera("Não é possível gravar na pasta do programa:\n" + pasta
+                       + "\n\nVerifique se a pasta existe e se você pode gravar nela.",
+                   "Atenção!!!", vbOK, vbCritical | vbOKOnly);
+    frmAbertura janela;
+    QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::Encerrar);
+    QVERIFY(!QFileInfo::exists(pasta));
 }
 
 QTEST_MAIN(TstAbertura)
