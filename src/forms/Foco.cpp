@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMdiSubWindow>
 #include <QShortcutEvent>
 #include <QTabBar>
 #include <QTimer>
@@ -20,6 +21,14 @@ bool MudancaDeCampo(const QFocusEvent *evento)
     }
 }
 
+QWidget *JanelaDe(QWidget *controle)
+{
+    QWidget *w = controle;
+    while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
 ControleSaida &ControleSaida::instancia()
 {
     static QPointer<ControleSaida> unico;
@@ -35,12 +44,53 @@ ControleSaida::ControleSaida()
     QCoreApplication::instance()->installEventFilter(this);
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::focusWindowChanged, this, [this] { ++m_trocasJanela; });
+    // Told after the focus events, so during them m_focoAtual is where the focus came from.
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, [this](QWidget *, QWidget *novo) { focoMudou(novo); });
+}
+
+ControleSaida::Pendente &ControleSaida::guardadaDe(QWidget *janela)
+{
+    m_guardadas.removeIf([](const SaidaGuardada &g) { return !g.janela || !g.saida.campo; });
+    for (SaidaGuardada &g : m_guardadas)
+        if (g.janela == janela)
+            return g.saida;
+    m_guardadas.append(SaidaGuardada{janela, {}});
+    return m_guardadas.last().saida;
+}
+
+void ControleSaida::focoMudou(QWidget *novo)
+{
+    m_focoAtual = novo;
+    // A control that is no field (a button) reached in a window with a kept leave.
+    if (novo)
+        retomaSaida(JanelaDe(novo), novo);
+}
+
+void ControleSaida::retomaSaida(QWidget *janela, QWidget *novo)
+{
+    Pendente &lugar = guardadaDe(janela);
+    const Pendente guardada = lugar;
+    lugar.limpa();
+    if (!guardada.campo || guardada.campo == novo)
+        return;
+    if (m_saida.campo && m_saida.campo != guardada.campo)
+        executaPendente();
+    m_saida = guardada;
+    QTimer::singleShot(0, this, [this] { executaPendente(); });
 }
 
 void ControleSaida::saiu(QWidget *campo, const QFocusEvent *evento, std::function<void()> aoSair)
 {
     if (m_executando || !MudancaDeCampo(evento))
         return;
+    QWidget *novo = QApplication::focusWidget();
+    if (novo && JanelaDe(novo) != JanelaDe(campo)) {
+        Pendente &guardada = guardadaDe(JanelaDe(campo));
+        guardada.campo = campo;
+        guardada.acao = std::move(aoSair);
+        return;
+    }
     if (m_saida.campo && m_saida.campo != campo)
         executaPendente();
     m_saida.campo = campo;
@@ -52,6 +102,16 @@ void ControleSaida::entrou(QWidget *campo, const QFocusEvent *evento, std::funct
 {
     if (!MudancaDeCampo(evento))
         return;
+    QWidget *janela = JanelaDe(campo);
+    if (m_focoAtual && m_focoAtual != campo && JanelaDe(m_focoAtual) != janela) {
+        // Back from another window onto the field left for it: no enter, its edit goes on.
+        Pendente &guardada = guardadaDe(janela);
+        if (guardada.campo == campo) {
+            guardada.limpa();
+            return;
+        }
+        retomaSaida(janela, campo);
+    }
     if (m_saida.campo && !m_executando) {
         m_entrada.campo = campo;
         m_entrada.acao = std::move(aoEntrar);
@@ -70,7 +130,7 @@ bool ControleSaida::executaPendente()
     m_entrada.limpa();
     bool executou = false;
     // A window being closed does not run the leave of its fields.
-    if (saida.campo && saida.acao && saida.campo->window()->isVisible()) {
+    if (saida.campo && saida.acao && JanelaDe(saida.campo)->isVisible()) {
         m_executando = true;
         struct Fim { bool &f; ~Fim() { f = false; } } fim{m_executando};
         saida.acao();

@@ -2,7 +2,9 @@
 // When a field counts as left. A field's leave handler must run before whatever took the
 // focus acts (the click of a button, the change of a tab), and it may refuse by putting the
 // focus back, which then cancels that action. Activating another window, opening a popup or
-// a message box is not leaving.
+// a message box is not leaving; nor is going to another child window of the main window: a
+// field left that way keeps its edit, and its leave runs once the focus moves on within its
+// own window.
 
 #include <QObject>
 #include <QPointer>
@@ -43,11 +45,28 @@ private:
         std::function<void()> acao;
         void limpa() { campo = nullptr; acao = nullptr; }
     };
+    // The leave of a field left for another window, kept until the focus comes back.
+    struct SaidaGuardada {
+        QPointer<QWidget> janela;
+        Pendente saida;
+    };
+    Pendente &guardadaDe(QWidget *janela);
+    void focoMudou(QWidget *novo);
+    // The focus came back into a window: the leave kept for it becomes pending, unless the
+    // focus is back on that same field.
+    void retomaSaida(QWidget *janela, QWidget *novo);
+
     Pendente m_saida;
     Pendente m_entrada;
+    QList<SaidaGuardada> m_guardadas;
+    QPointer<QWidget> m_focoAtual;
     bool m_executando = false;
     int m_trocasJanela = 0;
 };
 
 // Whether a focus change is a move between fields (not a window activation or popup).
 bool MudancaDeCampo(const QFocusEvent *evento);
+
+// The window a control belongs to: its top-level window, or the child window of the main
+// window's MDI area that holds it.
+QWidget *JanelaDe(QWidget *controle);

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -253,19 +252,11 @@ void GradeTabela::focusOutEvent(QFocusEvent *evento)
     ControleSaida::instancia().saiu(this, evento, [this] { emit LostFocus(); });
 }
 
-// The window the grid belongs to: a top-level window, or a child window of the main
-// window's MDI area (whose frame passes its close on to it).
-static QWidget *janelaDe(QWidget *w)
-{
-    while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-        w = w->parentWidget();
-    return w;
-}
-
 void GradeTabela::showEvent(QShowEvent *evento)
 {
     QTableView::showEvent(evento);
-    QWidget *janela = janelaDe(this);
+    // A child window of the MDI area gets the close its frame passes on.
+    QWidget *janela = JanelaDe(this);
     if (m_janela != janela) {
         if (m_janela)
             m_janela->removeEventFilter(this);

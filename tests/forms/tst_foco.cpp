@@ -4,6 +4,8 @@
 #include "RoteiroMsgBox.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -80,6 +82,7 @@ private slots:
     void buttonAccessKeyLeavesFirst();
     void tabKeyLeavesThenEnters();
     void windowActivationIsNotLeaving();
+    void switchingChildWindowsIsNotLeaving();
     void keyOnButtonWaitsForLeave();
 };
 
@@ -251,6 +254,45 @@ void TstFoco::windowActivationIsNotLeaving()
     QTest::qWait(20);
     QVERIFY(w.campo->hasFocus());
     QCOMPARE(w.log, QStringList());
+}
+
+// Child windows of the main window are windows of their own: going to another one and back
+// leaves no field; a field keeps its edit until the user moves within its own window.
+void TstFoco::switchingChildWindowsIsNotLeaving()
+{
+    QMdiArea area;
+    auto *primeira = new Janela;
+    auto *segunda = new QWidget;
+    auto *outroBotao = new QPushButton(QStringLiteral("Novo"), segunda);
+    auto *outroCampo = new CaixaTexto(segunda);
+    auto *l = new QVBoxLayout(segunda);
+    l->addWidget(outroBotao);
+    l->addWidget(outroCampo);
+    connect(outroCampo, &CaixaTexto::GotFocus, primeira, [primeira] { primeira->log << QStringLiteral("enter second"); });
+    connect(outroCampo, &CaixaTexto::LostFocus, primeira, [primeira] { primeira->log << QStringLiteral("leave second"); });
+    area.addSubWindow(primeira);
+    area.addSubWindow(segunda);
+    QVERIFY(ativa(area));
+    primeira->campo->setFocus();
+    QTRY_VERIFY(primeira->campo->hasFocus());
+    QTest::qWait(20);
+    primeira->log.clear();
+    QTest::mouseClick(outroCampo, Qt::LeftButton);
+    QTest::qWait(20);
+    QVERIFY(outroCampo->hasFocus());
+    QCOMPARE(primeira->log, QStringList{"enter second"});
+    QTest::mouseClick(primeira->campo, Qt::LeftButton);
+    QTest::qWait(20);
+    QVERIFY(primeira->campo->hasFocus());
+    QCOMPARE(primeira->log, QStringList{"enter second"});
+    QTest::mouseClick(primeira->botao, Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(primeira->log, (QStringList{"enter second", "leave", "click"}));
+    // Back on the field the second window had: neither its leave nor its enter.
+    primeira->log.clear();
+    QTest::mouseClick(outroCampo, Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(primeira->log, QStringList());
 }
 
 void TstFoco::keyOnButtonWaitsForLeave()
