@@ -7,13 +7,21 @@
 MaskEdBox::MaskEdBox(QWidget *parent)
     : EntradaTexto(parent)
 {
-    // Edits that bypass the mask (the context menu's cut, delete, undo) are read back
-    // into it by the same rule as a text set by code.
+    // Edits that bypass the mask (the context menu's cut, delete, undo) are read back into
+    // it: a removed stretch leaves its positions empty, as Delete does; anything else is
+    // read by the same rule as a text set by code.
     connect(this, &QLineEdit::textEdited, this, [this](const QString &mostrado) {
         if (m_mascara.isEmpty())
             return;
         const int cursor = cursorPosition();
-        preenche(mostrado);
+        const QString antes = TextoCompleto();
+        const qsizetype removidos = antes.size() - mostrado.size();
+        if (removidos > 0 && cursor + removidos <= antes.size() && antes.left(cursor) == mostrado.left(cursor)
+            && antes.mid(cursor + removidos) == mostrado.mid(cursor)) {
+            limpaFaixa(cursor, int(cursor + removidos));
+        } else {
+            preenche(mostrado);
+        }
         mostra(cursor);
     });
 }

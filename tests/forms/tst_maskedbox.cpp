@@ -20,6 +20,7 @@ private slots:
     void pasteGoesThroughMask();
     void keyPressCanDiscardOrChange();
     void changeRaisedOnContentOnly();
+    void editsOutsideTheMaskAreReadBack_data();
     void editsOutsideTheMaskAreReadBack();
 };
 
@@ -207,14 +208,34 @@ void TstMaskEdBox::changeRaisedOnContentOnly()
     QCOMPARE(mudancas, 1);
 }
 
+void TstMaskEdBox::editsOutsideTheMaskAreReadBack_data()
+{
+    QTest::addColumn<int>("inicio");
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<bool>("recorta");
+    QTest::addColumn<QString>("completo");
+    // What the context menu removes leaves prompts in place; nothing moves.
+    QTest::newRow("cut the day") << 0 << 3 << true << "__/02/2020";
+    QTest::newRow("delete the month") << 3 << 2 << false << "01/__/2020";
+    QTest::newRow("delete across a literal") << 4 << 3 << false << "01/0_/_020";
+    QTest::newRow("delete a repeated digit") << 6 << 1 << false << "01/02/_020";
+}
+
 void TstMaskEdBox::editsOutsideTheMaskAreReadBack()
 {
+    QFETCH(int, inicio);
+    QFETCH(int, tamanho);
+    QFETCH(bool, recorta);
+    QFETCH(QString, completo);
     MaskEdBox caixa;
     caixa.setMask(QStringLiteral("##/##/####"));
     caixa.setText(QStringLiteral("01022020"));
-    caixa.setSelection(0, 3);
-    caixa.cut(); // as the context menu does
-    QCOMPARE(caixa.text(), QStringLiteral("02/20/20__")); // what is left, fed from the left
+    caixa.setSelection(inicio, tamanho);
+    if (recorta)
+        caixa.cut(); // as the context menu does
+    else
+        caixa.del();
+    QCOMPARE(caixa.text(), completo);
     caixa.clear();
     QCOMPARE(caixa.text(), QStringLiteral("__/__/____"));
 }
