@@ -3,11 +3,45 @@
 #include "Erro.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace {
 const QString OrigemGrade = QStringLiteral("Grade");
+constexpr QChar Virgula = u',';
+constexpr QChar Ponto = u'.';
+constexpr int DigitosSignificativos = 15;
+
+// A number as the users read it: decimal comma, no grouping, no exponent.
+QString textoDoNumero(double valor)
+{
+    QString t = QString::number(valor, 'g', DigitosSignificativos);
+    if (t.contains(u'e')) {
+        const int ordem = int(std::floor(std::log10(std::fabs(valor))));
+        t = QString::number(valor, 'f', qMax(0, DigitosSignificativos - 1 - ordem));
+        if (t.contains(Ponto)) {
+            while (t.endsWith(u'0'))
+                t.chop(1);
+            if (t.endsWith(Ponto))
+                t.chop(1);
+        }
+    }
+    return t.replace(Ponto, Virgula);
+}
+
+// A typed number: points group thousands, the comma separates the decimals. Null when the
+// text is no number (it is kept as typed, for the data file to refuse).
+QVariant numeroDoTexto(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.remove(Ponto);
+    t.replace(Virgula, Ponto);
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && std::isfinite(v) ? QVariant(v) : QVariant();
+}
 }
 
 ResultadoConsulta ExecutaComValores(QSqlDatabase &banco, const QString &sql, const QVariantList &valores)
@@ -23,8 +57,10 @@ ResultadoConsulta ExecutaComValores(QSqlDatabase &banco, const QString &sql, con
         throw Erro(NumeroErro::ErroBancoDados, DescricaoErroMotor(q.lastError().text()), OrigemGrade);
     if (q.isSelect()) {
         const QSqlRecord registro = q.record();
-        for (int i = 0; i < registro.count(); ++i)
+        for (int i = 0; i < registro.count(); ++i) {
             r.campos << registro.fieldName(i);
+            r.tipos << registro.field(i).metaType().id();
+        }
         while (q.next()) {
             QVariantList linha;
             linha.reserve(registro.count());
@@ -50,6 +86,7 @@ void ModeloGrade::carrega(const ResultadoConsulta &resultado, const QStringList 
 {
     beginResetModel();
     m_campos = resultado.campos;
+    m_tipos = resultado.tipos;
     m_visiveis.clear();
     if (visiveis.isEmpty()) {
         for (int i = 0; i < m_campos.size(); ++i)
@@ -121,10 +158,17 @@ QVariant ModeloGrade::data(const QModelIndex &indice, int papel) const
         return {};
     if (indice.row() >= linhas())
         return QString();
-    const QVariant v = m_linhas.at(indice.row()).valores.value(m_visiveis.at(indice.column()));
-    // Shown as stored, never through the machine's locale.
-    return v.isNull() ? QString() : v.toString();
+    const int campo = m_visiveis.at(indice.column());
+    const QVariant v = m_linhas.at(indice.row()).valores.value(campo);
+    if (v.isNull())
+        return QString();
+    // Never through the machine's locale.
+    if (ehNumero(campo) && v.typeId() == QMetaType::Double)
+        return textoDoNumero(v.toDouble());
+    return v.toString();
 }
+
+bool ModeloGrade::ehNumero(int campo) const { return m_tipos.value(campo) == QMetaType::Double; }
 
 bool ModeloGrade::setData(const QModelIndex &indice, const QVariant &valor, int papel)
 {
@@ -140,9 +184,15 @@ bool ModeloGrade::setData(const QModelIndex &indice, const QVariant &valor, int 
     }
     Linha &l = m_linhas[linha];
     const int campo = m_visiveis.at(indice.column());
-    if (l.valores.at(campo).toString() == valor.toString() && !l.valores.at(campo).isNull())
+    QVariant novo = valor.toString();
+    if (ehNumero(campo)) {
+        const QVariant numero = numeroDoTexto(valor.toString());
+        if (!numero.isNull())
+            novo = numero;
+    }
+    if (l.valores.at(campo) == novo && !l.valores.at(campo).isNull())
         return true;
-    l.valores[campo] = valor.toString();
+    l.valores[campo] = novo;
     l.alterada = true;
     emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 // The rows behind the grids: every row a query gives, read at once, so no statement stays
-// open while the grid is shown. The grids reach the data through an access function the
+// open while the grid is shown. Numbers are shown and typed with the decimal comma. The grids reach the data through an access function the
 // window provides, which opens the data file for one load or one write and closes it again.
 
 #include <QAbstractTableModel>
@@ -17,6 +17,7 @@ using AcessoDados = std::function<void(const TrabalhoDados &)>;
 // all its rows (for a statement that gives none, nothing). Throws Erro on failure.
 struct ResultadoConsulta {
     QStringList campos;
+    QList<int> tipos; // per field, the type the data file declares (QMetaType id)
     QList<QVariantList> linhas;
     int afetadas = 0; // rows a write changed
 };
@@ -61,7 +62,10 @@ public:
     void remove(int linha);
 
 private:
+    bool ehNumero(int campo) const;
+
     QStringList m_campos;
+    QList<int> m_tipos;
     QList<int> m_visiveis;
     QStringList m_titulos;
     QList<bool> m_bloqueadas;

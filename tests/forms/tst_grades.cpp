@@ -68,6 +68,8 @@ private slots:
     void saveThroughAnotherConnectionWhileGridsAreOpen();
     void editedRowWrittenWhenLeft();
     void newRowLineAddsRow();
+    void numbersWithDecimalComma_data();
+    void numbersWithDecimalComma();
     void deleteRemovesSelectedRow();
     void escapeRevertsRow();
     void closingWindowWritesRow();
@@ -221,7 +223,7 @@ void TstGrades::saveThroughAnotherConnectionWhileGridsAreOpen()
     QVERIFY(executa(ConexaoOutra, QStringLiteral("INSERT INTO INDICE VALUES ('200103', 3, 0)")));
     QCOMPARE(w.grade->RowCount(), 2); // what it loaded
     // And the grid's own write passes while the other connection is idle.
-    digita(w.grade, 0, 1, QStringLiteral("1.75"));
+    digita(w.grade, 0, 1, QStringLiteral("1,75"));
     QVERIFY(w.grade->GravaLinha());
     QCOMPARE(linhasIndice(), (QStringList{"200101=1.75", "200102=2.5", "200103=3"}));
 }
@@ -251,13 +253,43 @@ void TstGrades::newRowLineAddsRow()
     digita(w.grade, 2, 0, QStringLiteral("200103"));
     QCOMPARE(w.grade->RowCount(), 3);
     QCOMPARE(w.grade->model()->rowCount(), 4);
-    digita(w.grade, 2, 1, QStringLiteral("4.25"));
+    digita(w.grade, 2, 1, QStringLiteral("4,25"));
     QTest::keyClick(w.grade, Qt::Key_Up);
     QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5", "200103=4.25"}));
     // Written once: changing it again is an update by its key.
     digita(w.grade, 2, 1, QStringLiteral("5"));
     QTest::keyClick(w.grade, Qt::Key_Up);
     QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5", "200103=5"}));
+}
+
+void TstGrades::numbersWithDecimalComma_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("gravado");
+    QTest::addColumn<QString>("mostrado");
+    QTest::newRow("decimal comma") << "9,25" << "200101=9.25" << "9,25";
+    QTest::newRow("grouping points") << "1.234,5" << "200101=1234.5" << "1234,5";
+    QTest::newRow("whole number") << "3" << "200101=3" << "3";
+    QTest::newRow("negative") << "-0,5" << "200101=-0.5" << "-0,5";
+    QTest::newRow("tiny value, no exponent") << "0,0000000000000000001" << "200101=1e-19" << "0,0000000000000000001";
+}
+
+// Numbers are typed and shown with the decimal comma, whatever the machine's settings.
+void TstGrades::numbersWithDecimalComma()
+{
+    QFETCH(QString, digitado);
+    QFETCH(QString, gravado);
+    QFETCH(QString, mostrado);
+    Janela w;
+    QVERIFY(prepara(w));
+    w.grade->setCurrentIndex(w.grade->model()->index(1, 1));
+    QCOMPARE(w.grade->Text(1), QStringLiteral("2,5"));
+    QCOMPARE(w.grade->Text(2), QStringLiteral("0,2"));
+    digita(w.grade, 0, 1, digitado);
+    QTest::keyClick(w.grade, Qt::Key_Down);
+    QCOMPARE(linhasIndice().first(), gravado);
+    w.grade->setCurrentIndex(w.grade->model()->index(0, 1));
+    QCOMPARE(w.grade->Text(1), mostrado);
 }
 
 void TstGrades::deleteRemovesSelectedRow()
@@ -276,10 +308,10 @@ void TstGrades::escapeRevertsRow()
     Janela w;
     QVERIFY(prepara(w));
     digita(w.grade, 0, 1, QStringLiteral("7"));
-    digita(w.grade, 0, 2, QStringLiteral("0.7"));
+    digita(w.grade, 0, 2, QStringLiteral("0,7"));
     QCOMPARE(w.grade->Text(1), QStringLiteral("7"));
     QTest::keyClick(w.grade, Qt::Key_Escape);
-    QCOMPARE(w.grade->Text(1), QStringLiteral("1.5"));
+    QCOMPARE(w.grade->Text(1), QStringLiteral("1,5"));
     QTest::keyClick(w.grade, Qt::Key_Down);
     QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5"}));
     // On the new-row line Escape drops the row not yet written.
@@ -300,7 +332,7 @@ void TstGrades::closingWindowWritesRow()
     w.grade->setCurrentIndex(w.grade->model()->index(1, 2));
     QTest::keyClick(w.grade, Qt::Key_F2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0.8"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0,8"));
     QVERIFY(w.close());
     QCOMPARE(ordem, QStringList{"write"});
     QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=8"}));

@@ -356,9 +356,9 @@ void TstPrincipal::indices()
 
     // Add two rows.
     digita(g, 0, 0, "202401");
-    digita(g, 0, 1, "1.5");
+    digita(g, 0, 1, "1,5");
     digita(g, 1, 0, "202402");
-    digita(g, 1, 1, "2.5");
+    digita(g, 1, 1, "2,5");
     QTest::keyClick(g, Qt::Key_Up);
     QCOMPARE(::indices(), (QStringList{"202401=1.5", "202402=2.5"}));
     // Edit, then Escape before leaving the row: nothing written.
