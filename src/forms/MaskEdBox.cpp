@@ -182,19 +182,19 @@ void MaskEdBox::poeCaractere(QChar c)
         EntradaTexto::poeCaractere(c);
         return;
     }
-    int pos = cursorPosition();
-    if (hasSelectedText()) {
-        pos = selectionStart();
-        limpaFaixa(pos, selectionEnd());
-    }
+    const int pos = hasSelectedText() ? selectionStart() : cursorPosition();
     const int alvo = proximoMarcador(pos);
     if (alvo >= m_mascara.size() || !Aceita(m_mascara.at(alvo), c)) {
-        // Typing a literal of the mask jumps past it, leaving the positions before it empty.
+        // Typing a literal of the mask jumps past it, leaving the positions before it empty;
+        // a key refused leaves the selection as it was.
         const int literal = m_mascara.indexOf(c, pos);
         const bool ehLiteral = literal >= 0 && !EhMarcador(c);
-        mostra(ehLiteral ? literal + 1 : pos);
+        if (ehLiteral)
+            mostra(literal + 1);
         return;
     }
+    if (hasSelectedText())
+        limpaFaixa(pos, selectionEnd());
     m_posicoes[alvo] = c;
     mostra(proximoMarcador(alvo + 1) < m_mascara.size() ? proximoMarcador(alvo + 1) : alvo + 1);
 }

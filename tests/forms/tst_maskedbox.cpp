@@ -15,6 +15,8 @@ private slots:
     void placeholders_data();
     void placeholders();
     void typingSkipsLiteralsAndBackspaceClears();
+    void typingOverSelection_data();
+    void typingOverSelection();
     void emptyMaskIsPlainBox();
     void removingMaskKeepsShownText();
     void pasteGoesThroughMask();
@@ -143,6 +145,26 @@ void TstMaskEdBox::typingSkipsLiteralsAndBackspaceClears()
     QCOMPARE(caixa.text(), QStringLiteral("__34_-___"));
     caixa.setPromptInclude(false);
     QCOMPARE(caixa.text(), QStringLiteral("34"));
+}
+
+void TstMaskEdBox::typingOverSelection_data()
+{
+    QTest::addColumn<QString>("tecla");
+    QTest::addColumn<QString>("completo");
+    QTest::newRow("a digit replaces the selection") << "3" << "3_/__/____";
+    QTest::newRow("a refused key keeps it") << "a" << "01/02/2020";
+}
+
+void TstMaskEdBox::typingOverSelection()
+{
+    QFETCH(QString, tecla);
+    QFETCH(QString, completo);
+    MaskEdBox caixa;
+    caixa.setMask(QStringLiteral("##/##/####"));
+    caixa.setText(QStringLiteral("01/02/2020"));
+    caixa.selectAll();
+    QTest::keyClicks(&caixa, tecla);
+    QCOMPARE(caixa.text(), completo);
 }
 
 void TstMaskEdBox::emptyMaskIsPlainBox()
