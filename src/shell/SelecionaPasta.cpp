@@ -132,6 +132,7 @@ frmPath::frmPath(QWidget *parent) : QDialog(parent)
     cmdConfirma->setDefault(true);
     cmdCancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
     cmdCancelar->setToolTip(QStringLiteral("Fecha este dialogo"));
     cmdCancelar->setIconSize(QSize(24, 24));
     cmdCancelar->setGeometry(72, Altura - 52, 56, 44);
@@ -308,6 +309,7 @@ frmDestinoGeracao::frmDestinoGeracao(const Textos &textos, QString &resultado, Q
         b->setToolTip(dica);
         b->setIconSize(QSize(24, 24));
         b->setGeometry(x, 100, 56, 44);
+        b->setAutoDefault(false);
         return b;
     };
     cmdConfirma = botao(QStyle::SP_DialogApplyButton, QStringLiteral("cmdConfirma"), textos.dicaConfirma, 12);

@@ -47,6 +47,7 @@ frmIndice::frmIndice(QWidget *parent) : QDialog(parent)
     cmdFechar->setToolTip(QStringLiteral("Fecha este diálogo"));
     cmdFechar->setIconSize(QSize(24, 24));
     cmdFechar->setFixedSize(56, 44);
+    cmdFechar->setAutoDefault(false); // Enter belongs to the grid
     lado->addWidget(cmdFechar, 0, Qt::AlignRight);
     auto *ladoWidget = new QWidget(this);
     ladoWidget->setLayout(lado);

@@ -22,6 +22,8 @@ QPushButton *botaoFigura(QWidget *pai, QStyle::StandardPixmap icone, const QStri
     b->setToolTip(dica);
     b->setIconSize(QSize(24, 24));
     b->setFixedSize(56, 44);
+    // Enter does not press a button unless the window makes it its default one.
+    b->setAutoDefault(false);
     return b;
 }
 }

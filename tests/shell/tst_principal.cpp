@@ -353,6 +353,9 @@ void TstPrincipal::indices()
     QCOMPARE(g->model()->headerData(0, Qt::Horizontal).toString(), QString("AnoMes"));
     QCOMPARE(g->model()->headerData(1, Qt::Horizontal).toString(), QString("Valor"));
     QCOMPARE(g->model()->headerData(2, Qt::Horizontal).toString(), QString("Índice"));
+    // Enter belongs to the grid: it presses no button of the window.
+    QTest::keyClick(g, Qt::Key_Return);
+    QVERIFY(janela.isVisible());
 
     // Add two rows.
     digita(g, 0, 0, "202401");
