@@ -1,3 +1,4 @@
+#include "BotoesJanela.h"
 #include "SelecionaPasta.h"
 
 #include "Globais.h"
@@ -129,10 +130,8 @@ frmPath::frmPath(QWidget *parent) : QDialog(parent)
     cmdConfirma->setToolTip(QStringLiteral("Confirma a escolha"));
     cmdConfirma->setIconSize(QSize(24, 24));
     cmdConfirma->setGeometry(8, Altura - 52, 56, 44);
-    cmdConfirma->setDefault(true);
     cmdCancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setAutoDefault(false);
     cmdCancelar->setToolTip(QStringLiteral("Fecha este dialogo"));
     cmdCancelar->setIconSize(QSize(24, 24));
     cmdCancelar->setGeometry(72, Altura - 52, 56, 44);
@@ -165,6 +164,7 @@ frmPath::frmPath(QWidget *parent) : QDialog(parent)
     connect(cmdConfirma, &QPushButton::clicked, this, &frmPath::cmdConfirma_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmPath::cmdCancelar_Click);
     connect(filArquivos, &QListView::doubleClicked, this, &frmPath::cmdConfirma_Click);
+    DefineBotoesJanela(this, cmdConfirma);
 }
 
 QString frmPath::pastaAtual() const { return m_pasta; }
@@ -309,14 +309,13 @@ frmDestinoGeracao::frmDestinoGeracao(const Textos &textos, QString &resultado, Q
         b->setToolTip(dica);
         b->setIconSize(QSize(24, 24));
         b->setGeometry(x, 100, 56, 44);
-        b->setAutoDefault(false);
         return b;
     };
     cmdConfirma = botao(QStyle::SP_DialogApplyButton, QStringLiteral("cmdConfirma"), textos.dicaConfirma, 12);
     cmdAlteraPath = botao(QStyle::SP_DirOpenIcon, QStringLiteral("cmdAlteraPath"), textos.dicaAltera, 76);
     cmdCancela = botao(QStyle::SP_DialogCancelButton, textos.nomeCancela, QStringLiteral("Fecha este Diálogo"), 140);
-    cmdConfirma->setDefault(true);
     setFixedSize(420, 156);
+    DefineBotoesJanela(this);
 
     connect(cmdConfirma, &QPushButton::clicked, this, &frmDestinoGeracao::cmdConfirma_Click);
     connect(cmdAlteraPath, &QPushButton::clicked, this, &frmDestinoGeracao::cmdAlteraPath_Click);

@@ -1,3 +1,4 @@
+#include "BotoesJanela.h"
 #include "frmAbertura.h"
 
 #include "Ajuda.h"
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -105,8 +105,6 @@ frmAbertura::frmAbertura(QWidget *parent) : QWidget(parent)
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
     cmdContinua = new QPushButton(QStringLiteral("Continuar a Instalação"), Frame1);
     cmdContinua->setObjectName(QStringLiteral("cmdContinua"));
-    cmdContinua->setDefault(true);
-    cmdContinua->setAutoDefault(true);
     botoes->addWidget(cmdCancelar);
     botoes->addStretch();
     botoes->addWidget(cmdContinua);
@@ -119,13 +117,8 @@ frmAbertura::frmAbertura(QWidget *parent) : QWidget(parent)
     connect(tmrTimer, &QTimer::timeout, this, &frmAbertura::tmrTimer_Timer);
     connect(cmdContinua, &QPushButton::clicked, this, &frmAbertura::cmdContinua_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmAbertura::cmdCancelar_Click);
-    // Esc cancels and Enter continues while the installation notice is up.
-    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] { if (Frame1->isVisible()) cmdCancelar->click(); });
-    for (int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
-        auto *enter = new QShortcut(QKeySequence(tecla), this);
-        connect(enter, &QShortcut::activated, this, [this] { if (Frame1->isVisible()) cmdContinua->click(); });
-    }
+    // Enter continues and Esc cancels while the installation notice is up.
+    DefineBotoesJanela(this, cmdContinua, cmdCancelar);
 
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());

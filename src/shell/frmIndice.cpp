@@ -1,3 +1,4 @@
+#include "BotoesJanela.h"
 #include "frmIndice.h"
 
 #include "RotinasCampo.h"
@@ -47,7 +48,6 @@ frmIndice::frmIndice(QWidget *parent) : QDialog(parent)
     cmdFechar->setToolTip(QStringLiteral("Fecha este diálogo"));
     cmdFechar->setIconSize(QSize(24, 24));
     cmdFechar->setFixedSize(56, 44);
-    cmdFechar->setAutoDefault(false); // Enter belongs to the grid
     lado->addWidget(cmdFechar, 0, Qt::AlignRight);
     auto *ladoWidget = new QWidget(this);
     ladoWidget->setLayout(lado);
@@ -55,6 +55,8 @@ frmIndice::frmIndice(QWidget *parent) : QDialog(parent)
     layout->addWidget(ladoWidget);
 
     connect(cmdFechar, &QPushButton::clicked, this, &frmIndice::cmdFechar_Click);
+    // Enter and Esc belong to the grid; the window has no default or cancel button.
+    DefineBotoesJanela(this);
     resize(640, 380);
     Form_Load();
 }

@@ -17,6 +17,6 @@ public:
     void Form_Load();
     void cmdFechar_Click();
 
-    // Esc closes the window as the close button does, writing the changed row first.
+    // A dialog's reject sends no close event: the changed row is written first, as on closing.
     void reject() override;
 };

@@ -1,3 +1,4 @@
+#include "BotoesJanela.h"
 #include "frmParametro.h"
 
 #include "Erro.h"
@@ -22,8 +23,6 @@ QPushButton *botaoFigura(QWidget *pai, QStyle::StandardPixmap icone, const QStri
     b->setToolTip(dica);
     b->setIconSize(QSize(24, 24));
     b->setFixedSize(56, 44);
-    // Enter does not press a button unless the window makes it its default one.
-    b->setAutoDefault(false);
     return b;
 }
 }
@@ -73,6 +72,7 @@ frmParametro::frmParametro(QWidget *parent) : QDialog(parent)
     // The save button is element 2 of its button array.
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(2); });
     connect(cmdFecharCorrespondencia, &QPushButton::clicked, this, &frmParametro::cmdFecharCorrespondencia_Click);
+    DefineBotoesJanela(this);
     Form_Load();
     adjustSize();
     setFixedSize(qMax(width(), 380), height());
@@ -138,13 +138,13 @@ frmBemVindo::frmBemVindo(QWidget *parent) : QDialog(parent)
     rodape->addStretch();
     cmdFechar = botaoFigura(this, QStyle::SP_DialogCloseButton, QStringLiteral("cmdFechar"),
                             QStringLiteral("Fecha este diálogo"));
-    cmdFechar->setDefault(true);
     rodape->addWidget(cmdFechar);
     layout->addLayout(rodape);
 
     // Every change of the box is written at once, whether or not the dialog is closed.
     connect(chkMostrarDialogo, &QCheckBox::toggled, this, &frmBemVindo::chkMostrarDialogo_Click);
     connect(cmdFechar, &QPushButton::clicked, this, &frmBemVindo::cmdFechar_Click);
+    DefineBotoesJanela(this);
     adjustSize();
     setFixedSize(size());
 }

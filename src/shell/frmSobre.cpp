@@ -1,3 +1,4 @@
+#include "BotoesJanela.h"
 #include "frmSobre.h"
 
 #include "Globais.h"
@@ -60,9 +61,9 @@ frmSobre::frmSobre(QWidget *parent) : QDialog(parent)
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setIconSize(QSize(24, 24));
     cmdOK->setFixedSize(56, 44);
-    cmdOK->setDefault(true);
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
     connect(cmdOK, &QPushButton::clicked, this, &frmSobre::cmdOK_Click);
+    DefineBotoesJanela(this, cmdOK, cmdOK);
 
     setFixedWidth(420);
     Form_Load();

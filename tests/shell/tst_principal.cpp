@@ -81,7 +81,7 @@ private slots:
     void bemVindoGravaACadaClique();
     void sobre();
     void indices();
-    void indicesFechadosComEsc();
+    void indicesEscEFechamento();
     void filhaQueRecusaFechar();
     void kavimoNaoInstalado();
 
@@ -389,7 +389,7 @@ void TstPrincipal::indices()
     QCOMPARE(::indices(), QStringList{"202402=3"});
 }
 
-void TstPrincipal::indicesFechadosComEsc()
+void TstPrincipal::indicesEscEFechamento()
 {
     {
         EscopoBanco banco;
@@ -401,20 +401,24 @@ void TstPrincipal::indicesFechadosComEsc()
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
     GradeTabela *g = janela.grdIndice;
     g->setFocus();
-    // A row the data file refuses keeps the window open with the row, as the close button does.
-    digita(g, 0, 1, "abc");
+    // The window has no cancel button: Esc away from the grid neither closes it nor writes.
+    digita(g, 0, 1, "4");
     janela.cmdFechar->setFocus();
+    QTest::keyClick(janela.cmdFechar, Qt::Key_Escape);
+    QVERIFY(janela.isVisible());
+    QCOMPARE(::indices(), QStringList{"202401=1.5"});
+    // A row the data file refuses keeps the window open with the row when it is closed.
+    g->setFocus();
+    digita(g, 0, 1, "abc");
     {
         RoteiroMsgBox roteiro;
         roteiro.espera("O valor informado não é válido para o campo va_indice: informe um número.", "Pelmora");
-        QTest::keyClick(janela.cmdFechar, Qt::Key_Escape);
+        janela.reject();
     }
     QVERIFY(janela.isVisible());
     g->setFocus();
     digita(g, 0, 1, "4");
-    // Esc away from the grid closes the window, which writes the changed row as any closing does.
-    janela.cmdFechar->setFocus();
-    QTest::keyClick(janela.cmdFechar, Qt::Key_Escape);
+    janela.reject();
     QVERIFY(!janela.isVisible());
     QCOMPARE(::indices(), QStringList{"202401=4"});
 }

@@ -1,0 +1,62 @@
+#include "BotoesJanela.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+class FiltroBotoes : public QObject {
+public:
+    FiltroBotoes(QWidget *janela, QPushButton *padrao, QPushButton *cancelar)
+        : QObject(janela), m_janela(janela), m_padrao(padrao), m_cancelar(cancelar)
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        switch (tecla->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto *focado = qobject_cast<QPushButton *>(QApplication::focusWidget());
+                focado && m_janela->isAncestorOf(focado)) {
+                pressiona(focado);
+            } else {
+                pressiona(m_padrao);
+            }
+            return true;
+        case Qt::Key_Escape:
+            pressiona(m_cancelar);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void pressiona(QPushButton *botao)
+    {
+        if (botao && botao->isVisibleTo(m_janela) && botao->isEnabled())
+            botao->click();
+    }
+
+    QWidget *m_janela;
+    QPointer<QPushButton> m_padrao;
+    QPointer<QPushButton> m_cancelar;
+};
+}
+
+void DefineBotoesJanela(QWidget *janela, QPushButton *padrao, QPushButton *cancelar)
+{
+    for (QPushButton *botao : janela->findChildren<QPushButton *>()) {
+        // The filter decides what Enter presses; Qt's default-button rules stay out of it.
+        botao->setAutoDefault(false);
+        botao->setDefault(false);
+    }
+    janela->installEventFilter(new FiltroBotoes(janela, padrao, cancelar));
+}

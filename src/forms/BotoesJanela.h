@@ -1,0 +1,11 @@
+#pragma once
+// Enter and Esc as the program's windows had them: Enter on a focused button presses that
+// button, Enter anywhere else presses the window's default button (nothing when it has none),
+// and Esc presses its cancel button (nothing when it has none). Qt's own dialogs would press
+// the first button on Enter and close on Esc.
+
+class QPushButton;
+class QWidget;
+
+// Call once the window's buttons exist. A hidden or disabled button is never pressed.
+void DefineBotoesJanela(QWidget *janela, QPushButton *padrao = nullptr, QPushButton *cancelar = nullptr);
