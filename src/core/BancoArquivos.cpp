@@ -1,15 +1,15 @@
 #include "BancoArquivos.h"
 
+#include "ArquivoTexto.h"
 #include "Erro.h"
 #include "Globais.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 const QString Origem = QStringLiteral("Pelmora");
@@ -17,17 +17,6 @@ const QString Origem = QStringLiteral("Pelmora");
 // The program's own join: the folder as reported, "/", the name.
 QString juntaNaPasta(const QString &pasta, const QString &nome) { return pasta + QLatin1Char('/') + nome; }
 
-int32_t numeroDoErroDeArquivo(QFileDevice::FileError e)
-{
-    switch (e) {
-    case QFileDevice::PermissionsError:
-        return NumeroErro::PermissaoNegada;
-    case QFileDevice::ResourceError:
-        return NumeroErro::DiscoCheio;
-    default:
-        return NumeroErro::ErroAcessoArquivo;
-    }
-}
 } // namespace
 
 QString NomePrograma::CopiaAntiga(int n) { return QStringLiteral("contribuinte%1.md_").arg(n); }
@@ -55,6 +44,33 @@ bool ArquivoExiste(const QString &caminho)
     return !caminho.isEmpty() && QFileInfo::exists(caminho);
 }
 
+void CopiaArquivo(const QString &origem, const QString &destino)
+{
+    QFile de(origem);
+    if (!de.open(QIODevice::ReadOnly))
+        throw ErroArquivo(errno, origem);
+    // Written under a temporary name beside the destination and put in its place only when
+    // complete: a failed copy never leaves a half-written destination.
+    QSaveFile para(destino);
+    if (!para.open(QIODevice::WriteOnly))
+        throw ErroArquivo(errno, destino);
+    QByteArray bloco;
+    while (!(bloco = de.read(1 << 20)).isEmpty()) {
+        if (para.write(bloco) != bloco.size()) {
+            const int codigo = errno;
+            para.cancelWriting();
+            throw ErroArquivo(codigo, destino);
+        }
+    }
+    if (de.error() != QFileDevice::NoError) {
+        const int codigo = errno;
+        para.cancelWriting();
+        throw ErroArquivo(codigo, origem);
+    }
+    if (!para.commit())
+        throw ErroArquivo(errno, destino);
+}
+
 void MoveArquivo(const QString &origem, const QString &destino)
 {
     const QFileInfo de(origem);
@@ -68,23 +84,8 @@ void MoveArquivo(const QString &origem, const QString &destino)
         throw Erro(NumeroErro::ErroAcessoArquivo,
                    QStringLiteral("Origem e destino são o mesmo arquivo: ") + origem, Origem);
 
-    // The copy lands under a temporary name beside the destination and replaces it only
-    // when complete, so a failed copy never leaves a half-written destination.
-    const QString temporario = para.absolutePath() + QStringLiteral("/.") + para.fileName()
-        + QStringLiteral(".pelmora-tmp");
-    QFile::remove(temporario);
-    QFile fonte(origem);
-    if (!fonte.copy(temporario)) {
-        QFile::remove(temporario);
-        throw Erro(numeroDoErroDeArquivo(fonte.error()), fonte.errorString(), Origem);
-    }
-    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(destino).constData()) != 0) {
-        const int e = errno;
-        QFile::remove(temporario);
-        throw Erro(e == EACCES || e == EPERM ? NumeroErro::PermissaoNegada : NumeroErro::ErroAcessoArquivo,
-                   QString::fromLocal8Bit(std::strerror(e)) + QStringLiteral(": ") + destino, Origem);
-    }
+    CopiaArquivo(origem, destino);
     QFile apagar(origem);
     if (!apagar.remove())
-        throw Erro(numeroDoErroDeArquivo(apagar.error()), apagar.errorString(), Origem);
+        throw ErroArquivo(errno, origem);
 }

@@ -24,5 +24,8 @@ QString CaminhoNoPrograma(const QString &nome);
 QString CaminhoBanco();
 // Whether a file or a folder exists at the path; never fails.
 bool ArquivoExiste(const QString &caminho);
+// Copies the source over the destination through a temporary file beside it, so the
+// destination is either the old file or the complete copy; throws Erro.
+void CopiaArquivo(const QString &origem, const QString &destino);
 // Copies the source over the destination (replacing it), then deletes the source; throws Erro.
 void MoveArquivo(const QString &origem, const QString &destino);

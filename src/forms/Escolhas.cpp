@@ -18,7 +18,6 @@ R &respondedor()
     return r;
 }
 RespondedorArquivo &respArquivo() { return respondedor<RespondedorArquivo>(); }
-RespondedorPasta &respPasta() { return respondedor<RespondedorPasta>(); }
 RespondedorImpressora &respImpressora() { return respondedor<RespondedorImpressora>(); }
 QString &escolhida()
 {
@@ -50,14 +49,6 @@ QString EscolheArquivo(const PedidoArquivo &pedido)
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return QString();
     return dialogo.selectedFiles().constFirst();
-}
-
-QString EscolhePasta(const PedidoPasta &pedido)
-{
-    if (respPasta())
-        return respPasta()(pedido);
-    SetaSobreCaixa seta;
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), pedido.titulo, pedido.pasta);
 }
 
 QString EscolheImpressora(const PedidoImpressora &pedido)
@@ -97,7 +88,6 @@ QString EscolheImpressoraOuErro(const PedidoImpressora &pedido)
 QString ImpressoraEscolhida() { return escolhida(); }
 
 RespondedorArquivo InstalaRespondedorArquivo(RespondedorArquivo r) { return troca(respArquivo(), std::move(r)); }
-RespondedorPasta InstalaRespondedorPasta(RespondedorPasta r) { return troca(respPasta(), std::move(r)); }
 RespondedorImpressora InstalaRespondedorImpressora(RespondedorImpressora r)
 {
     return troca(respImpressora(), std::move(r));

@@ -1,6 +1,7 @@
 #pragma once
-// The chooser services: open a file, choose a folder, choose a printer. Each shows the
-// platform's dialog, or asks a responder that tests install (as with the message box).
+// The chooser services: open a file, choose a printer. Each shows the platform's dialog, or
+// asks a responder that tests install (as with the message box). Folders are chosen with the
+// program's own chooser, SelecionaPasta.
 // An empty result means the user cancelled.
 
 #include <QString>
@@ -18,23 +19,15 @@ struct PedidoArquivo {
     QStringList filtros; // e.g. "Banco de dados (*.mdb)"
 };
 
-struct PedidoPasta {
-    QString titulo;
-    QString pasta; // where the dialog starts
-};
-
 struct PedidoImpressora {
     QString titulo;
 };
 
 using RespondedorArquivo = std::function<QString(const PedidoArquivo &)>;
-using RespondedorPasta = std::function<QString(const PedidoPasta &)>;
 using RespondedorImpressora = std::function<QString(const PedidoImpressora &)>;
 
 // The chosen file's full path, empty on cancel.
 QString EscolheArquivo(const PedidoArquivo &pedido);
-// The chosen folder's full path, empty on cancel.
-QString EscolhePasta(const PedidoPasta &pedido);
 // The chosen printer's name, empty on cancel.
 QString EscolheImpressora(const PedidoImpressora &pedido = {});
 // As EscolheImpressora, but a cancel throws the error ErroCancelamentoEscolha.
@@ -44,5 +37,4 @@ QString EscolheImpressoraOuErro(const PedidoImpressora &pedido = {});
 QString ImpressoraEscolhida();
 
 RespondedorArquivo InstalaRespondedorArquivo(RespondedorArquivo respondedor);
-RespondedorPasta InstalaRespondedorPasta(RespondedorPasta respondedor);
 RespondedorImpressora InstalaRespondedorImpressora(RespondedorImpressora respondedor);

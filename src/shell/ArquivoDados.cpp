@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 Erro naoEhDados(const QString &caminho, const QString &motivo)
@@ -43,30 +42,6 @@ void VerificaArquivoDeDados(const QString &caminho)
             throw;
         throw naoEhDados(caminho, QStringLiteral("O arquivo não pode ser aberto."));
     }
-}
-
-void CopiaArquivoSeguro(const QString &origem, const QString &destino)
-{
-    QFile de(origem);
-    if (!de.open(QIODevice::ReadOnly))
-        throw Erro(NumeroErro::ArquivoNaoEncontrado, de.errorString() + QStringLiteral(": ") + origem);
-    QSaveFile para(destino);
-    if (!para.open(QIODevice::WriteOnly))
-        throw Erro(NumeroErro::PermissaoNegada, para.errorString() + QStringLiteral(": ") + destino);
-    QByteArray bloco;
-    while (!(bloco = de.read(1 << 20)).isEmpty()) {
-        if (para.write(bloco) != bloco.size()) {
-            const QString motivo = para.errorString();
-            para.cancelWriting();
-            throw Erro(NumeroErro::DiscoCheio, motivo + QStringLiteral(": ") + destino);
-        }
-    }
-    if (de.error() != QFileDevice::NoError) {
-        para.cancelWriting();
-        throw Erro(NumeroErro::ErroAcessoArquivo, de.errorString() + QStringLiteral(": ") + origem);
-    }
-    if (!para.commit())
-        throw Erro(NumeroErro::ErroAcessoArquivo, para.errorString() + QStringLiteral(": ") + destino);
 }
 
 bool MesmoCaminho(const QString &a, const QString &b)

@@ -14,9 +14,5 @@ QString CaminhoBancoNovo();
 // file of this program with an intact structure. Opens it read-only and runs none of its code.
 void VerificaArquivoDeDados(const QString &caminho);
 
-// Copies a file over another through a temporary file in the destination's folder, so the
-// destination is either the old file or the complete copy; throws Erro.
-void CopiaArquivoSeguro(const QString &origem, const QString &destino);
-
 // Whether two paths name the same folder or file (after resolving links and "..").
 bool MesmoCaminho(const QString &a, const QString &b);

@@ -277,7 +277,7 @@ void FazerCopiaSeguranca()
         }
         criaPastaSeFalta(destino);
         DefinePonteiro(Ponteiro::Ampulheta);
-        CopiaArquivoSeguro(CaminhoBanco(), arquivoDaCopia(destino));
+        CopiaArquivo(CaminhoBanco(), arquivoDaCopia(destino));
         DefinePonteiro(Ponteiro::Padrao);
         MsgBox(QStringLiteral("Cópia de contribuinte.mdb armazenada em ") + LF + LF + destino + LF + LF
                    + QStringLiteral("com sucesso !"),
@@ -337,7 +337,7 @@ void RestaurarCopiaSeguranca()
         // last step, in one rename.
         const QString provisorio = CaminhoNoPrograma(TempRestaurar);
         ArquivoProvisorio guarda(provisorio);
-        CopiaArquivoSeguro(copia, provisorio);
+        CopiaArquivo(copia, provisorio);
         const QString atual = QString::number(Globais::db_versao);
         const VersaoDaCopia versao = versaoDaCopia(provisorio);
         const bool mesmaVersao = versao.estado == VersaoDaCopia::Lida && versao.valor == atual;

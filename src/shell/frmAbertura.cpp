@@ -206,7 +206,7 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                     DefinePonteiro(Ponteiro::Ampulheta);
                     QCoreApplication::processEvents();
                     Label1->setText(QStringLiteral("Iniciando a copia do arquivo de dados ... aguarde !!"));
-                    CopiaArquivoSeguro(escolhido, CaminhoBanco());
+                    CopiaArquivo(escolhido, CaminhoBanco());
                     DefinePonteiro(Ponteiro::Seta);
                     QCoreApplication::processEvents();
                     mostraAviso();

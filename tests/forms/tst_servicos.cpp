@@ -197,14 +197,12 @@ void TstServicos::choosersAreScriptable()
 {
     RoteiroEscolhas roteiro;
     roteiro.esperaArquivo(QStringLiteral("Localiza Base de Dados"), QStringLiteral("/dados/Contribuinte.mdb"))
-        .esperaPasta(QStringLiteral("Gerar em"), QString())
         .esperaImpressora(QStringLiteral("Laser"))
         .esperaImpressora(QString());
     PedidoArquivo pedido{QStringLiteral("Localiza Base de Dados"), QString(), QStringLiteral("Contribuinte.mdb"),
                          {QStringLiteral("*.mdb")}};
     QCOMPARE(EscolheArquivo(pedido), QStringLiteral("/dados/Contribuinte.mdb"));
     QCOMPARE(roteiro.arquivos().at(0).nome, QStringLiteral("Contribuinte.mdb"));
-    QCOMPARE(EscolhePasta({QStringLiteral("Gerar em"), QString()}), QString());
     QCOMPARE(EscolheImpressoraOuErro(), QStringLiteral("Laser"));
     QCOMPARE(ImpressoraEscolhida(), QStringLiteral("Laser"));
     try {

@@ -7,7 +7,6 @@ const char *nomeTipo(RoteiroEscolhas::Tipo t)
 {
     switch (t) {
     case RoteiroEscolhas::Tipo::Arquivo: return "file";
-    case RoteiroEscolhas::Tipo::Pasta: return "folder";
     case RoteiroEscolhas::Tipo::Impressora: return "printer";
     case RoteiroEscolhas::Tipo::Ajuda: return "help";
     }
@@ -21,10 +20,6 @@ RoteiroEscolhas::RoteiroEscolhas()
         m_arquivos.append(p);
         return responde(Tipo::Arquivo, p.titulo);
     });
-    m_pastaAnterior = InstalaRespondedorPasta([this](const PedidoPasta &p) {
-        m_pastas.append(p);
-        return responde(Tipo::Pasta, p.titulo);
-    });
     m_impressoraAnterior = InstalaRespondedorImpressora(
         [this](const PedidoImpressora &p) { return responde(Tipo::Impressora, p.titulo); });
     m_ajudaAnterior = InstalaRespondedorAjuda([this](const PedidoAjuda &p) {
@@ -36,7 +31,6 @@ RoteiroEscolhas::RoteiroEscolhas()
 RoteiroEscolhas::~RoteiroEscolhas()
 {
     InstalaRespondedorArquivo(std::move(m_arquivoAnterior));
-    InstalaRespondedorPasta(std::move(m_pastaAnterior));
     InstalaRespondedorImpressora(std::move(m_impressoraAnterior));
     InstalaRespondedorAjuda(std::move(m_ajudaAnterior));
     for (const Espera &e : m_esperas)
@@ -48,12 +42,6 @@ RoteiroEscolhas::~RoteiroEscolhas()
 RoteiroEscolhas &RoteiroEscolhas::esperaArquivo(const QString &titulo, const QString &resposta)
 {
     m_esperas.append({Tipo::Arquivo, titulo, resposta});
-    return *this;
-}
-
-RoteiroEscolhas &RoteiroEscolhas::esperaPasta(const QString &titulo, const QString &resposta)
-{
-    m_esperas.append({Tipo::Pasta, titulo, resposta});
     return *this;
 }
 

@@ -12,19 +12,17 @@
 
 class RoteiroEscolhas {
 public:
-    enum class Tipo { Arquivo, Pasta, Impressora, Ajuda };
+    enum class Tipo { Arquivo, Impressora, Ajuda };
 
     RoteiroEscolhas();
     ~RoteiroEscolhas();
 
     // Title "" is not checked. The answer is a path or printer name ("" = cancel).
     RoteiroEscolhas &esperaArquivo(const QString &titulo, const QString &resposta);
-    RoteiroEscolhas &esperaPasta(const QString &titulo, const QString &resposta);
     RoteiroEscolhas &esperaImpressora(const QString &resposta);
     RoteiroEscolhas &esperaAjuda(int contexto);
 
     const QList<PedidoArquivo> &arquivos() const { return m_arquivos; }
-    const QList<PedidoPasta> &pastas() const { return m_pastas; }
     const QList<PedidoAjuda> &ajudas() const { return m_ajudas; }
 
 private:
@@ -38,11 +36,9 @@ private:
 
     QList<Espera> m_esperas;
     QList<PedidoArquivo> m_arquivos;
-    QList<PedidoPasta> m_pastas;
     QList<PedidoAjuda> m_ajudas;
     QStringList m_falhas;
     RespondedorArquivo m_arquivoAnterior;
-    RespondedorPasta m_pastaAnterior;
     RespondedorImpressora m_impressoraAnterior;
     RespondedorAjuda m_ajudaAnterior;
 };
