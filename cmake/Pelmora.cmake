@@ -29,8 +29,12 @@ function(pelmora_library name)
 endfunction()
 
 # One test executable per tst_*.cpp of the calling folder, run under the offscreen platform.
+# SUPPORT names the test helpers it links (default: those of the window services).
 function(pelmora_tests prefix)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUPPORT" "DEPENDS" ${ARGN})
+  if(NOT ARG_SUPPORT)
+    set(ARG_SUPPORT pelmora_testsupport)
+  endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB _extra CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(_t ${_tests})
@@ -39,7 +43,7 @@ function(pelmora_tests prefix)
     add_executable(${_target} ${_t} ${_extra})
     set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_options(${_target} PRIVATE ${PELMORA_WARNINGS})
-    target_link_libraries(${_target} PRIVATE pelmora_testsupport ${ARG_DEPENDS} Qt6::Test)
+    target_link_libraries(${_target} PRIVATE ${ARG_SUPPORT} ${ARG_DEPENDS} Qt6::Test)
     add_test(NAME ${_target} COMMAND ${_target})
     set_tests_properties(${_target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${CMAKE_BINARY_DIR}/data"

@@ -2,7 +2,6 @@
 
 #include "Banco.h"
 #include "Erro.h"
-#include "TrataErro.h"
 
 #include <array>
 
@@ -46,22 +45,17 @@ bool TabelaExiste(const QString &tabela)
 
 bool ExisteRegistro(const QString &valor, const QString &tabela, const QString &coluna)
 {
-    try {
-        for (const TabelaDeCodigos &t : TabelasDeCodigos) {
-            if (tabela.compare(QLatin1String(t.tabela), Qt::CaseInsensitive) != 0
-                || coluna.compare(QLatin1String(t.coluna), Qt::CaseInsensitive) != 0)
-                continue;
-            EscopoBanco banco;
-            const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
-                                    .arg(QLatin1String(t.tabela), QLatin1String(t.coluna));
-            return banco.consulta(sql, {valor}).inteiro(0) != 0;
-        }
-        throw Erro(NumeroErro::ArgumentoInvalido,
-                   QStringLiteral("Tabela de códigos desconhecida: ") + tabela + QLatin1Char('.') + coluna);
-    } catch (const std::exception &e) {
-        TrataErroPendente(e);
-        return true;
+    for (const TabelaDeCodigos &t : TabelasDeCodigos) {
+        if (tabela.compare(QLatin1String(t.tabela), Qt::CaseInsensitive) != 0
+            || coluna.compare(QLatin1String(t.coluna), Qt::CaseInsensitive) != 0)
+            continue;
+        EscopoBanco banco;
+        const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                                .arg(QLatin1String(t.tabela), QLatin1String(t.coluna));
+        return banco.consulta(sql, {valor}).inteiro(0) != 0;
     }
+    throw Erro(NumeroErro::ArgumentoInvalido,
+               QStringLiteral("Tabela de códigos desconhecida: ") + tabela + QLatin1Char('.') + coluna);
 }
 
 int TipoAspas(QString &texto)

@@ -1,13 +1,10 @@
 #include "Datas.h"
 
-#include "MsgBox.h"
 #include "Texto.h"
 
 #include <QRegularExpression>
 
 namespace {
-const QString TituloAtencao = QStringLiteral("Atenção");
-const QString TituloAviso = QStringLiteral("Aviso");
 const QString Prompt = QStringLiteral("_");
 
 QDate &hojeDefinido()
@@ -15,8 +12,6 @@ QDate &hojeDefinido()
     static QDate hoje;
     return hoje;
 }
-
-void avisa(const QString &texto, const QString &titulo) { MsgBox(texto, vbOKOnly, titulo); }
 }
 
 QDate Hoje()
@@ -47,55 +42,49 @@ QDate TextoParaData(const QString &data)
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-bool VerificaDataFutura(const QString &data, bool permiteFutura)
+Veredito RecusaDataFutura(const QString &data, bool permiteFutura)
 {
     const QDate d = TextoParaData(data);
     if (!d.isValid()) {
-        avisa(MsgDataInvalida, TituloAtencao);
-        return false;
+        return Recusa{MsgDataInvalida, TituloAtencao};
     }
     if (!permiteFutura && d > Hoje()) {
-        avisa(MsgDataFutura, TituloAtencao);
-        return false;
+        return Recusa{MsgDataFutura, TituloAtencao};
     }
-    return true;
+    return std::nullopt;
 }
 
-bool VerificaDataDigitada(QString &data, bool permiteFutura)
+Veredito RecusaDataDigitada(QString &data, bool permiteFutura)
 {
     if (data == DataVazia)
-        return true;
+        return std::nullopt;
     const QString dia = CompletaZerosEsquerda(SubstituiTexto(data.mid(0, 2), Prompt, QString()), 2);
     const QString mes = CompletaZerosEsquerda(SubstituiTexto(data.mid(3, 2), Prompt, QString()), 2);
     // Compared as two-character texts; the days of each month are the calendar's business.
     if (mes == u"00" || dia == u"00" || dia > u"31" || mes > u"12") {
-        avisa(MsgDataInvalida, TituloAtencao);
-        return false;
+        return Recusa{MsgDataInvalida, TituloAtencao};
     }
     const QString ano = SubstituiTexto(data.mid(6, 4), Prompt, QString());
     if (ano.size() < 4) {
-        avisa(MsgAnoQuatroDigitos, TituloAviso);
-        return false;
+        return Recusa{MsgAnoQuatroDigitos, TituloAviso};
     }
     data = dia + u'/' + mes + u'/' + ano;
-    return VerificaDataFutura(data, permiteFutura);
+    return RecusaDataFutura(data, permiteFutura);
 }
 
-bool VerificaPeriodo(const QString &fim, const QString &inicio, bool permiteFutura)
+Veredito RecusaPeriodo(const QString &fim, const QString &inicio, bool permiteFutura)
 {
     if (fim == DataVazia)
-        return true;
+        return std::nullopt;
     if (inicio == DataVazia) {
-        avisa(MsgInicioNaoEspecificado, TituloAtencao);
-        return false;
+        return Recusa{MsgInicioNaoEspecificado, TituloAtencao};
     }
-    if (!VerificaDataFutura(fim, permiteFutura))
-        return false;
+    if (Veredito recusa = RecusaDataFutura(fim, permiteFutura))
+        return recusa;
     const QDate dInicio = TextoParaData(inicio);
     const QDate dFim = TextoParaData(fim);
     if (dInicio.isValid() && dInicio > dFim) {
-        avisa(MsgFimMenorQueInicio, TituloAtencao);
-        return false;
+        return Recusa{MsgFimMenorQueInicio, TituloAtencao};
     }
-    return true;
+    return std::nullopt;
 }

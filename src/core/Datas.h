@@ -2,6 +2,8 @@
 // Dates as the user types them (dd/mm/yyyy in a box whose empty text is "__/__/____") and as
 // they are stored (yyyymmdd).
 
+#include "Recusa.h"
+
 #include <QDate>
 #include <QString>
 
@@ -29,16 +31,15 @@ bool AnoBissexto(int ano);
 // The date of a dd/mm/yyyy text, or an invalid QDate when it is none.
 QDate TextoParaData(const QString &data);
 
-// Yes when the text is a date and, unless future dates are allowed, not after today;
-// shows its own message when answering no.
-bool VerificaDataFutura(const QString &data, bool permiteFutura);
+// The refusal of a date that is not one or, unless future dates are allowed, is after today.
+Veredito RecusaDataFutura(const QString &data, bool permiteFutura);
 
 // What a date box checks on leaving it, without the box: the empty date passes; otherwise
-// the typed text is normalised in place (1_/2_/2020 → 01/02/2020) and checked, showing the
-// message on refusal. The box is emptied when this answers no.
-bool VerificaDataDigitada(QString &data, bool permiteFutura);
+// the typed text is normalised in place (1_/2_/2020 → 01/02/2020) and checked. The box is
+// emptied when this refuses.
+Veredito RecusaDataDigitada(QString &data, bool permiteFutura);
 
 // What an end-date box checks on leaving it, without the box: an empty end passes; it needs
-// a start date, must be a date allowed by the flag and must not precede the start. Shows the
-// message on refusal; the box is emptied when this answers no.
-bool VerificaPeriodo(const QString &fim, const QString &inicio, bool permiteFutura);
+// a start date, must be a date allowed by the flag and must not precede the start. The box
+// is emptied when this refuses.
+Veredito RecusaPeriodo(const QString &fim, const QString &inicio, bool permiteFutura);

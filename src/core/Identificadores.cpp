@@ -112,3 +112,10 @@ QString DesformataCpfCnpj(const QString &texto)
             digitos += c;
     return digitos;
 }
+
+Veredito RecusaCpfCnpj(QString numero, bool permiteCpe)
+{
+    if (permiteCpe ? ValidaCpfCnpjCpe(numero) : ValidaCpfCnpj(numero))
+        return std::nullopt;
+    return Recusa{permiteCpe ? MsgCpfCnpjCpeInvalido : MsgCpfCnpjInvalido, TituloAtencao};
+}

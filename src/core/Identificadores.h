@@ -2,6 +2,8 @@
 // Check digits and display forms of the CPF, CNPJ, CPE and state registration. Texts that are
 // not all digits, or not of the routine's length, are answered no.
 
+#include "Recusa.h"
+
 #include <QString>
 
 // Widths of the identifiers as they are stored (digits only).
@@ -22,6 +24,11 @@ bool ValidaInscricaoEstadual(const QString &inscricao);
 bool ValidaCpfCnpj(QString &numero);
 // As ValidaCpfCnpj, and also yes for a valid CPE (8 digits).
 bool ValidaCpfCnpjCpe(QString &numero);
+// The refusal of a trimmed identification number that is neither a valid CPF nor CNPJ (nor
+// CPE, when allowed).
+inline const QString MsgCpfCnpjInvalido = QStringLiteral("CPF/CNPJ inválido.");
+inline const QString MsgCpfCnpjCpeInvalido = QStringLiteral("CPF/CNPJ/CPE inválido.");
+Veredito RecusaCpfCnpj(QString numero, bool permiteCpe);
 // Display form chosen by the trimmed length: CPE 1234567-8, CPF 123.456.789-01, else CNPJ layout.
 QString FormataCpfCnpj(const QString &numero);
 // The digits of a display form (or of raw digits, which come back unchanged).

@@ -100,3 +100,11 @@ QString TextoParaExibicao(const QString &texto)
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
 }
+
+bool MostraRecusa(const Veredito &recusa)
+{
+    if (!recusa)
+        return true;
+    MsgBox(recusa->texto, vbOKOnly, recusa->titulo);
+    return false;
+}

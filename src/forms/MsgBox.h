@@ -2,6 +2,8 @@
 // The one message-box service. Every box of the program goes through MsgBox, so tests
 // can install a responder that checks each text and title exactly and answers it.
 
+#include "Recusa.h"
+
 #include <QString>
 #include <functional>
 
@@ -47,6 +49,9 @@ using RespondedorMsgBox = std::function<int(const PedidoMsgBox &)>;
 
 // Shows a modal box and returns the button pressed (vbOK, vbCancel, vbYes, vbNo, ...).
 int MsgBox(const QString &texto, int estilo = vbOKOnly, const QString &titulo = QString());
+
+// Shows a check's refusal, if any, in an OK box; answers yes when there was none.
+bool MostraRecusa(const Veredito &recusa);
 
 // Replaces the real box (tests); an empty function puts the real box back.
 // Returns the previous responder so scopes can nest.

@@ -25,8 +25,6 @@
 namespace {
 
 const QString LF = QStringLiteral("\n");
-const QString TituloAtencao = QStringLiteral("Atenção");
-const QString TituloAviso = QStringLiteral("Aviso");
 const QString TituloErroBackup = QStringLiteral("Erro ao recuperar Backup");
 // The name of the safety copy in its folder.
 const QString NomeCopia = QStringLiteral("contribuinte.mdb");

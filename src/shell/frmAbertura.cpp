@@ -260,7 +260,7 @@ void frmAbertura::cmdContinua_Click()
     // Carrying the data of the previous version across needs the export and import of all data.
     MsgBox(QStringLiteral("A atualização dos dados da versão anterior ainda não está disponível nesta versão "
                           "do programa.\nNenhum arquivo foi alterado."),
-           vbExclamation | vbOKOnly, QStringLiteral("Atenção"));
+           vbExclamation | vbOKOnly, TituloAtencao);
 }
 
 void frmAbertura::cmdCancelar_Click() { emit encerrar(); }

@@ -33,7 +33,7 @@ void MostraErroParametro(const std::exception &e)
     const ErroInfo &erro = ErroPendente::atual();
     MsgBox(QStringLiteral("Ocorreu o seguinte erro : ") + QString::number(erro.numero) + QLatin1Char('\n')
                + erro.descricao,
-           vbOKOnly, QStringLiteral("Atenção"));
+           vbOKOnly, TituloAtencao);
 }
 
 frmParametro::frmParametro(QWidget *parent) : QDialog(parent)
@@ -103,7 +103,7 @@ void frmParametro::cmdSalvar_Click(int)
         MostraErroParametro(e);
         return;
     }
-    MsgBox(QStringLiteral("Parâmetros salvos!"), vbOKOnly, QStringLiteral("Aviso"));
+    MsgBox(QStringLiteral("Parâmetros salvos!"), vbOKOnly, TituloAviso);
     accept();
 }
 

@@ -236,7 +236,7 @@ void ExecutaKavimo()
         MsgBox(QStringLiteral("Atenção o programa de Geração do Kavimo não foi instalado !!\r\n"
                               "Obtenha o programa de instalação no sítio da Secretaria de Fazenda na internet\r\n"
                               "de instalação do Kavimo!"),
-               vbExclamation | vbOKOnly, QStringLiteral("Atenção"));
+               vbExclamation | vbOKOnly, TituloAtencao);
         return;
     }
     // Started by its absolute path, with no shell in between.

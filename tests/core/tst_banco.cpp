@@ -5,7 +5,6 @@
 #include "Erro.h"
 #include "ErroLancado.h"
 #include "Globais.h"
-#include "MsgBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,7 +65,7 @@ private slots:
     void tabelaExiste_data();
     void tabelaExiste();
     void existeRegistro();
-    void existeRegistroRespondeSimNoErro();
+    void existeRegistroLancaNoErro();
     void arquivoExiste();
     void moveArquivo();
     void tipoAspas_data();
@@ -426,31 +425,19 @@ void TstBanco::existeRegistro()
                             QStringLiteral("Co_regiao_fiscal")));
 }
 
-void TstBanco::existeRegistroRespondeSimNoErro()
+void TstBanco::existeRegistroLancaNoErro()
 {
-    QList<PedidoMsgBox> caixas;
-    auto anterior = InstalaRespondedorMsgBox([&](const PedidoMsgBox &p) {
-        caixas << p;
-        return int(vbOK);
-    });
     // The table is one of the lookup tables but the data file lacks it.
-    const bool semTabela = ExisteRegistro(QStringLiteral("01"), QStringLiteral("NATJUR"),
-                                          QStringLiteral("Co_natureza_juridica"));
+    QCOMPARE(ErroLancado([] { ExisteRegistro(QStringLiteral("01"), QStringLiteral("NATJUR"),
+                                             QStringLiteral("Co_natureza_juridica")); }),
+             NumeroErro::ErroBancoDados);
     // A pair outside the lookup list never reaches the engine.
-    const bool foraDaLista = ExisteRegistro(QStringLiteral("1"), QStringLiteral("Linha"), QStringLiteral("Nome"));
+    QCOMPARE(ErroLancado([] { ExisteRegistro(QStringLiteral("1"), QStringLiteral("Linha"), QStringLiteral("Nome")); }),
+             NumeroErro::ArgumentoInvalido);
     DefinePastaPrograma(m_pasta->filePath(QStringLiteral("vazia")));
-    const bool semArquivo = ExisteRegistro(QStringLiteral("001"), QStringLiteral("REGFISC"),
-                                           QStringLiteral("Co_regiao_fiscal"));
-    InstalaRespondedorMsgBox(anterior);
-    QVERIFY(semTabela);
-    QVERIFY(foraDaLista);
-    QVERIFY(semArquivo);
-    QCOMPARE(caixas.size(), 3);
-    QVERIFY(caixas[0].texto.startsWith(QStringLiteral("Erro       :  3049\r")));
-    QVERIFY(caixas[1].texto.startsWith(QStringLiteral("Erro       :  5\r")));
-    QVERIFY(caixas[2].texto.startsWith(QStringLiteral("Erro       :  3024\r")));
-    for (const PedidoMsgBox &c : caixas)
-        QCOMPARE(c.titulo, QStringLiteral("Erro!"));
+    QCOMPARE(ErroLancado([] { ExisteRegistro(QStringLiteral("001"), QStringLiteral("REGFISC"),
+                                             QStringLiteral("Co_regiao_fiscal")); }),
+             3024);
 }
 
 void TstBanco::arquivoExiste()

@@ -1,5 +1,4 @@
 #include "Datas.h"
-#include "RoteiroMsgBox.h"
 
 #include <QTest>
 
@@ -89,13 +88,15 @@ void TstDatas::dataDigitada()
     QFETCH(QString, normalizado);
     QFETCH(QString, mensagem);
     QFETCH(QString, titulo);
-    RoteiroMsgBox roteiro;
-    if (!mensagem.isEmpty())
-        roteiro.espera(mensagem, titulo, vbOK, vbOKOnly);
     QString data = texto;
-    QCOMPARE(VerificaDataDigitada(data, permiteFutura), aceita);
-    if (aceita)
+    const Veredito recusa = RecusaDataDigitada(data, permiteFutura);
+    QCOMPARE(!recusa, aceita);
+    if (aceita) {
         QCOMPARE(data, normalizado);
+    } else {
+        QCOMPARE(recusa->texto, mensagem);
+        QCOMPARE(recusa->titulo, titulo);
+    }
 }
 
 void TstDatas::periodo_data()
@@ -124,10 +125,12 @@ void TstDatas::periodo()
     QFETCH(bool, permiteFutura);
     QFETCH(bool, aceita);
     QFETCH(QString, mensagem);
-    RoteiroMsgBox roteiro;
-    if (!mensagem.isEmpty())
-        roteiro.espera(mensagem, Atencao, vbOK, vbOKOnly);
-    QCOMPARE(VerificaPeriodo(fim, inicio, permiteFutura), aceita);
+    const Veredito recusa = RecusaPeriodo(fim, inicio, permiteFutura);
+    QCOMPARE(!recusa, aceita);
+    if (!aceita) {
+        QCOMPARE(recusa->texto, mensagem);
+        QCOMPARE(recusa->titulo, Atencao);
+    }
 }
 
 void TstDatas::hojeVoltaAoRelogio()

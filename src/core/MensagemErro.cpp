@@ -1,9 +1,7 @@
-#include "TrataErro.h"
+#include "MensagemErro.h"
 
 #include "Erro.h"
 #include "Globais.h"
-#include "MsgBox.h"
-#include "Ponteiro.h"
 
 #include <QStringList>
 
@@ -68,25 +66,4 @@ QString MensagemErro(const QString &codigo)
              + QStringLiteral("Versão Atual.: ") + QString::number(Globais::db_versao) + LF
              + QStringLiteral("Versão que sendo Recuperada.: 00 ");
     return relatorioPendente();
-}
-
-void TrataErro(QString &codigo)
-{
-    if (codigo == QLatin1String("9999"))
-        codigo = QString::number(ErroPendente::atual().numero);
-    const QString mensagem = MensagemErro(codigo);
-    DefinePonteiro(Ponteiro::Padrao);
-    MsgBox(mensagem, vbOKOnly | vbExclamation, QStringLiteral("Erro!"));
-}
-
-void TrataErro(const char *codigo)
-{
-    QString c = QString::fromLatin1(codigo);
-    TrataErro(c);
-}
-
-void TrataErroPendente(const std::exception &e)
-{
-    ErroPendente::define(e);
-    TrataErro("9999");
 }

@@ -1,18 +1,15 @@
 #pragma once
 // The one routine through which the program tells the user that an operation failed.
 
+#include "MensagemErro.h"
+
 #include <QString>
 #include <exception>
-
-class Erro;
 
 // Shows the error-table text for the code in a box titled "Erro!"; "9999" stands for the
 // pending error, and the caller's variable then receives that error's number.
 void TrataErro(QString &codigo);
 void TrataErro(const char *codigo);
-
-// The text TrataErro shows for a code (after "9999" has been replaced), without showing it.
-QString MensagemErro(const QString &codigo);
 
 // The usual end of an error trap: keep the caught error pending and report it as "9999".
 void TrataErroPendente(const std::exception &e);

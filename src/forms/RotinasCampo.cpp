@@ -14,7 +14,6 @@
 #include <QLineEdit>
 
 namespace {
-const QString TituloAtencao = QStringLiteral("Atenção");
 const QString PromptPadrao = QStringLiteral("_");
 const QString PromptBranco = QStringLiteral(" ");
 // Free positions after the digits put back into the edit mask.
@@ -39,10 +38,15 @@ QString textoDe(const QWidget *caixa)
 }
 }
 
+bool VerificaDataFutura(const QString &data, bool permiteFutura)
+{
+    return MostraRecusa(RecusaDataFutura(data, permiteFutura));
+}
+
 void ValidaData(MaskEdBox *caixa, bool permiteFutura)
 {
     QString data = caixa->text();
-    if (VerificaDataDigitada(data, permiteFutura))
+    if (MostraRecusa(RecusaDataDigitada(data, permiteFutura)))
         caixa->setText(data);
     else
         recusa(caixa, DataVazia);
@@ -50,7 +54,7 @@ void ValidaData(MaskEdBox *caixa, bool permiteFutura)
 
 void ValidaPeriodo(MaskEdBox *fim, const QString &inicio, bool permiteFutura)
 {
-    if (!VerificaPeriodo(fim->text(), inicio, permiteFutura))
+    if (!MostraRecusa(RecusaPeriodo(fim->text(), inicio, permiteFutura)))
         recusa(fim, DataVazia);
 }
 
@@ -90,12 +94,10 @@ void ValidaCampoCpfCnpj(MaskEdBox *caixa, bool permiteCpe)
         caixa->setMask(MascaraCpfCnpj);
         return;
     }
-    const bool valido = permiteCpe ? ValidaCpfCnpjCpe(numero) : ValidaCpfCnpj(numero);
-    if (valido) {
+    if (MostraRecusa(RecusaCpfCnpj(numero, permiteCpe))) {
         caixa->setText(FormataCpfCnpj(numero));
         return;
     }
-    MsgBox(permiteCpe ? MsgCpfCnpjCpeInvalido : MsgCpfCnpjInvalido, vbOKOnly, TituloAtencao);
     caixa->setText(QString());
     caixa->setFocus();
     caixa->setPromptChar(PromptPadrao);

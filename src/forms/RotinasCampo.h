@@ -3,6 +3,8 @@
 // identification boxes, postal-code length, whole-text selection, the key filters of the
 // amount and number boxes, and the filling of a combo box from a query.
 
+#include "Datas.h"
+#include "Identificadores.h"
 #include "ModeloGrade.h"
 
 #include <QString>
@@ -14,13 +16,14 @@ class QWidget;
 
 // Mask of the identification box while it is edited, and the empty texts of the boxes.
 inline const QString MascaraCpfCnpj = QStringLiteral("##############");
-inline const QString MsgCpfCnpjInvalido = QStringLiteral("CPF/CNPJ inválido.");
-inline const QString MsgCpfCnpjCpeInvalido = QStringLiteral("CPF/CNPJ/CPE inválido.");
 inline const QString MsgCepIncompleto = QStringLiteral("Cep incompleto.");
 inline const QString TituloErroCarregaCombo = QStringLiteral("Erro Carrega_ComboBox");
 // The column a combo-filling query names for the text of its entries.
 inline const QString ColunaDescricaoCombo = QStringLiteral("cmb_Descricao");
 
+// Yes when the text is a date and, unless future dates are allowed, not after today; shows
+// the refusal itself when answering no.
+bool VerificaDataFutura(const QString &data, bool permiteFutura);
 // Leaving a date box: normalises a partly typed date (1_/2_/2020 → 01/02/2020) or refuses it
 // with a message, emptying the box and giving it the focus back.
 void ValidaData(MaskEdBox *caixa, bool permiteFutura);

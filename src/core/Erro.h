@@ -9,8 +9,8 @@
 
 // Error numbers that callers test for; all others carry the engine's or system's text.
 namespace NumeroErro {
-constexpr int32_t ArgumentoInvalido = 5;
-constexpr int32_t ErroInterno = 51;            // anything that is not an Erro      // invalid procedure call or argument
+constexpr int32_t ArgumentoInvalido = 5;      // invalid procedure call or argument
+constexpr int32_t ErroInterno = 51;            // anything that is not an Erro
 constexpr int32_t Estouro = 6;                // overflow
 constexpr int32_t ArquivoNaoEncontrado = 53;
 constexpr int32_t DiscoCheio = 61;

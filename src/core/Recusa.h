@@ -1,0 +1,19 @@
+#pragma once
+// What a check answers when it refuses a value: the message and its title. Core composes
+// it; the window that asked shows it.
+
+#include <QString>
+
+#include <optional>
+
+struct Recusa {
+    QString texto;
+    QString titulo; // empty: the program's own title
+};
+
+// The titles of the program's warnings.
+inline const QString TituloAtencao = QStringLiteral("Atenção");
+inline const QString TituloAviso = QStringLiteral("Aviso");
+
+// No refusal: the value is accepted.
+using Veredito = std::optional<Recusa>;

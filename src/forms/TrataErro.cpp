@@ -1,0 +1,26 @@
+#include "TrataErro.h"
+
+#include "Erro.h"
+#include "MsgBox.h"
+#include "Ponteiro.h"
+
+void TrataErro(QString &codigo)
+{
+    if (codigo == QLatin1String("9999"))
+        codigo = QString::number(ErroPendente::atual().numero);
+    const QString mensagem = MensagemErro(codigo);
+    DefinePonteiro(Ponteiro::Padrao);
+    MsgBox(mensagem, vbOKOnly | vbExclamation, QStringLiteral("Erro!"));
+}
+
+void TrataErro(const char *codigo)
+{
+    QString c = QString::fromLatin1(codigo);
+    TrataErro(c);
+}
+
+void TrataErroPendente(const std::exception &e)
+{
+    ErroPendente::define(e);
+    TrataErro("9999");
+}
