@@ -1,0 +1,222 @@
+#include "DispositivoQt.h"
+
+#include "Erro.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+namespace {
+const QString OrigemImpressora = QStringLiteral("Impressora");
+
+QString chaveFonte(const Fonte &f)
+{
+    return f.nome + QLatin1Char('|') + QString::number(f.tamanho) + QLatin1Char(f.negrito ? 'N' : '-')
+         + QLatin1Char(f.italico ? 'I' : '-');
+}
+}
+
+std::unique_ptr<DispositivoQt> DispositivoQt::paraImpressora(const QString &nome)
+{
+    std::unique_ptr<DispositivoQt> d(new DispositivoQt);
+    d->m_impressora = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!nome.isEmpty())
+        d->m_impressora->setPrinterName(nome);
+    if (!d->m_impressora->isValid())
+        d->falha(QStringLiteral("Impressora indisponível: %1").arg(nome.isEmpty() ? QStringLiteral("padrão") : nome));
+    d->m_device = d->m_impressora.get();
+    d->m_destino = d->m_impressora->printerName();
+    d->m_porTwip = d->m_impressora->resolution() / TwipsPorPolegada;
+    return d;
+}
+
+std::unique_ptr<DispositivoQt> DispositivoQt::paraPdf(const QString &arquivo)
+{
+    std::unique_ptr<DispositivoQt> d(new DispositivoQt);
+    d->m_destino = arquivo;
+    d->m_arquivo = std::make_unique<QSaveFile>(arquivo);
+    d->m_pdf = std::make_unique<QPdfWriter>(d->m_arquivo.get());
+    d->m_pdf->setResolution(1200);
+    d->m_pdf->setCreator(QStringLiteral("Pelmora"));
+    const double margem = MargemPdfTwips / TwipsPorPolegada * 72.0;
+    d->m_pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                        QMarginsF(margem, margem, margem, margem), QPageLayout::Point));
+    d->m_device = d->m_pdf.get();
+    d->m_porTwip = d->m_pdf->resolution() / TwipsPorPolegada;
+    return d;
+}
+
+std::unique_ptr<DispositivoQt> DispositivoQt::paraEscolha(const QString &escolha)
+{
+    // The system's printer names never hold "/"; a print to a file comes back as its path.
+    if (escolha.contains(QLatin1Char('/')))
+        return paraPdf(escolha);
+    return paraImpressora(escolha);
+}
+
+DispositivoQt::~DispositivoQt()
+{
+    if (m_painter.isActive())
+        aborta();
+}
+
+void DispositivoQt::falha(const QString &descricao) const
+{
+    throw Erro(NumeroErro::Impressora, descricao, OrigemImpressora);
+}
+
+QSizeF DispositivoQt::area() const
+{
+    const QRect r = m_device->pageLayout().paintRectPixels(m_impressora ? m_impressora->resolution()
+                                                                          : m_pdf->resolution());
+    return QSizeF(r.width() / m_porTwip, r.height() / m_porTwip);
+}
+
+const DispositivoQt::FonteQt &DispositivoQt::fonteQt(const Fonte &fonte)
+{
+    const QString chave = chaveFonte(fonte);
+    auto it = m_fontes.constFind(chave);
+    if (it != m_fontes.constEnd())
+        return *it;
+    FonteQt f;
+    f.fonte = QFont(fonte.nome);
+    f.fonte.setPointSizeF(fonte.tamanho);
+    f.fonte.setBold(fonte.negrito);
+    f.fonte.setItalic(fonte.italico);
+    // Metrics must not depend on hinting at the device's resolution.
+    f.fonte.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF m(f.fonte, m_device);
+    f.ascendente = m.ascent();
+    f.altura = m.height();
+    return *m_fontes.insert(chave, f);
+}
+
+double DispositivoQt::larguraTexto(const Fonte &fonte, const QString &texto)
+{
+    const QFontMetricsF m(fonteQt(fonte).fonte, m_device);
+    return m.horizontalAdvance(texto) / m_porTwip;
+}
+
+double DispositivoQt::alturaLinha(const Fonte &fonte) { return fonteQt(fonte).altura / m_porTwip; }
+
+void DispositivoQt::inicia()
+{
+    if (m_arquivo && !m_arquivo->open(QIODevice::WriteOnly))
+        falha(QStringLiteral("Não foi possível gravar %1: %2").arg(m_destino, m_arquivo->errorString()));
+    if (!m_painter.begin(m_device))
+        falha(QStringLiteral("Não foi possível iniciar a impressão em %1").arg(m_destino));
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.scale(m_porTwip, m_porTwip);
+    m_fonteAtual.clear();
+}
+
+void DispositivoQt::novaPagina()
+{
+    if (!m_device->newPage())
+        falha(QStringLiteral("Falha ao iniciar nova página em %1").arg(m_destino));
+}
+
+void DispositivoQt::termina()
+{
+    if (!m_painter.isActive())
+        return;
+    m_painter.end();
+    if (m_impressora && m_impressora->printerState() == QPrinter::Error)
+        falha(QStringLiteral("A impressora %1 recusou o trabalho").arg(m_destino));
+    if (m_arquivo) {
+        m_pdf.reset(); // flushes nothing more, but must not outlive the file
+        if (!m_arquivo->commit())
+            falha(QStringLiteral("Não foi possível gravar %1: %2").arg(m_destino, m_arquivo->errorString()));
+    }
+}
+
+void DispositivoQt::aborta()
+{
+    if (m_impressora && m_painter.isActive())
+        m_impressora->abort();
+    if (m_painter.isActive())
+        m_painter.end();
+    if (m_arquivo)
+        m_arquivo->cancelWriting();
+}
+
+void DispositivoQt::defineEscala(double escala)
+{
+    m_painter.resetTransform();
+    m_painter.scale(m_porTwip * escala, m_porTwip * escala);
+}
+
+void DispositivoQt::usaFonte(const Fonte &fonte)
+{
+    const QString chave = chaveFonte(fonte);
+    if (chave == m_fonteAtual)
+        return;
+    // The painter works in twips; the font keeps its size in points on the device.
+    QFont f = fonteQt(fonte).fonte;
+    f.setPointSizeF(fonte.tamanho / m_porTwip);
+    m_painter.setFont(f);
+    m_fonteAtual = chave;
+}
+
+void DispositivoQt::texto(QPointF origem, const Fonte &fonte, const QString &texto, const QColor &cor)
+{
+    if (texto.isEmpty())
+        return;
+    usaFonte(fonte);
+    m_painter.setPen(cor);
+    m_painter.drawText(QPointF(origem.x(), origem.y() + fonteQt(fonte).ascendente / m_porTwip), texto);
+}
+
+void DispositivoQt::rotulo(const QRectF &r, const Fonte &fonte, const QString &texto, Alinhamento alinhamento,
+                           const QString &, int)
+{
+    if (texto.isEmpty())
+        return;
+    usaFonte(fonte);
+    m_painter.setPen(Qt::black);
+    int flags = Qt::AlignTop | Qt::TextSingleLine;
+    switch (alinhamento) {
+    case Alinhamento::Esquerda: flags |= Qt::AlignLeft; break;
+    case Alinhamento::Direita: flags |= Qt::AlignRight; break;
+    case Alinhamento::Centro: flags |= Qt::AlignHCenter; break;
+    }
+    m_painter.save();
+    m_painter.setClipRect(r);
+    m_painter.drawText(r, flags, texto);
+    m_painter.restore();
+}
+
+QPen DispositivoQt::caneta(double espessura, EstiloTraco estilo, const QColor &cor) const
+{
+    QPen p(cor, espessura);
+    p.setStyle(estilo == EstiloTraco::Pontilhado ? Qt::DotLine : Qt::SolidLine);
+    p.setCapStyle(Qt::FlatCap);
+    return p;
+}
+
+void DispositivoQt::linha(QPointF de, QPointF ate, double espessura, EstiloTraco estilo, const QColor &cor)
+{
+    m_painter.setPen(caneta(espessura, estilo, cor));
+    m_painter.drawLine(de, ate);
+}
+
+void DispositivoQt::retangulo(const QRectF &r, double espessura, EstiloTraco estilo, const QColor &borda,
+                              const QColor &preenchimento)
+{
+    if (preenchimento.isValid())
+        m_painter.fillRect(r, preenchimento);
+    if (espessura > 0) {
+        m_painter.setPen(caneta(espessura, estilo, borda));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRect(r);
+    }
+}
+
+void DispositivoQt::figura(const QRectF &destino, const QImage &imagem, const QString &)
+{
+    if (!imagem.isNull())
+        m_painter.drawImage(destino, imagem);
+}
