@@ -10,6 +10,7 @@ PACKAGES=(
   python3
   fonts-liberation2 fonts-dejavu-core
   poppler-utils xvfb xauth x11-apps imagemagick xdotool
+  zbar-tools
 )
 
 missing=()
