@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
@@ -325,6 +327,8 @@ bool Registros::temCampo(const QString &nome) const
     return false;
 }
 
+bool Registros::colunaNumerica(int posicao) const { return m_numericas.value(posicao); }
+
 int Registros::indiceDe(const QString &campo) const
 {
     for (int i = 0; i < m_nomes.size(); ++i)
@@ -427,8 +431,12 @@ Registros EscopoBanco::consulta(const QString &sql, const QVariantList &valores)
     const int n = sqlite3_column_count(stmt);
     rs.m_colunas = n;
     rs.m_nomes.reserve(n);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         rs.m_nomes.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+        // The engine's affinity rule for a declared type: REAL, FLOAT, DOUBLE.
+        const QByteArray tipo = QByteArray(sqlite3_column_decltype(stmt, i)).toUpper();
+        rs.m_numericas.append(tipo.contains("REAL") || tipo.contains("FLOA") || tipo.contains("DOUB"));
+    }
     while (cmd.passo())
         for (int i = 0; i < n; ++i)
             rs.m_valores.push_back(valorDaColuna(stmt, i));
@@ -445,8 +453,6 @@ qint64 EscopoBanco::executa(const QString &sql, const QVariantList &valores) con
 }
 
 QString EscopoBanco::caminho() const { return m_conexao->chave; }
-
-QSqlDatabase EscopoBanco::bancoQt() const { return m_conexao->bd; }
 
 int EscopoBanco::conexoesAbertas(const QString &caminho)
 {
@@ -490,7 +496,7 @@ void TransacaoBanco::confirma()
     --m_banco.m_conexao->transacoes;
 }
 
-// ---------------------------------------------------------------- EdicaoRegistro
+// ---------------------------------------------------------------- keyed edits
 
 namespace {
 // The table's own spelling of a name given in any case; names never come from user text,
@@ -505,28 +511,45 @@ QString nomeDaTabela(const EscopoBanco &banco, const QString &tabela)
 }
 
 QString aspas(const QString &nome) { return QLatin1Char('"') + nome + QLatin1Char('"'); }
-} // namespace
 
-EdicaoRegistro::EdicaoRegistro(const EscopoBanco &banco, const QString &tabela,
-                               std::initializer_list<CampoValor> chave)
-    : m_banco(banco), m_tabela(nomeDaTabela(banco, tabela))
+// The same columns under the table's own spelling; 3265 for a name the table lacks.
+CamposValores nomesDaTabela(const EscopoBanco &banco, const QString &tabela, const CamposValores &campos)
 {
-    const Registros colunas = banco.consulta(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {m_tabela});
-    QString sql = QStringLiteral("SELECT * FROM ") + aspas(m_tabela) + QStringLiteral(" WHERE ");
-    QVariantList valores;
-    for (const CampoValor &k : chave) {
+    const Registros colunas = banco.consulta(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabela});
+    CamposValores r;
+    r.reserve(campos.size());
+    for (const CampoValor &k : campos) {
         Registros c = colunas;
         for (; !c.eof(); c.proximo())
             if (c.texto(0).compare(k.campo, Qt::CaseInsensitive) == 0)
                 break;
         if (c.eof())
             throw campoInexistente(k.campo);
-        if (!valores.isEmpty())
-            sql += QStringLiteral(" AND ");
-        sql += aspas(c.texto(0)) + QStringLiteral(" = ?");
-        valores.append(k.valor);
-        m_chave.push_back({c.texto(0), k.valor});
+        r.push_back({c.texto(0), k.valor});
     }
+    return r;
+}
+
+// "a = ?<sep>b = ?", the values appended in the same order.
+QString atribuicoes(const CamposValores &campos, const QString &separador, QVariantList &valores)
+{
+    QStringList partes;
+    for (const CampoValor &c : campos) {
+        partes << aspas(c.campo) + QStringLiteral(" = ?");
+        valores.append(c.valor);
+    }
+    return partes.join(separador);
+}
+
+const QString SeparadorChave = QStringLiteral(" AND ");
+} // namespace
+
+EdicaoRegistro::EdicaoRegistro(const EscopoBanco &banco, const QString &tabela, const CamposValores &chave)
+    : m_banco(banco), m_tabela(nomeDaTabela(banco, tabela)), m_chave(nomesDaTabela(banco, m_tabela, chave))
+{
+    QVariantList valores;
+    const QString sql = QStringLiteral("SELECT * FROM ") + aspas(m_tabela) + QStringLiteral(" WHERE ")
+                      + atribuicoes(m_chave, SeparadorChave, valores);
     m_linha = banco.consulta(sql, valores);
     m_semRegistro = m_linha.eof();
 }
@@ -560,25 +583,62 @@ void EdicaoRegistro::grava()
         throw semRegistroAtual();
     if (m_alterados.empty())
         return;
-    QString sql = QStringLiteral("UPDATE ") + aspas(m_tabela) + QStringLiteral(" SET ");
     QVariantList valores;
-    for (size_t i = 0; i < m_alterados.size(); ++i) {
-        if (i)
-            sql += QStringLiteral(", ");
-        sql += aspas(m_alterados[i].campo) + QStringLiteral(" = ?");
-        valores.append(m_alterados[i].valor);
-    }
-    sql += QStringLiteral(" WHERE ");
-    for (size_t i = 0; i < m_chave.size(); ++i) {
-        if (i)
-            sql += QStringLiteral(" AND ");
-        sql += aspas(m_chave[i].campo) + QStringLiteral(" = ?");
-        valores.append(m_chave[i].valor);
-    }
+    QString sql = QStringLiteral("UPDATE ") + aspas(m_tabela) + QStringLiteral(" SET ")
+                + atribuicoes(m_alterados, QStringLiteral(", "), valores);
+    sql += QStringLiteral(" WHERE ") + atribuicoes(m_chave, SeparadorChave, valores);
     m_banco.executa(sql, valores);
     // A changed key column moves the row: later writes follow it.
     for (CampoValor &k : m_chave)
         for (const CampoValor &a : m_alterados)
             if (a.campo == k.campo)
                 k.valor = a.valor;
+}
+
+void IncluiRegistro(const EscopoBanco &banco, const QString &tabela, const CamposValores &campos)
+{
+    const QString nome = nomeDaTabela(banco, tabela);
+    QStringList nomes;
+    QStringList marcadores;
+    QVariantList valores;
+    for (const CampoValor &c : nomesDaTabela(banco, nome, campos)) {
+        nomes << aspas(c.campo);
+        marcadores << QStringLiteral("?");
+        valores << c.valor;
+    }
+    const QString sql = nomes.isEmpty()
+        ? QStringLiteral("INSERT INTO ") + aspas(nome) + QStringLiteral(" DEFAULT VALUES")
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(aspas(nome), nomes.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", ")));
+    banco.executa(sql, valores);
+}
+
+qint64 ExcluiRegistro(const EscopoBanco &banco, const QString &tabela, const CamposValores &chave)
+{
+    const QString nome = nomeDaTabela(banco, tabela);
+    QVariantList valores;
+    const QString sql = QStringLiteral("DELETE FROM ") + aspas(nome) + QStringLiteral(" WHERE ")
+                      + atribuicoes(nomesDaTabela(banco, nome, chave), SeparadorChave, valores);
+    return banco.executa(sql, valores);
+}
+
+QString DescricaoErroMotor(const QString &texto)
+{
+    // The data file's engine words these in English; what the user typed is what they refuse.
+    static const QRegularExpression tipo(QStringLiteral("cannot store \\w+ value in (\\w+) column \\w+\\.(\\w+)"));
+    static const QRegularExpression unico(QStringLiteral("(?:UNIQUE|PRIMARY KEY) constraint failed: ([\\w.,\\s]+)"));
+    static const QRegularExpression nulo(QStringLiteral("NOT NULL constraint failed: \\w+\\.(\\w+)"));
+    QRegularExpressionMatch m = tipo.match(texto);
+    if (m.hasMatch()) {
+        const bool numero = m.captured(1) == QLatin1String("REAL") || m.captured(1) == QLatin1String("INTEGER");
+        return QStringLiteral("O valor informado não é válido para o campo ") + m.captured(2)
+             + (numero ? QStringLiteral(": informe um número.") : QStringLiteral("."));
+    }
+    m = unico.match(texto);
+    if (m.hasMatch())
+        return QStringLiteral("Já existe um registro com esta chave (") + m.captured(1).trimmed() + QStringLiteral(").");
+    m = nulo.match(texto);
+    if (m.hasMatch())
+        return QStringLiteral("O campo ") + m.captured(1) + QStringLiteral(" deve ser preenchido.");
+    return texto;
 }

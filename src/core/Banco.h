@@ -15,7 +15,6 @@
 // Values always travel as bound parameters ("?"); table and column names only ever come
 // from constants in the code. Names and lists ordered by name use "COLLATE PTBR".
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,6 +50,7 @@ public:
     int colunas() const { return int(m_colunas); }    // number of columns
     QString nomeColuna(int posicao) const;            // column name as the query gave it; 3265 when out of range
     bool temCampo(const QString &nome) const;         // whether the query has this column (any case)
+    bool colunaNumerica(int posicao) const;           // whether the column is declared a real number
 
     QVariant valor(const QString &campo) const;       // current row's value; 3265 unknown name, 3021 no current row
     QVariant valor(int posicao) const;                // the same by position from 0
@@ -68,6 +68,7 @@ private:
     const QVariant &celula(int coluna) const;
 
     QStringList m_nomes;
+    QList<bool> m_numericas;
     std::vector<QVariant> m_valores;   // rows one after another
     qsizetype m_colunas = 0;
     int m_atual = 0;
@@ -90,7 +91,6 @@ public:
     Registros consulta(const QString &sql, const QVariantList &valores = {}) const; // all rows of one statement
     qint64 executa(const QString &sql, const QVariantList &valores = {}) const;     // runs one statement, returns rows changed
     QString caminho() const;                          // the file this scope works on
-    QSqlDatabase bancoQt() const;                     // the Qt connection, for Qt's own SQL classes within this scope
 
     static int conexoesAbertas(const QString &caminho = QString()); // open connections (of one file, or of any)
 
@@ -120,10 +120,15 @@ struct CampoValor {
     QVariant valor;
 };
 
+using CamposValores = std::vector<CampoValor>;
+
 // Edit of the one row that a full key finds (in place of a Seek on the primary key and Edit).
+// The names are checked against the table's own before they enter a statement.
 class EdicaoRegistro {
 public:
-    EdicaoRegistro(const EscopoBanco &banco, const QString &tabela, std::initializer_list<CampoValor> chave);
+    EdicaoRegistro(const EscopoBanco &banco, const QString &tabela, std::initializer_list<CampoValor> chave)
+        : EdicaoRegistro(banco, tabela, CamposValores(chave)) {}
+    EdicaoRegistro(const EscopoBanco &banco, const QString &tabela, const CamposValores &chave);
     bool semRegistro() const { return m_semRegistro; }  // no row has this key
     QVariant valor(const QString &campo) const;         // value as read (or as defined); 3265 unknown, 3021 no row
     void define(const QString &campo, const QVariant &valor); // new value; 3265 unknown column, 3021 no row
@@ -132,8 +137,17 @@ public:
 private:
     const EscopoBanco &m_banco;
     QString m_tabela;
-    std::vector<CampoValor> m_chave;
-    std::vector<CampoValor> m_alterados;
+    CamposValores m_chave;
+    CamposValores m_alterados;
     Registros m_linha;
     bool m_semRegistro = true;
 };
+
+// Adds one row holding the given columns (the others take their defaults).
+void IncluiRegistro(const EscopoBanco &banco, const QString &tabela, const CamposValores &campos);
+// Removes the row the full key finds; answers the rows removed (0 when none had the key).
+qint64 ExcluiRegistro(const EscopoBanco &banco, const QString &tabela, const CamposValores &chave);
+
+// The engine's text for a refused value, in words the user reads ("cannot store TEXT value in
+// REAL column T.C" and the constraint failures); any other text comes back unchanged.
+QString DescricaoErroMotor(const QString &texto);

@@ -61,7 +61,3 @@ void define(const std::exception &e);
 const ErroInfo &atual();
 void limpa();
 }
-
-// The engine's text for a refused value, in words the user reads ("cannot store TEXT value in
-// REAL column T.C" and the constraint failures); any other text comes back unchanged.
-QString DescricaoErroMotor(const QString &texto);

@@ -106,6 +106,18 @@ QString FormataValor(QString &valor)
     return resultado;
 }
 
+std::optional<double> TextoParaNumero(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.remove(Ponto);
+    t.replace(Virgula, Ponto);
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 QString NumeroParaTexto(double valor)
 {
     if (!std::isfinite(valor))

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Key code of Backspace, which every key filter lets through.
 constexpr int TeclaBackspace = 8;
 
@@ -31,6 +33,9 @@ QString FormataValorArquivo(double valor, int largura);
 
 // The amount as text with at most 15 significant digits, decimal comma, never an exponent.
 QString NumeroParaTexto(double valor);
+// A typed number: points group thousands, the comma separates the decimals. None when the
+// text is no finite number.
+std::optional<double> TextoParaNumero(const QString &texto);
 
 // Does nothing; key handlers call it for Backspace.
 template <class A, class B>

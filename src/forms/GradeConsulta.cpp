@@ -1,7 +1,7 @@
 #include "GradeConsulta.h"
 
+#include "Banco.h"
 #include "EntradaTexto.h"
-#include "Erro.h"
 #include "Foco.h"
 
 #include <QHeaderView>
@@ -25,11 +25,12 @@ void GradeConsulta::defineConsulta(const QString &sql, const QVariantList &valor
 
 void GradeConsulta::Refresh()
 {
-    if (!m_acesso)
-        throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("grid without data access"), QStringLiteral("Grade"));
-    ResultadoConsulta resultado;
-    m_acesso([&](QSqlDatabase &banco) { resultado = ExecutaComValores(banco, m_sql, m_valores); });
-    m_modelo.carrega(resultado, m_campos);
+    Registros resultado;
+    {
+        EscopoBanco banco;
+        resultado = banco.consulta(m_sql, m_valores);
+    }
+    m_modelo.carrega(std::move(resultado), m_campos);
 }
 
 int GradeConsulta::Row() const

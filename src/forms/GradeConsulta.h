@@ -1,6 +1,6 @@
 #pragma once
-// The read-only grid bound to a query: the rows are loaded at Refresh, all at once, and
-// no statement stays open. The current row, a column's text in it, double click, and the
+// The read-only grid bound to a query on the data file: the rows are loaded at Refresh, all
+// at once, and no statement stays open. The current row, a column's text in it, double click, and the
 // key-press event (Enter 13, Escape 27) are what the windows use.
 
 #include "ModeloGrade.h"
@@ -12,7 +12,6 @@ class GradeConsulta : public QTableView {
 public:
     explicit GradeConsulta(QWidget *parent = nullptr);
 
-    void defineAcesso(AcessoDados acesso) { m_acesso = std::move(acesso); }
     // The query and its bound values; the fields shown (all when empty), in order.
     void defineConsulta(const QString &sql, const QVariantList &valores = {}, const QStringList &campos = {});
     void defineTitulo(int coluna, const QString &titulo) { m_modelo.defineTitulo(coluna, titulo); }
@@ -41,7 +40,6 @@ protected:
 
 private:
     ModeloGrade m_modelo;
-    AcessoDados m_acesso;
     QString m_sql;
     QVariantList m_valores;
     QStringList m_campos;

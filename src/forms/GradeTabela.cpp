@@ -12,14 +12,6 @@
 
 namespace {
 const QString OrigemGrade = QStringLiteral("Grade");
-
-QString marcadores(qsizetype n)
-{
-    QStringList m;
-    for (qsizetype i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
 }
 
 GradeTabela::GradeTabela(QWidget *parent)
@@ -53,8 +45,6 @@ void GradeTabela::permiteIncluir(bool sim)
 
 void GradeTabela::Refresh()
 {
-    if (!m_acesso)
-        throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("grid without data access"), OrigemGrade);
     QStringList todos = m_chave;
     for (const QString &c : m_campos)
         if (!todos.contains(c, Qt::CaseInsensitive))
@@ -62,9 +52,12 @@ void GradeTabela::Refresh()
     const QString sql = !m_sql.isEmpty() ? m_sql
         : QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
               .arg(todos.join(QStringLiteral(", ")), m_tabela, m_chave.join(QStringLiteral(", ")));
-    ResultadoConsulta resultado;
-    m_acesso([&](QSqlDatabase &banco) { resultado = ExecutaComValores(banco, sql, m_valores); });
-    m_modelo.carrega(resultado, m_campos);
+    Registros resultado;
+    {
+        EscopoBanco banco;
+        resultado = banco.consulta(sql, m_valores);
+    }
+    m_modelo.carrega(std::move(resultado), m_campos);
 }
 
 int GradeTabela::Row() const
@@ -81,14 +74,12 @@ QString GradeTabela::Text(int coluna) const
     return m_modelo.data(m_modelo.index(i.row(), coluna), Qt::DisplayRole).toString();
 }
 
-QString GradeTabela::listaChave(QVariantList &valores, const QVariantList &origem) const
+CamposValores GradeTabela::chaveDe(const QVariantList &valores) const
 {
-    QStringList partes;
-    for (const QString &k : m_chave) {
-        partes << k + QStringLiteral(" = ?");
-        valores << origem.value(m_modelo.campoDe(k));
-    }
-    return partes.join(QStringLiteral(" AND "));
+    CamposValores chave;
+    for (const QString &k : m_chave)
+        chave.push_back({k, valores.value(m_modelo.campoDe(k))});
+    return chave;
 }
 
 bool GradeTabela::grava(int linha)
@@ -97,38 +88,28 @@ bool GradeTabela::grava(int linha)
         return true;
     const ModeloGrade::Linha l = m_modelo.linha(linha);
     const QStringList &campos = m_modelo.campos();
-    QString sql;
-    QVariantList valores;
-    if (l.nova()) {
-        QStringList nomes;
-        for (int c = 0; c < campos.size(); ++c) {
-            if (l.valores.at(c).isNull())
-                continue;
-            nomes << campos.at(c);
-            valores << l.valores.at(c);
-        }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(m_tabela, nomes.join(QStringLiteral(", ")), marcadores(nomes.size()));
-    } else {
-        QStringList atribuicoes;
-        for (int c = 0; c < campos.size(); ++c) {
-            if (l.valores.at(c) == l.originais.at(c))
-                continue;
-            atribuicoes << campos.at(c) + QStringLiteral(" = ?");
-            valores << l.valores.at(c);
-        }
-        if (atribuicoes.isEmpty()) {
-            m_modelo.marcaGravada(linha);
-            return true;
-        }
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(m_tabela, atribuicoes.join(QStringLiteral(", ")));
-        sql += listaChave(valores, l.originais);
+    CamposValores valores;
+    for (int c = 0; c < campos.size(); ++c) {
+        const bool escreve = l.nova() ? !l.valores.at(c).isNull() : l.valores.at(c) != l.originais.at(c);
+        if (escreve)
+            valores.push_back({campos.at(c), l.valores.at(c)});
+    }
+    if (!l.nova() && valores.empty()) {
+        m_modelo.marcaGravada(linha);
+        return true;
     }
     try {
-        int afetadas = 0;
-        m_acesso([&](QSqlDatabase &banco) { afetadas = ExecutaComValores(banco, sql, valores).afetadas; });
-        if (afetadas == 0)
-            throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("O registro não existe mais."), OrigemGrade);
+        EscopoBanco banco;
+        if (l.nova()) {
+            IncluiRegistro(banco, m_tabela, valores);
+        } else {
+            EdicaoRegistro edicao(banco, m_tabela, chaveDe(l.originais));
+            if (edicao.semRegistro())
+                throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("O registro não existe mais."), OrigemGrade);
+            for (const CampoValor &v : valores)
+                edicao.define(v.campo, v.valor);
+            edicao.grava();
+        }
     } catch (const std::exception &e) {
         reporta(e);
         return false;
@@ -160,29 +141,28 @@ void GradeTabela::excluiSelecionadas()
     if (linhas.isEmpty() && currentIndex().isValid())
         linhas << currentIndex().row();
     std::sort(linhas.begin(), linhas.end(), std::greater<int>());
-    bool excluiu = false;
-    for (int linha : linhas) {
-        if (linha >= m_modelo.linhas())
-            continue;
-        const ModeloGrade::Linha l = m_modelo.linha(linha);
-        if (!l.nova()) {
-            QVariantList valores;
-            const QString sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(m_tabela) + listaChave(valores, l.originais);
-            try {
-                m_acesso([&](QSqlDatabase &banco) { ExecutaComValores(banco, sql, valores); });
-            } catch (const std::exception &e) {
-                reporta(e);
-                break;
-            }
+    linhas.removeIf([this](int linha) { return linha >= m_modelo.linhas(); });
+    if (linhas.isEmpty())
+        return;
+    try {
+        EscopoBanco banco;
+        TransacaoBanco transacao(banco);
+        for (int linha : std::as_const(linhas)) {
+            const ModeloGrade::Linha &l = m_modelo.linha(linha);
+            if (!l.nova())
+                ExcluiRegistro(banco, m_tabela, chaveDe(l.originais));
         }
-        {
-            const QScopedValueRollback guarda(m_removendo, true);
-            m_modelo.remove(linha);
-        }
-        excluiu = true;
+        transacao.confirma();
+    } catch (const std::exception &e) {
+        reporta(e);
+        return;
     }
-    if (excluiu)
-        emit AfterDelete();
+    {
+        const QScopedValueRollback guarda(m_removendo, true);
+        for (int linha : std::as_const(linhas))
+            m_modelo.remove(linha);
+    }
+    emit AfterDelete();
 }
 
 void GradeTabela::reporta(const std::exception &e)

@@ -1,11 +1,13 @@
 #pragma once
-// The editable grid bound to a table. It loads every row at Refresh and keeps no statement
-// open; a changed row is written by its key when the user leaves the row or the window
-// closes. The last line adds a row; Delete removes the selected rows; Escape undoes the
+// The editable grid bound to a table of the data file. It loads every row at Refresh and
+// keeps no statement open; a changed row is written by its key when the user leaves the row
+// or the window closes. The last line adds a row; Delete removes the selected rows, all or
+// none (one transaction); Escape undoes the
 // changes of the current row not yet written. A failed write or delete is reported through
 // the Error event (Response 0 keeps the grid's own message from showing), never a crash,
 // and the row keeps its changes: the move or the closing of the window does not happen.
 
+#include "Banco.h"
 #include "ModeloGrade.h"
 
 #include <QPointer>
@@ -16,7 +18,6 @@ class GradeTabela : public QTableView {
 public:
     explicit GradeTabela(QWidget *parent = nullptr);
 
-    void defineAcesso(AcessoDados acesso) { m_acesso = std::move(acesso); }
     // The table (a constant of the code), its key fields and the fields shown, in order.
     // The rows load ordered by the key, unless a query of the same fields is given.
     void defineTabela(const QString &tabela, const QStringList &chave, const QStringList &campos);
@@ -58,10 +59,9 @@ private:
     bool grava(int linha);
     void excluiSelecionadas();
     void reporta(const std::exception &e);
-    QString listaChave(QVariantList &valores, const QVariantList &origem) const;
+    CamposValores chaveDe(const QVariantList &valores) const;
 
     ModeloGrade m_modelo;
-    AcessoDados m_acesso;
     QString m_tabela;
     QStringList m_chave;
     QStringList m_campos;

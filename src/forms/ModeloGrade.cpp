@@ -1,92 +1,22 @@
 #include "ModeloGrade.h"
 
-#include "Erro.h"
-
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <cmath>
-
-namespace {
-const QString OrigemGrade = QStringLiteral("Grade");
-constexpr QChar Virgula = u',';
-constexpr QChar Ponto = u'.';
-constexpr int DigitosSignificativos = 15;
-
-// A number as the users read it: decimal comma, no grouping, no exponent.
-QString textoDoNumero(double valor)
-{
-    QString t = QString::number(valor, 'g', DigitosSignificativos);
-    if (t.contains(u'e')) {
-        const int ordem = int(std::floor(std::log10(std::fabs(valor))));
-        t = QString::number(valor, 'f', qMax(0, DigitosSignificativos - 1 - ordem));
-        if (t.contains(Ponto)) {
-            while (t.endsWith(u'0'))
-                t.chop(1);
-            if (t.endsWith(Ponto))
-                t.chop(1);
-        }
-    }
-    return t.replace(Ponto, Virgula);
-}
-
-// A typed number: points group thousands, the comma separates the decimals. Null when the
-// text is no number (it is kept as typed, for the data file to refuse).
-QVariant numeroDoTexto(const QString &texto)
-{
-    QString t = texto.trimmed();
-    t.remove(Ponto);
-    t.replace(Virgula, Ponto);
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && std::isfinite(v) ? QVariant(v) : QVariant();
-}
-}
-
-ResultadoConsulta ExecutaComValores(QSqlDatabase &banco, const QString &sql, const QVariantList &valores)
-{
-    ResultadoConsulta r;
-    QSqlQuery q(banco);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw Erro(NumeroErro::ErroBancoDados, DescricaoErroMotor(q.lastError().text()), OrigemGrade);
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw Erro(NumeroErro::ErroBancoDados, DescricaoErroMotor(q.lastError().text()), OrigemGrade);
-    if (q.isSelect()) {
-        const QSqlRecord registro = q.record();
-        for (int i = 0; i < registro.count(); ++i) {
-            r.campos << registro.fieldName(i);
-            r.tipos << registro.field(i).metaType().id();
-        }
-        while (q.next()) {
-            QVariantList linha;
-            linha.reserve(registro.count());
-            for (int i = 0; i < registro.count(); ++i)
-                linha << q.value(i);
-            r.linhas << linha;
-        }
-        if (q.lastError().isValid())
-            throw Erro(NumeroErro::ErroBancoDados, DescricaoErroMotor(q.lastError().text()), OrigemGrade);
-    } else {
-        r.afetadas = q.numRowsAffected();
-    }
-    q.finish();
-    return r;
-}
+#include "Banco.h"
+#include "Texto.h"
 
 ModeloGrade::ModeloGrade(QObject *parent)
     : QAbstractTableModel(parent)
 {
 }
 
-void ModeloGrade::carrega(const ResultadoConsulta &resultado, const QStringList &visiveis)
+void ModeloGrade::carrega(Registros resultado, const QStringList &visiveis)
 {
     beginResetModel();
-    m_campos = resultado.campos;
-    m_tipos = resultado.tipos;
+    m_campos.clear();
+    m_numericos.clear();
+    for (int i = 0; i < resultado.colunas(); ++i) {
+        m_campos << resultado.nomeColuna(i);
+        m_numericos << resultado.colunaNumerica(i);
+    }
     m_visiveis.clear();
     if (visiveis.isEmpty()) {
         for (int i = 0; i < m_campos.size(); ++i)
@@ -101,8 +31,13 @@ void ModeloGrade::carrega(const ResultadoConsulta &resultado, const QStringList 
     if (m_bloqueadas.size() < m_visiveis.size())
         m_bloqueadas.resize(m_visiveis.size());
     m_linhas.clear();
-    for (const QVariantList &valores : resultado.linhas)
+    for (resultado.primeiro(); !resultado.eof(); resultado.proximo()) {
+        QVariantList valores;
+        valores.reserve(resultado.colunas());
+        for (int i = 0; i < resultado.colunas(); ++i)
+            valores << resultado.valor(i);
         m_linhas.append(Linha{valores, valores, false});
+    }
     endResetModel();
 }
 
@@ -164,11 +99,11 @@ QVariant ModeloGrade::data(const QModelIndex &indice, int papel) const
         return QString();
     // Never through the machine's locale.
     if (ehNumero(campo) && v.typeId() == QMetaType::Double)
-        return textoDoNumero(v.toDouble());
+        return NumeroParaTexto(v.toDouble());
     return v.toString();
 }
 
-bool ModeloGrade::ehNumero(int campo) const { return m_tipos.value(campo) == QMetaType::Double; }
+bool ModeloGrade::ehNumero(int campo) const { return m_numericos.value(campo); }
 
 bool ModeloGrade::setData(const QModelIndex &indice, const QVariant &valor, int papel)
 {
@@ -186,9 +121,9 @@ bool ModeloGrade::setData(const QModelIndex &indice, const QVariant &valor, int 
     const int campo = m_visiveis.at(indice.column());
     QVariant novo = valor.toString();
     if (ehNumero(campo)) {
-        const QVariant numero = numeroDoTexto(valor.toString());
-        if (!numero.isNull())
-            novo = numero;
+        // A text that is no number is kept as typed, for the data file to refuse.
+        if (const std::optional<double> numero = TextoParaNumero(valor.toString()))
+            novo = *numero;
     }
     if (l.valores.at(campo) == novo && !l.valores.at(campo).isNull())
         return true;

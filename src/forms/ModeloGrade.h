@@ -1,27 +1,13 @@
 #pragma once
-// The rows behind the grids: every row a query gives, read at once, so no statement stays
-// open while the grid is shown. Numbers are shown and typed with the decimal comma. The grids reach the data through an access function the
-// window provides, which opens the data file for one load or one write and closes it again.
+// The rows behind the grids: every row a query gives, read at once through the data layer,
+// so no statement stays open while the grid is shown. Numbers are shown and typed with the
+// decimal comma, as every number text of the program.
 
 #include <QAbstractTableModel>
-#include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantList>
-#include <functional>
 
-// Runs the work on an open connection for the duration of the call; failures are thrown.
-using TrabalhoDados = std::function<void(QSqlDatabase &)>;
-using AcessoDados = std::function<void(const TrabalhoDados &)>;
-
-// Runs one statement with bound values on the connection; returns its column names and
-// all its rows (for a statement that gives none, nothing). Throws Erro on failure.
-struct ResultadoConsulta {
-    QStringList campos;
-    QList<int> tipos; // per field, the type the data file declares (QMetaType id)
-    QList<QVariantList> linhas;
-    int afetadas = 0; // rows a write changed
-};
-ResultadoConsulta ExecutaComValores(QSqlDatabase &banco, const QString &sql, const QVariantList &valores);
+class Registros;
 
 class ModeloGrade : public QAbstractTableModel {
     Q_OBJECT
@@ -36,7 +22,7 @@ public:
     explicit ModeloGrade(QObject *parent = nullptr);
 
     // Replaces every row. The fields shown are `visiveis` (all when empty), in that order.
-    void carrega(const ResultadoConsulta &resultado, const QStringList &visiveis);
+    void carrega(Registros resultado, const QStringList &visiveis);
     // With a new-row line at the end, editing it adds a row.
     void defineEditavel(bool editavel, bool linhaNova);
     void defineTitulo(int coluna, const QString &titulo);
@@ -65,7 +51,7 @@ private:
     bool ehNumero(int campo) const;
 
     QStringList m_campos;
-    QList<int> m_tipos;
+    QList<bool> m_numericos;
     QList<int> m_visiveis;
     QStringList m_titulos;
     QList<bool> m_bloqueadas;

@@ -157,12 +157,3 @@ void Carrega_ComboBox(CaixaCombinacao *combo, const QString &sql, const QVariant
                TituloErroCarregaCombo);
     }
 }
-
-AcessoDados AcessoGradeBanco()
-{
-    return [](const TrabalhoDados &trabalho) {
-        EscopoBanco banco;
-        QSqlDatabase bd = banco.bancoQt();
-        trabalho(bd);
-    };
-}

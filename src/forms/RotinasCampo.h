@@ -5,7 +5,6 @@
 
 #include "Datas.h"
 #include "Identificadores.h"
-#include "ModeloGrade.h"
 
 #include <QString>
 #include <QVariantList>
@@ -53,6 +52,3 @@ void FiltraTeclaNumerica(int &KeyAscii, const QWidget *caixa);
 // each with the 1-based position of its row as item data. The statement is a constant of
 // the code; every value travels in `valores`. Errors are shown in a box of their own.
 void Carrega_ComboBox(CaixaCombinacao *combo, const QString &sql, const QVariantList &valores = {});
-
-// The grids' access to the data file: each load or write opens it and lets it go again.
-AcessoDados AcessoGradeBanco();

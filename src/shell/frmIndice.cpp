@@ -63,7 +63,6 @@ frmIndice::frmIndice(QWidget *parent) : QDialog(parent)
 
 void frmIndice::Form_Load()
 {
-    grdIndice->defineAcesso(AcessoGradeBanco());
     grdIndice->defineTabela(QStringLiteral("INDICE"), {QStringLiteral("da_indice")},
                             {QStringLiteral("da_indice"), QStringLiteral("va_indice"), QStringLiteral("tx_indice")});
     grdIndice->defineTitulo(0, QStringLiteral("AnoMes"));

@@ -170,6 +170,7 @@ void TstTexto::numeroParaTexto_data()
     QTest::newRow("15 significant digits") << 0.1 + 0.2 << "0,3";
     QTest::newRow("tiny, no exponent") << 5.55e-17 << "0,0000000000000000555";
     QTest::newRow("huge, no exponent") << 1e20 << "100000000000000000000";
+    QTest::newRow("huge, 15 significant digits") << 1.2345678901234568e20 << "123456789012346000000";
     QTest::newRow("minus zero") << -0.0 << "0";
 }
 

@@ -1,8 +1,12 @@
+#include "Banco.h"
 #include "Erro.h"
+#include "ErroLancado.h"
+#include "Globais.h"
 #include "GradeConsulta.h"
 #include "GradeTabela.h"
 #include "RoteiroMsgBox.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
@@ -16,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString ConexaoGrade = QStringLiteral("grade");
+// The test's own connection, beside the grids' way through the data layer.
 const QString ConexaoOutra = QStringLiteral("outra");
 
 QSqlDatabase abre(const QString &nome, const QString &caminho)
@@ -76,15 +80,12 @@ private slots:
     void closingFormWritesRow_data();
     void closingFormWritesRow();
     void failedWriteIsReportedAndKeepsRow();
+    void deleteOfSeveralRowsIsAllOrNothing();
+    void sameErrorNumbersAsDataLayer_data();
+    void sameErrorNumbersAsDataLayer();
+    void modelsPassTheModelTester();
 
 private:
-    AcessoDados acesso() const
-    {
-        return [](const TrabalhoDados &trabalho) {
-            QSqlDatabase bd = QSqlDatabase::database(ConexaoGrade);
-            trabalho(bd);
-        };
-    }
     bool prepara(Janela &w);
     void preparaGrade(GradeTabela *g);
     void digita(GradeTabela *g, int linha, int coluna, const QString &texto);
@@ -94,9 +95,9 @@ private:
 
 void TstGrades::init()
 {
-    const QString caminho = m_pasta.filePath(QStringLiteral("fixture.db"));
+    const QString caminho = m_pasta.filePath(QStringLiteral("Contribuinte.mdb"));
     QFile::remove(caminho);
-    abre(ConexaoGrade, caminho);
+    DefinePastaPrograma(m_pasta.path());
     abre(ConexaoOutra, caminho);
     QVERIFY(executa(ConexaoOutra, QStringLiteral("CREATE TABLE MUNICIPIO (co_municipio TEXT NOT NULL, no_municipio TEXT NOT NULL, sg_uf TEXT NOT NULL) STRICT")));
     QVERIFY(executa(ConexaoOutra, QStringLiteral("CREATE TABLE INDICE (da_indice TEXT NOT NULL PRIMARY KEY, va_indice REAL NOT NULL DEFAULT 0, tx_indice REAL NOT NULL DEFAULT 0) STRICT")));
@@ -108,16 +109,14 @@ void TstGrades::init()
 
 void TstGrades::cleanup()
 {
-    for (const QString &c : {ConexaoGrade, ConexaoOutra}) {
-        QSqlDatabase::database(c).close();
-        QSqlDatabase::removeDatabase(c);
-    }
+    QSqlDatabase::database(ConexaoOutra).close();
+    QSqlDatabase::removeDatabase(ConexaoOutra);
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
 }
 
 void TstGrades::queryGridLoadsAllRowsWithBoundValues()
 {
     GradeConsulta g;
-    g.defineAcesso(acesso());
     g.defineConsulta(QStringLiteral("SELECT * FROM MUNICIPIO WHERE sg_uf = ? ORDER BY no_municipio"),
                      {QStringLiteral("QX")}, {QStringLiteral("co_municipio"), QStringLiteral("no_municipio")});
     g.defineTitulo(0, QStringLiteral("Código"));
@@ -141,7 +140,6 @@ void TstGrades::queryGridLoadsAllRowsWithBoundValues()
 void TstGrades::queryGridEvents()
 {
     GradeConsulta g;
-    g.defineAcesso(acesso());
     g.defineConsulta(QStringLiteral("SELECT co_municipio, no_municipio FROM MUNICIPIO ORDER BY co_municipio"));
     g.Refresh();
     g.show();
@@ -166,7 +164,6 @@ void TstGrades::queryGridEvents()
 void TstGrades::queryGridErrorIsThrown()
 {
     GradeConsulta g;
-    g.defineAcesso(acesso());
     g.defineConsulta(QStringLiteral("SELECT * FROM NAOEXISTE"));
     try {
         g.Refresh();
@@ -179,7 +176,6 @@ void TstGrades::queryGridErrorIsThrown()
 
 void TstGrades::preparaGrade(GradeTabela *g)
 {
-    g->defineAcesso(acesso());
     g->defineTabela(QStringLiteral("INDICE"), {QStringLiteral("da_indice")},
                     {QStringLiteral("da_indice"), QStringLiteral("va_indice"), QStringLiteral("tx_indice")});
     g->defineTitulo(0, QStringLiteral("AnoMes"));
@@ -214,7 +210,6 @@ void TstGrades::saveThroughAnotherConnectionWhileGridsAreOpen()
     Janela w;
     QVERIFY(prepara(w));
     GradeConsulta consulta;
-    consulta.defineAcesso(acesso());
     consulta.defineConsulta(QStringLiteral("SELECT * FROM MUNICIPIO"));
     consulta.Refresh();
     consulta.setRow(0);
@@ -272,6 +267,9 @@ void TstGrades::numbersWithDecimalComma_data()
     QTest::newRow("whole number") << "3" << "200101=3" << "3";
     QTest::newRow("negative") << "-0,5" << "200101=-0.5" << "-0,5";
     QTest::newRow("tiny value, no exponent") << "0,0000000000000000001" << "200101=1e-19" << "0,0000000000000000001";
+    // Shown as every number text of the program: 15 significant digits.
+    QTest::newRow("huge value, as the files write it") << "123.456.789.012.345.680.000" << "200101=123456789012345680000"
+                                                       << "123456789012346000000";
 }
 
 // Numbers are typed and shown with the decimal comma, whatever the machine's settings.
@@ -414,6 +412,100 @@ void TstGrades::failedWriteIsReportedAndKeepsRow()
     QTest::keyClick(w.grade, Qt::Key_Escape);
     QVERIFY(w.close());
     QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5"}));
+}
+
+// A delete of several rows that fails on one of them removes none, in the grid or the file.
+void TstGrades::deleteOfSeveralRowsIsAllOrNothing()
+{
+    Janela w;
+    QVERIFY(prepara(w));
+    QVERIFY(executa(ConexaoOutra, QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON INDICE "
+                                                 "WHEN old.da_indice = '200101' BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
+    QList<int> erros;
+    connect(w.grade, &GradeTabela::Error, w.grade, [&](int numero, const QString &, int &resposta) {
+        erros << numero;
+        resposta = 0;
+    });
+    w.grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    w.grade->selectAll();
+    QTest::keyClick(w.grade, Qt::Key_Delete);
+    QCOMPARE(erros.size(), 1);
+    QCOMPARE(w.grade->RowCount(), 2);
+    QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5"}));
+    QVERIFY(executa(ConexaoOutra, QStringLiteral("DROP TRIGGER recusa")));
+    w.grade->selectAll();
+    QTest::keyClick(w.grade, Qt::Key_Delete);
+    QCOMPARE(w.grade->RowCount(), 0);
+    QCOMPARE(linhasIndice(), QStringList());
+}
+
+void TstGrades::sameErrorNumbersAsDataLayer_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("numero");
+    QTest::newRow("duplicate key") << "duplicate" << int(NumeroErroBanco::ChaveDuplicada);
+    QTest::newRow("missing data file") << "missing" << int(NumeroErroBanco::ArquivoNaoEncontrado);
+    QTest::newRow("unknown field") << "field" << int(NumeroErro::CampoInexistente);
+}
+
+// A failure has the same number whether a grid or a routine of the data layer meets it.
+void TstGrades::sameErrorNumbersAsDataLayer()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, numero);
+    QTemporaryDir vazia;
+    int daGrade = 0;
+    int daCamada = 0;
+    if (caso == u"duplicate") {
+        Janela w;
+        QVERIFY(prepara(w));
+        connect(w.grade, &GradeTabela::Error, w.grade, [&](int n, const QString &, int &resposta) {
+            daGrade = n;
+            resposta = 0;
+        });
+        digita(w.grade, 2, 0, QStringLiteral("200101"));
+        QVERIFY(!w.grade->GravaLinha());
+        QTest::keyClick(w.grade, Qt::Key_Escape);
+        daCamada = ErroLancado([] {
+            EscopoBanco banco;
+            IncluiRegistro(banco, QStringLiteral("INDICE"), {{QStringLiteral("da_indice"), QStringLiteral("200101")}});
+        });
+    } else {
+        if (caso == u"missing")
+            DefinePastaPrograma(vazia.path());
+        const QString campo = caso == u"field" ? QStringLiteral("va_outro") : QStringLiteral("va_indice");
+        GradeTabela grade;
+        grade.defineTabela(QStringLiteral("INDICE"), {QStringLiteral("da_indice")}, {campo});
+        daGrade = ErroLancado([&] { grade.Refresh(); });
+        daCamada = ErroLancado([&] {
+            EscopoBanco banco;
+            banco.consulta(QStringLiteral("SELECT da_indice, ") + campo + QStringLiteral(" FROM INDICE"));
+        });
+    }
+    QCOMPARE(daGrade, numero);
+    QCOMPARE(daCamada, numero);
+}
+
+void TstGrades::modelsPassTheModelTester()
+{
+    Janela w;
+    QVERIFY(prepara(w));
+    QAbstractItemModelTester tabela(w.grade->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    GradeConsulta consulta;
+    QAbstractItemModelTester leitura(consulta.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    consulta.defineConsulta(QStringLiteral("SELECT * FROM MUNICIPIO"));
+    consulta.Refresh();
+    // Loading, adding on the new-row line, editing, undoing and deleting all keep the model sound.
+    digita(w.grade, 2, 0, QStringLiteral("200103"));
+    digita(w.grade, 2, 1, QStringLiteral("3"));
+    QTest::keyClick(w.grade, Qt::Key_Up);
+    digita(w.grade, 0, 1, QStringLiteral("7"));
+    QTest::keyClick(w.grade, Qt::Key_Escape);
+    w.grade->setCurrentIndex(w.grade->model()->index(0, 0));
+    w.grade->selectRow(0);
+    QTest::keyClick(w.grade, Qt::Key_Delete);
+    w.grade->Refresh();
+    QCOMPARE(w.grade->RowCount(), 2);
 }
 
 QTEST_MAIN(TstGrades)

@@ -397,7 +397,6 @@ void TstRotinasCampo::gridThroughDataFileKeepsNothingOpen()
     QTemporaryDir pasta;
     criaBanco(pasta);
     GradeConsulta grade;
-    grade.defineAcesso(AcessoGradeBanco());
     grade.defineConsulta(QStringLiteral("SELECT Co_Operacao, De_Operacao FROM Operacao WHERE Co_Operacao > ?"),
                          {QStringLiteral("T001")});
     grade.Refresh();

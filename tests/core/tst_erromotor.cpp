@@ -1,4 +1,4 @@
-#include "Erro.h"
+#include "Banco.h"
 
 #include <QTest>
 
