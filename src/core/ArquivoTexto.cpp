@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::optional<FalhaArquivo> &falhaAtiva()
@@ -52,12 +55,29 @@ Mapeamento mapeia(int codigoSistema)
 // The errno of the call that just failed, 0 when none is known.
 int ultimoCodigo() { return errno; }
 
+// Bytes gathered before each write to the disk.
+constexpr qsizetype TamanhoBloco = 1 << 16;
+
+// Writes the file's contents (or a folder's entries) to the disk before anything relies on them.
+void sincroniza(const QString &caminho, bool pasta)
+{
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC | (pasta ? O_DIRECTORY : 0));
+    if (fd < 0)
+        throw ErroArquivo(errno, caminho);
+    const bool falhou = ::fsync(fd) != 0 && !pasta; // some file systems cannot sync a folder
+    const int codigo = errno;
+    ::close(fd);
+    if (falhou)
+        throw ErroArquivo(codigo, caminho);
 }
 
-std::optional<int> FalhaArquivoSimuladaEm(EtapaArquivo etapa)
+}
+
+std::optional<int> FalhaArquivoSimuladaEm(EtapaArquivo etapa, const QString &destino)
 {
     const auto &f = falhaAtiva();
-    if (f && f->etapa == etapa)
+    if (f && f->etapa == etapa
+        && (f->destino.isEmpty() || QFileInfo(f->destino).absoluteFilePath() == QFileInfo(destino).absoluteFilePath()))
         return f->codigoSistema;
     return std::nullopt;
 }
@@ -68,58 +88,132 @@ Erro ErroArquivo(int codigoSistema, const QString &caminho)
     return Erro(m.numero, QString::fromUtf16(m.descricao) + QStringLiteral(": ") + caminho);
 }
 
-ArquivoTextoSaida::ArquivoTextoSaida(const QString &caminho)
-    : m_caminho(caminho), m_arquivo(std::make_unique<QSaveFile>(caminho))
+ArquivoAtomico::ArquivoAtomico(const QString &caminho) : m_caminho(caminho)
 {
     const QFileInfo info(caminho);
     if (caminho.isEmpty() || info.fileName().isEmpty())
-        throw Erro(NumeroErro::NomeArquivoInvalido,
-                   QStringLiteral("Nome de arquivo incorreto: ") + caminho);
+        throw Erro(NumeroErro::NomeArquivoInvalido, QStringLiteral("Nome de arquivo incorreto: ") + caminho);
     if (info.isDir())
         falha(EISDIR);
     if (!info.absoluteDir().exists())
         falha(ENOENT);
-    if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura))
+    if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura, m_caminho))
         falha(*simulada);
-    errno = 0;
-    if (!m_arquivo->open(QIODevice::WriteOnly))
-        falha(ultimoCodigo());
+    QByteArray modelo = QFile::encodeName(info.absoluteFilePath() + SufixoTemporario + QStringLiteral("XXXXXX"));
+    m_fd = ::mkostemp(modelo.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        falha(errno);
+    m_temporario = QFile::decodeName(modelo);
+    // The new file keeps the permissions of the one it replaces, else the usual ones.
+    struct stat atual {};
+    mode_t modo = 0;
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &atual) == 0) {
+        modo = atual.st_mode & 07777;
+    } else {
+        const mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        modo = 0666 & ~mascara;
+    }
+    if (::fchmod(m_fd, modo) != 0)
+        falha(errno);
 }
 
-ArquivoTextoSaida::~ArquivoTextoSaida()
+ArquivoAtomico::~ArquivoAtomico() { descarta(); }
+
+void ArquivoAtomico::descarta()
 {
-    if (m_arquivo && m_arquivo->isOpen())
-        m_arquivo->cancelWriting();
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporario.isEmpty()) {
+        ::unlink(QFile::encodeName(m_temporario).constData());
+        m_temporario.clear();
+    }
 }
 
-void ArquivoTextoSaida::falha(int codigoSistema)
+void ArquivoAtomico::falha(int codigoSistema)
 {
-    if (m_arquivo->isOpen())
-        m_arquivo->cancelWriting();
-    throw ErroArquivo(codigoSistema, m_caminho);
+    descarta();
+    throw ErroArquivo(codigoSistema ? codigoSistema : EIO, m_caminho);
 }
 
-void ArquivoTextoSaida::escreve(const QString &texto)
+void ArquivoAtomico::descarrega()
 {
-    if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Gravacao))
+    const char *p = m_pendente.constData();
+    qsizetype resta = m_pendente.size();
+    while (resta > 0) {
+        const ssize_t n = ::write(m_fd, p, size_t(resta));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            falha(n < 0 ? errno : ENOSPC);
+        p += n;
+        resta -= n;
+    }
+    m_pendente.clear();
+}
+
+void ArquivoAtomico::grava(const QByteArray &bytes)
+{
+    if (m_fd < 0)
+        falha(EBADF);
+    if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Gravacao, m_caminho))
         falha(*simulada);
-    const QByteArray bytes = Windows1252::codifica(texto);
-    errno = 0;
-    if (m_arquivo->write(bytes) != bytes.size())
-        falha(ultimoCodigo());
+    m_pendente += bytes;
+    if (m_pendente.size() >= TamanhoBloco)
+        descarrega();
 }
+
+void ArquivoAtomico::conclui()
+{
+    if (m_fd < 0)
+        falha(EBADF);
+    descarrega();
+    if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Conclusao, m_caminho))
+        falha(*simulada);
+    // A failed sync is a failed write: the disk may not hold what was written.
+    if (::fsync(m_fd) != 0)
+        falha(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        falha(errno);
+    try {
+        SubstituiArquivo(m_temporario, m_caminho);
+    } catch (...) {
+        descarta();
+        throw;
+    }
+    m_temporario.clear();
+}
+
+void GravaArquivo(const QString &caminho, const QByteArray &bytes)
+{
+    ArquivoAtomico arquivo(caminho);
+    arquivo.grava(bytes);
+    arquivo.conclui();
+}
+
+void SubstituiArquivo(const QString &novo, const QString &destino)
+{
+    sincroniza(novo, false);
+    if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Substituicao, destino))
+        throw ErroArquivo(*falha, destino);
+    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
+        throw ErroArquivo(errno, destino);
+    sincroniza(QFileInfo(destino).absolutePath(), true);
+}
+
+ArquivoTextoSaida::ArquivoTextoSaida(const QString &caminho) : m_arquivo(caminho) {}
+
+ArquivoTextoSaida::~ArquivoTextoSaida() = default;
+
+void ArquivoTextoSaida::escreve(const QString &texto) { m_arquivo.grava(Windows1252::codifica(texto)); }
 
 void ArquivoTextoSaida::escreveLinha(const QString &texto) { escreve(texto + FimDeLinha); }
 
-void ArquivoTextoSaida::conclui()
-{
-    if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Conclusao))
-        falha(*simulada);
-    errno = 0;
-    // commit() flushes the buffered bytes, so a full disk usually shows here.
-    if (!m_arquivo->commit())
-        throw ErroArquivo(ultimoCodigo(), m_caminho);
-}
+void ArquivoTextoSaida::conclui() { m_arquivo.conclui(); }
 
 void GravaArquivoTexto(const QString &caminho, const QString &texto)
 {
@@ -146,10 +240,10 @@ QString LeArquivoTexto(const QString &caminho)
     return Windows1252::decodifica(bytes);
 }
 
-FalhaArquivoSimulada::FalhaArquivoSimulada(EtapaArquivo etapa, int codigoSistema)
+FalhaArquivoSimulada::FalhaArquivoSimulada(EtapaArquivo etapa, int codigoSistema, const QString &destino)
     : m_anterior(falhaAtiva())
 {
-    falhaAtiva() = FalhaArquivo{etapa, codigoSistema};
+    falhaAtiva() = FalhaArquivo{etapa, codigoSistema, destino};
 }
 
 FalhaArquivoSimulada::~FalhaArquivoSimulada() { falhaAtiva() = m_anterior; }

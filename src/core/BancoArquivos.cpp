@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -49,26 +48,14 @@ void CopiaArquivo(const QString &origem, const QString &destino)
     QFile de(origem);
     if (!de.open(QIODevice::ReadOnly))
         throw ErroArquivo(errno, origem);
-    // Written under a temporary name beside the destination and put in its place only when
-    // complete: a failed copy never leaves a half-written destination.
-    QSaveFile para(destino);
-    if (!para.open(QIODevice::WriteOnly))
-        throw ErroArquivo(errno, destino);
+    // A failed copy never leaves a half-written destination.
+    ArquivoAtomico para(destino);
     QByteArray bloco;
-    while (!(bloco = de.read(1 << 20)).isEmpty()) {
-        if (para.write(bloco) != bloco.size()) {
-            const int codigo = errno;
-            para.cancelWriting();
-            throw ErroArquivo(codigo, destino);
-        }
-    }
-    if (de.error() != QFileDevice::NoError) {
-        const int codigo = errno;
-        para.cancelWriting();
-        throw ErroArquivo(codigo, origem);
-    }
-    if (!para.commit())
-        throw ErroArquivo(errno, destino);
+    while (!(bloco = de.read(1 << 20)).isEmpty())
+        para.grava(bloco);
+    if (de.error() != QFileDevice::NoError)
+        throw ErroArquivo(errno, origem);
+    para.conclui();
 }
 
 void MoveArquivo(const QString &origem, const QString &destino)

@@ -9,7 +9,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -140,12 +139,6 @@ void GeraBarras(const QString &codigo)
     const QByteArray bitmap = BitmapCodigoBarras(codigo);
     const QString caminho = CaminhoBitmapCodigoBarras();
     // Replaced whole or not at all, as every file the program writes.
-    for (EtapaArquivo etapa : {EtapaArquivo::Abertura, EtapaArquivo::Gravacao, EtapaArquivo::Conclusao})
-        if (const auto simulada = FalhaArquivoSimuladaEm(etapa))
-            throw ErroArquivo(*simulada, caminho);
-    QSaveFile arquivo(caminho);
-    errno = 0;
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bitmap) != bitmap.size() || !arquivo.commit())
-        throw ErroArquivo(errno ? errno : EIO, caminho);
+    GravaArquivo(caminho, bitmap);
     GravaCodigoBarras(codigo, caminho);
 }

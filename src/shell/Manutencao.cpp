@@ -17,10 +17,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -50,31 +48,6 @@ private:
     QString m_caminho;
     bool m_ativo = true;
 };
-
-// Writes the file's contents (or a folder's entries) to the disk before anything relies on them.
-void sincroniza(const QString &caminho, bool pasta)
-{
-    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | (pasta ? O_DIRECTORY : 0));
-    if (fd < 0)
-        throw ErroArquivo(errno, caminho);
-    const bool falhou = ::fsync(fd) != 0 && !pasta; // some file systems cannot sync a folder
-    const int codigo = errno;
-    ::close(fd);
-    if (falhou)
-        throw ErroArquivo(codigo, caminho);
-}
-
-// Puts a complete file of the same folder in place of the destination in one step: at any
-// moment the destination is either the old file or the new one.
-void substitui(const QString &novo, const QString &destino)
-{
-    sincroniza(novo, false);
-    if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Conclusao))
-        throw ErroArquivo(*falha, destino);
-    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
-        throw ErroArquivo(errno, destino);
-    sincroniza(QFileInfo(destino).absolutePath(), true);
-}
 
 // On Linux a replaced file stays open under an older connection, whose later writes would be lost.
 void recusaSeEmUso(const QString &banco)
@@ -112,7 +85,7 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
                        QStringLiteral("O banco de dados está danificado e não pôde ser corrigido: ") + problema);
     }
     QFile::setPermissions(temporario, QFile::permissions(banco));
-    substitui(temporario, banco);
+    SubstituiArquivo(temporario, banco);
     provisorio.emUso();
 }
 
@@ -140,6 +113,24 @@ QString arquivoDaCopia(QString pasta)
 
 // Copying the data file onto itself would destroy it.
 bool ehPastaDoPrograma(const QString &pasta) { return MesmoCaminho(pasta, PastaPrograma()); }
+
+// The folder of the safety copy: Backup when the question is answered yes, a chosen folder
+// on no; none on cancel or when the choice is abandoned.
+std::optional<QString> pastaDaCopia(const QString &pergunta, const QString &titulo)
+{
+    switch (MsgBox(pergunta, vbYesNoCancel, titulo)) {
+    case vbYes:
+        return pastaBackup() + QLatin1Char('/');
+    case vbNo: {
+        const QString escolhida = SelecionaPasta(ModoPasta::Pasta, QString());
+        if (escolhida.isEmpty())
+            return std::nullopt;
+        return escolhida;
+    }
+    default:
+        return std::nullopt;
+    }
+}
 
 void criaPastaSeFalta(const QString &pasta)
 {
@@ -251,22 +242,13 @@ void FazerCopiaSeguranca()
             + QStringLiteral("antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
         if (MsgBox(explicacao, vbOKCancel, QStringLiteral("Fazer Cópia de Segurança")) != vbOK)
             return;
-        const QString backup = pastaBackup();
-        QString destino;
-        switch (MsgBox(QStringLiteral("A pasta padrão é ") + backup + QStringLiteral(" .") + LF
-                           + QStringLiteral("Deseja fazer a Cópia de Segurança para esta pasta ?"),
-                       vbYesNoCancel, QStringLiteral("Pasta destino"))) {
-        case vbYes:
-            destino = backup + QLatin1Char('/');
-            break;
-        case vbNo:
-            destino = SelecionaPasta(ModoPasta::Pasta, QString());
-            if (destino.isEmpty())
-                return;
-            break;
-        default:
+        const std::optional<QString> pasta =
+            pastaDaCopia(QStringLiteral("A pasta padrão é ") + pastaBackup() + QStringLiteral(" .") + LF
+                             + QStringLiteral("Deseja fazer a Cópia de Segurança para esta pasta ?"),
+                         QStringLiteral("Pasta destino"));
+        if (!pasta)
             return;
-        }
+        const QString destino = *pasta;
         if (ehPastaDoPrograma(destino)) {
             MsgBox(QStringLiteral("A Cópia de Segurança não pode ser feita na pasta do próprio programa.") + LF
                        + QStringLiteral("Escolha outra pasta."),
@@ -298,23 +280,14 @@ void RestaurarCopiaSeguranca()
             + FecheJanelas + LF + QStringLiteral("antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
         if (MsgBox(explicacao, vbYesNo, QStringLiteral("Restaurar Cópia de Segurança")) != vbYes)
             return;
-        const QString backup = pastaBackup();
-        QString origem;
-        switch (MsgBox(QStringLiteral("Agora você deve indicar onde encontra-se a Cópia de Segurança.") + LF
-                           + QStringLiteral("A pasta padrão é ") + backup + QStringLiteral(".") + LF
-                           + QStringLiteral("A Cópia de Segurança encontra-se nesta pasta ?"),
-                       vbYesNoCancel, QStringLiteral("Pasta origem"))) {
-        case vbYes:
-            origem = backup + QLatin1Char('/');
-            break;
-        case vbNo:
-            origem = SelecionaPasta(ModoPasta::Pasta, QString());
-            if (origem.isEmpty())
-                return;
-            break;
-        default:
+        const std::optional<QString> pasta =
+            pastaDaCopia(QStringLiteral("Agora você deve indicar onde encontra-se a Cópia de Segurança.") + LF
+                             + QStringLiteral("A pasta padrão é ") + pastaBackup() + QStringLiteral(".") + LF
+                             + QStringLiteral("A Cópia de Segurança encontra-se nesta pasta ?"),
+                         QStringLiteral("Pasta origem"));
+        if (!pasta)
             return;
-        }
+        const QString origem = *pasta;
         if (ehPastaDoPrograma(origem)) {
             MsgBox(QStringLiteral("A Cópia de Segurança não pode ser restaurada da pasta do próprio programa.") + LF
                        + QStringLiteral("Restauração cancelada."),
@@ -364,7 +337,7 @@ void RestaurarCopiaSeguranca()
         }
         const QString banco = CaminhoBanco();
         recusaSeEmUso(banco);
-        substitui(provisorio, banco);
+        SubstituiArquivo(provisorio, banco);
         guarda.emUso();
         DefinePonteiro(Ponteiro::Padrao);
         MsgBox(QStringLiteral("Cópia de contribuinte.mdb restaurada a partir de") + LF + LF + origem + LF + LF

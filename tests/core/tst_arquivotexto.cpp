@@ -23,6 +23,7 @@ private slots:
     void falhasSimuladas();
     void falhasReais_data();
     void falhasReais();
+    void substituicaoGuardaPermissoes();
     void leituraFalha_data();
     void leituraFalha();
 
@@ -125,6 +126,7 @@ void TstArquivoTexto::falhasSimuladas_data()
     QTest::newRow("disk full at the end") << int(EtapaArquivo::Conclusao) << ENOSPC << NumeroErro::DiscoCheio;
     QTest::newRow("device gone at the end") << int(EtapaArquivo::Conclusao) << EIO << NumeroErro::DispositivoNaoPronto;
     QTest::newRow("other failure") << int(EtapaArquivo::Conclusao) << EXDEV << NumeroErro::ErroAcessoArquivo;
+    QTest::newRow("rename refused") << int(EtapaArquivo::Substituicao) << EACCES << NumeroErro::PermissaoNegada;
 }
 
 void TstArquivoTexto::falhasSimuladas()
@@ -150,6 +152,19 @@ void TstArquivoTexto::falhasSimuladas()
     // The simulation ends with its scope.
     GravaArquivoTexto(caminho, QStringLiteral("novo"));
     QCOMPARE(conteudo(caminho), QStringLiteral("novo"));
+}
+
+// A replaced file keeps its permissions, and a text larger than the write buffer arrives whole.
+void TstArquivoTexto::substituicaoGuardaPermissoes()
+{
+    const QString caminho = m_pasta->filePath("grande.txt");
+    GravaArquivoTexto(caminho, QStringLiteral("x"));
+    QVERIFY(QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString texto = QStringLiteral("linha açúcar\r\n").repeated(20000);
+    GravaArquivoTexto(caminho, texto);
+    QCOMPARE(conteudo(caminho), texto);
+    QCOMPARE(QFile::permissions(caminho) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(QDir(m_pasta->path()).entryList(QDir::Files), QStringList{"grande.txt"});
 }
 
 void TstArquivoTexto::falhasReais_data()

@@ -269,7 +269,7 @@ void TstManutencao::falhaAntesDaSubstituicao()
     Fragmenta();
     const QByteArray antes = ConteudoDe(pasta.banco());
     {
-        FalhaArquivoSimulada falha(EtapaArquivo::Conclusao, ENOSPC);
+        FalhaArquivoSimulada falha(EtapaArquivo::Substituicao, ENOSPC);
         try {
             CompactaNaSaida();
             QFAIL("no error");
@@ -506,7 +506,7 @@ void TstManutencao::restauracaoComFalha()
         RestaurarCopiaSeguranca();
     };
     {
-        FalhaArquivoSimulada falha(EtapaArquivo::Conclusao, EACCES);
+        FalhaArquivoSimulada falha(EtapaArquivo::Substituicao, EACCES, pasta.banco());
         restaura(Relatorio(NumeroErro::PermissaoNegada, QStringLiteral("Permissão negada: ") + pasta.banco()));
     }
     {
