@@ -1,5 +1,6 @@
 #include "GravadorImpressao.h"
 
+#include "ControleRelatorio.h"
 #include "DispositivoQt.h"
 #include "Erro.h"
 
@@ -149,12 +150,15 @@ GravadorImpressao::GravadorImpressao(QSizeF area) : m_area(area)
 {
     Printer().KillDoc();
     m_fabricaAnterior = Impressora::InstalaFabrica([this] { return std::make_unique<Dispositivo>(*this); });
+    m_observadorAnterior =
+        ControleRelatorio::InstalaObservador([this](const AcaoRelatorio &a) { m_relatorios.append(a); });
 }
 
 GravadorImpressao::~GravadorImpressao()
 {
     Printer().KillDoc();
     Impressora::InstalaFabrica(std::move(m_fabricaAnterior));
+    ControleRelatorio::InstalaObservador(std::move(m_observadorAnterior));
 }
 
 QList<PaginaImpressa> GravadorImpressao::paginas() const

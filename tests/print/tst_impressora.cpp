@@ -9,6 +9,9 @@
 #include "ModeloPagina.h"
 #include "RoteiroEscolhas.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -68,6 +71,14 @@ const PalavraPdf *acha(const QList<PalavraPdf> &palavras, const QString &texto)
 }
 
 double twipsParaPontos(double twips) { return twips / 20.0; }
+
+// Keeps a copy of a PDF for a look when PELMORA_GUARDA_PDF names a folder.
+void guardaParaVer(const QString &pdf)
+{
+    const QString pasta = qEnvironmentVariable("PELMORA_GUARDA_PDF");
+    if (!pasta.isEmpty())
+        QFile::copy(pdf, QDir(pasta).filePath(QFileInfo(pdf).fileName()));
+}
 
 // A small form: a title, two labels (one an element of an array), a hidden one, a frame.
 ModeloPagina paginaExemplo(QSizeF tamanho)
@@ -310,6 +321,7 @@ void TstImpressora::pdfDaPaginaLidoDeVolta()
         m.Imprimir();
         sessao.termina();
     }
+    guardaParaVer(pdf);
     QCOMPARE(paginasPdf(pdf), 2);
     const QList<PalavraPdf> palavras = palavrasPdf(pdf);
     const double margem = twipsParaPontos(MargemPdfTwips);
@@ -346,6 +358,7 @@ void TstImpressora::pdfPaginaGrandeEmUmaPagina()
     // Twice an A4 page each way: drawn at half size, the far corner still on the page.
     ModeloPagina m = paginaExemplo(QSizeF(2 * 11186, 2 * 16118));
     m.Imprimir();
+    guardaParaVer(pdf);
     QCOMPARE(paginasPdf(pdf), 1);
     const QList<PalavraPdf> palavras = palavrasPdf(pdf);
     const PalavraPdf *canto = acha(palavras, QStringLiteral("CANTO"));

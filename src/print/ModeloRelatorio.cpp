@@ -1,0 +1,671 @@
+#include "ModeloRelatorio.h"
+
+#include "Banco.h"
+#include "BancoArquivos.h"
+#include "Datas.h"
+#include "Erro.h"
+#include "Identificadores.h"
+#include "Texto.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+const QString OrigemRelatorio = QStringLiteral("Relatório");
+
+struct Token {
+    QString texto;
+    bool entreAspas = false;
+};
+
+// A line's words; a text between double quotes is one word ("" inside is a quote).
+bool separa(const QString &linha, QList<Token> &tokens)
+{
+    qsizetype i = 0;
+    while (i < linha.size()) {
+        if (linha.at(i).isSpace()) {
+            ++i;
+            continue;
+        }
+        Token t;
+        if (linha.at(i) == u'"') {
+            t.entreAspas = true;
+            ++i;
+            for (;;) {
+                if (i >= linha.size())
+                    return false;
+                if (linha.at(i) == u'"') {
+                    if (i + 1 < linha.size() && linha.at(i + 1) == u'"') {
+                        t.texto += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                t.texto += linha.at(i++);
+            }
+        } else {
+            while (i < linha.size() && !linha.at(i).isSpace() && linha.at(i) != u'"')
+                t.texto += linha.at(i++);
+        }
+        tokens.append(t);
+    }
+    return true;
+}
+
+QString aspasSql(const QString &nome)
+{
+    QString n = nome;
+    n.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+bool ehPalavra(const Token &t, const char *palavra)
+{
+    return !t.entreAspas && t.texto.compare(QLatin1String(palavra), Qt::CaseInsensitive) == 0;
+}
+
+void desloca(ModeloPagina::Item &item, double dy)
+{
+    std::visit(
+        [dy](auto &i) {
+            using T = std::decay_t<decltype(i)>;
+            if constexpr (std::is_same_v<T, LinhaModelo>) {
+                i.de.ry() += dy;
+                i.ate.ry() += dy;
+            } else {
+                i.retangulo.translate(0, dy);
+            }
+        },
+        item);
+}
+
+const QStringList Formatadores{QStringLiteral("apara"), QStringLiteral("cpfcnpj"), QStringLiteral("cep"),
+                               QStringLiteral("data"), QStringLiteral("valor"), QStringLiteral("numero"),
+                               QStringLiteral("simnao"), QStringLiteral("semzeros")};
+
+QString textoDe(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return NumeroParaTexto(v.toDouble());
+    return v.toString();
+}
+
+QString formata(const QString &formatador, const QVariant &v)
+{
+    const QString t = textoDe(v);
+    if (formatador.isEmpty())
+        return t;
+    if (formatador == u"apara")
+        return AparaBrancos(t);
+    if (formatador == u"cpfcnpj")
+        return FormataCpfCnpj(t);
+    if (formatador == u"cep")
+        return t.left(5) + u'-' + t.right(3);
+    if (formatador == u"data") {
+        const QString d = AparaBrancos(t);
+        return d.isEmpty() ? QString() : d.right(2) + u'/' + d.mid(4, 2) + u'/' + d.left(4);
+    }
+    if (formatador == u"valor") {
+        QString d = AparaBrancos(t);
+        if (d.isEmpty())
+            return QString();
+        d = d.rightJustified(3, u'0');
+        QString texto = d.left(d.size() - 2) + u',' + d.right(2);
+        return FormataValor(texto);
+    }
+    if (formatador == u"numero") {
+        if (v.isNull())
+            return QString();
+        QString texto = NumeroParaTexto(v.toDouble());
+        return FormataValor(texto);
+    }
+    if (formatador == u"simnao")
+        return t == u"S" ? QStringLiteral("SIM") : QStringLiteral("NÃO");
+    return RetiraZerosEsquerda(t); // semzeros
+}
+}
+
+struct ModeloRelatorio::Dados {
+    struct Coluna {
+        QString tabela;
+        QString coluna;
+        int linha = 0; // where the template first names it
+    };
+    struct Parte {
+        enum class Tipo { Literal, Campo, Formula, Hoje } tipo = Tipo::Literal;
+        QString texto;       // literal text, or the formula's key
+        int coluna = -1;
+        QString formatador;
+    };
+    struct Item {
+        ModeloPagina::Item item;
+        QList<Parte> valor;
+        bool temValor = false;
+        int colunaFigura = -1;
+        bool naFaixa = false;
+    };
+    struct Juncao {
+        QString tabela;
+        int colunaA = -1;
+        int colunaB = -1;
+    };
+    struct Formula {
+        QString nome;
+        QString padrao;
+    };
+
+    QString origem;
+    QSizeF pagina;
+    QList<Item> itens;
+    QHash<QString, Formula> formulas; // by lower-case name
+    QStringList ordemFormulas;
+    QString tabela;
+    QList<Juncao> juncoes;
+    QList<TermoSelecao> filtro;
+    QList<int> ordem;
+    QList<Coluna> colunas;
+    bool temFaixa = false;
+    double faixaY = 0, faixaAltura = 0;
+    int faixaLinhas = 0;
+
+    bool declarada(const QString &tabela) const
+    {
+        if (tabela.compare(this->tabela, Qt::CaseInsensitive) == 0)
+            return true;
+        for (const Juncao &j : juncoes)
+            if (j.tabela.compare(tabela, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+    int coluna(const QString &tabela, const QString &coluna, int linha)
+    {
+        for (int i = 0; i < colunas.size(); ++i)
+            if (colunas[i].tabela.compare(tabela, Qt::CaseInsensitive) == 0
+                && colunas[i].coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+                return i;
+        colunas.append({tabela, coluna, linha});
+        return int(colunas.size()) - 1;
+    }
+};
+
+namespace {
+[[noreturn]] void recusaLinha(const QString &origem, int linha, const QString &motivo)
+{
+    throw Erro(NumeroErroRelatorio::ModeloInvalido,
+               QStringLiteral("Modelo de relatório %1, linha %2: %3").arg(origem).arg(linha).arg(motivo),
+               OrigemRelatorio);
+}
+
+class Leitura {
+public:
+    Leitura(ModeloRelatorio::Dados &d, int numero, const QList<Token> &t) : m_d(d), m_linha(numero), m_t(t) {}
+
+    [[noreturn]] void recusa(const QString &motivo) const { recusaLinha(m_d.origem, m_linha, motivo); }
+    qsizetype tamanho() const { return m_t.size(); }
+    const Token &at(qsizetype i) const
+    {
+        if (i >= m_t.size())
+            recusa(QStringLiteral("faltam valores"));
+        return m_t.at(i);
+    }
+    double numero(qsizetype i) const
+    {
+        bool ok = false;
+        const Token &t = at(i);
+        const double v = t.entreAspas ? 0 : t.texto.toDouble(&ok);
+        if (!ok)
+            recusa(QStringLiteral("número esperado em vez de \"%1\"").arg(t.texto));
+        return v;
+    }
+    QRectF retangulo(qsizetype i) const { return QRectF(numero(i), numero(i + 1), numero(i + 2), numero(i + 3)); }
+    QString texto(qsizetype i) const
+    {
+        if (!at(i).entreAspas)
+            recusa(QStringLiteral("texto entre aspas esperado"));
+        return at(i).texto;
+    }
+    QString nome(qsizetype i) const
+    {
+        const Token &t = at(i);
+        if (t.entreAspas || t.texto.isEmpty() || t.texto.startsWith(u'{') || t.texto.startsWith(u'@'))
+            recusa(QStringLiteral("nome esperado em vez de \"%1\"").arg(t.texto));
+        return t.texto;
+    }
+    // A {TABELA.Coluna} of a table the template reads.
+    int campo(const QString &texto) const
+    {
+        static const QRegularExpression re(QStringLiteral(R"(^\{([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)\}$)"));
+        const auto m = re.match(texto);
+        if (!m.hasMatch())
+            recusa(QStringLiteral("campo {TABELA.Coluna} esperado em vez de \"%1\"").arg(texto));
+        return m_d.coluna(m.captured(1), m.captured(2), m_linha);
+    }
+    ModeloRelatorio::Dados::Parte parte(const Token &t) const
+    {
+        using Parte = ModeloRelatorio::Dados::Parte;
+        Parte p;
+        if (t.entreAspas) {
+            p.texto = t.texto;
+            return p;
+        }
+        if (t.texto.compare(QLatin1String("hoje"), Qt::CaseInsensitive) == 0) {
+            p.tipo = Parte::Tipo::Hoje;
+            return p;
+        }
+        if (t.texto.startsWith(u'@')) {
+            p.tipo = Parte::Tipo::Formula;
+            p.texto = t.texto.mid(1).toLower();
+            if (!m_d.formulas.contains(p.texto))
+                recusa(QStringLiteral("fórmula %1 não declarada").arg(t.texto));
+            return p;
+        }
+        p.tipo = Parte::Tipo::Campo;
+        QString nomeCampo = t.texto;
+        const qsizetype doisPontos = nomeCampo.lastIndexOf(u':');
+        if (doisPontos > 0 && nomeCampo.at(doisPontos - 1) == u'}') {
+            p.formatador = nomeCampo.mid(doisPontos + 1).toLower();
+            nomeCampo = nomeCampo.left(doisPontos);
+            if (!Formatadores.contains(p.formatador))
+                recusa(QStringLiteral("formatador desconhecido: %1").arg(p.formatador));
+        }
+        p.coluna = campo(nomeCampo);
+        return p;
+    }
+    Alinhamento alinhamento(const Token &t, bool &era) const
+    {
+        era = true;
+        if (ehPalavra(t, "esquerda"))
+            return Alinhamento::Esquerda;
+        if (ehPalavra(t, "direita"))
+            return Alinhamento::Direita;
+        if (ehPalavra(t, "centro"))
+            return Alinhamento::Centro;
+        era = false;
+        return Alinhamento::Esquerda;
+    }
+
+private:
+    ModeloRelatorio::Dados &m_d;
+    int m_linha;
+    const QList<Token> &m_t;
+};
+}
+
+ModeloRelatorio::ModeloRelatorio() : d(std::make_unique<Dados>()) {}
+ModeloRelatorio::~ModeloRelatorio() = default;
+ModeloRelatorio::ModeloRelatorio(ModeloRelatorio &&) noexcept = default;
+ModeloRelatorio &ModeloRelatorio::operator=(ModeloRelatorio &&) noexcept = default;
+
+ModeloRelatorio ModeloRelatorio::carrega(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Erro(NumeroErroRelatorio::ModeloAusente,
+                   QStringLiteral("Modelo de relatório não encontrado: %1").arg(caminho), OrigemRelatorio);
+    return le(QString::fromUtf8(arquivo.readAll()), caminho);
+}
+
+ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
+{
+    ModeloRelatorio modelo;
+    Dados &d = *modelo.d;
+    d.origem = origem;
+    Fonte fonte;
+    bool cabecalho = false;
+    bool dentroFaixa = false;
+    const QStringList linhas = texto.split(u'\n');
+    for (int n = 0; n < linhas.size(); ++n) {
+        const QString linha = linhas[n].trimmed();
+        if (linha.isEmpty() || linha.startsWith(u'#'))
+            continue;
+        QList<Token> t;
+        Leitura l(d, n + 1, t);
+        if (!separa(linha, t))
+            l.recusa(QStringLiteral("aspas sem fechamento"));
+        const QString comando = t.first().texto.toLower();
+        if (!cabecalho) {
+            if (comando != u"relatorio" || l.numero(1) != 1)
+                l.recusa(QStringLiteral("a primeira linha deve ser \"relatorio 1\""));
+            cabecalho = true;
+            continue;
+        }
+        const auto item = [&](ModeloPagina::Item i) -> Dados::Item & {
+            d.itens.append({std::move(i), {}, false, -1, dentroFaixa});
+            return d.itens.last();
+        };
+        if (comando == u"pagina") {
+            d.pagina = QSizeF(l.numero(1), l.numero(2));
+        } else if (comando == u"fonte") {
+            fonte = Fonte{l.texto(1), l.numero(2), false, false};
+            for (qsizetype i = 3; i < l.tamanho(); ++i) {
+                if (ehPalavra(l.at(i), "negrito"))
+                    fonte.negrito = true;
+                else if (ehPalavra(l.at(i), "italico"))
+                    fonte.italico = true;
+                else
+                    l.recusa(QStringLiteral("negrito ou italico esperado"));
+            }
+        } else if (comando == u"texto") {
+            RotuloModelo r{QString(), -1, l.texto(5), l.retangulo(1), fonte};
+            bool era = false;
+            if (l.tamanho() > 6)
+                r.alinhamento = l.alinhamento(l.at(6), era);
+            if (l.tamanho() > 7 || (l.tamanho() == 7 && !era))
+                l.recusa(QStringLiteral("texto: sobra \"%1\"").arg(l.at(l.tamanho() - 1).texto));
+            item(r);
+        } else if (comando == u"rotulo") {
+            RotuloModelo r{l.nome(1), -1, QString(), l.retangulo(2), fonte};
+            QList<Dados::Parte> partes;
+            for (qsizetype i = 6; i < l.tamanho(); ++i) {
+                bool era = false;
+                const Alinhamento a = l.alinhamento(l.at(i), era);
+                if (era)
+                    r.alinhamento = a;
+                else if (ehPalavra(l.at(i), "oculto"))
+                    r.visivel = false;
+                else
+                    partes.append(l.parte(l.at(i)));
+            }
+            Dados::Item &novo = item(r);
+            novo.valor = partes;
+            novo.temValor = true;
+        } else if (comando == u"linha") {
+            LinhaModelo li{QPointF(l.numero(1), l.numero(2)), QPointF(l.numero(3), l.numero(4))};
+            for (qsizetype i = 5; i < l.tamanho(); ++i) {
+                if (ehPalavra(l.at(i), "espessura"))
+                    li.espessura = l.numero(++i);
+                else if (ehPalavra(l.at(i), "pontilhada"))
+                    li.estilo = EstiloTraco::Pontilhado;
+                else
+                    l.recusa(QStringLiteral("espessura ou pontilhada esperado"));
+            }
+            item(li);
+        } else if (comando == u"caixa") {
+            RetanguloModelo c{l.retangulo(1)};
+            for (qsizetype i = 5; i < l.tamanho(); ++i) {
+                if (ehPalavra(l.at(i), "espessura")) {
+                    c.espessura = l.numero(++i);
+                } else if (ehPalavra(l.at(i), "pontilhada")) {
+                    c.estilo = EstiloTraco::Pontilhado;
+                } else if (ehPalavra(l.at(i), "cheia")) {
+                    c.preenchimento = QColor(l.at(++i).texto);
+                    if (!c.preenchimento.isValid())
+                        l.recusa(QStringLiteral("cor inválida"));
+                } else {
+                    l.recusa(QStringLiteral("espessura, pontilhada ou cheia esperado"));
+                }
+            }
+            item(c);
+        } else if (comando == u"figura") {
+            FiguraModelo f{l.nome(1), l.retangulo(2)};
+            int coluna = -1;
+            if (ehPalavra(l.at(6), "arquivo")) {
+                // A picture that is missing prints as nothing, as an empty picture box would.
+                f.imagem.load(CaminhoNoPrograma(l.texto(7)));
+            } else {
+                coluna = l.campo(l.at(6).texto);
+            }
+            item(f).colunaFigura = coluna;
+        } else if (comando == u"formula") {
+            const QString nome = l.nome(1);
+            d.formulas.insert(nome.toLower(), {nome, l.tamanho() > 2 ? l.texto(2) : QString()});
+            d.ordemFormulas << nome;
+        } else if (comando == u"dados") {
+            if (!d.tabela.isEmpty())
+                l.recusa(QStringLiteral("dados repetido"));
+            d.tabela = l.nome(1);
+        } else if (comando == u"junta") {
+            if (d.tabela.isEmpty())
+                l.recusa(QStringLiteral("junta antes de dados"));
+            d.juncoes.append({l.nome(1)});
+            if (l.at(3).texto != u"=")
+                l.recusa(QStringLiteral("= esperado"));
+            const int a = l.campo(l.at(2).texto);
+            const int b = l.campo(l.at(4).texto);
+            d.juncoes.last().colunaA = a;
+            d.juncoes.last().colunaB = b;
+        } else if (comando == u"filtro") {
+            try {
+                d.filtro += LeSelecao(linha.mid(6));
+            } catch (const Erro &e) {
+                l.recusa(e.descricao());
+            }
+            for (const TermoSelecao &termo : d.filtro)
+                l.campo(QStringLiteral("{%1.%2}").arg(termo.tabela, termo.coluna));
+        } else if (comando == u"ordem") {
+            for (qsizetype i = 1; i < l.tamanho(); ++i)
+                d.ordem << l.campo(l.at(i).texto);
+        } else if (comando == u"faixa") {
+            if (d.temFaixa)
+                l.recusa(QStringLiteral("um relatório tem uma faixa só"));
+            d.temFaixa = dentroFaixa = true;
+            d.faixaY = l.numero(1);
+            d.faixaAltura = l.numero(2);
+            d.faixaLinhas = int(l.numero(3));
+            if (d.faixaLinhas < 1 || d.faixaAltura <= 0)
+                l.recusa(QStringLiteral("faixa sem linhas"));
+        } else if (comando == u"fim") {
+            if (!dentroFaixa)
+                l.recusa(QStringLiteral("fim sem faixa"));
+            dentroFaixa = false;
+        } else {
+            l.recusa(QStringLiteral("comando desconhecido: %1").arg(t.first().texto));
+        }
+    }
+    if (!cabecalho || d.pagina.isEmpty())
+        throw Erro(NumeroErroRelatorio::ModeloInvalido,
+                   QStringLiteral("Modelo de relatório %1 sem página").arg(origem), OrigemRelatorio);
+    if (dentroFaixa)
+        throw Erro(NumeroErroRelatorio::ModeloInvalido,
+                   QStringLiteral("Modelo de relatório %1: faixa sem fim").arg(origem), OrigemRelatorio);
+    for (const Dados::Coluna &c : std::as_const(d.colunas))
+        if (!d.declarada(c.tabela))
+            recusaLinha(origem, c.linha, QStringLiteral("a tabela %1 não está em dados nem junta").arg(c.tabela));
+    return modelo;
+}
+
+QStringList ModeloRelatorio::formulas() const { return d->ordemFormulas; }
+
+namespace {
+// Names of the data file's own tables and columns, found without regard to case.
+class Esquema {
+public:
+    explicit Esquema(const EscopoBanco &banco) : m_banco(banco) {}
+
+    QString tabela(const QString &nome)
+    {
+        return primeiro(m_banco.consulta(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                                        "AND name = ? COLLATE NOCASE"),
+                                         {nome}));
+    }
+    QString coluna(const QString &tabela, const QString &nome)
+    {
+        return primeiro(m_banco.consulta(
+            QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), {tabela, nome}));
+    }
+
+private:
+    static QString primeiro(const Registros &rs) { return rs.eof() ? QString() : rs.texto(0); }
+
+    const EscopoBanco &m_banco;
+};
+
+[[noreturn]] void selecaoRecusada(const QString &motivo)
+{
+    throw Erro(NumeroErroRelatorio::SelecaoInvalida, QStringLiteral("Fórmula de seleção inválida: %1").arg(motivo),
+               OrigemRelatorio);
+}
+}
+
+QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<QString, QString> &formulas) const
+{
+    const QList<TermoSelecao> termos = LeSelecao(selecao);
+    for (const TermoSelecao &t : termos)
+        if (!d->declarada(t.tabela))
+            selecaoRecusada(QStringLiteral("a tabela %1 não é lida por este relatório").arg(t.tabela));
+
+    QHash<QString, QString> valores;
+    for (auto it = d->formulas.cbegin(); it != d->formulas.cend(); ++it)
+        valores.insert(it.key(), it->padrao);
+    for (auto it = formulas.cbegin(); it != formulas.cend(); ++it)
+        if (valores.contains(it.key().toLower()))
+            valores.insert(it.key().toLower(), it.value());
+
+    Registros linhas;
+    if (!d->tabela.isEmpty()) {
+        EscopoBanco banco(CaminhoBanco(), ModoBanco::Leitura);
+        Esquema esquema(banco);
+        QHash<QString, QString> tabelas; // lower-case name as written → the file's own name
+        const auto tabela = [&](const QString &nome, bool daSelecao) {
+            const QString chave = nome.toLower();
+            if (!tabelas.contains(chave)) {
+                const QString real = esquema.tabela(nome);
+                if (real.isEmpty()) {
+                    if (daSelecao)
+                        selecaoRecusada(QStringLiteral("tabela %1 inexistente").arg(nome));
+                    throw Erro(NumeroErroRelatorio::ModeloInvalido,
+                               QStringLiteral("Modelo de relatório %1: tabela %2 inexistente").arg(d->origem, nome),
+                               OrigemRelatorio);
+                }
+                tabelas.insert(chave, real);
+            }
+            return tabelas.value(chave);
+        };
+        const auto coluna = [&](const QString &nomeTabela, const QString &nome, bool daSelecao) {
+            const QString t = tabela(nomeTabela, daSelecao);
+            const QString c = esquema.coluna(t, nome);
+            if (c.isEmpty()) {
+                if (daSelecao)
+                    selecaoRecusada(QStringLiteral("coluna %1.%2 inexistente").arg(nomeTabela, nome));
+                throw Erro(NumeroErroRelatorio::ModeloInvalido,
+                           QStringLiteral("Modelo de relatório %1: coluna %2.%3 inexistente")
+                               .arg(d->origem, nomeTabela, nome),
+                           OrigemRelatorio);
+            }
+            return aspasSql(t) + QLatin1Char('.') + aspasSql(c);
+        };
+
+        QStringList colunas;
+        for (const Dados::Coluna &c : d->colunas)
+            colunas << coluna(c.tabela, c.coluna, false);
+        QString sql = QStringLiteral("SELECT ") + (colunas.isEmpty() ? QStringLiteral("1") : colunas.join(u", "))
+                    + QStringLiteral(" FROM ") + aspasSql(tabela(d->tabela, false));
+        for (const Dados::Juncao &j : d->juncoes)
+            sql += QStringLiteral(" LEFT JOIN ") + aspasSql(tabela(j.tabela, false)) + QStringLiteral(" ON ")
+                 + colunas[j.colunaA] + QStringLiteral(" = ") + colunas[j.colunaB];
+        QStringList condicoes;
+        QVariantList parametros;
+        for (const TermoSelecao &t : d->filtro + termos) {
+            condicoes << coluna(t.tabela, t.coluna, true) + QLatin1Char(' ') + t.operador + QStringLiteral(" ?");
+            parametros << t.valor;
+        }
+        if (!condicoes.isEmpty())
+            sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+        if (!d->ordem.isEmpty()) {
+            QStringList ordem;
+            for (int i : d->ordem)
+                ordem << colunas[i];
+            sql += QStringLiteral(" ORDER BY ") + ordem.join(u", ");
+        }
+        linhas = banco.consulta(sql, parametros);
+    }
+
+    const QString hoje = Hoje().toString(QStringLiteral("dd/MM/yyyy"));
+    int atual = 0;
+    const auto posiciona = [&](int linha) {
+        if (linha < atual) {
+            linhas.primeiro();
+            atual = 0;
+        }
+        for (; atual < linha; ++atual)
+            linhas.proximo();
+    };
+    const auto valor = [&](const QList<Dados::Parte> &partes, int linha) {
+        QString texto;
+        for (const Dados::Parte &p : partes) {
+            switch (p.tipo) {
+            case Dados::Parte::Tipo::Literal: texto += p.texto; break;
+            case Dados::Parte::Tipo::Formula: texto += valores.value(p.texto); break;
+            case Dados::Parte::Tipo::Hoje: texto += hoje; break;
+            case Dados::Parte::Tipo::Campo:
+                if (linha < linhas.quantidade()) {
+                    posiciona(linha);
+                    texto += formata(p.formatador, linhas.valor(p.coluna));
+                }
+                break;
+            }
+        }
+        return texto;
+    };
+    const auto figura = [&](int coluna, int linha) {
+        QImage imagem;
+        if (linha < linhas.quantidade()) {
+            posiciona(linha);
+            imagem.loadFromData(linhas.valor(coluna).toByteArray());
+        }
+        return imagem;
+    };
+    const auto preenche = [&](const Dados::Item &origem, int linha, double dy, int indice) {
+        ModeloPagina::Item item = origem.item;
+        if (auto *r = std::get_if<RotuloModelo>(&item)) {
+            if (origem.temValor)
+                r->texto = valor(origem.valor, linha);
+            if (indice >= 0 && r->indice < 0 && !r->nome.isEmpty())
+                r->indice = indice;
+        } else if (auto *f = std::get_if<FiguraModelo>(&item); f && origem.colunaFigura >= 0) {
+            f->imagem = figura(origem.colunaFigura, linha);
+        }
+        if (dy != 0)
+            desloca(item, dy);
+        return item;
+    };
+
+    const int porPagina = d->temFaixa ? d->faixaLinhas : 1;
+    const int total = d->temFaixa ? std::max(1, int((linhas.quantidade() + porPagina - 1) / porPagina)) : 1;
+    QList<ModeloPagina> paginas;
+    for (int p = 0; p < total; ++p) {
+        ModeloPagina pagina(d->pagina);
+        const int primeira = p * porPagina;
+        const auto adiciona = [&pagina](const ModeloPagina::Item &i) {
+            std::visit([&pagina](const auto &x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, RotuloModelo>)
+                    pagina.adicionaRotulo(x);
+                else if constexpr (std::is_same_v<T, LinhaModelo>)
+                    pagina.adicionaLinha(x);
+                else if constexpr (std::is_same_v<T, RetanguloModelo>)
+                    pagina.adicionaRetangulo(x);
+                else
+                    pagina.adicionaFigura(x);
+            }, i);
+        };
+        for (const Dados::Item &i : d->itens) {
+            if (!i.naFaixa) {
+                adiciona(preenche(i, primeira, 0, -1));
+                continue;
+            }
+            for (int k = 0; k < porPagina && primeira + k < linhas.quantidade(); ++k)
+                adiciona(preenche(i, primeira + k, d->faixaY + k * d->faixaAltura, k));
+        }
+        paginas.append(std::move(pagina));
+    }
+    return paginas;
+}
+
+void ModeloRelatorio::imprime(const QString &selecao, const QMap<QString, QString> &formulas) const
+{
+    const QList<ModeloPagina> lista = paginas(selecao, formulas);
+    Impressora &p = Printer();
+    p.PaginaPropria();
+    for (int i = 0; i < lista.size(); ++i) {
+        if (i > 0)
+            p.NewPage();
+        lista[i].desenha(p);
+    }
+    p.EndDoc();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Report templates: a page model described in a text file of our own, with values bound to
+// columns of the data file and to named formulas. Nothing in a template is run: it names
+// tables and columns, which the engine checks against the data file's schema, and every
+// value compared is a bound parameter.
+//
+// The file is UTF-8 text, one statement a line; "#" starts a comment line. Positions and
+// sizes are twips; texts are between double quotes ("" stands for one quote inside).
+//
+//     relatorio 1                              first line: the format
+//     pagina 11595 14595                       page size
+//     fonte "Times New Roman" 9 [negrito] [italico]    font of the items after it
+//     texto X Y L A "caption" [esquerda|direita|centro]
+//     rotulo NOME X Y L A VALOR... [esquerda|direita|centro] [oculto]
+//     linha X1 Y1 X2 Y2 [espessura T] [pontilhada]
+//     caixa X Y L A [espessura T] [pontilhada] [cheia #RRGGBB]
+//     figura NOME X Y L A arquivo "emblema.png"     a picture of the program folder
+//     figura NOME X Y L A {TABELA.Coluna}           a picture stored in a column
+//     formula NOME "default"                   a formula the program may set
+//     dados TABELA                             the rows the report reads
+//     junta TABELA {TABELA.Coluna} = {OUTRA.Coluna}  a table joined to them (left join)
+//     filtro {T.C} = 'valor' and ...           fixed conditions, in the selection grammar
+//     ordem {T.C} [{T.C} ...]                  order of the rows
+//     faixa Y ALTURA LINHAS                    detail band: the items up to "fim" repeat for
+//     ...                                      each row, ALTURA apart, at most LINHAS rows a
+//     fim                                      page (more rows continue on a new page)
+//
+// A VALOR is one or more parts, joined: "literal", @formula (its value, or its default when
+// the program did not set it), hoje (today, dd/mm/aaaa), {TABELA.Coluna} or
+// {TABELA.Coluna}:formatador with the formatters
+//     apara      the text without blanks at either end
+//     cpfcnpj    CPF, CNPJ or CPE display form
+//     cep        first five characters, "-", last three
+//     data       aaaammdd as dd/mm/aaaa (empty stays empty)
+//     valor      digit text with two implied decimals as money, 1.234,56 (empty stays empty)
+//     numero     a stored number as money, 1.234,56
+//     simnao     "SIM" for "S", else "NÃO"
+//     semzeros   without leading zeros
+// Items outside the band show the first row (empty texts when there is none).
+
+#include "ModeloPagina.h"
+#include "SelecaoRelatorio.h"
+
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+class ModeloRelatorio {
+public:
+    // Reads a template file; throws Erro ModeloAusente or ModeloInvalido.
+    static ModeloRelatorio carrega(const QString &caminho);
+    // Reads a template from its text; `origem` names it in errors.
+    static ModeloRelatorio le(const QString &texto, const QString &origem);
+
+    ModeloRelatorio();
+    ~ModeloRelatorio();
+    ModeloRelatorio(ModeloRelatorio &&) noexcept;
+    ModeloRelatorio &operator=(ModeloRelatorio &&) noexcept;
+
+    // Names of the formulas the template declares, as written there.
+    QStringList formulas() const;
+
+    // The pages of the report for this selection and these formula values (by name, any
+    // case; names the template lacks are ignored). Reads the data file read only; throws
+    // Erro SelecaoInvalida for a selection that names what the template does not read.
+    QList<ModeloPagina> paginas(const QString &selecao, const QMap<QString, QString> &formulas) const;
+    // Prints those pages on the printer object as one document.
+    void imprime(const QString &selecao, const QMap<QString, QString> &formulas) const;
+
+    struct Dados; // what the file says, opaque
+
+private:
+    std::unique_ptr<Dados> d;
+};
