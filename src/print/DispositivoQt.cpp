@@ -1,13 +1,14 @@
 #include "DispositivoQt.h"
 
+#include "ArquivoTexto.h"
 #include "Erro.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 namespace {
 const QString OrigemImpressora = QStringLiteral("Impressora");
@@ -37,8 +38,8 @@ std::unique_ptr<DispositivoQt> DispositivoQt::paraPdf(const QString &arquivo)
 {
     std::unique_ptr<DispositivoQt> d(new DispositivoQt);
     d->m_destino = arquivo;
-    d->m_arquivo = std::make_unique<QSaveFile>(arquivo);
-    d->m_pdf = std::make_unique<QPdfWriter>(d->m_arquivo.get());
+    d->m_bytes = std::make_unique<QBuffer>();
+    d->m_pdf = std::make_unique<QPdfWriter>(d->m_bytes.get());
     d->m_pdf->setResolution(1200);
     d->m_pdf->setCreator(QStringLiteral("Pelmora"));
     const double margem = MargemPdfTwips / TwipsPorPolegada * 72.0;
@@ -104,8 +105,11 @@ double DispositivoQt::alturaLinha(const Fonte &fonte) { return fonteQt(fonte).al
 
 void DispositivoQt::inicia()
 {
-    if (m_arquivo && !m_arquivo->open(QIODevice::WriteOnly))
-        falha(QStringLiteral("Não foi possível gravar %1: %2").arg(m_destino, m_arquivo->errorString()));
+    if (m_pdf) {
+        // A folder that cannot take the file fails now, before anything is drawn.
+        m_arquivo = std::make_unique<ArquivoAtomico>(m_destino);
+        m_bytes->open(QIODevice::WriteOnly);
+    }
     if (!m_painter.begin(m_device))
         falha(QStringLiteral("Não foi possível iniciar a impressão em %1").arg(m_destino));
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -127,9 +131,9 @@ void DispositivoQt::termina()
     if (m_impressora && m_impressora->printerState() == QPrinter::Error)
         falha(QStringLiteral("A impressora %1 recusou o trabalho").arg(m_destino));
     if (m_arquivo) {
-        m_pdf.reset(); // flushes nothing more, but must not outlive the file
-        if (!m_arquivo->commit())
-            falha(QStringLiteral("Não foi possível gravar %1: %2").arg(m_destino, m_arquivo->errorString()));
+        m_arquivo->grava(m_bytes->data());
+        m_arquivo->conclui();
+        m_arquivo.reset();
     }
 }
 
@@ -139,8 +143,7 @@ void DispositivoQt::aborta()
         m_impressora->abort();
     if (m_painter.isActive())
         m_painter.end();
-    if (m_arquivo)
-        m_arquivo->cancelWriting();
+    m_arquivo.reset(); // the destination stays as it was
 }
 
 void DispositivoQt::defineEscala(double escala)

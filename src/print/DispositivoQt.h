@@ -11,7 +11,8 @@
 class QPagedPaintDevice;
 class QPrinter;
 class QPdfWriter;
-class QSaveFile;
+class QBuffer;
+class ArquivoAtomico;
 
 // Margin of a PDF page on each side: the unprintable edge of an ordinary printer.
 constexpr double MargemPdfTwips = 360.0;
@@ -20,7 +21,7 @@ class DispositivoQt : public DispositivoImpressao {
 public:
     // A printer of the system's queue by name (empty: the system's default printer).
     static std::unique_ptr<DispositivoQt> paraImpressora(const QString &nome);
-    // A PDF file, A4 portrait; written beside the destination and put in place at the end.
+    // A PDF file, A4 portrait; put in place whole when the job ends (the file layer's errors).
     static std::unique_ptr<DispositivoQt> paraPdf(const QString &arquivo);
     // What the printer dialog chose: a path (it holds "/") is a PDF file, else a printer name.
     static std::unique_ptr<DispositivoQt> paraEscolha(const QString &escolha);
@@ -55,8 +56,9 @@ private:
     [[noreturn]] void falha(const QString &descricao) const;
 
     std::unique_ptr<QPrinter> m_impressora;
-    std::unique_ptr<QSaveFile> m_arquivo;
+    std::unique_ptr<QBuffer> m_bytes;
     std::unique_ptr<QPdfWriter> m_pdf;
+    std::unique_ptr<ArquivoAtomico> m_arquivo;
     QPagedPaintDevice *m_device = nullptr;
     QString m_destino;
     QPainter m_painter;

@@ -116,6 +116,7 @@ private slots:
     void pdfDaPaginaLidoDeVolta();
     void pdfPaginaGrandeEmUmaPagina();
     void pdfMedidasDasFontes();
+    void pdfInteiroOuNada();
 };
 
 void TstImpressora::fluxoDoTexto()
@@ -381,6 +382,43 @@ void TstImpressora::pdfMedidasDasFontes()
     QVERIFY(qAbs(d->larguraTexto(times, QStringLiteral("W")) - 0.944 * 240) < 2.0);
     QVERIFY(qAbs(d->area().width() - GravadorImpressao::areaPadrao().width()) < 2.0);
     QVERIFY(qAbs(d->area().height() - GravadorImpressao::areaPadrao().height()) < 2.0);
+}
+
+void TstImpressora::pdfInteiroOuNada()
+{
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("trabalho.pdf"));
+    const auto escolhe = [](const QString &caminho) {
+        RoteiroEscolhas roteiro;
+        roteiro.esperaImpressora(caminho);
+        EscolheImpressoraOuErro();
+    };
+    // A killed job leaves nothing, and an existing file as it was.
+    escolhe(pdf);
+    Printer().Print(QStringLiteral("primeiro"));
+    Printer().EndDoc();
+    const QByteArray antes = [&] {
+        QFile f(pdf);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QVERIFY(antes.startsWith("%PDF"));
+    Printer().Print(QStringLiteral("segundo"));
+    Printer().KillDoc();
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), antes);
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("trabalho.pdf")});
+
+    // A folder that does not exist fails at the first item, with the file layer's error.
+    escolhe(pasta.filePath(QStringLiteral("falta/trabalho.pdf")));
+    try {
+        Printer().Print(QStringLiteral("x"));
+        QFAIL("no error");
+    } catch (const Erro &e) {
+        QCOMPARE(e.numero(), NumeroErro::CaminhoNaoEncontrado);
+    }
+    QVERIFY(!Printer().emDocumento());
 }
 
 QTEST_MAIN(TstImpressora)
