@@ -37,6 +37,10 @@
 //     simnao     "SIM" for "S", else "NÃO"
 //     semzeros   without leading zeros
 // Items outside the band show the first row (empty texts when there is none).
+//
+// A template without data is also the page model of the matching report form: paginas() with
+// no selection and no formulas gives the page with its design texts, which the form then fills
+// label by label (ModeloPagina::defineTexto), so both print modes draw one layout.
 
 #include "ModeloPagina.h"
 #include "SelecaoRelatorio.h"

@@ -77,6 +77,7 @@ private slots:
     void errosDoModelo_data();
     void errosDoModelo();
     void figuraDaColunaECaixaCheia();
+    void modeloSemDadosServeDeFormulario();
 
 private:
     QTemporaryDir m_pasta;
@@ -385,6 +386,27 @@ void TstModeloRelatorio::figuraDaColunaECaixaCheia()
     QCOMPARE(itens[1].nome, QStringLiteral("Barra"));
     QCOMPARE(itens[1].tamanhoFigura, QSize(437, 49));
     QVERIFY(itens[2].tamanhoFigura.isEmpty()); // a missing picture prints as nothing
+}
+
+void TstModeloRelatorio::modeloSemDadosServeDeFormulario()
+{
+    const ModeloRelatorio modelo = ModeloRelatorio::le(QStringLiteral("relatorio 1\npagina 11595 14865\n"
+                                                                      "formula lblDtInventIni \"___/___/______\"\n"
+                                                                      "formula lblCredPeri \"\"\n"
+                                                                      "rotulo lblDtInventIni 100 100 1500 240 @lblDtInventIni\n"
+                                                                      "rotulo lblCredPeri 100 400 1500 240 @lblCredPeri direita\n"),
+                                                       QStringLiteral("Giam.rpt"));
+    QCOMPARE(modelo.formulas(), (QStringList{QStringLiteral("lblDtInventIni"), QStringLiteral("lblCredPeri")}));
+    // Report-form mode: the same page, its labels set by name.
+    ModeloPagina pagina = modelo.paginas(QString(), {}).value(0);
+    pagina.defineTexto(QStringLiteral("lblCredPeri"), QStringLiteral("1.234,50"));
+    GravadorImpressao g;
+    pagina.Imprimir();
+    // Template mode: the same values as formulas.
+    modelo.imprime(QString(), {{QStringLiteral("LBLCREDPERI"), QStringLiteral("1.234,50")}});
+    QCOMPARE(g.paginas().size(), 2);
+    QCOMPARE(g.paginas()[0].textos(), g.paginas()[1].textos());
+    QCOMPARE(g.paginas()[0].textos().value(QStringLiteral("lblDtInventIni")), QStringLiteral("___/___/______"));
 }
 
 QTEST_MAIN(TstModeloRelatorio)
