@@ -3,6 +3,8 @@
 #include "DispositivoQt.h"
 #include "Escolhas.h"
 
+#include <QCoreApplication>
+
 namespace {
 Impressora::FabricaDispositivo &fabrica()
 {
@@ -21,6 +23,13 @@ Impressora::~Impressora()
 Impressora &Printer()
 {
     static Impressora impressora;
+    static const bool liberaNoFim = [] {
+        // Fonts and paint devices must go before the application does; a job still open then
+        // is dropped.
+        qAddPostRoutine([] { Printer().KillDoc(); });
+        return true;
+    }();
+    Q_UNUSED(liberaNoFim);
     return impressora;
 }
 
@@ -33,11 +42,16 @@ Impressora::FabricaDispositivo Impressora::InstalaFabrica(FabricaDispositivo nov
 
 DispositivoImpressao &Impressora::dispositivo()
 {
+    // A device made only to measure text follows a printer chosen since.
+    if (m_dispositivo && !m_emDocumento && !fabrica() && m_escolha != ImpressoraEscolhida())
+        m_dispositivo.reset();
     if (!m_dispositivo) {
-        if (fabrica())
+        if (fabrica()) {
             m_dispositivo = fabrica()();
-        else
-            m_dispositivo = DispositivoQt::paraEscolha(ImpressoraEscolhida());
+        } else {
+            m_escolha = ImpressoraEscolhida();
+            m_dispositivo = DispositivoQt::paraEscolha(m_escolha);
+        }
     }
     return *m_dispositivo;
 }

@@ -156,6 +156,7 @@ private:
     void terminaTrabalho();
 
     std::unique_ptr<DispositivoImpressao> m_dispositivo;
+    QString m_escolha; // the printer choice the device was made for
     Fonte m_fonte;
     QColor m_cor = Qt::black;
     double m_largura = TwipsPorPixel;

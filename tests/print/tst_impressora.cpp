@@ -410,6 +410,16 @@ void TstImpressora::pdfInteiroOuNada()
     QCOMPARE(f.readAll(), antes);
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList{QStringLiteral("trabalho.pdf")});
 
+    // Text measured before the choice does not hold the job to the printer it was measured on.
+    const QString outro = pasta.filePath(QStringLiteral("outro.pdf"));
+    escolhe(pdf);
+    Printer().setFonte(Courier12);
+    QVERIFY(Printer().TextWidth(QStringLiteral("W")) > 0);
+    escolhe(outro);
+    Printer().Print(QStringLiteral("outro"));
+    Printer().EndDoc();
+    QVERIFY(acha(palavrasPdf(outro), QStringLiteral("outro")));
+
     // A folder that does not exist fails at the first item, with the file layer's error.
     escolhe(pasta.filePath(QStringLiteral("falta/trabalho.pdf")));
     try {
