@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the program need.
+# Installs every Debian package the build, the tests and the program need; with --fuzz also
+# clang and its runtime for the fuzz targets (libFuzzer, ASan, UBSan).
 # Does nothing (and asks no registry) when all of them are already there.
 set -euo pipefail
 
@@ -12,6 +13,9 @@ PACKAGES=(
   poppler-utils xvfb xauth x11-apps imagemagick xdotool
   zbar-tools
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

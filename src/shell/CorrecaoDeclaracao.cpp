@@ -81,13 +81,7 @@ void reagrupa(const EscopoBanco &banco, const std::vector<GrupoCfop> &grupos, co
                           {inscricao, referencia, codigo});
         }
         // A line the declaration already has under the new code receives the sums.
-        banco.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, "
-                                     "Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
-                                     "ON CONFLICT (Co_Inscricao, Da_Declaracao, Co_Operacao) DO UPDATE SET "
-                                     "Va_Camp1 = Va_Camp1 + excluded.Va_Camp1, Va_Camp2 = Va_Camp2 + excluded.Va_Camp2, "
-                                     "Va_Camp3 = Va_Camp3 + excluded.Va_Camp3, Va_Camp4 = Va_Camp4 + excluded.Va_Camp4, "
-                                     "Va_Camp5 = Va_Camp5 + excluded.Va_Camp5"),
-                      {inscricao, referencia, grupo.novo, soma[0], soma[1], soma[2], soma[3], soma[4]});
+        SomaNaLinhaDeclaracao(banco, inscricao, referencia, grupo.novo, soma);
         Valores &destino = linhas[grupo.novo];
         for (size_t i = 0; i < soma.size(); ++i)
             destino[i] += soma[i];
@@ -102,6 +96,18 @@ bool ehCodigoCfop(const QString &codigo)
 }
 
 } // namespace
+
+void SomaNaLinhaDeclaracao(const EscopoBanco &banco, const QString &inscricao, const QString &referencia,
+                           const QString &codigo, const std::array<double, 5> &valores)
+{
+    banco.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, "
+                                 "Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                                 "ON CONFLICT (Co_Inscricao, Da_Declaracao, Co_Operacao) DO UPDATE SET "
+                                 "Va_Camp1 = Va_Camp1 + excluded.Va_Camp1, Va_Camp2 = Va_Camp2 + excluded.Va_Camp2, "
+                                 "Va_Camp3 = Va_Camp3 + excluded.Va_Camp3, Va_Camp4 = Va_Camp4 + excluded.Va_Camp4, "
+                                 "Va_Camp5 = Va_Camp5 + excluded.Va_Camp5"),
+                  {inscricao, referencia, codigo, valores[0], valores[1], valores[2], valores[3], valores[4]});
+}
 
 QStringList CodigosDoGrupoCfop(const QString &grupo)
 {

@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
+
+class EscopoBanco;
 
 // A Conversao_CFOP group that is not a list of quoted codes.
 namespace NumeroErroCorrecao {
@@ -26,3 +29,8 @@ void OrganizaCfopNovo(const QString &inscricao, const QString &referencia);
 // The codes of a Conversao_CFOP group ("'5109', '5110'"); throws Erro(GrupoCfopInvalido)
 // for anything but a list of quoted codes of 3 or 4 digits.
 QStringList CodigosDoGrupoCfop(const QString &grupo);
+
+// Adds the values into the declaration's line of the code, inserting the line with them
+// when the declaration does not have it yet.
+void SomaNaLinhaDeclaracao(const EscopoBanco &banco, const QString &inscricao, const QString &referencia,
+                           const QString &codigo, const std::array<double, 5> &valores);

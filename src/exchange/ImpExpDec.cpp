@@ -1,0 +1,238 @@
+#include "ImpExpDec.h"
+
+#include "ArquivoTexto.h"
+#include "Banco.h"
+#include "BancoRotinas.h"
+#include "CorrecaoDeclaracao.h"
+#include "Erro.h"
+#include "EsquemaCfop.h"
+#include "Globais.h"
+#include "MsgBox.h"
+#include "Ponteiro.h"
+#include "TrataErro.h"
+#include "Troca.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+namespace {
+
+// The value columns of DeclCamp, in order.
+const QString ColunasValor[ValoresPorLinha] = {
+    QStringLiteral("Va_Camp1"), QStringLiteral("Va_Camp2"), QStringLiteral("Va_Camp3"),
+    QStringLiteral("Va_Camp4"), QStringLiteral("Va_Camp5"),
+};
+
+// Writes the columns a record sets into its line: in place in the line the header insert
+// created (the import of one declaration), or adding the line when it is missing.
+void gravaLinha(const EscopoBanco &banco, const QString &inscricao, const QString &referencia, const QString &codigo,
+                const LinhaLida &l, bool insereSeFaltar)
+{
+    QStringList colunas;
+    QVariantList valores;
+    for (int i = 0; i < ValoresPorLinha; ++i)
+        if (l.define[size_t(i)]) {
+            colunas << ColunasValor[i];
+            valores << l.valores[size_t(i)];
+        }
+    if (colunas.isEmpty())
+        return;
+    if (insereSeFaltar) {
+        QStringList atualiza;
+        for (const QString &c : std::as_const(colunas))
+            atualiza << c + QStringLiteral(" = excluded.") + c;
+        banco.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, ")
+                          + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?, ?")
+                          + QStringLiteral(", ?").repeated(colunas.size())
+                          + QStringLiteral(") ON CONFLICT (Co_Inscricao, Da_Declaracao, Co_Operacao) DO UPDATE SET ")
+                          + atualiza.join(QStringLiteral(", ")),
+                      QVariantList{inscricao, referencia, codigo} + valores);
+        return;
+    }
+    QStringList atribui;
+    for (const QString &c : std::as_const(colunas))
+        atribui << c + QStringLiteral(" = ?");
+    const qint64 alteradas = banco.executa(QStringLiteral("UPDATE DeclCamp SET ") + atribui.join(QStringLiteral(", "))
+                                               + QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
+                                                                "AND Co_Operacao = ?"),
+                                           valores + QVariantList{inscricao, referencia, codigo});
+    if (alteradas == 0)
+        throw Erro(NumeroErro::SemRegistroAtual,
+                   QStringLiteral("Nenhum registro atual: a linha ") + codigo + QStringLiteral(" não existe."));
+}
+
+void insereCabecalho(const EscopoBanco &banco, const CabecalhoDeclaracao &c, bool todasAsLinhas)
+{
+    banco.executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao, dt_inventario_final, "
+                                 "vl_tributado_final, vl_ntributado_final, Co_Receita, In_Gerado, In_Reservado, "
+                                 "dt_inventario_inicial, vl_tributado_inicial, vl_ntributado_inicial, "
+                                 "In_Retificadora) VALUES (?, ?, ?, ?, ?, ?, 0, 'N', ?, ?, ?, ?)"),
+                  {c.inscricao, c.referencia, c.dtInventarioFinal, c.vlTributadoFinal, c.vlNTributadoFinal,
+                   c.coReceita, c.dtInventarioInicial, c.vlTributadoInicial, c.vlNTributadoInicial, c.inRetificadora});
+    if (todasAsLinhas)
+        banco.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao) "
+                                     "SELECT ?, ?, Co_Operacao FROM Operacao"),
+                      {c.inscricao, c.referencia});
+    else
+        banco.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao) "
+                                     "SELECT ?, ?, Co_Operacao FROM Operacao WHERE Co_Operacao > ?"),
+                      {c.inscricao, c.referencia, QStringLiteral("8999")});
+}
+
+void gravaGuia(const EscopoBanco &banco, const QString &inscricao, const QString &referencia, const GuiaDeclaracao &g)
+{
+    banco.executa(QStringLiteral("INSERT INTO Garantido (Co_Inscricao, Da_Declaracao, Nu_Guia_Lancamento, Nu_Parcela, "
+                                 "Co_Receita, Co_TipoGiam, Va_Principal) VALUES (?, ?, ?, ?, ?, ?, ?) "
+                                 "ON CONFLICT (Co_Inscricao, Da_Declaracao, Nu_Guia_Lancamento, Nu_Parcela) DO UPDATE "
+                                 "SET Co_Receita = excluded.Co_Receita, Co_TipoGiam = excluded.Co_TipoGiam, "
+                                 "Va_Principal = excluded.Va_Principal"),
+                  {inscricao, referencia, g.guia, g.parcela, g.receita, g.tipoGiam, g.principal});
+}
+
+bool conta(const EscopoBanco &banco, const QString &sql, const QVariantList &valores)
+{
+    return banco.consulta(sql, valores).inteiro(0) > 0;
+}
+
+QByteArray leArquivo(const QString &caminho)
+{
+    QFile f(caminho);
+    if (!f.exists())
+        throw ErroArquivo(ENOENT, caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroArquivo(EACCES, caminho);
+    return f.readAll();
+}
+
+} // namespace
+
+DeclaracaoTroca LeDeclaracaoDoBanco(const EscopoBanco &banco, const QString &inscricao, const QString &referencia)
+{
+    DeclaracaoTroca d;
+    const Registros c = banco.consulta(QStringLiteral("SELECT Co_Inscricao, Da_Declaracao, dt_inventario_final, "
+                                                      "vl_tributado_final, vl_ntributado_final, Co_Receita, "
+                                                      "dt_inventario_inicial, vl_tributado_inicial, "
+                                                      "vl_ntributado_inicial, In_Retificadora FROM Declar "
+                                                      "WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                                       {inscricao, referencia});
+    d.cabecalho = {c.texto(0), c.texto(1), c.texto(2), c.texto(3), c.texto(4),
+                   c.texto(5), c.texto(6), c.texto(7), c.texto(8), c.texto(9)};
+
+    for (Registros r = banco.consulta(QStringLiteral("SELECT DC.Co_Operacao, O.Tp_Operacao, DC.Va_Camp1, DC.Va_Camp2, "
+                                                     "DC.Va_Camp3, DC.Va_Camp4, DC.Va_Camp5 FROM DeclCamp DC "
+                                                     "JOIN Operacao O ON DC.Co_Operacao = O.Co_Operacao "
+                                                     "WHERE DC.Co_Inscricao = ? AND DC.Da_Declaracao = ? "
+                                                     "ORDER BY DC.Co_Operacao"),
+                                      {inscricao, referencia});
+         !r.eof(); r.proximo())
+        d.linhas.push_back({r.texto(0), r.texto(1), {r.numero(2), r.numero(3), r.numero(4), r.numero(5), r.numero(6)}});
+
+    if (TabelaExiste(QStringLiteral("Garantido")))
+        for (Registros r = banco.consulta(QStringLiteral("SELECT Nu_Guia_Lancamento, Nu_Parcela, Co_Receita, Co_TipoGiam, "
+                                                         "Va_Principal FROM Garantido WHERE Co_Inscricao = ? AND "
+                                                         "Da_Declaracao = ? ORDER BY Nu_Guia_Lancamento, Nu_Parcela"),
+                                          {inscricao, referencia});
+             !r.eof(); r.proximo())
+            d.guias.push_back({r.texto(0), r.texto(1), r.texto(2), r.texto(3), r.numero(4)});
+    return d;
+}
+
+QString GravaArquivoDeclaracao(const EscopoBanco &banco, const QString &inscricao, const QString &referencia,
+                               const QString &pasta, const OpcoesEscritaDeclaracao &opcoes)
+{
+    const QString caminho = JuntaCaminho(pasta, NomeArquivoDeclaracao(inscricao, referencia));
+    const QStringList linhas = LinhasArquivoDeclaracao(LeDeclaracaoDoBanco(banco, inscricao, referencia), opcoes);
+    ArquivoTextoSaida saida(caminho);
+    for (const QString &linha : linhas)
+        saida.escreveLinha(linha);
+    saida.conclui();
+    return caminho;
+}
+
+QString ConverteCfop(const EscopoBanco &banco, const QString &cfopAntigo)
+{
+    return banco.consulta(QStringLiteral("SELECT cfop_novo FROM Conversao_CFOP WHERE cfop_antigo = ?"), {cfopAntigo})
+        .texto(0);
+}
+
+void SomaCfopAgrupado(const EscopoBanco &banco, const QString &cfopAntigo, const QString &inscricao,
+                      const QString &referencia, const ValoresLinhaDeclaracao &valores)
+{
+    const QString novo = CfopNovoAgrupado(cfopAntigo);
+    if (novo.isEmpty())
+        throw Erro(NumeroErro::ArgumentoInvalido, QStringLiteral("CFOP sem agrupamento: ") + cfopAntigo);
+    SomaNaLinhaDeclaracao(banco, inscricao, referencia, novo, valores);
+}
+
+ConsultasDeclaracao ConsultasDoBanco(const EscopoBanco &banco)
+{
+    ConsultasDeclaracao c;
+    c.contribuinteCadastrado = [&banco](const QString &inscricao) {
+        return conta(banco, QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_inscricao_estadual = ?"), {inscricao});
+    };
+    c.declaracaoCadastrada = [&banco](const QString &inscricao, const QString &referencia) {
+        return conta(banco, QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                     {inscricao, referencia});
+    };
+    c.cfopAntigoExiste = [&banco](const QString &cfop) {
+        return conta(banco, QStringLiteral("SELECT count(*) FROM Conversao_CFOP WHERE cfop_antigo = ?"), {cfop});
+    };
+    c.operacaoExiste = [&banco](const QString &codigo) {
+        return conta(banco, QStringLiteral("SELECT count(*) FROM Operacao WHERE Co_Operacao = ?"), {codigo});
+    };
+    return c;
+}
+
+void GravaDeclaracoesLidas(const EscopoBanco &banco, const std::vector<DeclaracaoLida> &declaracoes,
+                           const OpcoesImportacaoDeclaracao &opcoes)
+{
+    TransacaoBanco transacao(banco);
+    for (const DeclaracaoLida &d : declaracoes) {
+        const QString &inscricao = d.cabecalho.inscricao;
+        const QString &referencia = d.cabecalho.referencia;
+        insereCabecalho(banco, d.cabecalho, opcoes.todasAsLinhas);
+        for (const LinhaLida &l : d.linhas) {
+            if (l.agrupado)
+                SomaCfopAgrupado(banco, l.cfopAntigo, inscricao, referencia, l.valores);
+            else
+                gravaLinha(banco, inscricao, referencia, l.codigo.isEmpty() ? ConverteCfop(banco, l.cfopAntigo) : l.codigo,
+                           l, !opcoes.todasAsLinhas);
+        }
+        for (const GuiaDeclaracao &g : d.guias)
+            gravaGuia(banco, inscricao, referencia, g);
+    }
+    transacao.confirma();
+}
+
+ImportacaoDeclaracao ImportaArquivoDeclaracao(const QString &arquivo, const OpcoesImportacaoDeclaracao &opcoes)
+{
+    const QByteArray bytes = leArquivo(arquivo);
+    EscopoBanco banco;
+    ImportacaoDeclaracao r;
+    r.leitura = LeArquivoDeclaracao(bytes, opcoes, ConsultasDoBanco(banco));
+    if (r.leitura.situacao != SituacaoLeituraDeclaracao::Aceito)
+        return r;
+    GravaDeclaracoesLidas(banco, r.leitura.declaracoes, opcoes);
+    for (const DeclaracaoLida &d : r.leitura.declaracoes)
+        r.importadas.emplace_back(d.cabecalho.inscricao, d.cabecalho.referencia);
+    return r;
+}
+
+void ExportaDeclaracao(const QString &inscricao, const QString &referencia, const QString &pasta, bool mostraMsg)
+{
+    try {
+        const QString destino = PastaDaExportacao(pasta);
+        if (destino.isEmpty())
+            return;
+        QString caminho;
+        {
+            EscopoBanco banco;
+            caminho = GravaArquivoDeclaracao(banco, inscricao, referencia, destino, {});
+        }
+        if (mostraMsg)
+            MsgBox(MensagemArquivoExportado(caminho), vbOKOnly, TituloAvisoTroca);
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Export and import of one declaration through its exchange file (ArquivoDeclaracao.h), and
+// the conversion of the old CFOP codes that pre-2003 files carry. The routines without a
+// window work on an open scope and throw Erro; ExportaDeclaracao and ImportaDeclaracao are
+// the buttons' operations and show their own outcome.
+
+#include "ArquivoDeclaracao.h"
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+class EscopoBanco;
+
+// The declaration as the file carries it; throws Erro 3021 when it has no Declar row.
+DeclaracaoTroca LeDeclaracaoDoBanco(const EscopoBanco &banco, const QString &inscricao, const QString &referencia);
+
+// Writes the declaration's exchange file into the folder (through a temporary file renamed
+// when complete) and returns its path; throws Erro.
+QString GravaArquivoDeclaracao(const EscopoBanco &banco, const QString &inscricao, const QString &referencia,
+                               const QString &pasta, const OpcoesEscritaDeclaracao &opcoes);
+
+// The new code of an old three-digit CFOP (Conversao_CFOP); throws Erro 3021 for a code the
+// table does not list.
+QString ConverteCfop(const EscopoBanco &banco, const QString &cfopAntigo);
+
+// Adds the values of a record of one of the fourteen merged old codes into the declaration's
+// line of the merged new code; inserts that line with the values when it is missing.
+void SomaCfopAgrupado(const EscopoBanco &banco, const QString &cfopAntigo, const QString &inscricao,
+                      const QString &referencia, const ValoresLinhaDeclaracao &valores);
+
+// The validation's questions, answered by the data file of the scope.
+ConsultasDeclaracao ConsultasDoBanco(const EscopoBanco &banco);
+
+// Stores the declarations of a validated file in one transaction: all of them or, on an
+// error (thrown), none.
+void GravaDeclaracoesLidas(const EscopoBanco &banco, const std::vector<DeclaracaoLida> &declaracoes,
+                           const OpcoesImportacaoDeclaracao &opcoes);
+
+// Outcome of reading and storing one file, for the window to show.
+struct ImportacaoDeclaracao {
+    LeituraDeclaracao leitura;                          // refused or accepted
+    std::vector<std::pair<QString, QString>> importadas; // inscrição and reference of each stored declaration
+};
+
+// Reads, validates and stores one exchange file; throws Erro for a file that cannot be read
+// or a failure while storing (nothing is then left behind).
+ImportacaoDeclaracao ImportaArquivoDeclaracao(const QString &arquivo, const OpcoesImportacaoDeclaracao &opcoes);
+
+// The export button of the declaration list: asks for the folder when none is given.
+void ExportaDeclaracao(const QString &inscricao, const QString &referencia, const QString &pasta, bool mostraMsg);
