@@ -331,7 +331,7 @@ public:
     LeituraDeclaracao le(const QByteArray &bytes);
 
 private:
-    int verificaFormatoCfop(const QString &referencia) const;
+    int verificaFormatoCfop(const QString &referencia);
     int validaRegistro(const QString &linha, int numero);
     void guardaRegistro(const QString &linha);
 
@@ -341,18 +341,23 @@ private:
     LeituraDeclaracao m_resultado;
     std::set<std::pair<QString, QString>> m_chaves;
     bool m_esperaRegistro02 = false; // the line before was a record 01
+    int m_todosCfop = -1, m_antigosCfop = 0, m_novosCfop = 0;
 };
 
-int Leitor::verificaFormatoCfop(const QString &referencia) const
+int Leitor::verificaFormatoCfop(const QString &referencia)
 {
-    int todos = 0, antigos = 0, novos = 0;
-    for (const QString &l : m_linhas) {
-        if (l.mid(1, 2) != RegistroCfop)
-            continue;
-        ++todos;
-        antigos += l.size() == 92;
-        novos += l.size() == 93;
+    // The counts cover the whole file whichever record 01 asks: counted once.
+    if (m_todosCfop < 0) {
+        m_todosCfop = m_antigosCfop = m_novosCfop = 0;
+        for (const QString &l : std::as_const(m_linhas)) {
+            if (QStringView(l).mid(1, 2) != RegistroCfop)
+                continue;
+            ++m_todosCfop;
+            m_antigosCfop += l.size() == 92;
+            m_novosCfop += l.size() == 93;
+        }
     }
+    const int todos = m_todosCfop, antigos = m_antigosCfop, novos = m_novosCfop;
     if (novos == todos)
         return 0;
     const QStringView ano = QStringView(referencia).left(4);

@@ -115,7 +115,7 @@ QString Cfop(const QString &codigo, const QString &v1 = Z)
 const QString Guia = QStringLiteral("{9012345678901234011658N00000000000012345}");
 
 // The frame of a refusal.
-QString Recusa(const QString &motivo, const QString &ins = Ins, const QString &mesAno = QStringLiteral("01/2003"))
+QString TextoRecusa(const QString &motivo, const QString &ins = Ins, const QString &mesAno = QStringLiteral("01/2003"))
 {
     return QStringLiteral("Declaração não importada !\n\n") + motivo + QStringLiteral("\n\nInscrição Estadual : ") + ins
         + QStringLiteral("\nReferencia         : ") + mesAno + QStringLiteral("\n\nImportação não efetuada !");
@@ -366,65 +366,65 @@ void TestArquivoDeclaracao::recusas_data()
                                                        "arquivo não encontrado.\nImportação cancelada !")
                                      << false;
     QTest::newRow("1 tamanho") << Arquivo({inicio, r01, Registro02, QStringLiteral("{12") + Z + Z + Z + QStringLiteral("0}"), fim})
-                               << recusado << Recusa(QStringLiteral("Tamanho de registro inválido.")) << false;
+                               << recusado << TextoRecusa(QStringLiteral("Tamanho de registro inválido.")) << false;
     QTest::newRow("2 operação") << Arquivo({inicio, r01, Registro02, Cfop(QStringLiteral("0000")), fim}) << recusado
-                                << Recusa(QStringLiteral("Operacao nao cadastrada.")) << false;
+                                << TextoRecusa(QStringLiteral("Operacao nao cadastrada.")) << false;
     QTest::newRow("3 sem registro 01") << Arquivo({inicio, Registro02, r01, fim}) << recusado
-                                       << Recusa(linha(2, QStringLiteral("01")), QString(), QStringLiteral("/"))
+                                       << TextoRecusa(linha(2, QStringLiteral("01")), QString(), QStringLiteral("/"))
                                        << false;
     QTest::newRow("3 só as marcas") << Arquivo({inicio, fim}) << recusado
-                                    << Recusa(linha(2, QStringLiteral("01")), QString(), QStringLiteral("/")) << false;
+                                    << TextoRecusa(linha(2, QStringLiteral("01")), QString(), QStringLiteral("/")) << false;
     QTest::newRow("4 sem registro 02") << Arquivo({inicio, r01, c5102, Registro02, fim}) << recusado
-                                       << Recusa(linha(3, QStringLiteral("02"))) << false;
+                                       << TextoRecusa(linha(3, QStringLiteral("02"))) << false;
     QTest::newRow("4 registro 01 no fim") << Arquivo({inicio, r01, Registro02, Registro01(QStringLiteral("200302")), fim})
                                           << recusado
-                                          << Recusa(linha(5, QStringLiteral("02")), Ins, QStringLiteral("02/2003"))
+                                          << TextoRecusa(linha(5, QStringLiteral("02")), Ins, QStringLiteral("02/2003"))
                                           << false;
     QTest::newRow("5 chaves") << Arquivo({inicio, r01, Registro02, c5102.mid(1), fim}) << recusado
-                              << Recusa(QStringLiteral("Cada linha deve comecar com o sinal de abre chaves \"{\"\n"
+                              << TextoRecusa(QStringLiteral("Cada linha deve comecar com o sinal de abre chaves \"{\"\n"
                                                        "e terminhar com o sinal de fecha chaves \"}\" ."))
                               << false;
     const QString formato = QStringLiteral("Registro com formato de dados invalido.");
     QTest::newRow("6 letra num valor") << Arquivo({inicio, r01, Registro02, Cfop(QStringLiteral("5102"), QStringLiteral("0000000000000001A")), fim})
-                                       << recusado << Recusa(formato) << false;
+                                       << recusado << TextoRecusa(formato) << false;
     QTest::newRow("6 negativo fora de lugar") << Arquivo({inicio, r01, Registro02, Cfop(QStringLiteral("5102"), QStringLiteral("000000000000001-5")), fim})
-                                              << recusado << Recusa(formato) << false;
+                                              << recusado << TextoRecusa(formato) << false;
     QTest::newRow("6 vírgula") << Arquivo({inicio, r01, Registro02, QStringLiteral("{0301,2") + Z.left(15) + Z + Z + Z + Z + QStringLiteral("}"), fim})
-                               << recusado << Recusa(formato) << false;
+                               << recusado << TextoRecusa(formato) << false;
     QTest::newRow("6 retificadora") << Arquivo({inicio, r01, QString(Registro02).replace(49, 1, QStringLiteral("X")), fim})
-                                    << recusado << Recusa(formato) << false;
+                                    << recusado << TextoRecusa(formato) << false;
     QTest::newRow("6 mês 13") << Arquivo({inicio, Registro01(QStringLiteral("200313")), Registro02, fim}) << recusado
-                              << Recusa(formato, Ins, QStringLiteral("13/2003")) << false;
+                              << TextoRecusa(formato, Ins, QStringLiteral("13/2003")) << false;
     const QString outra = QStringLiteral("99999999999999");
     QTest::newRow("7 contribuinte") << Arquivo({inicio, Registro01(ref, outra), Registro02, fim}) << recusado
-                                    << Recusa(QStringLiteral("Contribuinte com inscrição ") + outra
+                                    << TextoRecusa(QStringLiteral("Contribuinte com inscrição ") + outra
                                                   + QStringLiteral(" não encontrado.\nFavor cadastrar ou importar a FAC "
                                                                    "deste contribuinte antes de\nproceder com a "
                                                                    "importação da declaração."),
                                               outra)
                                     << false;
     QTest::newRow("8 já cadastrada") << Arquivo({inicio, r01, Registro02, fim}) << recusado
-                                     << Recusa(QStringLiteral("Já consta declaração para esta referência.\nSe mesmo "
+                                     << TextoRecusa(QStringLiteral("Já consta declaração para esta referência.\nSe mesmo "
                                                               "assim deseja importar a declaração, primeiramente\n"
                                                               "exclua a declaração previamente cadastrada."))
                                      << true;
     QTest::newRow("9 CFOP antigo em 2003") << Arquivo({inicio, r01, Registro02, QStringLiteral("{03512") + Z + Z + Z + Z + Z + QStringLiteral("}"), fim})
                                            << recusado
-                                           << Recusa(QStringLiteral("Formato de CFOP não permitido para esta data"))
+                                           << TextoRecusa(QStringLiteral("Formato de CFOP não permitido para esta data"))
                                            << false;
     QTest::newRow("10 formas misturadas")
         << Arquivo({inicio, Registro01(QStringLiteral("200212")), Registro02,
                     QStringLiteral("{03512") + Z + Z + Z + Z + Z + QStringLiteral("}"), c5102, fim})
         << recusado
-        << Recusa(QStringLiteral("Declaração com CFOP no formato antigo E atual.\n"), Ins, QStringLiteral("12/2002"))
+        << TextoRecusa(QStringLiteral("Declaração com CFOP no formato antigo E atual.\n"), Ins, QStringLiteral("12/2002"))
         << false;
     QTest::newRow("11 declaração repetida") << Arquivo({inicio, r01, Registro02, c5102, r01, Registro02, fim})
                                             << recusado
-                                            << Recusa(QStringLiteral("A linha 5 do arquivo repete uma declaração já "
+                                            << TextoRecusa(QStringLiteral("A linha 5 do arquivo repete uma declaração já "
                                                                      "contida nele."))
                                             << false;
     QTest::newRow("12 registro 02 repetido") << Arquivo({inicio, r01, Registro02, c5102, Registro02, fim}) << recusado
-                                             << Recusa(QStringLiteral("A linha 5 do arquivo contém um registro do "
+                                             << TextoRecusa(QStringLiteral("A linha 5 do arquivo contém um registro do "
                                                                       "tipo 02 que não segue um registro do tipo 01."))
                                              << false;
 }
