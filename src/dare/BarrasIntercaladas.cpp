@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int Pixel = int(TwipsPorPixel);
+
 // Standard Interleaved 2 of 5 widths of each digit, N narrow and W wide.
 const char *const Padroes[10] = {"NNWWN", "WNNNW", "NWNNW", "WWNNN", "NNWNW",
                                  "WNWNN", "NWWNN", "NNNWW", "WNNWN", "NWNWN"};
@@ -87,15 +89,15 @@ QRectF RetanguloBarra(const ElementoBarra &e)
 
 QImage ImagemCodigoBarras(const QString &codigo)
 {
-    QImage imagem(LarguraCaixaBarras / TwipsPorPixel, AlturaCaixaBarras / TwipsPorPixel, QImage::Format_RGB32);
+    QImage imagem(LarguraCaixaBarras / Pixel, AlturaCaixaBarras / Pixel, QImage::Format_RGB32);
     imagem.fill(Qt::white);
     for (const ElementoBarra &e : ElementosDoCodigo(codigo)) {
         // Every centre lies at 10 twips past a pixel boundary, so rounding puts each bar on
         // whole pixels: one pixel wide, or three centred on it.
-        const int centro = (e.x + TwipsPorPixel / 2) / TwipsPorPixel;
+        const int centro = (e.x + Pixel / 2) / Pixel;
         const int meia = e.larga() ? 1 : 0;
-        const int topo = (e.larga() ? TopoBarraLarga : TopoBarraFina) / TwipsPorPixel;
-        const int base = ((e.larga() ? BaseBarraLarga : BaseBarraFina) + TwipsPorPixel - 1) / TwipsPorPixel;
+        const int topo = (e.larga() ? TopoBarraLarga : TopoBarraFina) / Pixel;
+        const int base = ((e.larga() ? BaseBarraLarga : BaseBarraFina) + Pixel - 1) / Pixel;
         for (int y = topo; y < base && y < imagem.height(); ++y)
             for (int x = centro - meia; x <= centro + meia; ++x)
                 if (x >= 0 && x < imagem.width())

@@ -3,6 +3,8 @@
 // slip's bar box (15 twips to the pixel), the bitmap codbarra.bmp in the program folder and
 // the one row of CodBarra from which the slip template takes the picture.
 
+#include "Impressora.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QRectF>
@@ -18,11 +20,10 @@ struct ElementoBarra {
     bool larga() const { return tipo == 'C' || tipo == 'D'; }
 };
 
-// Size of the bank copy's bar box, in twips.
+// Size of the bank copy's bar box, in twips (the screen drew it at TwipsPorPixel).
 constexpr int LarguraCaixaBarras = 6555;
 constexpr int AlturaCaixaBarras = 735;
-constexpr int TwipsPorPixel = 15;
-constexpr int TwipsBarraFina = 15;
+constexpr int TwipsBarraFina = 15;  // one pixel of the screen
 constexpr int TwipsBarraLarga = 45;
 
 // The five elements of a digit pair (00 to 99): bar widths from the tens digit, space widths

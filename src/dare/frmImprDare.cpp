@@ -1,7 +1,175 @@
 #include "frmImprDare.h"
 
+#include "Banco.h"
 #include "CalculoDare.h"
+#include "CodBarras.h"
+#include "EmissaoDare.h"
+#include "Erro.h"
+#include "Escolhas.h"
+#include "Impressora.h"
+#include "MensagemErro.h"
+#include "MsgBox.h"
+#include "Ponteiro.h"
+#include "RegistroJanelas.h"
+#include "Texto.h"
+#include "TrataErro.h"
+#include "frmConfirmaDare.h"
+#include "relDARE.h"
+
+namespace {
+
+// Whatever way the run ends, the user works on with the default pointer.
+struct PonteiroPadraoAoSair {
+    ~PonteiroPadraoAoSair() { DefinePonteiro(Ponteiro::Padrao); }
+};
+
+bool passa(const std::function<bool()> &verificacao, bool seAusente) { return verificacao ? verificacao() : seAusente; }
+
+}
 
 frmImprDare::frmImprDare(QWidget *parent) : QDialog(parent) { ui.setupUi(this); }
 
+frmImprDare::~frmImprDare() = default;
+
 void frmImprDare::DeterminaDia(QString &dia, int mes, int ano) { ::DeterminaDia(dia, mes, ano); }
+
+bool frmImprDare::verificacoesPassam() const
+{
+    return passa(verificacoes.FacPreenchida, true) && passa(verificacoes.ReceitaPermitida, true)
+        && !passa(verificacoes.RecDif_902_908, false) && passa(verificacoes.TotalHorizCorreta, true);
+}
+
+void frmImprDare::ImprimeDARE(const QString &inscricao, const QString &mes, const QString &ano)
+{
+    PonteiroPadraoAoSair ponteiro;
+    DefinePonteiro(Ponteiro::Ampulheta);
+    const QString referencia = ano + mes;
+    QString codigoErro = QStringLiteral("0010");
+    try {
+        std::optional<SessaoImpressao> sessao;
+        bool impresso = false;
+        {
+            EscopoBanco banco;
+            const ContribuinteDare contribuinte = LeContribuinteDare(banco, inscricao);
+            codigoErro = QStringLiteral("9999");
+
+            if (contribuinte.uf != UfDoEstado) {
+                MsgBox(MsgForaDoEstado, vbOKOnly, TituloAviso);
+                return;
+            }
+            const QString diaRegime = DiaVencimentoRegime(banco, contribuinte.regimePagamento);
+            if (!DiaVencimentoValido(diaRegime)) {
+                MsgBox(MsgDiaVencimento, vbOKOnly, TituloAtencao);
+                return;
+            }
+            if (!verificacoesPassam())
+                return;
+
+            EscolheImpressoraOuErro();
+
+            codigoErro = QStringLiteral("0010");
+            const Registros linhas = LinhasReceita(banco, inscricao, referencia);
+            codigoErro = QStringLiteral("9999");
+            const ReceitasDeclaracao receitas =
+                SomaPorReceita(banco, linhas, ReceitaDaDeclaracao(banco, inscricao, referencia), contribuinte.atividade);
+            if (receitas.recusa) {
+                MsgBox(receitas.recusa->texto, vbOKOnly, receitas.recusa->titulo);
+                return;
+            }
+
+            strEndereco = EnderecoDare(contribuinte);
+            strMuniDistrito = MunicipioDistritoDare(contribuinte);
+            strVencimento = VencimentoOriginal(contribuinte.regimePagamento, diaRegime, mes, ano);
+
+            preparaImpressao(contribuinte, inscricao, mes, ano);
+            DefinePonteiro(Ponteiro::Padrao);
+            // Every DARE of the run goes to the printer as one job.
+            sessao.emplace();
+
+            for (const ReceitaDare &receita : receitas.receitas) {
+                booConfirmou = false;
+                frmConfirmaDare &confirma = RegistroJanelas::Janela<frmConfirmaDare>();
+                confirma.StranoReferencia = ano;
+                confirma.StrMesReferencia = mes;
+                confirma.txtDataVencimentoOriginal()->setText(strVencimento);
+                confirma.strPrincOriginal = NumeroParaTexto(receita.valor);
+                confirma.strReceita = receita.codigo;
+                confirma.strRegimePagto = contribuinte.regimePagamento;
+                confirma.DuplicaValores();
+                RegistroJanelas::MostraModal(&confirma);
+                if (!booConfirmou)
+                    continue;
+                if (!imprimeDare(inscricao, receita.codigo, impresso))
+                    return;
+            }
+        }
+        if (auto *confirma = RegistroJanelas::SeCarregada<frmConfirmaDare>())
+            RegistroJanelas::Descarrega(confirma);
+        m_relatorio.reset();
+        sessao->termina();
+        DefinePonteiro(Ponteiro::Padrao);
+        if (!impresso)
+            MsgBox(MsgNadaImpresso, vbOKOnly, TituloAviso);
+    } catch (const Erro &e) {
+        m_relatorio.reset();
+        if (e.numero() == ErroCancelamentoEscolha)
+            return;
+        ErroPendente::define(e);
+        TrataErro(codigoErro);
+    } catch (const std::exception &e) {
+        m_relatorio.reset();
+        ErroPendente::define(e);
+        TrataErro(codigoErro);
+    }
+}
+
+void frmImprDare::preparaImpressao(const ContribuinteDare &c, const QString &inscricao, const QString &mes,
+                                   const QString &ano)
+{
+    m_relatorio = std::make_unique<relDARE>();
+    relDARE &r = *m_relatorio;
+    r.defineRotulo(QStringLiteral("lblNomeRazao"), c.nome);
+    r.defineRotulo(QStringLiteral("lblEndereco"), strEndereco);
+    r.defineRotulo(QStringLiteral("lblMunicipio"), strMuniDistrito);
+    r.defineRotulo(QStringLiteral("lblCep"), CepDare(c.cep));
+    r.defineRotulo(QStringLiteral("lblCodMunicipio"), c.codigoMunicipio);
+    r.defineRotulo(QStringLiteral("lblUf"), c.uf);
+    r.defineRotulo(QStringLiteral("lblFone"), TelefoneDare(c.ddd, c.telefone));
+    r.defineRotulo(QStringLiteral("lblInscricao"), RetiraZerosEsquerda(inscricao));
+    r.defineRotulo(QStringLiteral("lblComplemento"), ano + QStringLiteral("1500000000"));
+    r.defineRotulo(QStringLiteral("lblReferencia"), mes + QLatin1Char('/') + ano);
+    r.defineRotulo(QStringLiteral("lblParcela"), QStringLiteral("00"));
+}
+
+bool frmImprDare::imprimeDare(const QString &inscricao, const QString &receita, bool &impresso)
+{
+    relDARE &r = *m_relatorio;
+    r.defineRotulo(QStringLiteral("lblVencimento"), strVencimento);
+    r.defineRotulo(QStringLiteral("lblValorPrincipal"), strPrincAtu);
+    r.defineRotulo(QStringLiteral("lblValorMulta"), strMultaAtu);
+    r.defineRotulo(QStringLiteral("lblValorJuros"), strJurosAtu);
+    r.defineRotulo(QStringLiteral("lblValorAcrescimos"), strAcresAtu);
+    r.defineRotulo(QStringLiteral("lblValorTotal"), strTotalAtu);
+    r.defineRotulo(QStringLiteral("lblReceita"), receita);
+    r.defineRotulo(QStringLiteral("lblInformCompl4"), ObservacaoDare(strVencimento, strVenciAtu));
+
+    // The barcode's amount must be the total printed beside it.
+    if (!TotalNoFormatoDoValor(strTotalAtu)) {
+        MsgBox(MensagemErro(QStringLiteral("0012")), vbOKOnly, TituloAtencao);
+        return false;
+    }
+
+    QString codigo = MontaCodigoBarras(strTotalAtu, strVenciAtu, inscricao, receita, strIndRef);
+    const QString linhaDigitavel = CalculaCodigoBarras(codigo);
+    try {
+        r.GeraBarras(codigo, true);
+    } catch (const std::exception &e) {
+        // Its barcode could not be stored: this DARE is not printed, the others are.
+        TrataErroPendente(e);
+        return true;
+    }
+    r.defineRotulo(QStringLiteral("lblRotuloCodBarras"), linhaDigitavel);
+    r.Imprimir();
+    impresso = true;
+    return true;
+}

@@ -72,7 +72,7 @@ void TstBarras::posicoesIndependemDosDigitos()
     QCOMPARE(e[112].tipo, 'C');
     QCOMPARE(e[113].tipo, 'A');
     for (const ElementoBarra &b : e)
-        QCOMPARE(b.x % TwipsPorPixel, 10);
+        QCOMPARE(b.x % 15, 10);
     const QRectF fina = RetanguloBarra(e[0]);
     QCOMPARE(fina, QRectF(17.5, 80, 15, 620));
     const QRectF larga = RetanguloBarra(e[112]);
