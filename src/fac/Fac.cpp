@@ -1,0 +1,102 @@
+#include "Fac.h"
+
+#include "Banco.h"
+#include "Erro.h"
+
+namespace {
+LinhaFac linhaDe(const Registros &rs)
+{
+    LinhaFac linha;
+    for (int c = 0; c < rs.colunas(); ++c)
+        linha.define(rs.nomeColuna(c), rs.valor(c));
+    return linha;
+}
+
+bool soDigitos(const QString &texto)
+{
+    for (const QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !texto.isEmpty();
+}
+}
+
+QString LinhaFac::texto(const QString &coluna) const
+{
+    const auto it = m_valores.constFind(coluna.toLower());
+    if (it == m_valores.cend())
+        throw Erro(NumeroErro::CampoInexistente, QStringLiteral("Item não encontrado nesta coleção: ") + coluna);
+    return it->isNull() ? QString() : it->toString();
+}
+
+bool LinhaFac::simNao(const QString &coluna) const
+{
+    const auto it = m_valores.constFind(coluna.toLower());
+    if (it == m_valores.cend())
+        throw Erro(NumeroErro::CampoInexistente, QStringLiteral("Item não encontrado nesta coleção: ") + coluna);
+    return it->toLongLong() != 0;
+}
+
+void LinhaFac::define(const QString &coluna, const QVariant &valor) { m_valores.insert(coluna.toLower(), valor); }
+
+bool LinhaFac::tem(const QString &coluna) const { return m_valores.contains(coluna.toLower()); }
+
+FacLida LeFac(const QString &chave, const QString &sequencial)
+{
+    EscopoBanco banco;
+    const Registros contrib = banco.consulta(
+        QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"), {chave, sequencial});
+    if (contrib.eof())
+        throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."));
+    FacLida fac;
+    fac.contrib = linhaDe(contrib);
+    Registros socios = banco.consulta(QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND "
+                                                     "Nu_sequencial = ? ORDER BY Cpf_cgc_socio COLLATE BINARY"),
+                                      {chave, sequencial});
+    fac.socios.reserve(socios.quantidade());
+    for (; !socios.eof(); socios.proximo())
+        fac.socios.push_back(linhaDe(socios));
+    return fac;
+}
+
+bool ChaveFacValida(const QString &chave)
+{
+    return (chave.size() == 11 || chave.size() == 14) && soDigitos(chave);
+}
+
+bool SequencialFacValido(const QString &sequencial) { return sequencial.size() == 2 && soDigitos(sequencial); }
+
+std::optional<double> NumeroArmazenado(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.count(u',') > 1)
+        return std::nullopt;
+    const qsizetype virgula = t.indexOf(u',');
+    const QString inteiros = virgula < 0 ? t : t.left(virgula);
+    const QString decimais = virgula < 0 ? QString() : t.mid(virgula + 1);
+    if ((inteiros.isEmpty() && decimais.isEmpty()) || (!inteiros.isEmpty() && !soDigitos(inteiros))
+        || (!decimais.isEmpty() && !soDigitos(decimais)))
+        return std::nullopt;
+    const QString numero = (inteiros.isEmpty() ? QStringLiteral("0") : inteiros) + QLatin1Char('.')
+                         + (decimais.isEmpty() ? QStringLiteral("0") : decimais);
+    bool ok = false;
+    const double valor = numero.toDouble(&ok);
+    return ok ? std::optional<double>(valor) : std::nullopt;
+}
+
+QString CrcArmazenado(const QString &crc)
+{
+    for (const QChar ch : crc)
+        if (ch != u'_' && ch != u' ')
+            return crc;
+    return QString();
+}
+
+void MarcaFacComoSim(const QString &chave, const QString &sequencial, MarcaFac marca)
+{
+    EscopoBanco banco;
+    const QString sql = marca == MarcaFac::Consistida
+        ? QStringLiteral("UPDATE CONTRIB SET Flg_valid = 'S' WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?")
+        : QStringLiteral("UPDATE CONTRIB SET Flg_gera = 'S' WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?");
+    banco.executa(sql, {chave, sequencial});
+}

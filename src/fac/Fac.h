@@ -1,0 +1,49 @@
+#pragma once
+// One FAC as the data file holds it: its CONTRIB row and its SOCIO rows, read once, so the
+// check and the submission file work on a plain value and never on an open statement.
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+// One row, its columns by name without regard to case.
+class LinhaFac {
+public:
+    // The column's text as stored; throws Erro 3265 for a column the row does not have.
+    QString texto(const QString &coluna) const;
+    // A yes/no column; throws Erro 3265 as texto.
+    bool simNao(const QString &coluna) const;
+    void define(const QString &coluna, const QVariant &valor);
+    bool tem(const QString &coluna) const;
+
+private:
+    QHash<QString, QVariant> m_valores; // keys in lower case
+};
+
+struct FacLida {
+    LinhaFac contrib;
+    std::vector<LinhaFac> socios; // in the order of their keys (as text)
+};
+
+// The FAC of a key and sequence; throws Erro 3021 when the data file has no such row.
+FacLida LeFac(const QString &chave, const QString &sequencial);
+
+// Whether the key is a CPF or CNPJ of digits only, and the sequence two digits: only such
+// values may name a file.
+bool ChaveFacValida(const QString &chave);
+bool SequencialFacValido(const QString &sequencial);
+
+// A stored number (area, participation, code compared as a number): blanks around it are
+// ignored and a decimal comma is allowed; anything else is no number.
+std::optional<double> NumeroArmazenado(const QString &texto);
+
+// The accountant's CRC as the FAC means it: one left in its input mask was stored as
+// underscores (and blanks), which is no CRC at all.
+QString CrcArmazenado(const QString &crc);
+
+// Writes "S" into one of the FAC's marks.
+enum class MarcaFac { Consistida, Gerada };
+void MarcaFacComoSim(const QString &chave, const QString &sequencial, MarcaFac marca);
