@@ -2,6 +2,7 @@
 
 #include "CodigoControle.h"
 #include "Erro.h"
+#include "Globais.h"
 #include "Identificadores.h"
 #include "Texto.h"
 #include "Windows1252.h"
@@ -11,6 +12,7 @@
 namespace {
 
 enum class Tipo {
+    Versao,         // the program's version label
     Texto,          // as stored, blanks after it
     Zeros,          // trimmed, zeros before it
     PessoaContrib,  // "1" for a CPF key, else "2"
@@ -33,6 +35,7 @@ struct Registro {
 
 // The layout, record by record, field by field; each record is filled with blanks to 248.
 const Registro Identificacao{"01", {
+    {Tipo::Versao, "", 5, u"Versão"},
     {Tipo::PessoaContrib, "Nu_cpf_cgc_contrib", 1, u"CPF/CNPJ"},
     {Tipo::Texto, "Nu_cpf_cgc_contrib", 14, u"CPF/CNPJ"},
     {Tipo::Texto, "Co_natureza_juridica", 2, u"Natureza Jurídica"},
@@ -158,9 +161,12 @@ public:
     {
         QString texto = QString::fromLatin1(tipo);
         for (const Campo &campo : campos) {
-            const QString valor = comoGravado(linha.texto(QString::fromLatin1(campo.coluna)));
+            const QString valor = campo.tipo == Tipo::Versao
+                ? VersaoPrograma()
+                : comoGravado(linha.texto(QString::fromLatin1(campo.coluna)));
             QString parte;
             switch (campo.tipo) {
+            case Tipo::Versao:
             case Tipo::Texto:
                 parte = valor;
                 break;

@@ -226,6 +226,8 @@ public:
     QSet<QString> &sim(IndicadorFac qual) { return m_sim[std::size_t(qual)]; }
     QSet<QPair<QString, QString>> proibidos;
     const FacLida *fac = nullptr; // whose accountant and partners answer contadorEhSocio
+    // Without one: the fixtures' accountant and titular.
+    QSet<QString> responsaveis{"11144477735", "12345678909"};
     int chamadas = 0;
 
     bool indicador(IndicadorFac qual, const QString &codigo) override
@@ -242,7 +244,7 @@ public:
     {
         ++chamadas;
         if (!fac)
-            return false;
+            return responsaveis.contains(cpf);
         if (fac->contrib.texto("Nu_cpf_cgc_contador") == cpf)
             return true;
         for (const LinhaFac &s : fac->socios)
