@@ -4,7 +4,10 @@
 #include "CalculoDare.h"
 #include "CodBarras.h"
 #include "EmissaoDare.h"
+#include "BancoArquivos.h"
+#include "BancoRotinas.h"
 #include "Erro.h"
+#include "Globais.h"
 #include "Escolhas.h"
 #include "Impressora.h"
 #include "MensagemErro.h"
@@ -24,6 +27,29 @@ struct PonteiroPadraoAoSair {
 };
 
 bool passa(const std::function<bool()> &verificacao, bool seAusente) { return verificacao ? verificacao() : seAusente; }
+
+const QString ModeloDare = QStringLiteral("KVdare.rpt");
+
+// Formulas of the template, by slot.
+enum Formula {
+    fmlNomeRazao, fmlEndereco, fmlMunicipio, fmlCep, fmlCodMunic, fmlUf, fmlFone, fmlInscricao, fmlComplemento,
+    fmlReferencia, fmlParcela, fmlVencimento, fmlValorPrincipal, fmlValorMulta, fmlValorJuros, fmlValorAcrescimos,
+    fmlValorTotal, fmlReceita, fmlObs4, fmlNumCodBarras, frmVersao
+};
+
+QString formula(const QString &nome, const QString &valor)
+{
+    return nome + QStringLiteral("= '") + valor + QLatin1Char('\'');
+}
+
+// A text that may hold quotes goes between the kind it does not hold (double quotes become
+// single ones when it holds both).
+QString formulaComAspas(const QString &nome, QString valor)
+{
+    if (TipoAspas(valor) == 2)
+        return formula(nome, valor);
+    return nome + QStringLiteral("= \"") + valor + QLatin1Char('"');
+}
 
 }
 
@@ -127,6 +153,23 @@ void frmImprDare::preparaImpressao(const ContribuinteDare &c, const QString &ins
                                    const QString &ano)
 {
     m_relatorio = std::make_unique<relDARE>();
+    m_modoModelo = Globais::tp_impressao == 2;
+    if (m_modoModelo) {
+        DARE.setReportFileName(CaminhoNoPrograma(ModeloDare));
+        DARE.setDestination(1);
+        DARE.setFormulas(fmlNomeRazao, formulaComAspas(QStringLiteral("fmlNomeRazao"), c.nome));
+        DARE.setFormulas(fmlEndereco, formulaComAspas(QStringLiteral("fmlEndereco"), strEndereco));
+        DARE.setFormulas(fmlMunicipio, formulaComAspas(QStringLiteral("fmlMunicipio"), strMuniDistrito));
+        DARE.setFormulas(fmlCep, formula(QStringLiteral("fmlCep"), CepDare(c.cep)));
+        DARE.setFormulas(fmlCodMunic, formula(QStringLiteral("fmlCodMunic"), c.codigoMunicipio));
+        DARE.setFormulas(fmlUf, formula(QStringLiteral("fmlUf"), c.uf));
+        DARE.setFormulas(fmlFone, formula(QStringLiteral("fmlFone"), TelefoneDare(c.ddd, c.telefone)));
+        DARE.setFormulas(fmlInscricao, formula(QStringLiteral("fmlInscricao"), RetiraZerosEsquerda(inscricao)));
+        DARE.setFormulas(fmlComplemento, formula(QStringLiteral("fmlComplemento"), ano + QStringLiteral("1500000000")));
+        DARE.setFormulas(fmlReferencia, formula(QStringLiteral("fmlReferencia"), mes + QLatin1Char('/') + ano));
+        DARE.setFormulas(fmlParcela, formula(QStringLiteral("fmlParcela"), QStringLiteral("00")));
+        return;
+    }
     relDARE &r = *m_relatorio;
     r.defineRotulo(QStringLiteral("lblNomeRazao"), c.nome);
     r.defineRotulo(QStringLiteral("lblEndereco"), strEndereco);
@@ -144,14 +187,26 @@ void frmImprDare::preparaImpressao(const ContribuinteDare &c, const QString &ins
 bool frmImprDare::imprimeDare(const QString &inscricao, const QString &receita, bool &impresso)
 {
     relDARE &r = *m_relatorio;
-    r.defineRotulo(QStringLiteral("lblVencimento"), strVencimento);
-    r.defineRotulo(QStringLiteral("lblValorPrincipal"), strPrincAtu);
-    r.defineRotulo(QStringLiteral("lblValorMulta"), strMultaAtu);
-    r.defineRotulo(QStringLiteral("lblValorJuros"), strJurosAtu);
-    r.defineRotulo(QStringLiteral("lblValorAcrescimos"), strAcresAtu);
-    r.defineRotulo(QStringLiteral("lblValorTotal"), strTotalAtu);
-    r.defineRotulo(QStringLiteral("lblReceita"), receita);
-    r.defineRotulo(QStringLiteral("lblInformCompl4"), ObservacaoDare(strVencimento, strVenciAtu));
+    const QString observacao = ObservacaoDare(strVencimento, strVenciAtu);
+    if (m_modoModelo) {
+        DARE.setFormulas(fmlVencimento, formula(QStringLiteral("fmlVencimento"), strVencimento));
+        DARE.setFormulas(fmlValorPrincipal, formula(QStringLiteral("fmlValorPrincipal"), strPrincAtu));
+        DARE.setFormulas(fmlValorMulta, formula(QStringLiteral("fmlValorMulta"), strMultaAtu));
+        DARE.setFormulas(fmlValorJuros, formula(QStringLiteral("fmlValorJuros"), strJurosAtu));
+        DARE.setFormulas(fmlValorAcrescimos, formula(QStringLiteral("fmlValorAcrescimos"), strAcresAtu));
+        DARE.setFormulas(fmlValorTotal, formula(QStringLiteral("fmlValorTotal"), strTotalAtu));
+        DARE.setFormulas(fmlReceita, formula(QStringLiteral("fmlReceita"), receita));
+        DARE.setFormulas(fmlObs4, formula(QStringLiteral("fmlObs4"), observacao));
+    } else {
+        r.defineRotulo(QStringLiteral("lblVencimento"), strVencimento);
+        r.defineRotulo(QStringLiteral("lblValorPrincipal"), strPrincAtu);
+        r.defineRotulo(QStringLiteral("lblValorMulta"), strMultaAtu);
+        r.defineRotulo(QStringLiteral("lblValorJuros"), strJurosAtu);
+        r.defineRotulo(QStringLiteral("lblValorAcrescimos"), strAcresAtu);
+        r.defineRotulo(QStringLiteral("lblValorTotal"), strTotalAtu);
+        r.defineRotulo(QStringLiteral("lblReceita"), receita);
+        r.defineRotulo(QStringLiteral("lblInformCompl4"), observacao);
+    }
 
     // The barcode's amount must be the total printed beside it.
     if (!TotalNoFormatoDoValor(strTotalAtu)) {
@@ -168,8 +223,16 @@ bool frmImprDare::imprimeDare(const QString &inscricao, const QString &receita, 
         TrataErroPendente(e);
         return true;
     }
-    r.defineRotulo(QStringLiteral("lblRotuloCodBarras"), linhaDigitavel);
-    r.Imprimir();
+    if (m_modoModelo) {
+        DARE.setFormulas(fmlNumCodBarras, formula(QStringLiteral("fmlNumCodBarras"), linhaDigitavel));
+        DARE.setFormulas(frmVersao, QStringLiteral("frmVersao = '") + VersaoPrograma() + QLatin1Char('\''));
+        DARE.setAction(1);
+        for (int f = fmlVencimento; f <= fmlNumCodBarras; ++f)
+            DARE.setFormulas(f, QString());
+    } else {
+        r.defineRotulo(QStringLiteral("lblRotuloCodBarras"), linhaDigitavel);
+        r.Imprimir();
+    }
     impresso = true;
     return true;
 }

@@ -2,6 +2,7 @@
 // The payment-slip window: never shown, it issues a declaration's DAREs and holds the values
 // through which the confirmation dialog hands each DARE back.
 
+#include "ControleRelatorio.h"
 #include "ui_frmImprDare.h"
 
 #include <QDialog>
@@ -40,6 +41,9 @@ public:
     bool booConfirmou = false; // the user confirmed the DARE
     QString strIndRef;       // months from the reference month to the due month, "1" to "9"
 
+    // The report template control of print mode 2.
+    ControleRelatorio DARE;
+
     // The checks of the declaration being paid; a check not given lets the issue go on.
     VerificacoesDare verificacoes;
 
@@ -58,4 +62,5 @@ private:
 
     Ui::frmImprDare ui;
     std::unique_ptr<relDARE> m_relatorio;
+    bool m_modoModelo = false;
 };

@@ -4,6 +4,7 @@
 #include "frmImprDare.h"
 
 #include "BarrasIntercaladas.h"
+#include "Globais.h"
 #include "GravadorImpressao.h"
 #include "Foco.h"
 #include "LeitorBarras.h"
@@ -96,6 +97,21 @@ bool confereGolden(const QString &nome, const QString &atual)
     return false;
 }
 
+// A run answered by scripts: a recorder for the printer, the printer dialog, the message
+// boxes and one confirmation per DARE.
+struct EmissaoRoteirizada {
+    explicit EmissaoRoteirizada(int confirmados = 1, const QString &impressora = QStringLiteral("Impressora"))
+    {
+        escolhas.esperaImpressora(impressora);
+        for (int i = 0; i < confirmados; ++i)
+            confirmacoes.espera(RoteiroConfirmacao::confirma());
+    }
+    GravadorImpressao gravador;
+    RoteiroEscolhas escolhas;
+    RoteiroMsgBox caixas;
+    RoteiroConfirmacao confirmacoes;
+};
+
 }
 
 class TstImprimeDare : public QObject {
@@ -120,7 +136,11 @@ private slots:
     void tipoDeLogradouroAusenteNaoImpedeEmissao();
     void falhaAoGuardarBarrasNaoImprimeEsseDare();
     void contribuinteInexistente();
+    void pdfLidoPorOutroDecodificador_data();
     void pdfLidoPorOutroDecodificador();
+    void modoModeloPreencheFormulas();
+    void nomeComAspasNasFormulas_data();
+    void nomeComAspasNasFormulas();
 
 private:
     void emite(frmImprDare &dare) { dare.ImprimeDARE(Inscricao, QStringLiteral("02"), QStringLiteral("2004")); }
@@ -131,6 +151,8 @@ private:
 void TstImprimeDare::init()
 {
     m_pasta = std::make_unique<PastaComBanco>();
+    Globais::tp_impressao = 1;
+    QVERIFY(QFile::copy(QStringLiteral(PELMORA_RELATORIOS "/KVdare.rpt"), m_pasta->caminho(QStringLiteral("KVdare.rpt"))));
     Executa(QStringLiteral("INSERT INTO INDICE (da_indice, va_indice) VALUES ('200403', 1.0), ('200405', 1.1)"));
 }
 
@@ -147,16 +169,12 @@ void TstImprimeDare::umDareImpressoComAsDuasVias()
     insereContribuinte();
     insereDeclaracao();
     insereReceita(QStringLiteral("T002"), 1234.56, 1658);
-    GravadorImpressao gravador;
-    RoteiroEscolhas escolhas;
-    escolhas.esperaImpressora(QStringLiteral("Impressora"));
-    RoteiroMsgBox caixas;
-    RoteiroConfirmacao confirmacoes;
-    confirmacoes.espera(RoteiroConfirmacao::confirma());
+    EmissaoRoteirizada roteiro;
+    const GravadorImpressao &gravador = roteiro.gravador;
 
     emite(RegistroJanelas::Janela<frmImprDare>());
 
-    QCOMPARE(confirmacoes.vistos, QStringList{QStringLiteral("1.234,56 1658")});
+    QCOMPARE(roteiro.confirmacoes.vistos, QStringList{QStringLiteral("1.234,56 1658")});
     QCOMPARE(gravador.documentos().size(), 1);
     const QList<PaginaImpressa> paginas = gravador.paginas();
     QCOMPARE(paginas.size(), 1);
@@ -234,15 +252,11 @@ void TstImprimeDare::mesmaReceitaSomaNumSoDare()
     insereReceita(QStringLiteral("T031"), 0.03);
     insereReceita(QStringLiteral("T004"), 50, 5112);
     insereReceita(QStringLiteral("T001"), 999, 1658); // a receita line that makes no DARE
-    GravadorImpressao gravador;
-    RoteiroEscolhas escolhas;
-    escolhas.esperaImpressora(QStringLiteral("Impressora"));
-    RoteiroMsgBox caixas;
-    RoteiroConfirmacao confirmacoes;
-    confirmacoes.espera(RoteiroConfirmacao::confirma()).espera(RoteiroConfirmacao::confirma());
+    EmissaoRoteirizada roteiro(2);
+    const GravadorImpressao &gravador = roteiro.gravador;
     emite(RegistroJanelas::Janela<frmImprDare>());
 
-    QStringList vistos = confirmacoes.vistos;
+    QStringList vistos = roteiro.confirmacoes.vistos;
     vistos.sort();
     QCOMPARE(vistos, (QStringList{QStringLiteral("300,33 1658"), QStringLiteral("50,00 5112")}));
     QCOMPARE(gravador.paginas().size(), 2);
@@ -449,8 +463,17 @@ void TstImprimeDare::contribuinteInexistente()
     QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
 }
 
+void TstImprimeDare::pdfLidoPorOutroDecodificador_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::newRow("formulário") << 1;
+    QTest::newRow("modelo") << 2;
+}
+
 void TstImprimeDare::pdfLidoPorOutroDecodificador()
 {
+    QFETCH(int, modo);
+    Globais::tp_impressao = modo;
     insereContribuinte();
     insereDeclaracao();
     insereReceita(QStringLiteral("T002"), 99999999.99, 1658);
@@ -471,7 +494,61 @@ void TstImprimeDare::pdfLidoPorOutroDecodificador()
     const QString codigo = QStringLiteral("85630999999999900226040700000000123456716581");
     QCOMPARE(LeBarrasIntercaladas(m_pasta->caminho(QStringLiteral("dare.png"))), QStringList{codigo});
     if (qEnvironmentVariableIsSet("PELMORA_GUARDA_PDF"))
-        QFile::copy(pdf, QDir::temp().filePath(QStringLiteral("dare.pdf")));
+        QFile::copy(pdf, QDir::temp().filePath(QStringLiteral("dare%1.pdf").arg(modo)));
+}
+
+void TstImprimeDare::modoModeloPreencheFormulas()
+{
+    Globais::tp_impressao = 2;
+    insereContribuinte();
+    insereDeclaracao();
+    insereReceita(QStringLiteral("T002"), 1234.56, 1658);
+    EmissaoRoteirizada roteiro;
+    const GravadorImpressao &gravador = roteiro.gravador;
+    frmImprDare &dare = RegistroJanelas::Janela<frmImprDare>();
+    emite(dare);
+
+    QCOMPARE(gravador.relatorios().size(), 1);
+    const AcaoRelatorio &acao = gravador.relatorios().first();
+    QCOMPARE(acao.arquivo, m_pasta->caminho(QStringLiteral("KVdare.rpt")));
+    QVERIFY(confereGolden(QStringLiteral("dare_modo2_formulas.txt"), acao.formulas.join(u'\n') + u'\n'));
+    // After the print the per-DARE formulas are emptied; the version stays.
+    for (int i = 11; i <= 19; ++i)
+        QCOMPARE(dare.DARE.Formulas(i), QString());
+    QCOMPARE(dare.DARE.Formulas(20), QStringLiteral("frmVersao = '0047B'"));
+    QCOMPARE(dare.DARE.Formulas(0), QStringLiteral("fmlNomeRazao= 'COMERCIAL \"BOA VISTA\" LTDA'"));
+
+    QCOMPARE(gravador.paginas().size(), 1);
+    QVERIFY(confereGolden(QStringLiteral("dare_modo2.txt"), gravador.transcricao()));
+}
+
+void TstImprimeDare::nomeComAspasNasFormulas_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("só aspas duplas") << "A \"B\" C" << "fmlNomeRazao= 'A \"B\" C'";
+    QTest::newRow("as duas") << "D'A \"B\"" << "fmlNomeRazao= \"D'A 'B'\"";
+    QTest::newRow("só apóstrofo") << "D'AVILA" << "fmlNomeRazao= \"D'AVILA\"";
+    QTest::newRow("nenhuma") << "ALFA" << "fmlNomeRazao= \"ALFA\"";
+}
+
+void TstImprimeDare::nomeComAspasNasFormulas()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, formula);
+    Globais::tp_impressao = 2;
+    insereContribuinte();
+    Executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = ?"), {nome});
+    insereDeclaracao();
+    insereReceita(QStringLiteral("T002"), 10, 1658);
+    EmissaoRoteirizada roteiro;
+    const GravadorImpressao &gravador = roteiro.gravador;
+    frmImprDare &dare = RegistroJanelas::Janela<frmImprDare>();
+    emite(dare);
+    QCOMPARE(dare.DARE.Formulas(0), formula);
+    // The template shows the name as the formula carried it.
+    const QString mostrado = gravador.paginas().value(0).textos().value(QStringLiteral("lblNomeRazao"));
+    QCOMPARE(mostrado, formula.mid(15, formula.size() - 16));
 }
 
 QTEST_MAIN(TstImprimeDare)
