@@ -2,7 +2,7 @@
 // bytes, both through the program's safe file writer (temporary file, sync, rename) and, for
 // scale, straight into plain files.
 
-#include "ArquivoFac.h"
+#include "DisqueteFac.h"
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoTeste.h"
@@ -56,8 +56,8 @@ int main(int argc, char **argv)
     aberto.emplace();
     for (const QString &chave : chaves) {
         const FacLida fac = LeFac(chave, "01");
-        const ConteudoArquivoFac c = MontaArquivoFac(fac);
-        ArquivoTextoSaida arquivo(pasta.filePath("programa/" + *NomeArquivoFac(fac)));
+        const ConteudoDisqueteFac c = MontaDisqueteFac(fac);
+        ArquivoTextoSaida arquivo(pasta.filePath("programa/" + *NomeDisqueteFac(fac)));
         for (const QString &r : c.registros)
             arquivo.escreve(r);
         arquivo.conclui();
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     const double programa = t.nsecsElapsed() / 1e6;
     t.restart();
     for (const QString &chave : chaves)
-        MontaArquivoFac(LeFac(chave, "01"));
+        MontaDisqueteFac(LeFac(chave, "01"));
     const double montagem = t.nsecsElapsed() / 1e6;
     aberto.reset();
 

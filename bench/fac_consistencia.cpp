@@ -23,7 +23,7 @@ constexpr int Rodadas = 15;
 // Each answer a query of its own, as the register's lookups are.
 class ConsultasBanco : public ConsultasFac {
 public:
-    bool indicador(IndicadorFac qual, const QString &codigo) override
+    bool indicador(IndicadorConsulta qual, const QString &codigo) override
     {
         static const char *const sql[] = {
             "SELECT in_junta_comercial FROM NATJUR WHERE Co_natureza_juridica = ?",

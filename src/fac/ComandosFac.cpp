@@ -1,6 +1,6 @@
 #include "ComandosFac.h"
 
-#include "ArquivoFac.h"
+#include "DisqueteFac.h"
 #include "ArquivoTexto.h"
 #include "Erro.h"
 #include "Globais.h"
@@ -135,14 +135,14 @@ void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consulta
         lista.InMatContrib(linha, 0, QStringLiteral("S"));
 
         // Whatever the file could not hold is refused before the user is asked anything more.
-        const std::optional<QString> nome = NomeArquivoFac(fac);
+        const std::optional<QString> nome = NomeDisqueteFac(fac);
         if (!nome) {
             MsgBox(QStringLiteral("O CPF/CNPJ ou o sequencial desta FAC não forma um nome de arquivo válido.")
                        + QuebraLinha + QStringLiteral("O arquivo não foi gerado."),
                    vbOKOnly, Atencao);
             return;
         }
-        const ConteudoArquivoFac conteudo = MontaArquivoFac(fac);
+        const ConteudoDisqueteFac conteudo = MontaDisqueteFac(fac);
         if (!conteudo.recusa.isEmpty()) {
             MsgBox(conteudo.recusa, vbOKOnly, Atencao);
             return;

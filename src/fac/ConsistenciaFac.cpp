@@ -17,7 +17,7 @@ class ConsultasDaVez {
 public:
     explicit ConsultasDaVez(ConsultasFac &consultas) : m_consultas(consultas) {}
 
-    bool indicador(IndicadorFac qual, const QString &codigo)
+    bool indicador(IndicadorConsulta qual, const QString &codigo)
     {
         return lembra(m_indicadores, std::make_pair(int(qual), codigo),
                       [&] { return m_consultas.indicador(qual, codigo); });
@@ -118,7 +118,7 @@ private:
                            campo(AbaEditor::Identificacao, QStringLiteral("txtInscricao"))));
         obrigatorio(QStringLiteral("Nome/Razão Social"), "No_contribuinte", AbaEditor::Identificacao, "txtRazaoSocial");
         const QString natureza = c("Co_natureza_juridica");
-        if (!natureza.isEmpty() && m_consultas.indicador(IndicadorFac::JuntaComercial, natureza))
+        if (!natureza.isEmpty() && m_consultas.indicador(IndicadorConsulta::JuntaComercial, natureza))
             obrigatorio(QStringLiteral("Junta Comercial"), "Nu_junta_comercial", AbaEditor::Identificacao,
                         "txtJuntaComercial");
         if (AparaBrancos(c("Nu_cpf_cgc_contrib")).size() == TamanhoCNPJ)
@@ -145,7 +145,7 @@ private:
         const QString uf = c("sg_uf");
         const QString regime = c("Co_regime_pagam");
         if (!uf.isEmpty() && !regime.isEmpty()) {
-            const bool restrito = m_consultas.indicador(IndicadorFac::RestricaoMesmoEstado, regime);
+            const bool restrito = m_consultas.indicador(IndicadorConsulta::RestricaoMesmoEstado, regime);
             anota(ConfirmaCorrecao(uf, regime, !(restrito && uf != UfCadastradora), AbaEditor::Endereco,
                                    QStringLiteral("Contribuinte deve possuir endereço no Estado cadastrador")));
         } else {
@@ -227,7 +227,7 @@ private:
     void contador()
     {
         const QString enquadramento = c("Co_regime_enquadram");
-        if (enquadramento.isEmpty() || !m_consultas.indicador(IndicadorFac::Contador, enquadramento))
+        if (enquadramento.isEmpty() || !m_consultas.indicador(IndicadorConsulta::Contador, enquadramento))
             return;
         constexpr int aba = AbaEditor::Contador;
         obrigatorio(QStringLiteral("Cpf/CNPJ do Contador"), "Nu_cpf_cgc_contador", aba, "txtCpfCgcCont");
@@ -368,7 +368,7 @@ private:
             }
 
             if (tamanho == TamanhoCNPJ && !pagamento.isEmpty())
-                anota(ConfirmaCorrecao(pagamento, codigo, m_consultas.indicador(IndicadorFac::SocioPodeCgc, pagamento),
+                anota(ConfirmaCorrecao(pagamento, codigo, m_consultas.indicador(IndicadorConsulta::SocioPodeCgc, pagamento),
                                        aba, QStringLiteral("Regime de Pagamento não permite sócio Pessoa Jurídica "
                                                            "(CNPJ)")));
             obrigatorioSocio(QStringLiteral("Nome do Sócio"), "No_socio", "txtNomeSocio");
@@ -403,7 +403,7 @@ private:
                     anota(pergunta(linhas({QStringLiteral("Natureza Jurídica e Cargo de Sócio incompatíveis"),
                                            CorrigirAgora}),
                                    Aviso, campo(aba, QStringLiteral("cmbCargoSocio"), codigo)));
-                const bool semPercentual = m_consultas.indicador(IndicadorFac::RestricaoPercentual, cargo);
+                const bool semPercentual = m_consultas.indicador(IndicadorConsulta::RestricaoPercentual, cargo);
                 if (semPercentual && percentual && *percentual > 0)
                     anota(pergunta(linhas({QStringLiteral("Cargo de Sócio não permite percentual de participação"),
                                            CorrigirAgora}),
@@ -413,7 +413,7 @@ private:
             }
         }
 
-        if (m_consultas.indicador(IndicadorFac::FechaPercentual, natureza)
+        if (m_consultas.indicador(IndicadorConsulta::FechaPercentual, natureza)
             && NumeroParaTexto(totalParticipacao) != QLatin1String("100"))
             anota(pergunta(linhas({QStringLiteral("Somatório dos percentuais de participação dos sócios deve "
                                                   "perfazer 100%"),
@@ -429,7 +429,7 @@ private:
                                    CorrigirAgora});
             anota(pergunta(texto, Atencao, campo(aba, QStringLiteral("lstSocio"))));
         }
-        if ((socios > 1 || procuradores > 1) && m_consultas.indicador(IndicadorFac::RestricaoSocio, natureza))
+        if ((socios > 1 || procuradores > 1) && m_consultas.indicador(IndicadorConsulta::RestricaoSocio, natureza))
             anota(AchadoFac{linhas({QStringLiteral("Para esta Natureza Jurídica é permitido apenas"),
                                     QStringLiteral("um sócio e, se for o caso, um procurador.")}),
                             Atencao, false, DestinoEdicao{}});

@@ -40,7 +40,7 @@ struct AchadoFac {
 };
 
 // The lookup indicators the rules read, each "S" (either case) in the code's row.
-enum class IndicadorFac {
+enum class IndicadorConsulta {
     JuntaComercial,         // NATJUR.in_junta_comercial
     RestricaoMesmoEstado,   // REGIMPAG.in_restricao_mesmo_estado
     Contador,               // REGIMENQ.in_contador
@@ -55,7 +55,7 @@ class ConsultasFac {
 public:
     virtual ~ConsultasFac() = default;
     // Whether the code's row holds "S" in the indicator; no when there is no row.
-    virtual bool indicador(IndicadorFac qual, const QString &codigo) = 0;
+    virtual bool indicador(IndicadorConsulta qual, const QString &codigo) = 0;
     // Whether the natureza jurídica allows the partner's cargo.
     virtual bool cargoCompativel(const QString &natureza, const QString &cargo) = 0;
     // Whether the CPF is the FAC's accountant or one of its partners.

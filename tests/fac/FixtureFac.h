@@ -218,19 +218,19 @@ class ConsultasFixas : public ConsultasFac {
 public:
     ConsultasFixas()
     {
-        sim(IndicadorFac::Contador) << CodigoFixture::RegimeEnquadramento;
-        sim(IndicadorFac::SocioPodeCgc) << CodigoFixture::RegimePagamento;
-        sim(IndicadorFac::FechaPercentual) << CodigoFixture::NaturezaProdutor;
-        sim(IndicadorFac::RestricaoPercentual) << "99";
+        sim(IndicadorConsulta::Contador) << CodigoFixture::RegimeEnquadramento;
+        sim(IndicadorConsulta::SocioPodeCgc) << CodigoFixture::RegimePagamento;
+        sim(IndicadorConsulta::FechaPercentual) << CodigoFixture::NaturezaProdutor;
+        sim(IndicadorConsulta::RestricaoPercentual) << "99";
     }
-    QSet<QString> &sim(IndicadorFac qual) { return m_sim[std::size_t(qual)]; }
+    QSet<QString> &sim(IndicadorConsulta qual) { return m_sim[std::size_t(qual)]; }
     QSet<QPair<QString, QString>> proibidos;
     const FacLida *fac = nullptr; // whose accountant and partners answer contadorEhSocio
     // Without one: the fixtures' accountant and titular.
     QSet<QString> responsaveis{"11144477735", "12345678909"};
     int chamadas = 0;
 
-    bool indicador(IndicadorFac qual, const QString &codigo) override
+    bool indicador(IndicadorConsulta qual, const QString &codigo) override
     {
         ++chamadas;
         return m_sim[std::size_t(qual)].contains(codigo);

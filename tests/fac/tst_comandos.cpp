@@ -1,7 +1,7 @@
 // "Consistir" and "Gerar Arq" on the FAC of the selected row: the answers to the check's
 // questions, the marks, the submission file in its folder, and every way it may not be written.
 
-#include "ArquivoFac.h"
+#include "DisqueteFac.h"
 #include "ArquivoTexto.h"
 #include "ComandosFac.h"
 #include "FixtureFac.h"
@@ -234,7 +234,7 @@ private slots:
             cmdGerarDisquete_Click(lista, consultas);
         }
         const QByteArray esperado =
-            Windows1252::codifica(MontaArquivoFac(LeFac(f.chave(), f.sequencial())).registros.join(QString()));
+            Windows1252::codifica(MontaDisqueteFac(LeFac(f.chave(), f.sequencial())).registros.join(QString()));
         QCOMPARE(ConteudoDe(destino.filePath(nome)), esperado);
         QCOMPARE(QDir(destino.path()).entryList(QDir::Files), QStringList{nome});
         QCOMPARE(marca(f, "Flg_valid"), QString("S"));

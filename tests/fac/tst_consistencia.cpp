@@ -119,7 +119,7 @@ const QList<Caso> &casosIdentificacao()
         {"junta exigida e vazia", true,
          junta({poe("Nu_junta_comercial", ""),
                 [](FixtureFac &, ConsultasFixas &c) {
-                    c.sim(IndicadorFac::JuntaComercial) << CodigoFixture::NaturezaEmpresa;
+                    c.sim(IndicadorConsulta::JuntaComercial) << CodigoFixture::NaturezaEmpresa;
                 }}),
          {vco("Junta Comercial", 0, "txtJuntaComercial")}},
         {"junta não exigida", true, poe("Nu_junta_comercial", ""), {}},
@@ -141,12 +141,12 @@ const QList<Caso> &casosIdentificacao()
         {"outro estado com regime restrito", false,
          junta({poe("sg_uf", "SP"),
                 [](FixtureFac &, ConsultasFixas &c) {
-                    c.sim(IndicadorFac::RestricaoMesmoEstado) << CodigoFixture::RegimePagamento;
+                    c.sim(IndicadorConsulta::RestricaoMesmoEstado) << CodigoFixture::RegimePagamento;
                 }}),
          {cc("Contribuinte deve possuir endereço no Estado cadastrador", 1)}},
         {"estado cadastrador com regime restrito", false,
          [](FixtureFac &, ConsultasFixas &c) {
-             c.sim(IndicadorFac::RestricaoMesmoEstado) << CodigoFixture::RegimePagamento;
+             c.sim(IndicadorConsulta::RestricaoMesmoEstado) << CodigoFixture::RegimePagamento;
          },
          {}},
         {"outro estado sem restrição", false, poe("sg_uf", "SP"), {}},
@@ -244,7 +244,7 @@ const QList<Caso> &casosContadorProdutorResponsavel()
          {cc("Se a Inscrição Estadual não for informada, omitir Data Início Escrituração.", 4)}},
         {"regime sem contador", false,
          junta({poe("Nu_cpf_cgc_contador", ""), poe("No_contador", ""), poe("Nu_crc_contador", ""),
-                [](FixtureFac &, ConsultasFixas &c) { c.sim(IndicadorFac::Contador).clear(); }}),
+                [](FixtureFac &, ConsultasFixas &c) { c.sim(IndicadorConsulta::Contador).clear(); }}),
          {}},
         {"condição", false, poe("co_condicao_contribuinte", ""),
          {vco("Condição do Contribuinte", 6, "cmbCondicaoContribuinte")}},
@@ -328,7 +328,7 @@ Mudanca acrescentaSocio(const QVariantMap &socio)
 
 Mudanca restringeSocios(const QString &natureza)
 {
-    return [=](FixtureFac &, ConsultasFixas &c) { c.sim(IndicadorFac::RestricaoSocio) << natureza; };
+    return [=](FixtureFac &, ConsultasFixas &c) { c.sim(IndicadorConsulta::RestricaoSocio) << natureza; };
 }
 
 const QList<Caso> &casosSocios()
@@ -341,11 +341,11 @@ const QList<Caso> &casosSocios()
          {Responsavel, propria("Quadro de sócios não informado." + LF + "Preencher agora ?", "Aviso", {5, "", false, ""}), Soma,
           propria(MsgTitular, "Atenção", ListaSocios)}},
         {"sócio CNPJ não permitido", true,
-         [](FixtureFac &, ConsultasFixas &c) { c.sim(IndicadorFac::SocioPodeCgc).clear(); },
+         [](FixtureFac &, ConsultasFixas &c) { c.sim(IndicadorConsulta::SocioPodeCgc).clear(); },
          {cc("Regime de Pagamento não permite sócio Pessoa Jurídica (CNPJ)", 5)}},
         {"sócio CNPJ sem regime", true,
          junta({poe("Co_regime_pagam", ""),
-                [](FixtureFac &, ConsultasFixas &c) { c.sim(IndicadorFac::SocioPodeCgc).clear(); }}),
+                [](FixtureFac &, ConsultasFixas &c) { c.sim(IndicadorConsulta::SocioPodeCgc).clear(); }}),
          {vco("Regime de Pagamento", 3, "cmbRegPag")}},
         {"nome do sócio", true, poeSocio(SocioCnpj, "No_socio", ""),
          {vco("Nome do Sócio", 5, "txtNomeSocio", SocioCnpj)}},
@@ -400,14 +400,14 @@ const QList<Caso> &casosSocios()
         {"soma abaixo de 100", true,
          junta({poeSocio(SocioCpf, "Pe_part_societaria", "04000"),
                 [](FixtureFac &, ConsultasFixas &c) {
-                    c.sim(IndicadorFac::FechaPercentual) << CodigoFixture::NaturezaEmpresa;
+                    c.sim(IndicadorConsulta::FechaPercentual) << CodigoFixture::NaturezaEmpresa;
                 }}),
          {Soma}},
         {"soma de terços", true,
          junta({poeSocio(SocioCpf, "Pe_part_societaria", "03333"), poeSocio(SocioCnpj, "Pe_part_societaria", "03333"),
                 acrescentaSocio(SocioCompleto("39053344705", "Carla", CodigoFixture::CargoSocio, "03334")),
                 [](FixtureFac &, ConsultasFixas &c) {
-                    c.sim(IndicadorFac::FechaPercentual) << CodigoFixture::NaturezaEmpresa;
+                    c.sim(IndicadorConsulta::FechaPercentual) << CodigoFixture::NaturezaEmpresa;
                 }}),
          {}},
         {"sócio que saiu fora da soma", true,
@@ -417,7 +417,7 @@ const QList<Caso> &casosSocios()
                     return s;
                 }()),
                 [](FixtureFac &, ConsultasFixas &c) {
-                    c.sim(IndicadorFac::FechaPercentual) << CodigoFixture::NaturezaEmpresa;
+                    c.sim(IndicadorConsulta::FechaPercentual) << CodigoFixture::NaturezaEmpresa;
                 }}),
          {}},
         {"titular abaixo de 100 %", false,

@@ -1,4 +1,4 @@
-#include "ArquivoFac.h"
+#include "DisqueteFac.h"
 
 #include "CodigoControle.h"
 #include "Erro.h"
@@ -202,7 +202,7 @@ public:
         acrescenta(QStringLiteral("12") + CalculaCodigoControle(m_conteudo.registros.join(QString())));
     }
 
-    ConteudoArquivoFac resultado() { return std::move(m_conteudo); }
+    ConteudoDisqueteFac resultado() { return std::move(m_conteudo); }
 
 private:
     void acrescenta(const QString &texto)
@@ -222,12 +222,12 @@ private:
                           + QStringLiteral("Corrija-o antes de gerar o arquivo.");
     }
 
-    ConteudoArquivoFac m_conteudo;
+    ConteudoDisqueteFac m_conteudo;
 };
 
 }
 
-ConteudoArquivoFac MontaArquivoFac(const FacLida &fac)
+ConteudoDisqueteFac MontaDisqueteFac(const FacLida &fac)
 {
     Montagem m;
     for (const Registro *r : {&Identificacao, &Localizacao, &LocalizacaoComplemento, &Correspondencia,
@@ -247,7 +247,7 @@ ConteudoArquivoFac MontaArquivoFac(const FacLida &fac)
     return m.resultado();
 }
 
-std::optional<QString> NomeArquivoFac(const FacLida &fac)
+std::optional<QString> NomeDisqueteFac(const FacLida &fac)
 {
     const QString armazenada = fac.contrib.texto(QStringLiteral("Nu_cpf_cgc_contrib"));
     const QString chave = AparaBrancos(armazenada);

@@ -1,7 +1,7 @@
 // The FAC submission file: the records of three fixture FACs against files composed by hand
 // from the layout, the refusal of a value wider than its field, and the file name.
 
-#include "ArquivoFac.h"
+#include "DisqueteFac.h"
 #include "CodigoControle.h"
 #include "Erro.h"
 #include "FixtureFac.h"
@@ -12,7 +12,7 @@
 #include <QtTest>
 
 namespace {
-QByteArray bytesDe(const ConteudoArquivoFac &c) { return Windows1252::codifica(c.registros.join(QString())); }
+QByteArray bytesDe(const ConteudoDisqueteFac &c) { return Windows1252::codifica(c.registros.join(QString())); }
 
 QByteArray arquivoGolden(const QString &nome)
 {
@@ -38,7 +38,7 @@ QString diferenca(const QByteArray &a, const QByteArray &b)
 }
 }
 
-class TstArquivoFac : public QObject {
+class TstDisqueteFac : public QObject {
     Q_OBJECT
 private slots:
     void golden_data()
@@ -61,13 +61,13 @@ private slots:
         }
         f.grava();
         const FacLida fac = LeFac(f.chave(), f.sequencial());
-        const ConteudoArquivoFac conteudo = MontaArquivoFac(fac);
+        const ConteudoDisqueteFac conteudo = MontaDisqueteFac(fac);
         QVERIFY(conteudo.recusa.isEmpty());
         const QByteArray esperado = arquivoGolden(arquivo);
         QVERIFY(!esperado.isEmpty());
         const QByteArray obtido = bytesDe(conteudo);
         QVERIFY2(obtido == esperado, qPrintable(diferenca(obtido, esperado)));
-        QCOMPARE(*NomeArquivoFac(fac), arquivo.remove("_textos"));
+        QCOMPARE(*NomeDisqueteFac(fac), arquivo.remove("_textos"));
     }
 
     // Shape of any file: records of 248 in their order, nothing between them.
@@ -85,7 +85,7 @@ private slots:
         QFETCH(QString, tipos);
         FixtureFac f = FacCnpj();
         f.socios = f.socios.mid(0, socios);
-        const ConteudoArquivoFac c = MontaArquivoFac(f.lida());
+        const ConteudoDisqueteFac c = MontaDisqueteFac(f.lida());
         QStringList obtidos;
         for (const QString &r : c.registros) {
             QCOMPARE(r.size(), 248);
@@ -130,7 +130,7 @@ private slots:
         QFETCH(QString, esperado);
         FixtureFac f = FacCnpj();
         f.contrib[coluna] = valor;
-        const ConteudoArquivoFac c = MontaArquivoFac(f.lida());
+        const ConteudoDisqueteFac c = MontaDisqueteFac(f.lida());
         QVERIFY(c.recusa.isEmpty());
         QCOMPARE(c.registros[registro].mid(posicao - 1, esperado.size()), esperado);
     }
@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, digito);
         FixtureFac f = FacCnpj();
         f.socios = {SocioCompleto(chave, "Sócio", CodigoFixture::CargoSocio, "10000")};
-        const ConteudoArquivoFac c = MontaArquivoFac(f.lida());
+        const ConteudoDisqueteFac c = MontaDisqueteFac(f.lida());
         QCOMPARE(c.registros[9].left(3), "10" + digito);
     }
 
@@ -179,7 +179,7 @@ private slots:
         QFETCH(QString, recusa);
         FixtureFac f = FacCpf();
         f.contrib[coluna] = valor;
-        const ConteudoArquivoFac c = MontaArquivoFac(f.lida());
+        const ConteudoDisqueteFac c = MontaDisqueteFac(f.lida());
         QCOMPARE(c.recusa, recusa);
         QVERIFY(c.registros.isEmpty());
     }
@@ -188,7 +188,7 @@ private slots:
     {
         FixtureFac f = FacCpf();
         f.socio("12345678909")["Sg_rg_orgao"] = "SSP-QX-1";
-        const ConteudoArquivoFac c = MontaArquivoFac(f.lida());
+        const ConteudoDisqueteFac c = MontaDisqueteFac(f.lida());
         QCOMPARE(c.recusa, QString("O campo Órgão Expedidor do RG do Sócio do sócio 123.456.789-09 tem 8 caracteres, "
                                    "e o arquivo da FAC só comporta 6.\nCorrija-o antes de gerar o arquivo."));
     }
@@ -201,7 +201,7 @@ private slots:
         for (int i = 0; i < 70; ++i)
             f.socios.append(SocioCompleto(QString::number(52998224700LL + i), "Sócio", CodigoFixture::CargoSocio,
                                           "00100"));
-        const ConteudoArquivoFac c = MontaArquivoFac(f.lida());
+        const ConteudoDisqueteFac c = MontaDisqueteFac(f.lida());
         QCOMPARE(c.registros.size(), 10 + 2 * 70);
         const QString antes = c.registros.mid(0, c.registros.size() - 1).join(QString());
         QVERIFY(antes.size() > 32767);
@@ -229,7 +229,7 @@ private slots:
         FixtureFac f = FacCpf();
         f.contrib["Nu_cpf_cgc_contrib"] = chave;
         f.contrib["Nu_sequencial"] = sequencial;
-        QCOMPARE(NomeArquivoFac(f.lida()).value_or(QString()), nome);
+        QCOMPARE(NomeDisqueteFac(f.lida()).value_or(QString()), nome);
     }
 
     void leituraSemLinha()
@@ -244,5 +244,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstArquivoFac)
-#include "tst_arquivofac.moc"
+QTEST_GUILESS_MAIN(TstDisqueteFac)
+#include "tst_disquetefac.moc"

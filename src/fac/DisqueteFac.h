@@ -13,15 +13,15 @@
 // Length of every record of the file.
 constexpr int TamanhoRegistroFac = 248;
 
-struct ConteudoArquivoFac {
+struct ConteudoDisqueteFac {
     QStringList registros; // in file order, the control record last
     QString recusa;        // when not empty: a value does not fit its field, and nothing may be written
 };
 
 // The records of the FAC, or the refusal naming the first field whose value is wider than its
 // place in the file. Throws Erro when a column is missing.
-ConteudoArquivoFac MontaArquivoFac(const FacLida &fac);
+ConteudoDisqueteFac MontaDisqueteFac(const FacLida &fac);
 
 // The file's name: the key, for a CPF "_" and the sequence, then ".fac"; nothing when the key
 // is not of 11 or 14 digits or the sequence not of two digits.
-std::optional<QString> NomeArquivoFac(const FacLida &fac);
+std::optional<QString> NomeDisqueteFac(const FacLida &fac);
