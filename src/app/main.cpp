@@ -1,5 +1,6 @@
 #include "Ajuda.h"
 #include "frmAbertura.h"
+#include "frmAbreContribuinte.h"
 #include "frmPrincipal.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     // The start-up window closes before the main window shows; the main window's end is the program's end.
     QApplication::setQuitOnLastWindowClosed(false);
     InstalaTeclaAjuda();
+    InstalaCadastro();
 
     auto *abertura = new frmAbertura;
     QObject::connect(abertura, &frmAbertura::encerrar, &app, [] { QCoreApplication::exit(0); });

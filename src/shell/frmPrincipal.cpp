@@ -26,7 +26,15 @@
 
 namespace {
 frmPrincipal *g_instancia = nullptr;
+
+std::function<void()> &abreCadastro()
+{
+    static std::function<void()> abre;
+    return abre;
 }
+}
+
+void frmPrincipal::DefineAbreCadastro(std::function<void()> abre) { abreCadastro() = std::move(abre); }
 
 frmPrincipal *frmPrincipal::instancia() { return g_instancia; }
 
@@ -75,8 +83,8 @@ frmPrincipal::frmPrincipal(QWidget *parent) : QMainWindow(parent)
 
     // The repair exists but the user cannot start it.
     mnuCorrigirBanco->setEnabled(false);
+    mnuCadastro->setEnabled(bool(abreCadastro()));
     // Windows of parts of the program that are not in this build yet.
-    mnuCadastro->setEnabled(false);
     mnuDeclaracao->setEnabled(false);
     mnuImportarTodos->setEnabled(false);
 
@@ -189,7 +197,11 @@ void frmPrincipal::OrganizaCfopNovo(const QString &inscricao, const QString &ref
     ::OrganizaCfopNovo(inscricao, referencia);
 }
 
-void frmPrincipal::mnuCadastro_Click() {}
+void frmPrincipal::mnuCadastro_Click()
+{
+    if (abreCadastro())
+        abreCadastro()();
+}
 void frmPrincipal::mnuDeclaracao_Click() {}
 void frmPrincipal::mnuImportarTodos_Click() {}
 

@@ -3,6 +3,7 @@
 // and the exit dialogue.
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -20,6 +21,10 @@ public:
 
     // True from the first request to close the main window, for the rest of the run.
     bool booFecha = false;
+
+    // What "&Cadastro" opens: the register lies above the shell, so the program installs it at
+    // start-up; the menu stays disabled in a main window made without it.
+    static void DefineAbreCadastro(std::function<void()> abre);
 
     // Declaration fix-ups other windows call on the main window.
     void RemoveRegistroBranco();

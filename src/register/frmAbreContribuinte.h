@@ -1,0 +1,87 @@
+#pragma once
+// The taxpayer list: one row per FAC in name order, the two status bulbs of the selected
+// row, and the buttons that create, open, delete, check, write, print, export and import a
+// FAC. The FAC check, print and exchange parts of the program install what their buttons
+// do; a button stays disabled until its operation is installed.
+
+#include "ui_frmAbreContribuinte.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+// The key of one FAC.
+struct ChaveFac {
+    QString cpfCgc;
+    QString sequencial;
+    bool operator==(const ChaveFac &) const = default;
+};
+
+class frmAbreContribuinte : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAbreContribuinte(QWidget *parent = nullptr);
+    ~frmAbreContribuinte() override;
+
+    // The buttons whose work belongs to other parts of the program.
+    enum class Operacao { Consistir, GerarDisquete, Imprimir, Exportar, Importar };
+    using AcaoLista = std::function<void(frmAbreContribuinte &)>;
+    // Installs (or, with an empty action, removes) what a button does, for every list window.
+    static void InstalaOperacao(Operacao operacao, AcaoLista acao);
+    static bool OperacaoInstalada(Operacao operacao);
+
+    // The FAC the editor holds, so that it cannot be deleted; installed by the editor.
+    using FonteFacEmEdicao = std::function<std::optional<ChaveFac>()>;
+    static void DefineFacEmEdicao(FonteFacEmEdicao fonte);
+
+    // Row of the FAC open in the editor, -1 when none.
+    int intIndLstContrib = -1;
+    // Folder chosen for the FAC submission file (empty when cancelled).
+    QString strPathGeraDisqFac;
+    // Four characters per row: Flg_valid, Flg_gera and the sequence.
+    const QString &strMatContrib() const { return m_matContrib; }
+
+    // Reloads rows, status string and count; selects the FAC doc/seq when doc is not empty.
+    void lstContribRefresh(const QString &doc, const QString &seq);
+    // Writes a row's slot: column 0 Flg_valid, 1 Flg_gera, 2 the sequence.
+    void InMatContrib(int indice, int coluna, const QString &valor);
+    // Reads a row's slot (as InMatContrib); empty for a row that does not exist.
+    QString OutMatContrib(int indice, int coluna);
+    // The selected row's index (-1 none), sequence and key digits.
+    int IndiceSelecionado() const;
+    QString SequencialSelecionado() const;
+    QString CpfCgcSelecionado() const;
+
+    enum class Lampada { Consistido, DisqueteGerado };
+    // Shows a bulb lit (bulbon.bmp) or out (bulboff.bmp); throws Erro when the picture is missing.
+    void AcendeLampada(Lampada lampada, bool acesa);
+
+    void Form_Load();
+    void lstContrib_Click();
+    void lstContrib_DblClick();
+    void cmdNovo_Click();
+    void cmdAlterar_Click();
+    void cmdExcluir_Click();
+    void cmdImprimir_Click();
+    void cmdConsistir_Click();
+    void cmdGerarDisquete_Click();
+    void cmdExportar_Click();
+    void cmdImportar_Click();
+    void cmdFechar_Click();
+
+private:
+    // Enables or disables the buttons that act on a selected row.
+    void HabilitaSelecao(bool habilita);
+    void Executa(Operacao operacao);
+
+    Ui::frmAbreContribuinte ui;
+    QString m_matContrib;
+};
+
+// Shows the taxpayer list as a child window of the main window (menu "&Cadastro").
+void AbreListaContribuintes();
+
+// The main window's "&Cadastro" opens the taxpayer list; called once at start-up.
+void InstalaCadastro();
