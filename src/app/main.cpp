@@ -1,4 +1,7 @@
 #include "Ajuda.h"
+#include "ComandosFac.h"
+#include "ImpExpFAC.h"
+#include "InstalaFac.h"
 #include "frmAbertura.h"
 #include "frmAbreContribuinte.h"
 #include "frmPrincipal.h"
@@ -13,6 +16,9 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     InstalaTeclaAjuda();
     InstalaCadastro();
+    InstalaComandosFac();
+    // The submission file leaves its exchange copy beside it.
+    DefineExportaFAC(ExportaFAC);
 
     auto *abertura = new frmAbertura;
     QObject::connect(abertura, &frmAbertura::encerrar, &app, [] { QCoreApplication::exit(0); });
