@@ -225,19 +225,27 @@ bool ContadorEhSocio(const QString &identificacao, const QString &sequencial, co
         != 0;
 }
 
-QString DescreveAtividades(const QString &lista)
+std::vector<AtividadeLida> LeAtividades(const QString &lista)
 {
+    std::vector<AtividadeLida> atividades;
     const int n = int(std::lround(AparaBrancos(lista).size() / 7.0));
-    QString resultado;
     if (n == 0)
-        return resultado;
+        return atividades;
     EscopoBanco banco;
     for (int i = 0; i < n; ++i) {
         const QString codigo = lista.mid(7 * i, 7);
         const Registros rs = banco.consulta(
             QStringLiteral("SELECT No_atividade_economica FROM ATIVECON WHERE Co_atividade_economica = ?"), {codigo});
-        if (!rs.eof())
-            resultado += codigo + QLatin1Char(' ') + AparaBrancos(rs.texto(0).left(40)) + QStringLiteral("; ");
+        atividades.push_back({codigo, rs.eof() ? QString() : rs.texto(0), !rs.eof()});
     }
+    return atividades;
+}
+
+QString DescreveAtividades(const QString &lista)
+{
+    QString resultado;
+    for (const AtividadeLida &a : LeAtividades(lista))
+        if (a.conhecida)
+            resultado += a.codigo + QLatin1Char(' ') + AparaBrancos(a.nome.left(40)) + QStringLiteral("; ");
     return resultado;
 }

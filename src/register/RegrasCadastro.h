@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // Refusal of a 100th FAC of one person: the sequence has two digits.
 inline const QString MensagemLimiteFacs = QStringLiteral("Limite de FACs atingido para este CPF.");
 // Highest sequence a FAC can get.
@@ -59,6 +61,15 @@ inline const QString PercentualZero = QStringLiteral("000,00");
 // Whether the responsible person is the FAC's accountant or one of its partners; throws Erro
 // (3021 when the FAC does not exist).
 bool ContadorEhSocio(const QString &identificacao, const QString &sequencial, const QString &responsavel);
+
+// The 7-character activity codes of a list (its trimmed length over 7, rounded) and the name of
+// each, empty for a code ATIVECON lacks (then known is false). Throws Erro.
+struct AtividadeLida {
+    QString codigo;
+    QString nome;
+    bool conhecida = false;
+};
+std::vector<AtividadeLida> LeAtividades(const QString &lista);
 
 // "code name; " for every known code of a list of 7-character activity codes (names cut to 40
 // characters); unknown codes are left out. Throws Erro.

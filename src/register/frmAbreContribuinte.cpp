@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "RegistroJanelas.h"
 #include "TrataErro.h"
+#include "frmAtualizaContribuinte.h"
 #include "frmPrincipal.h"
 
 #include <QBitmap>
@@ -270,9 +271,18 @@ void frmAbreContribuinte::lstContrib_DblClick()
         cmdAlterar_Click();
 }
 
-void frmAbreContribuinte::cmdNovo_Click() {}
+void frmAbreContribuinte::cmdNovo_Click() { AbreEditorNovo(*this); }
 
-void frmAbreContribuinte::cmdAlterar_Click() {}
+void frmAbreContribuinte::cmdAlterar_Click()
+{
+    if (IndiceSelecionado() != -1)
+        AbreEditorAlterar(*this);
+}
+
+void frmAbreContribuinte::AbreEdicaoNoCampo(int aba, const QString &socio, bool foco, const QString &controle)
+{
+    ::AbreEdicaoNoCampo(*this, aba, socio, foco, controle);
+}
 
 void frmAbreContribuinte::cmdExcluir_Click()
 {
@@ -286,7 +296,11 @@ void frmAbreContribuinte::cmdExcluir_Click()
         const ChaveFac chave{CpfCgcSelecionado(), SequencialSelecionado()};
         // The editor's FAC is recognised by its key too: after a reload of the list, or with the
         // list reopened, the editor's row index is no longer known here.
-        const std::optional<ChaveFac> emEdicao = fonteFacEmEdicao() ? fonteFacEmEdicao()() : std::nullopt;
+        std::optional<ChaveFac> emEdicao;
+        if (fonteFacEmEdicao())
+            emEdicao = fonteFacEmEdicao()();
+        else if (auto *editor = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>())
+            emEdicao = editor->FacEmEdicao();
         if ((intIndLstContrib != -1 && indice == intIndLstContrib) || emEdicao == chave) {
             MsgBox(QStringLiteral("Este Contribuinte está sendo editado.\nNão pode ser excluido enquanto estiver sendo "
                                   "editado."));

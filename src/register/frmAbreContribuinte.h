@@ -32,7 +32,7 @@ public:
     static void InstalaOperacao(Operacao operacao, AcaoLista acao);
     static bool OperacaoInstalada(Operacao operacao);
 
-    // The FAC the editor holds, so that it cannot be deleted; installed by the editor.
+    // The FAC being edited, so that it cannot be deleted; the editor's own when none is installed.
     using FonteFacEmEdicao = std::function<std::optional<ChaveFac>()>;
     static void DefineFacEmEdicao(FonteFacEmEdicao fonte);
 
@@ -53,6 +53,10 @@ public:
     int IndiceSelecionado() const;
     QString SequencialSelecionado() const;
     QString CpfCgcSelecionado() const;
+
+    // Opens the editor on the selected FAC at a tab, with the focus on the named control when foco
+    // is set; the partner key, when given, is the partner to show first.
+    void AbreEdicaoNoCampo(int aba, const QString &socio, bool foco, const QString &controle);
 
     enum class Lampada { Consistido, DisqueteGerado };
     // Shows a bulb lit (bulbon.bmp) or out (bulboff.bmp); throws Erro when the picture is missing.

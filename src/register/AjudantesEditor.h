@@ -1,0 +1,41 @@
+#pragma once
+// What the taxpayer editor shows of stored values, without its window: amounts, dates and
+// keys in their display forms, and the combos filled from the lookup tables.
+
+#include <QString>
+
+class CaixaCombinacao;
+class CaixaLista;
+class MaskEdBox;
+class QLineEdit;
+
+// An amount stored as digits with two implied decimals, as the box shows it (1.234,56); empty
+// for empty. A value shorter than three digits is read with leading zeros ("5" is 0,05).
+QString TextoValorArmazenado(const QString &armazenado);
+// A date stored as yyyymmdd as dd/mm/yyyy; empty for empty.
+QString TextoDataArmazenada(const QString &armazenado);
+// A text laid into a pattern of "&" placeholders filled from the right; the other characters
+// of the pattern stand as they are. Empty for an empty text.
+QString FormataPadrao(const QString &padrao, const QString &texto);
+// The editor's key pattern: a CPF (11 characters, trimmed) as 123.456.789-01, anything else in
+// the CNPJ layout.
+QString PadraoChave(const QString &chave);
+// The person pattern of a CPF: 123.456.789-01.
+QString PadraoPessoa(const QString &cpf);
+
+// Shows a stored amount in a box; returns the box's text, which is its stored copy.
+QString FormataCampoValor(QLineEdit *caixa, const QString &armazenado);
+// Shows a stored date under the date mask; returns the box's text ("__/__/____" when empty).
+QString FormataCampoData(MaskEdBox *caixa, const QString &armazenado);
+
+// Fills the combo from a lookup query (first column the code, second the item) and selects the
+// item whose code is the one given; the codes, in list order, are joined into codigos. Answers
+// the selected index, -1 when none (also after a failure, which is reported as "9999").
+int CarregaComboCodigo(CaixaCombinacao *combo, const QString &sql, const QString &codigo, QString &codigos);
+// "SG - name" items of the street types; the item of the abbreviation is selected.
+int CarregaTipoLogradouro(CaixaCombinacao *combo, const QString &sigla);
+// The UF codes in order; the item of the code is selected.
+int CarregaUf(CaixaCombinacao *combo, const QString &uf);
+// Adds "code  name" for each 7-character code; an unknown code is listed with an empty name
+// and reported once (as "9999" would be), never dropped.
+void CarregaAtividadesSecundarias(CaixaLista *lista, const QString &codigos);
