@@ -1,6 +1,7 @@
 #include "ImpressaoFac.h"
 
 #include "ImpressaoFacDados.h"
+#include "ImpressaoFacModelos.h"
 #include "ImpressaoFacTextos.h"
 #include "relFac.h"
 
@@ -209,8 +210,10 @@ void ImprimePaginasFac(const QString &cpf, const QString &seq, const std::vector
     for (const PaginaFac &p : paginas)
         comSocios = comSocios || p.primeiro >= 0;
     const Registros socios = comSocios ? LeSociosFac(cpf, seq) : Registros();
-    for (const PaginaFac &p : paginas)
-        modelos(ChamadaModeloPaginaFac(p, cpf, seq, socios));
+    for (const PaginaFac &p : paginas) {
+        const ChamadaModeloFac chamada = ChamadaModeloPaginaFac(p, cpf, seq, socios);
+        modelos ? modelos(chamada) : ImprimeModeloFac(chamada);
+    }
 }
 
 void cmdImprimir_Click(int linhaSelecionada, const QString &cpf, const QString &seq,
@@ -237,6 +240,8 @@ void cmdImprimir_Click(int linhaSelecionada, const QString &cpf, const QString &
         }
         EscolheImpressoraOuErro();
         PonteiroTemporario ampulheta(Ponteiro::Ampulheta);
+        if (Globais::tp_impressao == 2)
+            PreparaControlesModeloFac();
         SessaoImpressao sessao;
         ImprimePaginasFac(cpf, seq, SequenciaPaginasFac(true, ContaSociosFac(cpf, seq)), Globais::tp_impressao,
                           modelos);

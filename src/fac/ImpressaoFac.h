@@ -51,7 +51,7 @@ ChamadaModeloFac ChamadaModeloPaginaFac(const PaginaFac &pagina, const QString &
                                         const Registros &socios);
 
 // Prints these pages of the FAC in the print mode; throws Erro at the first page that fails.
-// `modelos` prints one template page (the report template controls of the list window).
+// `modelos` prints one template page; empty, the template controls of the list window do.
 using ImpressoraModelosFac = std::function<void(const ChamadaModeloFac &)>;
 void ImprimePaginasFac(const QString &cpf, const QString &seq, const std::vector<PaginaFac> &paginas, int modo,
                        const ImpressoraModelosFac &modelos);
@@ -59,4 +59,4 @@ void ImprimePaginasFac(const QString &cpf, const QString &seq, const std::vector
 // The whole command on the FAC of the selected row (nothing without one): the two refusals, the
 // printer dialog (cancel ends silently), the hourglass and the pages; reports its own errors.
 void cmdImprimir_Click(int linhaSelecionada, const QString &cpf, const QString &seq,
-                       const ImpressoraModelosFac &modelos);
+                       const ImpressoraModelosFac &modelos = {});

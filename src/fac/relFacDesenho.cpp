@@ -23,8 +23,9 @@ void rotulo(ModeloPagina &p, const QString &nome, int indice, const QRectF &r, c
     p.adicionaRotulo({nome, indice, QString(), r, f});
 }
 
-// A neutral emblem of our own: a shield with a star, drawn once.
-QImage emblema()
+}
+
+QImage EmblemaFac()
 {
     static const QImage imagem = [] {
         QImage img(200, 240, QImage::Format_RGB32);
@@ -53,7 +54,6 @@ QImage emblema()
     }();
     return imagem;
 }
-}
 
 void Texto(ModeloPagina &p, const QRectF &r, const QString &texto, const Fonte &fonte)
 {
@@ -67,7 +67,7 @@ void Traco(ModeloPagina &p, double x1, double y1, double x2, double y2, double e
 
 void Cabecalho(ModeloPagina &p, double xEsquerda, double xDireita, bool comInscricao)
 {
-    p.adicionaFigura({QStringLiteral("Picture1"), QRectF(xEsquerda, 120, 1000, 1200), emblema()});
+    p.adicionaFigura({QStringLiteral("Picture1"), QRectF(xEsquerda, 120, 1000, 1200), EmblemaFac()});
     const double x = xEsquerda + 1150;
     const Fonte governo{QStringLiteral("Times New Roman"), 12, true};
     const Fonte secretaria{QStringLiteral("Times New Roman"), 15.75};

@@ -32,6 +32,10 @@ struct Linha {
     double xDireita = 0;         // 0: the block's right edge
 };
 
+// The emblem of the header: a neutral shield with a star, of our own.
+QImage EmblemaFac();
+inline const QString ArquivoEmblemaFac = QStringLiteral("emblema_fac.png");
+
 // Header: emblem, heading lines, "FAC", the "ETIQUETA" and "INSCRIÇÃO ESTADUAL" box (with
 // lblInscricaoEstadual when asked).
 void Cabecalho(ModeloPagina &p, double xEsquerda, double xDireita, bool comInscricao);

@@ -95,11 +95,24 @@ QString textoDe(const QVariant &v)
     return v.toString();
 }
 
+QHash<QString, FormatadorRelatorio> &formatadoresRegistrados()
+{
+    static QHash<QString, FormatadorRelatorio> f;
+    return f;
+}
+
+bool formatadorConhecido(const QString &nome)
+{
+    return Formatadores.contains(nome) || formatadoresRegistrados().contains(nome);
+}
+
 QString formata(const QString &formatador, const QVariant &v)
 {
     const QString t = textoDe(v);
     if (formatador.isEmpty())
         return t;
+    if (const auto it = formatadoresRegistrados().constFind(formatador); it != formatadoresRegistrados().cend())
+        return (*it)(t);
     if (formatador == u"apara")
         return AparaBrancos(t);
     if (formatador == u"cpfcnpj")
@@ -151,8 +164,7 @@ struct ModeloRelatorio::Dados {
     };
     struct Juncao {
         QString tabela;
-        int colunaA = -1;
-        int colunaB = -1;
+        QList<std::pair<int, int>> pares; // columns equal to each other
     };
     struct Formula {
         QString nome;
@@ -270,7 +282,7 @@ public:
         if (doisPontos > 0 && nomeCampo.at(doisPontos - 1) == u'}') {
             p.formatador = nomeCampo.mid(doisPontos + 1).toLower();
             nomeCampo = nomeCampo.left(doisPontos);
-            if (!Formatadores.contains(p.formatador))
+            if (!formatadorConhecido(p.formatador))
                 recusa(QStringLiteral("formatador desconhecido: %1").arg(p.formatador));
         }
         p.coluna = campo(nomeCampo);
@@ -300,6 +312,11 @@ ModeloRelatorio::ModeloRelatorio() : d(std::make_unique<Dados>()) {}
 ModeloRelatorio::~ModeloRelatorio() = default;
 ModeloRelatorio::ModeloRelatorio(ModeloRelatorio &&) noexcept = default;
 ModeloRelatorio &ModeloRelatorio::operator=(ModeloRelatorio &&) noexcept = default;
+
+void RegistraFormatadorRelatorio(const QString &nome, FormatadorRelatorio formatador)
+{
+    formatadoresRegistrados().insert(nome.toLower(), std::move(formatador));
+}
 
 ModeloRelatorio ModeloRelatorio::carrega(const QString &caminho)
 {
@@ -422,13 +439,19 @@ ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
         } else if (comando == u"junta") {
             if (d.tabela.isEmpty())
                 l.recusa(QStringLiteral("junta antes de dados"));
-            d.juncoes.append({l.nome(1)});
-            if (l.at(3).texto != u"=")
-                l.recusa(QStringLiteral("= esperado"));
-            const int a = l.campo(l.at(2).texto);
-            const int b = l.campo(l.at(4).texto);
-            d.juncoes.last().colunaA = a;
-            d.juncoes.last().colunaB = b;
+            d.juncoes.append({l.nome(1), {}});
+            // {A} = {B} [and {C} = {D} ...]
+            for (qsizetype i = 2;; i += 4) {
+                if (l.at(i + 1).texto != u"=")
+                    l.recusa(QStringLiteral("= esperado"));
+                const int a = l.campo(l.at(i).texto);
+                const int b = l.campo(l.at(i + 2).texto);
+                d.juncoes.last().pares.append({a, b});
+                if (l.tamanho() <= i + 3)
+                    break;
+                if (!ehPalavra(l.at(i + 3), "and"))
+                    l.recusa(QStringLiteral("and esperado"));
+            }
         } else if (comando == u"filtro") {
             try {
                 d.filtro += LeSelecao(linha.mid(6));
@@ -556,8 +579,13 @@ QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<
         QString sql = QStringLiteral("SELECT ") + (colunas.isEmpty() ? QStringLiteral("1") : colunas.join(u", "))
                     + QStringLiteral(" FROM ") + aspasSql(tabela(d->tabela, false));
         for (const Dados::Juncao &j : d->juncoes)
+        {
+            QStringList iguais;
+            for (const auto &[a, b] : j.pares)
+                iguais << colunas[a] + QStringLiteral(" = ") + colunas[b];
             sql += QStringLiteral(" LEFT JOIN ") + aspasSql(tabela(j.tabela, false)) + QStringLiteral(" ON ")
-                 + colunas[j.colunaA] + QStringLiteral(" = ") + colunas[j.colunaB];
+                 + iguais.join(QStringLiteral(" AND "));
+        }
         QStringList condicoes;
         QVariantList parametros;
         for (const TermoSelecao &t : d->filtro + termos) {

@@ -18,7 +18,7 @@
 //     figura NOME X Y L A {TABELA.Coluna}           a picture stored in a column
 //     formula NOME "default"                   a formula the program may set
 //     dados TABELA                             the rows the report reads
-//     junta TABELA {TABELA.Coluna} = {OUTRA.Coluna}  a table joined to them (left join)
+//     junta TABELA {TABELA.Coluna} = {OUTRA.Coluna} [and ...]  a table joined to them (left join)
 //     filtro {T.C} = 'valor' and ...           fixed conditions, in the selection grammar
 //     ordem {T.C} [{T.C} ...]                  order of the rows
 //     faixa Y ALTURA LINHAS                    detail band: the items up to "fim" repeat for
@@ -36,6 +36,7 @@
 //     numero     a stored number as money, 1.234,56
 //     simnao     "SIM" for "S", else "NÃO"
 //     semzeros   without leading zeros
+// and those a part of the program registers for its own templates (RegistraFormatadorRelatorio).
 // Items outside the band show the first row (empty texts when there is none).
 //
 // A template without data is also the page model of the matching report form: paginas() with
@@ -48,7 +49,13 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+// A formatter of stored text that templates name after a column; a name already registered is
+// replaced. Registered before the templates that use it are read.
+using FormatadorRelatorio = std::function<QString(const QString &)>;
+void RegistraFormatadorRelatorio(const QString &nome, FormatadorRelatorio formatador);
 
 class ModeloRelatorio {
 public:

@@ -7,8 +7,10 @@
 
 #include "ImpressaoFac.h"
 #include "ImpressaoFacDados.h"
+#include "ImpressaoFacModelos.h"
 #include "ImpressaoFacTextos.h"
 #include "relFac.h"
+#include "relFacDesenho.h"
 
 #include "Datas.h"
 #include "Erro.h"
@@ -139,6 +141,9 @@ private slots:
     void cancelarImpressoraNaoImprimeNada();
     void erroNumaPaginaParaTudo();
     void pdfTemOsValoresDeCadaBloco();
+    void modelosSaoOsDosFormularios();
+    void modelosMostramOMesmoQueOsFormularios_data();
+    void modelosMostramOMesmoQueOsFormularios();
 
 private:
     std::unique_ptr<PastaComBanco> m_pasta;
@@ -502,18 +507,25 @@ void tst_ImpressaoFac::erroNumaPaginaParaTudo()
     }
 }
 
-// The producer with four partners printed to a PDF file: each block's values are found in the
-// file's text. PELMORA_PDF_FAC names a folder where the file is kept to be looked at.
+// The producer with four partners printed to a PDF file in both modes: each block's values are
+// found in the file's text. PELMORA_PDF_FAC names a folder where the file is kept to be looked at.
 void tst_ImpressaoFac::pdfTemOsValoresDeCadaBloco()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed");
     const QString pasta = qEnvironmentVariable("PELMORA_PDF_FAC", m_pasta->pasta());
-    const QString pdf = QDir(pasta).filePath(QStringLiteral("fac_quatro_formularios.pdf"));
-    Globais::tp_impressao = 1;
+    for (const ArquivoModeloFac &m : ArquivosModelosFac()) {
+        QFile f(m_pasta->caminho(m.arquivo));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(TextoModeloFac(m.tipo).toUtf8());
+    }
+    QVERIFY(DesenhoFac::EmblemaFac().save(m_pasta->caminho(DesenhoFac::ArquivoEmblemaFac)));
+    for (int modo : {1, 2}) {
+    const QString pdf = QDir(pasta).filePath(QStringLiteral("fac_quatro_modo%1.pdf").arg(modo));
+    Globais::tp_impressao = modo;
     RoteiroEscolhas escolhas;
     escolhas.esperaImpressora(pdf);
-    cmdImprimir_Click(0, Quatro, QStringLiteral("01"), {});
+    cmdImprimir_Click(0, Quatro, QStringLiteral("01"));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(p.waitForFinished());
@@ -536,8 +548,75 @@ void tst_ImpressaoFac::pdfTemOsValoresDeCadaBloco()
         // pdftotext keeps runs of blanks only as layout: compare with single blanks.
         const QString pagina = paginas[i].simplified();
         for (const QString &valor : esperados[i])
-            QVERIFY2(pagina.contains(valor), qPrintable(QStringLiteral("página %1 sem \"%2\"").arg(i + 1).arg(valor)));
+            QVERIFY2(pagina.contains(valor),
+                     qPrintable(QStringLiteral("modo %1, página %2 sem \"%3\"").arg(modo).arg(i + 1).arg(valor)));
     }
+    }
+}
+
+// The shipped templates are the forms' pages with their bindings; PELMORA_REGRAVA_GOLDEN=1
+// writes them again (with the emblem) into data/relatorios.
+void tst_ImpressaoFac::modelosSaoOsDosFormularios()
+{
+    const QDir pasta(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../data/relatorios")));
+    const bool regrava = qEnvironmentVariableIntValue("PELMORA_REGRAVA_GOLDEN") == 1;
+    if (regrava)
+        QVERIFY(DesenhoFac::EmblemaFac().save(pasta.filePath(DesenhoFac::ArquivoEmblemaFac)));
+    QVERIFY(QFile::exists(pasta.filePath(DesenhoFac::ArquivoEmblemaFac)));
+    for (const ArquivoModeloFac &m : ArquivosModelosFac()) {
+        QFile f(pasta.filePath(m.arquivo));
+        if (regrava) {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(TextoModeloFac(m.tipo).toUtf8());
+            continue;
+        }
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(m.arquivo));
+        QVERIFY2(QString::fromUtf8(f.readAll()) == TextoModeloFac(m.tipo), qPrintable(m.arquivo + " differs"));
+    }
+}
+
+void tst_ImpressaoFac::modelosMostramOMesmoQueOsFormularios_data()
+{
+    QTest::addColumn<QString>("fixture");
+    for (const char *f : {"quatro", "nenhum", "sete"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+// Through the engine, every template page shows what its report form shows, label by label.
+void tst_ImpressaoFac::modelosMostramOMesmoQueOsFormularios()
+{
+    QFETCH(QString, fixture);
+    const QString cpf = chaveDe(fixture), seq = seqDe(fixture);
+    for (const ArquivoModeloFac &m : ArquivosModelosFac()) {
+        QFile f(m_pasta->caminho(m.arquivo));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(TextoModeloFac(m.tipo).toUtf8());
+    }
+    QVERIFY(DesenhoFac::EmblemaFac().save(m_pasta->caminho(DesenhoFac::ArquivoEmblemaFac)));
+    QList<QMap<QString, QString>> textos[2];
+    QList<AcaoRelatorio> acoes;
+    for (int modo : {1, 2}) {
+        Globais::tp_impressao = modo;
+        RoteiroEscolhas escolhas;
+        escolhas.esperaImpressora(QStringLiteral("Impressora"));
+        GravadorImpressao gravador;
+        cmdImprimir_Click(0, cpf, seq);
+        for (const PaginaImpressa &p : gravador.paginas())
+            textos[modo - 1] << p.textos();
+        if (modo == 2)
+            acoes = gravador.relatorios();
+    }
+    QCOMPARE(textos[1].size(), textos[0].size());
+    for (int p = 0; p < textos[0].size(); ++p)
+        for (auto it = textos[0][p].cbegin(); it != textos[0][p].cend(); ++it)
+            QVERIFY2(textos[1][p].value(it.key()) == it.value(),
+                     qPrintable(QStringLiteral("página %1, %2: formulário \"%3\", modelo \"%4\"")
+                                    .arg(p + 1)
+                                    .arg(it.key(), it.value(), textos[1][p].value(it.key()))));
+    // The engine saw the same calls the golden recording holds.
+    QCOMPARE(acoes.size(), textos[0].size());
+    QVERIFY(acoes[0].arquivo.endsWith(QStringLiteral("/FacInicio.rpt")));
+    QCOMPARE(acoes[0].formulas.value(1), QStringLiteral("fmlVersao= '004.7.B'"));
 }
 
 QTEST_MAIN(tst_ImpressaoFac)
