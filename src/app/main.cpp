@@ -2,6 +2,7 @@
 #include "ComandosFac.h"
 #include "ImpExpFAC.h"
 #include "InstalaFac.h"
+#include "InstalaTroca.h"
 #include "frmAbertura.h"
 #include "frmAbreContribuinte.h"
 #include "frmPrincipal.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     InstalaComandosFac();
     // The submission file leaves its exchange copy beside it.
     DefineExportaFAC(ExportaFAC);
+    InstalaTroca();
 
     auto *abertura = new frmAbertura;
     QObject::connect(abertura, &frmAbertura::encerrar, &app, [] { QCoreApplication::exit(0); });

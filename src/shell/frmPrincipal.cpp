@@ -142,6 +142,16 @@ void frmPrincipal::MDIForm_Load()
 
 void frmPrincipal::MDIForm_QueryUnload() { booFecha = true; }
 
+namespace {
+std::function<void()> &exportacaoNaSaida()
+{
+    static std::function<void()> exporta;
+    return exporta;
+}
+} // namespace
+
+void frmPrincipal::DefineExportacaoNaSaida(std::function<void()> exporta) { exportacaoNaSaida() = std::move(exporta); }
+
 bool frmPrincipal::MDIForm_Unload()
 {
     try {
@@ -156,6 +166,8 @@ bool frmPrincipal::MDIForm_Unload()
                    QStringLiteral("Cópia de Segurança"))
             == vbYes) {
             mnuFazerCopiaSeguranca_Click();
+            if (exportacaoNaSaida())
+                exportacaoNaSaida()();
         }
     } catch (const std::exception &e) {
         TrataErroPendente(e);

@@ -18,6 +18,9 @@ public:
 
     // The one instance of the run (null before it is created and after it is gone).
     static frmPrincipal *instancia();
+    // The export of all data that the exit runs after the safety copy (it lies in a later
+    // part of the program, which installs it); none: the exit exports nothing.
+    static void DefineExportacaoNaSaida(std::function<void()> exporta);
 
     // True from the first request to close the main window, for the rest of the run.
     bool booFecha = false;

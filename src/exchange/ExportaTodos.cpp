@@ -1,0 +1,148 @@
+#include "ExportaTodos.h"
+
+#include "ArquivoDeclaracao.h"
+#include "ArquivoFac.h"
+#include "Banco.h"
+#include "BancoArquivos.h"
+#include "Erro.h"
+#include "Globais.h"
+#include "ImpExpDec.h"
+#include "ImpExpFAC.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <set>
+
+namespace {
+
+// The columns of the taxpayer table whose FAC files carry items 097 to 108.
+constexpr int ColunasContribuinteCompleto = 81;
+
+QString descricaoDe(const std::exception &e)
+{
+    if (const auto *erro = dynamic_cast<const Erro *>(&e))
+        return erro->descricao();
+    return QString::fromLocal8Bit(e.what());
+}
+
+class Exportacao {
+public:
+    explicit Exportacao(const AcompanhamentoExportacao &a) : m_acompanha(a) {}
+    ResultadoExportacaoTodos executa();
+
+private:
+    void falha(const QString &descricao)
+    {
+        m_resultado.falhas << MensagemFalhaExportacao(descricao);
+        if (m_acompanha.falha)
+            m_acompanha.falha(m_resultado.falhas.back());
+    }
+    void conta(int multiplo)
+    {
+        if (++m_resultado.contagem % multiplo == 0 && m_acompanha.contagem)
+            m_acompanha.contagem(m_resultado.contagem);
+    }
+    void preparaPastas();
+    void exportaFacs(const EscopoBanco &banco);
+    void exportaDeclaracoes(const EscopoBanco &banco);
+
+    const AcompanhamentoExportacao &m_acompanha;
+    ResultadoExportacaoTodos m_resultado;
+    QString m_export;
+};
+
+void Exportacao::preparaPastas()
+{
+    m_export = CaminhoNoPrograma(NomePrograma::Export);
+    const QString anterior = CaminhoNoPrograma(NomePrograma::ExportAnt);
+    QDir programa(PastaPrograma());
+    if (!QFileInfo(m_export).isDir()) {
+        if (!programa.mkpath(m_export))
+            falha(QStringLiteral("Não foi possível criar a pasta ") + m_export);
+        return;
+    }
+    // Each file is tried once: one that cannot be moved is reported and left, never retried.
+    const QFileInfoList arquivos = QDir(m_export).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &arquivo : arquivos) {
+        if (arquivo.isSymLink())
+            continue;
+        try {
+            if (!QFileInfo(anterior).isDir() && !programa.mkpath(anterior))
+                throw Erro(NumeroErro::CaminhoNaoEncontrado, QStringLiteral("Não foi possível criar a pasta ") + anterior);
+            MoveArquivo(arquivo.filePath(), JuntaCaminho(anterior, arquivo.fileName()));
+        } catch (const std::exception &e) {
+            falha(descricaoDe(e));
+        }
+    }
+}
+
+void Exportacao::exportaFacs(const EscopoBanco &banco)
+{
+    const Registros chaves = banco.consulta(QStringLiteral("SELECT Nu_cpf_cgc_contrib, Nu_sequencial FROM CONTRIB"));
+    const OpcoesEscritaFac opcoes{banco.consulta(QStringLiteral("SELECT * FROM CONTRIB LIMIT 0")).colunas()
+                                  == ColunasContribuinteCompleto};
+    std::set<QString> nomes;
+    for (Registros r = chaves; !r.eof(); r.proximo()) {
+        try {
+            const DadosFac fac = LeFacDoBanco(banco, r.texto(0), r.texto(1));
+            // Two rows whose documents differ only by blanks would give one file name.
+            const QString nome = NomeArquivoFac(r.texto(0), r.texto(1));
+            if (!nomes.insert(nome.toLower()).second)
+                throw Erro(NumeroErro::NomeArquivoInvalido,
+                           QStringLiteral("O arquivo ") + nome + QStringLiteral(" já foi gravado nesta exportação."));
+            GravaArquivoFac(fac, m_export, opcoes);
+            ++m_resultado.facs;
+        } catch (const std::exception &e) {
+            falha(descricaoDe(e));
+        }
+        conta(10);
+    }
+}
+
+void Exportacao::exportaDeclaracoes(const EscopoBanco &banco)
+{
+    const OpcoesEscritaDeclaracao opcoes{true};
+    for (Registros r = banco.consulta(QStringLiteral("SELECT Co_Inscricao, Da_Declaracao FROM Declar")); !r.eof();
+         r.proximo()) {
+        try {
+            GravaArquivoDeclaracao(banco, r.texto(0), r.texto(1), m_export, opcoes);
+            ++m_resultado.declaracoes;
+        } catch (const std::exception &e) {
+            falha(descricaoDe(e));
+        }
+        conta(100);
+    }
+}
+
+ResultadoExportacaoTodos Exportacao::executa()
+{
+    preparaPastas();
+    if (!QFileInfo(m_export).isDir())
+        return m_resultado;
+    try {
+        EscopoBanco banco;
+        try {
+            exportaFacs(banco);
+        } catch (const std::exception &e) {
+            falha(descricaoDe(e));
+        }
+        exportaDeclaracoes(banco);
+    } catch (const std::exception &e) {
+        falha(descricaoDe(e));
+    }
+    return m_resultado;
+}
+
+} // namespace
+
+QString MensagemFalhaExportacao(const QString &descricao)
+{
+    return QStringLiteral("Ocorreu o seguinte erro durante\na recuperação dos dados.\n\n") + descricao
+        + QStringLiteral("\n\nTodavia, a instalação continua.");
+}
+
+ResultadoExportacaoTodos ExportaTodosDados(const AcompanhamentoExportacao &acompanhamento)
+{
+    return Exportacao(acompanhamento).executa();
+}

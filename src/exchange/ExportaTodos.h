@@ -1,0 +1,29 @@
+#pragma once
+// The export of all data: every FAC and every declaration of the data file to its exchange
+// file in the program's Export folder, after what that folder held is moved to ExportAnt.
+// Plain code: the window frmExpTodos runs it and shows its progress and failures.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct ResultadoExportacaoTodos {
+    int facs = 0;         // FAC files written
+    int declaracoes = 0;  // declaration files written
+    int contagem = 0;     // rows handed to a writer, written or not
+    QStringList falhas;   // one message per failure, in order
+    bool semFalhas() const { return falhas.isEmpty(); }
+};
+
+struct AcompanhamentoExportacao {
+    std::function<void(int contagem)> contagem;        // at every 10th FAC and every 100th row after
+    std::function<void(const QString &mensagem)> falha; // each failure as it happens
+};
+
+// The box text of a failure of the export of all data.
+QString MensagemFalhaExportacao(const QString &descricao);
+
+// Runs the whole export into <program folder>/Export; a failure ends only the step it hit
+// (a file moved, a FAC, a declaration) and is reported and returned. Never throws.
+ResultadoExportacaoTodos ExportaTodosDados(const AcompanhamentoExportacao &acompanhamento = {});

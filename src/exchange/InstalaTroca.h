@@ -1,0 +1,8 @@
+#pragma once
+// Puts the exchange operations where the earlier parts of the program call them: the export of
+// all data at the exit. Called once by the program at start-up.
+
+void InstalaTroca();
+
+// The exit's export of all data to the Export folder, with its notice.
+void ExportaTodosNaSaida();

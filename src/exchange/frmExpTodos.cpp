@@ -1,0 +1,34 @@
+#include "frmExpTodos.h"
+
+#include "BotoesJanela.h"
+#include "MsgBox.h"
+#include "Ponteiro.h"
+
+frmExpTodos::frmExpTodos(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    DefineBotoesJanela(this, ui.cmd_Continua);
+    connect(ui.cmd_Continua, &QPushButton::clicked, this, &frmExpTodos::cmd_Continua_Click);
+}
+
+void frmExpTodos::Form_Load()
+{
+    DefinePonteiro(Ponteiro::Ampulheta);
+    ui.cmd_Continua->hide();
+    AcompanhamentoExportacao acompanha;
+    acompanha.contagem = [this](int contagem) {
+        ui.txtTotalRegistros->setText(QString::number(contagem));
+        repaint();
+    };
+    acompanha.falha = [](const QString &mensagem) {
+        DefinePonteiro(Ponteiro::Seta);
+        MsgBox(mensagem, vbOKOnly, QStringLiteral("Erro"));
+        DefinePonteiro(Ponteiro::Ampulheta);
+    };
+    resultado = ExportaTodosDados(acompanha);
+    ui.txtTotalRegistros->setText(QString::number(resultado.contagem));
+    ui.cmd_Continua->show();
+    DefinePonteiro(Ponteiro::Padrao);
+}
+
+void frmExpTodos::cmd_Continua_Click() { accept(); }

@@ -1,0 +1,169 @@
+// The export of all data: the Export and ExportAnt folders, one file per FAC and per
+// declaration through the single writers, the count, and failures returned to the caller.
+
+#include "ArquivoDeclaracao.h"
+#include "ArquivoFac.h"
+#include "Banco.h"
+#include "ExportaTodos.h"
+#include "FixtureBanco.h"
+#include "ImpExpDec.h"
+#include "ImpExpFAC.h"
+#include "RoteiroMsgBox.h"
+#include "frmExpTodos.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void InsereFac(const QString &doc, const QString &seq, const QString &inscricao)
+{
+    Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "
+                           "No_contribuinte) VALUES (?, ?, ?, 'Nome')"),
+            {doc, seq, inscricao});
+    Executa(QStringLiteral("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, No_socio) "
+                           "VALUES (?, ?, '98765432100', 'Sócio')"),
+            {doc, seq});
+}
+
+void InsereDeclaracao(const QString &inscricao, const QString &ref)
+{
+    Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao, In_Retificadora) VALUES (?, ?, 'N')"),
+            {inscricao, ref});
+    InsereLinha(inscricao, ref, QStringLiteral("T013"), {1, 2, 3, 4, 5});
+}
+
+void Cria(const QString &caminho, const QByteArray &conteudo = "x")
+{
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+QStringList Arquivos(const QString &pasta)
+{
+    return QDir(pasta).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestExportaTodos : public QObject {
+    Q_OBJECT
+
+private slots:
+    void semPastaExport();
+    void arquivosAnterioresVaoParaExportAnt();
+    void arquivoQueNaoSeMoveEhInformadoUmaVez();
+    void umArquivoPorFacEDeclaracao();
+    void nomesRepetidosSaoFalhas();
+    void janelaMostraContagemEFalhas();
+};
+
+void TestExportaTodos::semPastaExport()
+{
+    PastaComBanco pasta;
+    const ResultadoExportacaoTodos r = ExportaTodosDados();
+    QVERIFY(r.semFalhas());
+    QVERIFY(QFileInfo(pasta.caminho(QStringLiteral("Export"))).isDir());
+    QVERIFY(!QFileInfo::exists(pasta.caminho(QStringLiteral("ExportAnt"))));
+    QCOMPARE(r.contagem, 0);
+}
+
+void TestExportaTodos::arquivosAnterioresVaoParaExportAnt()
+{
+    PastaComBanco pasta;
+    QDir(pasta.pasta()).mkpath(QStringLiteral("Export/sub"));
+    QDir(pasta.pasta()).mkpath(QStringLiteral("ExportAnt"));
+    Cria(pasta.caminho(QStringLiteral("Export/F11222333000181.txt")), "novo");
+    Cria(pasta.caminho(QStringLiteral("Export/outro.doc")));
+    Cria(pasta.caminho(QStringLiteral("ExportAnt/F11222333000181.txt")), "velho");
+    Cria(pasta.caminho(QStringLiteral("ExportAnt/antigo.txt")));
+    const ResultadoExportacaoTodos r = ExportaTodosDados();
+    QVERIFY2(r.semFalhas(), qPrintable(r.falhas.join(QLatin1Char('\n'))));
+    QCOMPARE(Arquivos(pasta.caminho(QStringLiteral("Export"))), QStringList());
+    QVERIFY(QFileInfo(pasta.caminho(QStringLiteral("Export/sub"))).isDir());
+    QCOMPARE(Arquivos(pasta.caminho(QStringLiteral("ExportAnt"))),
+             (QStringList{QStringLiteral("F11222333000181.txt"), QStringLiteral("antigo.txt"), QStringLiteral("outro.doc")}));
+    QCOMPARE(ConteudoDe(pasta.caminho(QStringLiteral("ExportAnt/F11222333000181.txt"))), QByteArray("novo"));
+}
+
+// A file whose namesake in ExportAnt cannot be replaced (a folder there): reported once, the
+// other files moved, the export done, and the failure handed back.
+void TestExportaTodos::arquivoQueNaoSeMoveEhInformadoUmaVez()
+{
+    PastaComBanco pasta;
+    InsereFac(QStringLiteral("11222333000181"), QStringLiteral("01"), QStringLiteral("10000000000019"));
+    QDir(pasta.pasta()).mkpath(QStringLiteral("Export"));
+    QDir(pasta.pasta()).mkpath(QStringLiteral("ExportAnt/preso.txt"));
+    Cria(pasta.caminho(QStringLiteral("Export/preso.txt")));
+    Cria(pasta.caminho(QStringLiteral("Export/livre.txt")));
+    int falhasMostradas = 0;
+    const ResultadoExportacaoTodos r = ExportaTodosDados({{}, [&](const QString &) { ++falhasMostradas; }});
+    QCOMPARE(r.falhas.size(), 1);
+    QCOMPARE(falhasMostradas, 1);
+    QVERIFY(r.falhas.front().startsWith(QStringLiteral("Ocorreu o seguinte erro durante\na recuperação dos dados.\n\n")));
+    QVERIFY(r.falhas.front().endsWith(QStringLiteral("\n\nTodavia, a instalação continua.")));
+    QCOMPARE(Arquivos(pasta.caminho(QStringLiteral("Export"))),
+             (QStringList{QStringLiteral("F11222333000181.txt"), QStringLiteral("preso.txt")}));
+    QCOMPARE(r.facs, 1);
+}
+
+void TestExportaTodos::umArquivoPorFacEDeclaracao()
+{
+    PastaComBanco pasta;
+    InsereFac(QStringLiteral("12345678909"), QStringLiteral("01"), QStringLiteral("10000000000019"));
+    InsereFac(QStringLiteral("12345678909"), QStringLiteral("02"), QStringLiteral("10000000000027"));
+    InsereFac(QStringLiteral("11222333000181"), QStringLiteral("01"), QStringLiteral("10000000000035"));
+    for (int mes = 1; mes <= 12; ++mes)
+        InsereDeclaracao(QStringLiteral("10000000000019"), QStringLiteral("2004%1").arg(mes, 2, 10, QLatin1Char('0')));
+    QList<int> contagens;
+    const ResultadoExportacaoTodos r = ExportaTodosDados({[&](int c) { contagens << c; }, {}});
+    QVERIFY(r.semFalhas());
+    QCOMPARE(r.facs, 3);
+    QCOMPARE(r.declaracoes, 12);
+    QCOMPARE(r.contagem, 15);
+    QCOMPARE(contagens, QList<int>{});
+    const QString exp = pasta.caminho(QStringLiteral("Export"));
+    QCOMPARE(Arquivos(exp).size(), 15);
+    // The same bytes as the single FAC export; the declaration carries record 27.
+    QTemporaryDir unica;
+    ExportaFAC(QStringLiteral("12345678909"), QStringLiteral("02"), unica.path(), false);
+    QCOMPARE(ConteudoDe(exp + QStringLiteral("/F12345678909_02.txt")),
+             ConteudoDe(unica.filePath(QStringLiteral("F12345678909_02.txt"))));
+    QVERIFY(ConteudoDe(exp + QStringLiteral("/D10000000000019_07_2004.txt")).contains("{27"));
+}
+
+void TestExportaTodos::nomesRepetidosSaoFalhas()
+{
+    PastaComBanco pasta;
+    InsereFac(QStringLiteral("12345678909"), QStringLiteral("01"), QStringLiteral("10000000000019"));
+    InsereFac(QStringLiteral("12345678909 "), QStringLiteral("01"), QStringLiteral("10000000000027"));
+    const ResultadoExportacaoTodos r = ExportaTodosDados();
+    QCOMPARE(r.facs, 1);
+    QCOMPARE(r.falhas.size(), 1);
+    QVERIFY(r.falhas.front().contains(QStringLiteral("F12345678909_01.txt já foi gravado nesta exportação.")));
+}
+
+void TestExportaTodos::janelaMostraContagemEFalhas()
+{
+    PastaComBanco pasta;
+    for (int i = 0; i < 10; ++i)
+        InsereFac(QStringLiteral("123456789%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("01"),
+                  QStringLiteral("100000000000%1").arg(i, 2, 10, QLatin1Char('0')));
+    Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao) VALUES ('10000000000000', '20041A')"));
+    InsereDeclaracao(QStringLiteral("10000000000000"), QStringLiteral("200401"));
+    frmExpTodos janela;
+    RoteiroMsgBox caixas;
+    caixas.espera(MensagemFalhaExportacao(
+                      QStringLiteral("Inscrição ou referência inválida para o nome do arquivo: 10000000000000 20041A")),
+                  QStringLiteral("Erro"));
+    janela.Form_Load();
+    QCOMPARE(janela.ui.txtTotalRegistros->text(), QStringLiteral("12"));
+    QVERIFY(!janela.ui.cmd_Continua->isHidden());
+    QCOMPARE(janela.resultado.falhas.size(), 1);
+    QCOMPARE(janela.resultado.declaracoes, 1);
+}
+
+QTEST_MAIN(TestExportaTodos)
+#include "tst_exportatodos.moc"
