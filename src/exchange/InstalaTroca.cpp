@@ -1,6 +1,8 @@
 #include "InstalaTroca.h"
 
+#include "ComandosFac.h"
 #include "Globais.h"
+#include "ImpExpFAC.h"
 #include "frmExpTodos.h"
 #include "frmPrincipal.h"
 
@@ -15,4 +17,8 @@ void ExportaTodosNaSaida()
     janela.exec();
 }
 
-void InstalaTroca() { frmPrincipal::DefineExportacaoNaSaida(ExportaTodosNaSaida); }
+void InstalaTroca()
+{
+    frmPrincipal::DefineExportacaoNaSaida(ExportaTodosNaSaida);
+    DefineExportaFAC(ExportaFAC); // the copy beside each FAC submission file
+}
