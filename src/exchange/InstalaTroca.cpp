@@ -1,8 +1,6 @@
 #include "InstalaTroca.h"
 
-#include "ComandosFac.h"
 #include "Globais.h"
-#include "ImpExpFAC.h"
 #include "frmExpTodos.h"
 #include "frmPrincipal.h"
 
@@ -20,5 +18,4 @@ void ExportaTodosNaSaida()
 void InstalaTroca()
 {
     frmPrincipal::DefineExportacaoNaSaida(ExportaTodosNaSaida);
-    DefineExportaFAC(ExportaFAC); // the copy beside each FAC submission file
 }

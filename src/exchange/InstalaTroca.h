@@ -1,7 +1,6 @@
 #pragma once
 // Puts the exchange operations where the earlier parts of the program call them: the export of
-// all data at the exit, the exchange copy beside the FAC submission file. Called once by the
-// program at start-up.
+// all data at the exit. Called once by the program at start-up.
 
 void InstalaTroca();
 
