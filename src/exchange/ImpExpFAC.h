@@ -27,3 +27,20 @@ QString GravaArquivoFac(const DadosFac &fac, const QString &pasta, const OpcoesE
 // Writes the FAC of the key to its exchange file in the folder, asking for the folder when
 // none is given; with mostraMsg the success box follows. Failures are shown, never thrown.
 void ExportaFAC(const QString &cpfCnpj, const QString &sequencial, const QString &pasta, bool mostraMsg);
+
+class frmAbreContribuinte;
+
+// The sequence a file of the import of all data carries in its name ("F<CPF>_NN.txt"), else "01".
+QString SequencialDoNomeFac(const QString &nomeArquivo);
+
+// Adds the FAC of an accepted file under the sequence, in one transaction: its CONTRIB row with
+// the compatibility flags recomputed, unknown codes blanked and the responsible person's CPF
+// cleaned, and one SOCIO row per partner block; throws Erro (nothing is then left behind).
+void GravaFacLido(const EscopoBanco &banco, const LeituraFac &leitura, const QString &sequencial);
+
+// The box the imports show for a file they do not take; empty for an accepted one.
+QString MensagemLeituraFac(SituacaoLeituraFac situacao);
+
+// The import button of the register list: asks for the file when none is given, then adds the
+// FAC it carries under the next free sequence and reloads the list.
+void ImportaFAC(const QString &pasta, bool mostraMsg, frmAbreContribuinte *lista = nullptr);

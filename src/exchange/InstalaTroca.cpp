@@ -1,6 +1,8 @@
 #include "InstalaTroca.h"
 
 #include "Globais.h"
+#include "ImpExpFAC.h"
+#include "frmAbreContribuinte.h"
 #include "frmExpTodos.h"
 #include "frmPrincipal.h"
 
@@ -18,4 +20,10 @@ void ExportaTodosNaSaida()
 void InstalaTroca()
 {
     frmPrincipal::DefineExportacaoNaSaida(ExportaTodosNaSaida);
+    using Op = frmAbreContribuinte::Operacao;
+    frmAbreContribuinte::InstalaOperacao(Op::Exportar, [](frmAbreContribuinte &lista) {
+        ExportaFAC(lista.CpfCgcSelecionado(), lista.SequencialSelecionado(), QString(), true);
+    });
+    frmAbreContribuinte::InstalaOperacao(Op::Importar,
+                                         [](frmAbreContribuinte &lista) { ImportaFAC(QString(), true, &lista); });
 }

@@ -71,6 +71,7 @@ private slots:
     void recusas_data();
     void recusas();
     void exportaFAC();
+    void importaFAC();
 };
 
 void TestArquivoFac::bytesDoArquivo()
@@ -224,6 +225,58 @@ void TestArquivoFac::exportaFAC()
     }
     QCOMPARE(QDir(destino.path()).entryList(QDir::Files).size(), 1);
     InstalaRespondedorSelecionaPasta(anterior);
+}
+
+// The golden FAC into an empty data file: the same row under the next sequence, the flags
+// recomputed, the partner under the new FAC; a second import of a CPF asks, of a CNPJ refuses;
+// a tampered file writes nothing.
+void TestArquivoFac::importaFAC()
+{
+    PastaComBanco pasta;
+    const QString golden = QFINDTESTDATA("F12345678909_02.txt");
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Arquivo importado com sucesso"), QStringLiteral("Aviso"));
+        ImportaFAC(golden, true);
+    }
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = '01' "
+                                  "AND No_contribuinte = ? AND Flg_valid = 'N'"),
+                   {Cpf, QStringLiteral("Joana D'Arc São João")}),
+             1);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Nu_sequencial = '01' "
+                                  "AND Flg_natjur_cargo = 1"),
+                   {Cpf}),
+             1);
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Já existe FAC com este CPF.\nIncluir outra FAC ?"), QStringLiteral("Atenção"),
+                      vbNo);
+        ImportaFAC(golden, true);
+    }
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 1);
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Já existe FAC com este CPF.\nIncluir outra FAC ?"), QStringLiteral("Atenção"),
+                      vbYes);
+        caixas.espera(QStringLiteral("Arquivo importado com sucesso"), QStringLiteral("Aviso"));
+        ImportaFAC(golden, true);
+    }
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_sequencial = '02'")), 1);
+
+    QByteArray alterado = ConteudoDe(golden);
+    alterado.replace("Cidade Teste", "Cidade Tosta");
+    const QString arquivo = pasta.caminho(QStringLiteral("F.txt"));
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(alterado);
+    f.close();
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Arquivo não é de Importação e Exportação de FAC\nou foi alterado depois de gerado."),
+                      QStringLiteral("Atenção"));
+        ImportaFAC(arquivo, true);
+    }
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 2);
 }
 
 QTEST_MAIN(TestArquivoFac)
