@@ -277,6 +277,23 @@ void TestArquivoFac::importaFAC()
         ImportaFAC(arquivo, true);
     }
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 2);
+
+    // A CNPJ holds one FAC: the second import is refused and writes nothing.
+    const QString cnpj = pasta.caminho(QStringLiteral("F11222333000181.txt"));
+    QFile c(cnpj);
+    QVERIFY(c.open(QIODevice::WriteOnly));
+    c.write(Windows1252::codifica(TextoArquivoFac({{QStringLiteral("nu_cpf_cgc_contrib"), QStringLiteral("11222333000181")}},
+                                                  {}, {})));
+    c.close();
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Arquivo importado com sucesso"), QStringLiteral("Aviso"));
+        caixas.espera(QStringLiteral("Contribuinte Pessoa Jurídica (CNPJ) já cadastrado.\nImportação cancelada."),
+                      QStringLiteral("Atenção"));
+        ImportaFAC(cnpj, true);
+        ImportaFAC(cnpj, true);
+    }
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 3);
 }
 
 QTEST_MAIN(TestArquivoFac)
