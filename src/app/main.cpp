@@ -5,6 +5,7 @@
 #include "InstalaTroca.h"
 #include "frmAbertura.h"
 #include "frmAbreContribuinte.h"
+#include "frmEscDec.h"
 #include "frmPrincipal.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     InstalaComandosFac();
     // The submission file leaves its exchange copy beside it.
     DefineExportaFAC(ExportaFAC);
+    InstalaJanelasDeclaracao();
     InstalaTroca();
 
     auto *abertura = new frmAbertura;

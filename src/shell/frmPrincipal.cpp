@@ -32,9 +32,16 @@ std::function<void()> &abreCadastro()
     static std::function<void()> abre;
     return abre;
 }
+
+std::function<void()> &abreDeclaracao()
+{
+    static std::function<void()> abre;
+    return abre;
+}
 }
 
 void frmPrincipal::DefineAbreCadastro(std::function<void()> abre) { abreCadastro() = std::move(abre); }
+void frmPrincipal::DefineAbreDeclaracao(std::function<void()> abre) { abreDeclaracao() = std::move(abre); }
 
 frmPrincipal *frmPrincipal::instancia() { return g_instancia; }
 
@@ -84,8 +91,8 @@ frmPrincipal::frmPrincipal(QWidget *parent) : QMainWindow(parent)
     // The repair exists but the user cannot start it.
     mnuCorrigirBanco->setEnabled(false);
     mnuCadastro->setEnabled(bool(abreCadastro()));
+    mnuDeclaracao->setEnabled(bool(abreDeclaracao()));
     // Windows of parts of the program that are not in this build yet.
-    mnuDeclaracao->setEnabled(false);
     mnuImportarTodos->setEnabled(false);
 
     connect(mnuCadastro, &QAction::triggered, this, &frmPrincipal::mnuCadastro_Click);
@@ -214,7 +221,15 @@ void frmPrincipal::mnuCadastro_Click()
     if (abreCadastro())
         abreCadastro()();
 }
-void frmPrincipal::mnuDeclaracao_Click() {}
+void frmPrincipal::mnuDeclaracao_Click()
+{
+    try {
+        if (abreDeclaracao())
+            abreDeclaracao()();
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+}
 void frmPrincipal::mnuImportarTodos_Click() {}
 
 void frmPrincipal::mnuGeral_Click()

@@ -28,6 +28,8 @@ public:
     // What "&Cadastro" opens: the register lies above the shell, so the program installs it at
     // start-up; the menu stays disabled in a main window made without it.
     static void DefineAbreCadastro(std::function<void()> abre);
+    // What "&Declaração" opens (the taxpayer picker of the declaration road), installed the same way.
+    static void DefineAbreDeclaracao(std::function<void()> abre);
 
     // Declaration fix-ups other windows call on the main window.
     void RemoveRegistroBranco();

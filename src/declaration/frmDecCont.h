@@ -1,0 +1,37 @@
+#pragma once
+// The first window of the declaration road: the taxpayers that have a state registration,
+// by name. Choosing one shows the list of its declarations, which reads the choice from here.
+
+#include "ui_frmDecCont.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class frmDecCont : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDecCont(QWidget *parent = nullptr);
+
+    // The list the declaration windows read: selected index and item text, whose first 14
+    // characters are the registration and whose name starts at the 18th.
+    const CaixaLista &lstContrib() const { return *ui.lstContrib; }
+
+    // Shows the declaration list of the selected taxpayer; installed by the list's side.
+    static std::function<void()> AbreListaDeclaracoes;
+
+    void Form_Load();
+    void lstContrib_DblClick();
+    void lstContrib_KeyPress(int &KeyAscii);
+    void cmdAlterar_Click();
+    void cmdFechar_Click();
+
+private:
+    void abreLista();
+
+    Ui::frmDecCont ui;
+};
+
+// The registration and the name an item of the picker carries.
+QString InscricaoDoItem(const QString &item);
+QString NomeDoItem(const QString &item);

@@ -1,0 +1,49 @@
+#include "frmNovaDecl.h"
+
+#include "BotoesJanela.h"
+#include "Datas.h"
+#include "Erro.h"
+#include "MsgBox.h"
+#include "NovaDeclaracao.h"
+#include "RegistroJanelas.h"
+#include "Totalizacao.h"
+#include "TrataErro.h"
+
+#include <QStyle>
+
+frmNovaDecl::frmNovaDecl(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    ui.cmdConfirma->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui.cmdCancela->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(ui.cmdConfirma, &QPushButton::clicked, this, &frmNovaDecl::cmdConfirma_Click);
+    connect(ui.cmdCancela, &QPushButton::clicked, this, &frmNovaDecl::cmdCancela_Click);
+    DefineBotoesJanela(this, ui.cmdConfirma);
+    // It stays the active window until confirmed or cancelled.
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(sizeHint());
+}
+
+void frmNovaDecl::cmdConfirma_Click()
+{
+    const QString digitado = ui.txtReferencia->text();
+    QString referencia;
+    try {
+        if (const auto recusa = VerificaNovaDeclaracao(digitado, m_inscricao, Hoje())) {
+            MsgBox(recusa->texto, vbOKOnly, recusa->titulo);
+            return;
+        }
+        referencia = ReferenciaDigitada(digitado);
+        CriaDeclaracao(m_inscricao, referencia);
+    } catch (const std::exception &e) {
+        ErroPendente::define(e);
+        TrataErro("0001");
+        return;
+    }
+    // The totalling reports its own failure; the month exists and is listed even then.
+    TotalizaDeclaracao(m_inscricao, referencia);
+    emit declaracaoCriada();
+    RegistroJanelas::Descarrega(this);
+}
+
+void frmNovaDecl::cmdCancela_Click() { RegistroJanelas::Descarrega(this); }

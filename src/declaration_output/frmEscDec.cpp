@@ -1,0 +1,314 @@
+#include "frmEscDec.h"
+
+#include "Banco.h"
+#include "BancoArquivos.h"
+#include "BotoesJanela.h"
+#include "CorrecaoDeclaracao.h"
+#include "Erro.h"
+#include "JanelaFilha.h"
+#include "MsgBox.h"
+#include "Ponteiro.h"
+#include "RegistroJanelas.h"
+#include "TrataErro.h"
+#include "VerificacoesDeclaracao.h"
+#include "frmDecCont.h"
+#include "frmNovaDecl.h"
+#include "frmPrincipal.h"
+
+#include <QCloseEvent>
+#include <QPixmap>
+#include <QStyle>
+
+namespace {
+constexpr int PosicaoTwips = 100;
+
+bool programaFechando()
+{
+    const frmPrincipal *principal = frmPrincipal::instancia();
+    return principal && principal->booFecha;
+}
+}
+
+frmEscDec::Acoes &frmEscDec::acoes()
+{
+    static Acoes a;
+    return a;
+}
+
+frmEscDec::frmEscDec(QWidget *parent) : QWidget(parent)
+{
+    ui.setupUi(this);
+    const struct {
+        QPushButton *botao;
+        QStyle::StandardPixmap figura;
+    } figuras[] = {
+        {ui.cmdIncluir, QStyle::SP_FileIcon},           {ui.cmdAlterar, QStyle::SP_DialogOpenButton},
+        {ui.cmdExcluir, QStyle::SP_TrashIcon},          {ui.cmdGerar, QStyle::SP_DriveFDIcon},
+        {ui.cmdGIAM, QStyle::SP_FileDialogContentsView}, {ui.cmdDARE, QStyle::SP_FileDialogDetailedView},
+        {ui.cmdExportar, QStyle::SP_ArrowUp},           {ui.cmdImportar, QStyle::SP_ArrowDown},
+        {ui.cmdFechar, QStyle::SP_DialogCloseButton},
+    };
+    for (const auto &f : figuras)
+        f.botao->setIcon(style()->standardIcon(f.figura));
+
+    connect(ui.lstDecl, &CaixaLista::Click, this, &frmEscDec::lstDecl_Click);
+    connect(ui.lstDecl, &CaixaLista::DblClick, this, &frmEscDec::lstDecl_DblClick);
+    connect(ui.lstDecl, &CaixaLista::KeyPress, this, &frmEscDec::lstDecl_KeyPress);
+    connect(ui.cmdIncluir, &QPushButton::clicked, this, &frmEscDec::cmdIncluir_Click);
+    connect(ui.cmdAlterar, &QPushButton::clicked, this, &frmEscDec::cmdAlterar_Click);
+    connect(ui.cmdExcluir, &QPushButton::clicked, this, &frmEscDec::cmdExcluir_Click);
+    connect(ui.cmdGerar, &QPushButton::clicked, this, &frmEscDec::cmdGerar_Click);
+    connect(ui.cmdGIAM, &QPushButton::clicked, this, &frmEscDec::cmdGIAM_Click);
+    connect(ui.cmdDARE, &QPushButton::clicked, this, &frmEscDec::cmdDARE_Click);
+    connect(ui.cmdExportar, &QPushButton::clicked, this, &frmEscDec::cmdExportar_Click);
+    connect(ui.cmdImportar, &QPushButton::clicked, this, &frmEscDec::cmdImportar_Click);
+    connect(ui.cmdFechar, &QPushButton::clicked, this, &frmEscDec::cmdFechar_Click);
+    DefineBotoesJanela(this);
+
+    habilitaBotoes(false);
+    ui.cmdImportar->setEnabled(bool(acoes().importar));
+    Form_Load();
+}
+
+QString frmEscDec::MesSelecionado() const
+{
+    const int i = ui.lstDecl->ListIndex();
+    return i < 0 ? QString() : ui.lstDecl->List(i);
+}
+
+QString frmEscDec::Referencia() const
+{
+    const QString mes = MesSelecionado();
+    return mes.isEmpty() ? QString() : mes.right(4) + mes.left(2);
+}
+
+void frmEscDec::habilitaBotoes(bool mesSelecionado)
+{
+    ui.cmdAlterar->setEnabled(mesSelecionado);
+    ui.cmdExcluir->setEnabled(mesSelecionado);
+    ui.cmdGerar->setEnabled(mesSelecionado && bool(acoes().gerar));
+    ui.cmdGIAM->setEnabled(mesSelecionado && bool(acoes().giam));
+    ui.cmdDARE->setEnabled(mesSelecionado && bool(acoes().dare));
+    ui.cmdExportar->setEnabled(mesSelecionado && bool(acoes().exportar));
+}
+
+void frmEscDec::carrega()
+{
+    QString codigo = QStringLiteral("9999");
+    try {
+        DefinePonteiro(Ponteiro::Ampulheta);
+        PosicionaFilha(this, PosicaoTwips, PosicaoTwips);
+        QString item;
+        if (const frmDecCont *picker = RegistroJanelas::SeCarregada<frmDecCont>()) {
+            const int i = picker->lstContrib().ListIndex();
+            if (i >= 0)
+                item = picker->lstContrib().List(i);
+        }
+        ui.lblInsc->setText(InscricaoDoItem(item));
+        ui.lblNome->setText(NomeDoItem(item));
+
+        codigo = QStringLiteral("0001");
+        EscopoBanco banco;
+        Registros r = banco.consulta(QStringLiteral("SELECT Co_Inscricao, Da_Declaracao, In_Gerado FROM Declar "
+                                                    "WHERE Co_Inscricao = ? ORDER BY Da_Declaracao"),
+                                     {Inscricao()});
+        codigo = QStringLiteral("9999");
+        strGerado.clear();
+        for (; !r.eof(); r.proximo()) {
+            const QString referencia = r.texto(1);
+            ui.lstDecl->AddItem(referencia.mid(4, 2) + u'/' + referencia.left(4));
+            strGerado += r.inteiro(2) != 0 ? u'1' : u'0';
+        }
+        DefinePonteiro(Ponteiro::Padrao);
+    } catch (const std::exception &e) {
+        ErroPendente::define(e);
+        TrataErro(codigo);
+    }
+}
+
+void frmEscDec::Form_Load() { carrega(); }
+
+void frmEscDec::frmRefresh()
+{
+    try {
+        ui.lstDecl->Clear();
+        carrega();
+        lstDecl_Click();
+    } catch (const std::exception &e) {
+        ErroPendente::define(e);
+        TrataErro("9999");
+    }
+}
+
+void frmEscDec::lstDecl_Click()
+{
+    const int i = ui.lstDecl->ListIndex();
+    if (i < 0) {
+        habilitaBotoes(false);
+        return;
+    }
+    const bool gerado = strGerado.mid(i, 1) == QLatin1String("1");
+    ui.imgGerado->setPixmap(
+        QPixmap(CaminhoNoPrograma(gerado ? QStringLiteral("bulbon.bmp") : QStringLiteral("bulboff.bmp"))));
+    habilitaBotoes(true);
+}
+
+void frmEscDec::abreMes(bool verifica)
+{
+    // The entry window never opens without a month to work on.
+    if (ui.lstDecl->ListIndex() < 0 || !acoes().abreDeclaracao)
+        return;
+    if (verifica && !(FacPreenchida() && DeclPreechCerta()))
+        return;
+    try {
+        PonteiroTemporario ampulheta(Ponteiro::Ampulheta);
+        if (acoes().abreDeclaracao(*this))
+            OcultaFilha(this);
+    } catch (const std::exception &e) {
+        ErroPendente::define(e);
+        TrataErro("9999");
+    }
+}
+
+void frmEscDec::lstDecl_DblClick() { abreMes(true); }
+
+void frmEscDec::lstDecl_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii == 13)
+        abreMes(false);
+}
+
+void frmEscDec::cmdAlterar_Click() { abreMes(true); }
+
+void frmEscDec::cmdIncluir_Click()
+{
+    try {
+        auto &dialogo = RegistroJanelas::Janela<frmNovaDecl>();
+        dialogo.DefineInscricao(Inscricao());
+        connect(&dialogo, &frmNovaDecl::declaracaoCriada, this, &frmEscDec::frmRefresh, Qt::UniqueConnection);
+        dialogo.show();
+        dialogo.raise();
+        dialogo.activateWindow();
+    } catch (const std::exception &e) {
+        ErroPendente::define(e);
+        TrataErro("9999");
+    }
+}
+
+void frmEscDec::cmdExcluir_Click()
+{
+    const QString mes = MesSelecionado();
+    if (mes.isEmpty())
+        return;
+    try {
+        if (MsgBox(QStringLiteral("Declaração: ") + mes, vbYesNo, QStringLiteral("Confirma exclusão de Declaração"))
+            == vbYes) {
+            PonteiroTemporario ampulheta(Ponteiro::Ampulheta);
+            const QVariantList chave{Inscricao(), Referencia()};
+            EscopoBanco banco;
+            TransacaoBanco transacao(banco);
+            // Dependants first: an orphan guide would block its document number everywhere.
+            banco.executa(QStringLiteral("DELETE FROM Garantido WHERE Co_Inscricao = ? AND Da_Declaracao = ?"), chave);
+            banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ?"), chave);
+            banco.executa(QStringLiteral("DELETE FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"), chave);
+            transacao.confirma();
+        }
+    } catch (const std::exception &e) {
+        ErroPendente::define(e);
+        TrataErro("0001");
+        return;
+    }
+    frmRefresh();
+}
+
+void frmEscDec::cmdGerar_Click()
+{
+    if (acoes().gerar && !MesSelecionado().isEmpty())
+        acoes().gerar(*this);
+}
+
+void frmEscDec::cmdGIAM_Click()
+{
+    const QString mes = MesSelecionado();
+    if (acoes().giam && !mes.isEmpty())
+        acoes().giam(Inscricao(), mes.left(2), mes.right(4), Nome().left(50));
+}
+
+void frmEscDec::cmdDARE_Click()
+{
+    const QString mes = MesSelecionado();
+    if (acoes().dare && !mes.isEmpty())
+        acoes().dare(Inscricao(), mes.left(2), mes.right(4));
+}
+
+void frmEscDec::cmdExportar_Click()
+{
+    if (acoes().exportar && !MesSelecionado().isEmpty())
+        acoes().exportar(Inscricao(), Referencia());
+}
+
+void frmEscDec::cmdImportar_Click()
+{
+    if (!acoes().importar)
+        return;
+    acoes().importar();
+    RemoveRegistroBranco();
+    SelecionaCfopIncorreto();
+}
+
+void frmEscDec::cmdFechar_Click() { RegistroJanelas::Descarrega(this); }
+
+void frmEscDec::Form_Unload()
+{
+    // The picker stays loaded, hidden, while the list is open.
+    if (frmDecCont *picker = RegistroJanelas::SeCarregada<frmDecCont>(); picker && !programaFechando())
+        MostraFilhaEm(picker, PosicaoTwips, PosicaoTwips);
+}
+
+void frmEscDec::closeEvent(QCloseEvent *evento)
+{
+    Form_Unload();
+    evento->accept();
+}
+
+bool frmEscDec::ReceitaPermitida()
+{
+    return !Referencia().isEmpty() && VerificacoesDeclaracao::ReceitaPermitida(Inscricao(), Referencia());
+}
+
+bool frmEscDec::FacPreenchida() { return VerificacoesDeclaracao::FacPreenchida(Inscricao()); }
+
+bool frmEscDec::TotalHorizCorreta()
+{
+    return !Referencia().isEmpty() && VerificacoesDeclaracao::TotalHorizCorreta(Inscricao(), Referencia());
+}
+
+bool frmEscDec::DeclPreechCerta()
+{
+    return !Referencia().isEmpty() && VerificacoesDeclaracao::DeclPreechCerta(Inscricao(), Referencia());
+}
+
+bool frmEscDec::RecDif_902_908()
+{
+    return Referencia().isEmpty() || VerificacoesDeclaracao::RecDif_902_908(Inscricao(), Referencia());
+}
+
+void InstalaJanelasDeclaracao()
+{
+    frmDecCont::AbreListaDeclaracoes = [] {
+        // A list already loaded (hidden) is reloaded for the taxpayer now selected.
+        if (frmEscDec *lista = RegistroJanelas::SeCarregada<frmEscDec>()) {
+            lista->frmRefresh();
+            MostraFilhaEm(lista, PosicaoTwips, PosicaoTwips);
+            return;
+        }
+        MostraFilhaEm(&RegistroJanelas::Janela<frmEscDec>(), PosicaoTwips, PosicaoTwips);
+    };
+    frmPrincipal::DefineAbreDeclaracao([] {
+        if (frmDecCont *picker = RegistroJanelas::SeCarregada<frmDecCont>()) {
+            MostraFilhaEm(picker, PosicaoTwips, PosicaoTwips);
+            return;
+        }
+        MostraFilhaEm(&RegistroJanelas::Janela<frmDecCont>(), PosicaoTwips, PosicaoTwips);
+    });
+}
