@@ -71,14 +71,29 @@ def cfops(db):
     return anteriores
 
 
-def linha_do_grupo(marcado, antigos):
+def linha_do_grupo(marcado, antigos, descricao):
     """The old code whose group takes a code that did not exist before 2003."""
     d, bloco, dezena = marcado[0], marcado[1], marcado[2]
     saida = d in "567"
+    texto = descricao.lower()
+    # Own production and purchases for industrialisation keep apart from resale, as the
+    # old table kept them.
+    if saida:
+        propria = "produção" in texto
+    else:
+        propria = "p/ industrialização" in texto or "para industrialização" in texto
     if bloco == "1" or (bloco == "4" and saida and dezena == "0"):
-        preferidos = ["12"]                      # purchases and sales
+        if "outra empresa" in texto:
+            preferidos = ["13"]                  # industrialisation done by another firm
+        else:
+            preferidos = ["11" if propria else "12"]  # purchases and sales
     elif bloco == "2" and dezena != "5":
-        preferidos = ["32"]                      # returns
+        if texto.startswith("anulação"):
+            preferidos = []                      # a cancelled service is no returned good
+        elif saida:
+            preferidos = ["31" if "industrialização" in texto else "32"]  # returns of purchases
+        else:
+            preferidos = ["31" if "produção" in texto else "32"]          # returns of sales
     elif bloco == "5" and dezena == "0":
         preferidos = ["85"]                      # with a view to export
     elif bloco == "5" and not saida:
@@ -95,9 +110,10 @@ def conversao_cfop(db, anteriores):
     with open(fonte("regras", "cfop_marcados.txt"), encoding="utf-8") as f:
         marcados = [c for l in f if not l.startswith("#") for c in l.split()]
     antigos = {l["cfop_antigo"]: l for l in anteriores}
+    descricoes = {c: l["descricao"] for l in le_csv(fonte("regras", "cfop.csv")) for c in l["codigos"].split()}
     grupos = {c: [c] for c in antigos}
     for m in marcados:
-        grupos[linha_do_grupo(m, antigos)].append(m)
+        grupos[linha_do_grupo(m, antigos, descricoes[m])].append(m)
     db.executemany(
         "INSERT INTO Conversao_CFOP (cfop_antigo, cfop_novo, Cfop_Grupo) VALUES (?, ?, ?)",
         [(l["cfop_antigo"], l["cfop_novo"], ",".join("'" + c + "'" for c in grupos[l["cfop_antigo"]]))
