@@ -1,5 +1,6 @@
 #include "Ajuda.h"
 #include "ComandosFac.h"
+#include "GeraDeclaracao.h"
 #include "ImpExpFAC.h"
 #include "InstalaFac.h"
 #include "InstalaTroca.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     DefineExportaFAC(ExportaFAC);
     InstalaJanelasDeclaracao();
     InstalaTroca();
+    InstalaSaidasDeclaracao();
 
     auto *abertura = new frmAbertura;
     QObject::connect(abertura, &frmAbertura::encerrar, &app, [] { QCoreApplication::exit(0); });
