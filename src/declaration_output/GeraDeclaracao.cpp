@@ -10,6 +10,7 @@
 #include "SelecionaPasta.h"
 #include "TrataErro.h"
 #include "frmEscDec.h"
+#include "frmImprGiam.h"
 
 #include <QFileInfo>
 
@@ -125,4 +126,6 @@ void GeraDeclaracao(frmEscDec &lista)
 void InstalaSaidasDeclaracao()
 {
     frmEscDec::acoes().gerar = [](frmEscDec &lista) { GeraDeclaracao(lista); };
+    frmEscDec::acoes().giam = [](const QString &inscricao, const QString &mes, const QString &ano,
+                                 const QString &nome) { frmImprGiam().ImprimeGiam(inscricao, mes, ano, nome); };
 }
