@@ -61,7 +61,7 @@ QString ViaPrograma()
     return QStringLiteral("PELMORA   versão ") + VersaoImpressa();
 }
 
-QString TextoValorArmazenado(const QString &armazenado)
+QString ValorEstoqueImpresso(const QString &armazenado)
 {
     const QString digitos = AparaBrancos(armazenado);
     for (const QChar c : digitos)
@@ -75,7 +75,7 @@ QString TextoValorArmazenado(const QString &armazenado)
     return FormataValor(valor);
 }
 
-QString TextoDataArmazenada(const QString &armazenada)
+QString DataEstoqueImpressa(const QString &armazenada)
 {
     const QString d = AparaBrancos(armazenada);
     if (d.isEmpty())
@@ -183,8 +183,8 @@ void frmImprGiam::ImprimeGiam(const QString &inscricao, const QString &mes, cons
                 destino.define(nomeRotulo, -1, armazenado);
             else if (!AparaBrancos(armazenado).isEmpty())
                 destino.define(nomeRotulo, -1,
-                               Estoque[i].tipo == TipoEstoque::Data ? TextoDataArmazenada(armazenado)
-                                                                    : TextoValorArmazenado(armazenado));
+                               Estoque[i].tipo == TipoEstoque::Data ? DataEstoqueImpressa(armazenado)
+                                                                    : ValorEstoqueImpresso(armazenado));
         }
         const bool ehRetificadora = declar.texto(7) == u"S";
 

@@ -21,9 +21,9 @@ QString ViaPrograma();
 
 // A stored amount (digit text, two implied decimals) as money: "0000" reads 0,00; a text
 // that is not digits throws Erro naming the value.
-QString TextoValorArmazenado(const QString &armazenado);
+QString ValorEstoqueImpresso(const QString &armazenado);
 // A stored date (aaaammdd) as dd/mm/aaaa; empty when it is empty or blank.
-QString TextoDataArmazenada(const QString &armazenada);
+QString DataEstoqueImpressa(const QString &armazenada);
 
 // The GIAM page as the report form prints it: the layout of Giam.rpt with the form's
 // control-array indices and its version caption. Throws Erro when the template is missing.

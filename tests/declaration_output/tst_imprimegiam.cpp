@@ -256,10 +256,10 @@ void TstImprimeGiam::valoresArmazenados()
 {
     QFETCH(QString, armazenado);
     QFETCH(QString, impresso);
-    QCOMPARE(TextoValorArmazenado(armazenado), impresso);
-    QCOMPARE(TextoDataArmazenada(QStringLiteral("20070430")), QStringLiteral("30/04/2007"));
-    QCOMPARE(TextoDataArmazenada(QStringLiteral("        ")), QString());
-    QVERIFY_THROWS_EXCEPTION(Erro, TextoValorArmazenado(QStringLiteral("12,5")));
+    QCOMPARE(ValorEstoqueImpresso(armazenado), impresso);
+    QCOMPARE(DataEstoqueImpressa(QStringLiteral("20070430")), QStringLiteral("30/04/2007"));
+    QCOMPARE(DataEstoqueImpressa(QStringLiteral("        ")), QString());
+    QVERIFY_THROWS_EXCEPTION(Erro, ValorEstoqueImpresso(QStringLiteral("12,5")));
 }
 
 void TstImprimeGiam::quadrosCeD()
