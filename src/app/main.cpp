@@ -2,6 +2,7 @@
 #include "ComandosFac.h"
 #include "GeraDeclaracao.h"
 #include "ImpExpFAC.h"
+#include "ImpressaoFac.h"
 #include "InstalaFac.h"
 #include "InstalaTroca.h"
 #include "frmAbertura.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     InstalaTeclaAjuda();
     InstalaCadastro();
     InstalaComandosFac();
+    InstalaImpressaoFac();
     // The submission file leaves its exchange copy beside it.
     DefineExportaFAC(ExportaFAC);
     InstalaJanelasDeclaracao();

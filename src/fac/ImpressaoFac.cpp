@@ -5,6 +5,8 @@
 #include "ImpressaoFacTextos.h"
 #include "relFac.h"
 
+#include "frmAbreContribuinte.h"
+
 #include "Banco.h"
 #include "Erro.h"
 #include "Escolhas.h"
@@ -257,4 +259,11 @@ void cmdImprimir_Click(int linhaSelecionada, const QString &cpf, const QString &
         DefinePonteiro(Ponteiro::Padrao);
         TrataErroPendente(e);
     }
+}
+
+void InstalaImpressaoFac()
+{
+    frmAbreContribuinte::InstalaOperacao(frmAbreContribuinte::Operacao::Imprimir, [](frmAbreContribuinte &lista) {
+        cmdImprimir_Click(lista.IndiceSelecionado(), lista.CpfCgcSelecionado(), lista.SequencialSelecionado());
+    });
 }

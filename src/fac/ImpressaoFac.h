@@ -60,3 +60,6 @@ void ImprimePaginasFac(const QString &cpf, const QString &seq, const std::vector
 // printer dialog (cancel ends silently), the hourglass and the pages; reports its own errors.
 void cmdImprimir_Click(int linhaSelecionada, const QString &cpf, const QString &seq,
                        const ImpressoraModelosFac &modelos = {});
+
+// Hangs the print on the taxpayer list's "Imprimir"; called once at start-up.
+void InstalaImpressaoFac();

@@ -1,9 +1,7 @@
 #include "ImpressaoFacDados.h"
 
 #include "Erro.h"
-#include "Texto.h"
-
-#include <cmath>
+#include "RegrasCadastro.h"
 
 namespace {
 const QString SemFac = QStringLiteral("Nenhum registro atual.");
@@ -90,15 +88,5 @@ ResponsavelFac LeResponsavelFac(const QString &cpf, const QString &seq)
 QString AtividadesSecundariasFac(const QString &cpf, const QString &seq)
 {
     EscopoBanco banco;
-    const QString lista = linhaContrib(banco, QStringLiteral("co_atv_secundaria"), cpf, seq).texto(0);
-    // TEMPORARY: the register's DescreveAtividades replaces this loop once it is in.
-    QString resultado;
-    const int n = int(std::lround(AparaBrancos(lista).size() / 7.0));
-    for (int i = 0; i < n; ++i) {
-        const QString codigo = lista.mid(7 * i, 7);
-        const QString nome = DescricaoFac(banco, TabelaDescricaoFac::Atividade, codigo);
-        if (!nome.isEmpty())
-            resultado += codigo + QLatin1Char(' ') + AparaBrancos(nome.left(40)) + QStringLiteral("; ");
-    }
-    return resultado;
+    return DescreveAtividades(linhaContrib(banco, QStringLiteral("co_atv_secundaria"), cpf, seq).texto(0));
 }

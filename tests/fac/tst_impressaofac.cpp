@@ -13,6 +13,7 @@
 #include "relFacDesenho.h"
 
 #include "Datas.h"
+#include "frmAbreContribuinte.h"
 #include "Erro.h"
 #include "MensagemErro.h"
 #include "GravadorImpressao.h"
@@ -142,6 +143,7 @@ private slots:
     void erroNumaPaginaParaTudo();
     void pdfTemOsValoresDeCadaBloco();
     void modelosSaoOsDosFormularios();
+    void botaoImprimirDaLista();
     void modelosMostramOMesmoQueOsFormularios_data();
     void modelosMostramOMesmoQueOsFormularios();
 
@@ -617,6 +619,13 @@ void tst_ImpressaoFac::modelosMostramOMesmoQueOsFormularios()
     QCOMPARE(acoes.size(), textos[0].size());
     QVERIFY(acoes[0].arquivo.endsWith(QStringLiteral("/FacInicio.rpt")));
     QCOMPARE(acoes[0].formulas.value(1), QStringLiteral("fmlVersao= '004.7.B'"));
+}
+
+// "Imprimir" of the taxpayer list is the FAC print.
+void tst_ImpressaoFac::botaoImprimirDaLista()
+{
+    InstalaImpressaoFac();
+    QVERIFY(frmAbreContribuinte::OperacaoInstalada(frmAbreContribuinte::Operacao::Imprimir));
 }
 
 QTEST_MAIN(tst_ImpressaoFac)
