@@ -1,4 +1,5 @@
 #include "Ajuda.h"
+#include "Respondedor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,7 +115,5 @@ void InstalaTeclaAjuda()
 
 RespondedorAjuda InstalaRespondedorAjuda(RespondedorAjuda novo)
 {
-    RespondedorAjuda anterior = std::move(respondedor());
-    respondedor() = std::move(novo);
-    return anterior;
+    return TrocaRespondedor(respondedor(), std::move(novo));
 }

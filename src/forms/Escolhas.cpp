@@ -2,6 +2,7 @@
 
 #include "Erro.h"
 #include "Ponteiro.h"
+#include "Respondedor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,13 +26,6 @@ QString &escolhida()
     return nome;
 }
 
-template<class F>
-F troca(F &atual, F novo)
-{
-    F anterior = std::move(atual);
-    atual = std::move(novo);
-    return anterior;
-}
 }
 
 QString EscolheArquivo(const PedidoArquivo &pedido)
@@ -87,8 +81,8 @@ QString EscolheImpressoraOuErro(const PedidoImpressora &pedido)
 
 QString ImpressoraEscolhida() { return escolhida(); }
 
-RespondedorArquivo InstalaRespondedorArquivo(RespondedorArquivo r) { return troca(respArquivo(), std::move(r)); }
+RespondedorArquivo InstalaRespondedorArquivo(RespondedorArquivo r) { return TrocaRespondedor(respArquivo(), std::move(r)); }
 RespondedorImpressora InstalaRespondedorImpressora(RespondedorImpressora r)
 {
-    return troca(respImpressora(), std::move(r));
+    return TrocaRespondedor(respImpressora(), std::move(r));
 }

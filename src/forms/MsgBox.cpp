@@ -1,6 +1,7 @@
 #include "MsgBox.h"
 
 #include "Ponteiro.h"
+#include "Respondedor.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -88,9 +89,7 @@ int MsgBox(const QString &texto, int estilo, const QString &titulo)
 
 RespondedorMsgBox InstalaRespondedorMsgBox(RespondedorMsgBox novo)
 {
-    RespondedorMsgBox anterior = std::move(respondedor());
-    respondedor() = std::move(novo);
-    return anterior;
+    return TrocaRespondedor(respondedor(), std::move(novo));
 }
 
 QString TextoParaExibicao(const QString &texto)

@@ -23,6 +23,19 @@ private:
     Ponteiro m_anterior;
 };
 
+// Sets a pointer for a scope and leaves the given one at its end, even on an exception
+// (operations that end on the arrow or the default, whatever was shown before).
+class PonteiroDuranteOperacao {
+public:
+    PonteiroDuranteOperacao(Ponteiro durante, Ponteiro depois) : m_depois(depois) { DefinePonteiro(durante); }
+    ~PonteiroDuranteOperacao() { DefinePonteiro(m_depois); }
+    PonteiroDuranteOperacao(const PonteiroDuranteOperacao &) = delete;
+    PonteiroDuranteOperacao &operator=(const PonteiroDuranteOperacao &) = delete;
+
+private:
+    Ponteiro m_depois;
+};
+
 // A modal box shows the arrow over itself without changing the global state.
 class SetaSobreCaixa {
 public:

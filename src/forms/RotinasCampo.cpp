@@ -137,8 +137,8 @@ void FiltraTeclaNumerica(int &KeyAscii, const QWidget *)
 
 void Carrega_ComboBox(CaixaCombinacao *combo, const QString &sql, const QVariantList &valores)
 {
-    DefinePonteiro(Ponteiro::Ampulheta);
     try {
+        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         Registros rs;
         {
             EscopoBanco banco;
@@ -148,9 +148,7 @@ void Carrega_ComboBox(CaixaCombinacao *combo, const QString &sql, const QVariant
             combo->AddItem(AparaBrancos(rs.texto(ColunaDescricaoCombo)));
             combo->setItemData(combo->ListCount() - 1, item);
         }
-        DefinePonteiro(Ponteiro::Seta);
     } catch (const std::exception &e) {
-        DefinePonteiro(Ponteiro::Seta);
         ErroPendente::define(e);
         const ErroInfo &erro = ErroPendente::atual();
         MsgBox(QString::number(erro.numero) + QLatin1Char('\r') + erro.descricao, vbOKOnly | vbInformation,

@@ -3,6 +3,7 @@
 
 #include "Globais.h"
 #include "MsgBox.h"
+#include "Respondedor.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -78,9 +79,7 @@ QString SelecionaPasta(int modo, const QString &padrao)
 
 RespondedorSelecionaPasta InstalaRespondedorSelecionaPasta(RespondedorSelecionaPasta r)
 {
-    RespondedorSelecionaPasta anterior = std::move(respondedor());
-    respondedor() = std::move(r);
-    return anterior;
+    return TrocaRespondedor(respondedor(), std::move(r));
 }
 
 QString PastaPadraoDestino()

@@ -203,11 +203,12 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                     }
                 }
                 if (!escolhido.isEmpty()) {
-                    DefinePonteiro(Ponteiro::Ampulheta);
-                    QCoreApplication::processEvents();
-                    Label1->setText(QStringLiteral("Iniciando a copia do arquivo de dados ... aguarde !!"));
-                    CopiaArquivo(escolhido, CaminhoBanco());
-                    DefinePonteiro(Ponteiro::Seta);
+                    {
+                        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
+                        QCoreApplication::processEvents();
+                        Label1->setText(QStringLiteral("Iniciando a copia do arquivo de dados ... aguarde !!"));
+                        CopiaArquivo(escolhido, CaminhoBanco());
+                    }
                     QCoreApplication::processEvents();
                     mostraAviso();
                     aguardaBotao = true;

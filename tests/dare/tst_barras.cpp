@@ -5,7 +5,7 @@
 #include "Erro.h"
 #include "LeitorBarras.h"
 
-#include "../shell/FixtureBanco.h"
+#include "FixtureBanco.h"
 
 #include <QTest>
 

@@ -11,7 +11,7 @@
 #include "RoteiroMsgBox.h"
 #include "MensagemErro.h"
 
-#include "../shell/FixtureBanco.h"
+#include "FixtureBanco.h"
 
 #include <QPushButton>
 #include <QTest>

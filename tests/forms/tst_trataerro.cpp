@@ -1,6 +1,7 @@
 #include "Erro.h"
 #include "Globais.h"
 #include "Ponteiro.h"
+#include "Respondedor.h"
 #include "RoteiroMsgBox.h"
 #include "TrataErro.h"
 
@@ -101,12 +102,13 @@ void TstTrataErro::ponteiroPadraoDuranteCaixa()
 {
     DefinePonteiro(Ponteiro::Ampulheta);
     Ponteiro durante = Ponteiro::Ampulheta;
-    auto anterior = InstalaRespondedorMsgBox([&](const PedidoMsgBox &) {
-        durante = PonteiroAtual();
-        return vbOK;
-    });
-    TrataErro("0002");
-    InstalaRespondedorMsgBox(anterior);
+    {
+        RespondedorNoEscopo guarda(InstalaRespondedorMsgBox, [&](const PedidoMsgBox &) {
+            durante = PonteiroAtual();
+            return int(vbOK);
+        });
+        TrataErro("0002");
+    }
     QCOMPARE(durante, Ponteiro::Padrao);
     QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
 }

@@ -2,6 +2,7 @@
 
 #include "Manutencao.h"
 #include "FixtureBanco.h"
+#include "Respondedor.h"
 #include "RoteiroMsgBox.h"
 
 #include "ArquivoDados.h"
@@ -103,16 +104,15 @@ QString LinhasDoErro(int numero, const QString &descricao)
 class RespostaPasta {
 public:
     explicit RespostaPasta(const QString &pasta)
+        : m_guarda(InstalaRespondedorSelecionaPasta, [pasta](int modo, const QString &padrao) -> QString {
+              // Folder mode, with no file pattern.
+              return modo == ModoPasta::Pasta && padrao.isEmpty() ? pasta : QStringLiteral("/pedido/inesperado/");
+          })
     {
-        m_anterior = InstalaRespondedorSelecionaPasta([pasta](int modo, const QString &padrao) -> QString {
-            // Folder mode, with no file pattern.
-            return modo == ModoPasta::Pasta && padrao.isEmpty() ? pasta : QStringLiteral("/pedido/inesperado/");
-        });
     }
-    ~RespostaPasta() { InstalaRespondedorSelecionaPasta(m_anterior); }
 
 private:
-    RespondedorSelecionaPasta m_anterior;
+    RespondedorNoEscopo<RespondedorSelecionaPasta> m_guarda;
 };
 
 void InsereContribuinte(const QString &cpf)

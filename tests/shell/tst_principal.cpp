@@ -3,6 +3,7 @@
 #include "GradeTabela.h"
 #include "Globais.h"
 #include "RoteiroEscolhas.h"
+#include "Respondedor.h"
 #include "RoteiroMsgBox.h"
 #include "RegistroJanelas.h"
 #include "frmIndice.h"
@@ -221,12 +222,13 @@ void TstPrincipal::saida()
     QPointer<QWidget> vigiaFilha(filha);
 
     QList<PedidoMsgBox> caixas;
-    auto anterior = InstalaRespondedorMsgBox([&](const PedidoMsgBox &p) {
-        caixas << p;
-        return respostas.value(caixas.size() - 1, vbCancel);
-    });
-    janela->mnuSair->trigger();
-    InstalaRespondedorMsgBox(anterior);
+    {
+        RespondedorNoEscopo guarda(InstalaRespondedorMsgBox, [&](const PedidoMsgBox &p) {
+            caixas << p;
+            return respostas.value(caixas.size() - 1, vbCancel);
+        });
+        janela->mnuSair->trigger();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QStringList vistos;

@@ -1,6 +1,9 @@
+#include "Respondedor.h"
 #include "Globais.h"
 #include "RoteiroMsgBox.h"
 #include "SelecionaPasta.h"
+
+#include <optional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -200,7 +203,8 @@ void TstSelecionaPasta::unidadeIlegivel()
 void TstSelecionaPasta::destinos()
 {
     // Nothing chosen yet in this run: the proposal is a folder of the user's, confirmed as is.
-    InstalaRespondedorSelecionaPasta([](int, const QString &) { return QString(); });
+    std::optional<RespondedorNoEscopo<RespondedorSelecionaPasta>> guarda;
+    guarda.emplace(InstalaRespondedorSelecionaPasta, [](int, const QString &) { return QString(); });
     {
         frmConfirmPathFac fac;
         QCOMPARE(fac.windowTitle(), QString("Gera Disquete FAC"));
@@ -218,7 +222,8 @@ void TstSelecionaPasta::destinos()
         QVERIFY(DestinoGeracao::strPathGeraDisqFac.isEmpty());
     }
     const QString escolhida = m_dados + "/";
-    InstalaRespondedorSelecionaPasta([escolhida](int modo, const QString &) {
+    guarda.reset();
+    guarda.emplace(InstalaRespondedorSelecionaPasta, [escolhida](int modo, const QString &) {
         return modo == ModoPasta::Pasta ? escolhida : QString();
     });
     {
@@ -235,7 +240,6 @@ void TstSelecionaPasta::destinos()
         frmGeraDisq dec;
         QCOMPARE(dec.lblPath->text(), escolhida);
     }
-    InstalaRespondedorSelecionaPasta({});
 }
 
 QTEST_MAIN(TstSelecionaPasta)

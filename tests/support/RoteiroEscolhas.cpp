@@ -15,24 +15,22 @@ const char *nomeTipo(RoteiroEscolhas::Tipo t)
 }
 
 RoteiroEscolhas::RoteiroEscolhas()
+    : m_arquivo(InstalaRespondedorArquivo,
+                [this](const PedidoArquivo &p) {
+                    m_arquivos.append(p);
+                    return responde(Tipo::Arquivo, p.titulo);
+                }),
+      m_impressora(InstalaRespondedorImpressora,
+                   [this](const PedidoImpressora &p) { return responde(Tipo::Impressora, p.titulo); }),
+      m_ajuda(InstalaRespondedorAjuda, [this](const PedidoAjuda &p) {
+          m_ajudas.append(p);
+          responde(Tipo::Ajuda, QString(), p.contexto);
+      })
 {
-    m_arquivoAnterior = InstalaRespondedorArquivo([this](const PedidoArquivo &p) {
-        m_arquivos.append(p);
-        return responde(Tipo::Arquivo, p.titulo);
-    });
-    m_impressoraAnterior = InstalaRespondedorImpressora(
-        [this](const PedidoImpressora &p) { return responde(Tipo::Impressora, p.titulo); });
-    m_ajudaAnterior = InstalaRespondedorAjuda([this](const PedidoAjuda &p) {
-        m_ajudas.append(p);
-        responde(Tipo::Ajuda, QString(), p.contexto);
-    });
 }
 
 RoteiroEscolhas::~RoteiroEscolhas()
 {
-    InstalaRespondedorArquivo(std::move(m_arquivoAnterior));
-    InstalaRespondedorImpressora(std::move(m_impressoraAnterior));
-    InstalaRespondedorAjuda(std::move(m_ajudaAnterior));
     for (const Espera &e : m_esperas)
         m_falhas << QStringLiteral("%1 request not made: \"%2\"").arg(QLatin1String(nomeTipo(e.tipo)), e.titulo);
     if (!m_falhas.isEmpty())

@@ -5,6 +5,7 @@
 
 #include "Ajuda.h"
 #include "Escolhas.h"
+#include "Respondedor.h"
 
 #include <QList>
 #include <QString>
@@ -38,7 +39,7 @@ private:
     QList<PedidoArquivo> m_arquivos;
     QList<PedidoAjuda> m_ajudas;
     QStringList m_falhas;
-    RespondedorArquivo m_arquivoAnterior;
-    RespondedorImpressora m_impressoraAnterior;
-    RespondedorAjuda m_ajudaAnterior;
+    RespondedorNoEscopo<RespondedorArquivo> m_arquivo;
+    RespondedorNoEscopo<RespondedorImpressora> m_impressora;
+    RespondedorNoEscopo<RespondedorAjuda> m_ajuda;
 };

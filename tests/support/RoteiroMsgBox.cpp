@@ -11,13 +11,12 @@ QString Visivel(const QString &texto)
 }
 
 RoteiroMsgBox::RoteiroMsgBox()
+    : m_guarda(InstalaRespondedorMsgBox, [this](const PedidoMsgBox &p) { return responde(p); })
 {
-    m_anterior = InstalaRespondedorMsgBox([this](const PedidoMsgBox &p) { return responde(p); });
 }
 
 RoteiroMsgBox::~RoteiroMsgBox()
 {
-    InstalaRespondedorMsgBox(std::move(m_anterior));
     for (const Caixa &c : m_esperadas)
         m_falhas << QStringLiteral("box not shown: [%1] \"%2\"").arg(c.titulo, Visivel(c.texto));
     if (!m_falhas.isEmpty())

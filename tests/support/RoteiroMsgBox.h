@@ -3,6 +3,7 @@
 // and title and the answer to give. An unexpected or different box fails the running test.
 
 #include "MsgBox.h"
+#include "Respondedor.h"
 
 #include <QList>
 #include <QString>
@@ -37,7 +38,7 @@ private:
     QList<Caixa> m_esperadas;
     QList<PedidoMsgBox> m_mostradas;
     QStringList m_falhas;
-    RespondedorMsgBox m_anterior;
+    RespondedorNoEscopo<RespondedorMsgBox> m_guarda;
 };
 
 // Makes line breaks readable in failure messages.

@@ -12,13 +12,16 @@
 #include <QTest>
 
 #include <array>
+#include <stdexcept>
 #include <map>
 
 class PastaComBanco {
 public:
+    // A setup that fails throws, so the test stops before its body runs.
     PastaComBanco()
     {
-        QVERIFY(m_pasta.isValid());
+        if (!m_pasta.isValid())
+            throw std::runtime_error("temporary folder not created: " + m_pasta.errorString().toStdString());
         DefinePastaPrograma(m_pasta.path());
         m_banco = CriaBancoDeTeste(m_pasta.path());
         Globais::db_versao = VersaoBancoEsperada;
