@@ -4,6 +4,7 @@
 #include "Banco.h"
 #include "BancoTeste.h"
 #include "Globais.h"
+#include "Arranque.h"
 #include "frmAbertura.h"
 #include "frmPrincipal.h"
 
@@ -46,7 +47,10 @@ int filhoPrincipal(int argc, char **argv, const QString &pasta)
     DefinePastaPrograma(pasta);
     Vigia vigia;
     auto *abertura = new frmAbertura;
-    QObject::connect(abertura, &frmAbertura::principalCriada, [&vigia](QWidget *p) { p->installEventFilter(&vigia); });
+    QObject::connect(abertura, &frmAbertura::prontaParaPrincipal, [&vigia, abertura] {
+        (new frmPrincipal(abertura->entregaTrava()))->installEventFilter(&vigia);
+        AbrePrincipal(abertura);
+    });
     if (abertura->Form_Load() != frmAbertura::Resultado::MostraPrincipal)
         return 2;
     abertura->show();

@@ -1,7 +1,17 @@
 # Shared build helpers: each src/ folder is a static library of the sources it holds,
 # each tests/ folder one test executable per tst_*.cpp.
 
+option(PELMORA_WERROR "Treat compiler warnings as errors (CI builds with it)" OFF)
+option(PELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
 set(PELMORA_WARNINGS -Wall -Wextra)
+if(PELMORA_WERROR)
+  list(APPEND PELMORA_WARNINGS -Werror)
+endif()
+if(PELMORA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 
 function(pelmora_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
@@ -19,7 +29,8 @@ function(pelmora_library name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(${name} STATIC ${_src})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  # The generated ui_*.h are public: a window's header holds its Ui class by value.
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
   target_compile_options(${name} PRIVATE ${PELMORA_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   target_compile_definitions(${name} PUBLIC

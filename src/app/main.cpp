@@ -1,4 +1,5 @@
 #include "Ajuda.h"
+#include "Arranque.h"
 #include "ComandosFac.h"
 #include "GeraDeclaracao.h"
 #include "ImpExpFAC.h"
@@ -34,7 +35,9 @@ int main(int argc, char *argv[])
         return 0;
     abertura->show();
 
-    QObject::connect(abertura, &frmAbertura::principalCriada, &app, [](QWidget *principal) {
+    QObject::connect(abertura, &frmAbertura::prontaParaPrincipal, &app, [abertura] {
+        frmPrincipal *principal = AbrePrincipal(abertura);
+        // The run ends with the main window.
         QObject::connect(principal, &QObject::destroyed, [] { QCoreApplication::quit(); });
     });
     return app.exec();

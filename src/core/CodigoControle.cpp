@@ -69,9 +69,12 @@ QString CalculaCodigoControle(const QString &texto)
             acumulador = acumulador * MultiplicadorAcumulo + static_cast<unsigned char>(bytes[i]);
         }
     }
-    // With nothing accumulated the spreading would never reach the modulus.
-    if (acumulador == 0)
+    if (bytes.count('\0') == bytes.size())
         throw Erro(NumeroErro::TextoSemCodigo,
                    QStringLiteral("Não há código de controle para um texto vazio ou só de caracteres nulos."));
+    // A reduction can leave exactly a multiple of the modulus, which the spreading would never
+    // lift: it stands for the modulus itself (no other text's result changes).
+    if (acumulador == 0)
+        acumulador = Modulo;
     return QString::number(espalha(acumulador).acumulador % Modulo);
 }

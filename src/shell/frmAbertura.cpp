@@ -11,7 +11,6 @@
 #include "Parametros.h"
 #include "Ponteiro.h"
 #include "TrataErro.h"
-#include "frmPrincipal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -247,13 +246,7 @@ frmAbertura::Resultado frmAbertura::Form_Load()
 void frmAbertura::tmrTimer_Timer()
 {
     tmrTimer->stop();
-    auto *principal = frmPrincipal::instancia();
-    if (!principal) {
-        principal = new frmPrincipal;
-        emit principalCriada(principal);
-    }
-    principal->MDIForm_Load();
-    principal->show();
+    emit prontaParaPrincipal();
 }
 
 void frmAbertura::cmdContinua_Click()

@@ -47,8 +47,8 @@ public:
 signals:
     // The program must end now (a cancelled installation).
     void encerrar();
-    // The main window now exists; the run ends with it.
-    void principalCriada(QWidget *principal);
+    // The timer has run out: time to show the main window (AbrePrincipal).
+    void prontaParaPrincipal();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

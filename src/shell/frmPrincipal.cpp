@@ -9,7 +9,6 @@
 #include "Parametros.h"
 #include "RegistroJanelas.h"
 #include "TrataErro.h"
-#include "frmAbertura.h"
 #include "frmIndice.h"
 #include "frmParametro.h"
 #include "frmSobre.h"
@@ -45,7 +44,7 @@ void frmPrincipal::DefineAbreDeclaracao(std::function<void()> abre) { abreDeclar
 
 frmPrincipal *frmPrincipal::instancia() { return g_instancia; }
 
-frmPrincipal::frmPrincipal(QWidget *parent) : QMainWindow(parent)
+frmPrincipal::frmPrincipal(std::unique_ptr<QLockFile> trava, QWidget *parent) : QMainWindow(parent), m_trava(std::move(trava))
 {
     g_instancia = this;
     setObjectName(QStringLiteral("frmPrincipal"));
@@ -129,13 +128,6 @@ void frmPrincipal::showEvent(QShowEvent *e)
 
 void frmPrincipal::MDIForm_Load()
 {
-    // The start-up window may be running this from its own timer: delete it later.
-    if (frmAbertura *abertura = frmAbertura::instancia()) {
-        m_trava = abertura->entregaTrava();
-        abertura->tmrTimer->stop();
-        abertura->hide();
-        abertura->deleteLater();
-    }
     booFecha = false;
     try {
         if (LeParametros().in_mostrardialogo == QLatin1String("S")) {

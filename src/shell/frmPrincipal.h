@@ -2,18 +2,20 @@
 // The main window: the menus that open every function, the area of the child windows,
 // and the exit dialogue.
 
+#include <QLockFile>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
 class QAction;
-class QLockFile;
+
 class QMdiArea;
 
 class frmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmPrincipal(QWidget *parent = nullptr);
+    // The single-instance lock, when given, is held for as long as this window lives.
+    explicit frmPrincipal(std::unique_ptr<QLockFile> trava = nullptr, QWidget *parent = nullptr);
     ~frmPrincipal() override;
 
     // The one instance of the run (null before it is created and after it is gone).

@@ -48,6 +48,8 @@ void TstCodigoControle::codigosCongelados_data()
     QTest::newRow("question mark itself") << "a?b" << "85822";
     QTest::newRow("248-character record") << registro248() << "91669";
     QTest::newRow("longer than 32767") << textoLongo() << "15742";
+    // Reduced to exactly the modulus and then a NUL: a text with a code like any other.
+    QTest::newRow("modulus reached, then NUL") << QStringLiteral("dzm") + QChar(0) << "0";
 }
 
 void TstCodigoControle::codigosCongelados()

@@ -3,6 +3,7 @@
 #include "Globais.h"
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
+#include "Arranque.h"
 #include "frmAbertura.h"
 #include "frmPrincipal.h"
 #include "MsgBox.h"
@@ -303,6 +304,7 @@ void TstAbertura::segundaInstanciaComPrincipalAberta()
         banco.executa("UPDATE PARAMETRO SET in_mostrardialogo = 'N'");
     }
     auto *primeira = new frmAbertura;
+    connect(primeira, &frmAbertura::prontaParaPrincipal, this, [primeira] { AbrePrincipal(primeira); });
     QCOMPARE(primeira->Form_Load(), frmAbertura::Resultado::MostraPrincipal);
     // The timer shows the main window, whose loading closes the start-up window.
     primeira->tmrTimer_Timer();

@@ -349,7 +349,7 @@ void TstPrincipal::indices()
     frmIndice janela;
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    GradeTabela *g = janela.grdIndice;
+    GradeTabela *g = janela.grdIndice();
     g->setFocus();
     QCOMPARE(g->model()->rowCount(), 1); // only the new-row line
     QCOMPARE(g->model()->headerData(0, Qt::Horizontal).toString(), QString("AnoMes"));
@@ -387,7 +387,7 @@ void TstPrincipal::indices()
     QCOMPARE(::indices(), QStringList{"202402=2.5"});
     // Closing writes the changed row.
     digita(g, 0, 1, "3");
-    janela.cmdFechar->click();
+    janela.cmdFechar()->click();
     QCOMPARE(::indices(), QStringList{"202402=3"});
 }
 
@@ -401,12 +401,12 @@ void TstPrincipal::indicesEscEFechamento()
     frmIndice janela;
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    GradeTabela *g = janela.grdIndice;
+    GradeTabela *g = janela.grdIndice();
     g->setFocus();
     // The window has no cancel button: Esc away from the grid neither closes it nor writes.
     digita(g, 0, 1, "4");
-    janela.cmdFechar->setFocus();
-    QTest::keyClick(janela.cmdFechar, Qt::Key_Escape);
+    janela.cmdFechar()->setFocus();
+    QTest::keyClick(janela.cmdFechar(), Qt::Key_Escape);
     QVERIFY(janela.isVisible());
     QCOMPARE(::indices(), QStringList{"202401=1.5"});
     // A row the data file refuses keeps the window open with the row when it is closed.

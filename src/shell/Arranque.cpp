@@ -1,0 +1,21 @@
+#include "Arranque.h"
+
+#include "frmAbertura.h"
+#include "frmPrincipal.h"
+
+#include <QLockFile>
+#include <QTimer>
+
+frmPrincipal *AbrePrincipal(frmAbertura *abertura)
+{
+    auto *principal = frmPrincipal::instancia();
+    if (!principal)
+        principal = new frmPrincipal(abertura->entregaTrava());
+    // The start-up window may be running this from its own timer: delete it later.
+    abertura->tmrTimer->stop();
+    abertura->hide();
+    abertura->deleteLater();
+    principal->MDIForm_Load();
+    principal->show();
+    return principal;
+}
