@@ -16,7 +16,7 @@
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
 
-#include "../shell/FixtureBanco.h"
+#include "FixtureBanco.h"
 
 #include <QDir>
 #include <QProcess>

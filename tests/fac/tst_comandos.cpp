@@ -9,7 +9,7 @@
 #include "SelecionaPasta.h"
 #include "Windows1252.h"
 
-#include "../shell/FixtureBanco.h"
+#include "FixtureBanco.h"
 
 #include <QApplication>
 #include <QPushButton>

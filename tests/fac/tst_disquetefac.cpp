@@ -7,7 +7,7 @@
 #include "FixtureFac.h"
 #include "Windows1252.h"
 
-#include "../shell/FixtureBanco.h"
+#include "FixtureBanco.h"
 
 #include <QtTest>
 
