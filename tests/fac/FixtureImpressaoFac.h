@@ -3,7 +3,7 @@
 // partners whose codes lack their lookup rows and whose responsible person is nobody known, and a
 // producer with seven partners, one of whom signs. Written into the data file in use.
 
-#include "../shell/FixtureBanco.h"
+#include "FixtureBanco.h"
 
 #include <QVariantMap>
 

@@ -2,7 +2,7 @@
 // A program folder with a fresh data file and the two bulbs, and helpers to store FACs,
 // partners and declarations in it.
 
-#include "../shell/FixtureBanco.h"
+#include "FixtureBanco.h"
 
 #include "MsgBox.h"
 
