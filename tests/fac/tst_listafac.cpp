@@ -6,7 +6,7 @@
 #include "RoteiroMsgBox.h"
 #include "frmAbreContribuinte.h"
 
-#include "../shell/FixtureBanco.h"
+#include "FixtureBanco.h"
 
 #include <QLabel>
 #include <QPushButton>
