@@ -4,6 +4,7 @@
 #include "GeraDeclaracao.h"
 #include "ImpExpFAC.h"
 #include "ImpressaoFac.h"
+#include "InstalaDare.h"
 #include "InstalaFac.h"
 #include "InstalaTroca.h"
 #include "frmAbertura.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     InstalaJanelasDeclaracao();
     InstalaTroca();
     InstalaSaidasDeclaracao();
+    InstalaDare();
 
     auto *abertura = new frmAbertura;
     QObject::connect(abertura, &frmAbertura::encerrar, &app, [] { QCoreApplication::exit(0); });
