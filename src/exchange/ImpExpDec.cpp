@@ -9,8 +9,12 @@
 #include "Globais.h"
 #include "MsgBox.h"
 #include "Ponteiro.h"
+#include "RegistroJanelas.h"
+#include "SelecionaPasta.h"
+#include "Totalizacao.h"
 #include "TrataErro.h"
 #include "Troca.h"
+#include "frmEscDec.h"
 
 #include <QFile>
 
@@ -235,4 +239,33 @@ void ExportaDeclaracao(const QString &inscricao, const QString &referencia, cons
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
+}
+
+void ImportaDeclaracao(const QString &pasta, bool mostraMsg)
+{
+    const QString arquivo = pasta.isEmpty() ? SelecionaPasta(ModoPasta::Arquivo) : pasta;
+    if (arquivo.isEmpty())
+        return;
+    const OpcoesImportacaoDeclaracao opcoes = OpcoesImportacaoDeclaracao::unica();
+    ImportacaoDeclaracao r;
+    try {
+        PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
+        r = ImportaArquivoDeclaracao(arquivo, opcoes);
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+        return;
+    }
+    if (r.leitura.situacao != SituacaoLeituraDeclaracao::Aceito) {
+        const MensagemRecusa m = MensagemLeituraDeclaracao(r.leitura, opcoes);
+        MsgBox(m.texto, vbOKOnly, m.titulo);
+        return;
+    }
+    // Every declaration the file held is totalled, not only its last one.
+    for (const auto &[inscricao, referencia] : r.importadas)
+        TotalizaDeclaracao(inscricao, referencia);
+    if (!mostraMsg)
+        return;
+    if (frmEscDec *lista = RegistroJanelas::SeCarregada<frmEscDec>())
+        lista->frmRefresh();
+    MsgBox(QStringLiteral("Arquivo importado com sucesso."), vbOKOnly, TituloAvisoTroca);
 }

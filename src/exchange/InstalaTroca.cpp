@@ -1,8 +1,10 @@
 #include "InstalaTroca.h"
 
 #include "Globais.h"
+#include "ImpExpDec.h"
 #include "ImpExpFAC.h"
 #include "frmAbreContribuinte.h"
+#include "frmEscDec.h"
 #include "frmExpTodos.h"
 #include "frmPrincipal.h"
 
@@ -26,4 +28,8 @@ void InstalaTroca()
     });
     frmAbreContribuinte::InstalaOperacao(Op::Importar,
                                          [](frmAbreContribuinte &lista) { ImportaFAC(QString(), true, &lista); });
+    frmEscDec::acoes().exportar = [](const QString &inscricao, const QString &referencia) {
+        ExportaDeclaracao(inscricao, referencia, QString(), true);
+    };
+    frmEscDec::acoes().importar = [] { ImportaDeclaracao(QString(), true); };
 }

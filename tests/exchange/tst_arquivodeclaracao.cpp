@@ -8,10 +8,15 @@
 #include "EsquemaCfop.h"
 #include "FixtureBanco.h"
 #include "ImpExpDec.h"
+#include "InstalaTroca.h"
+#include "RegistroJanelas.h"
 #include "RoteiroMsgBox.h"
 #include "SelecionaPasta.h"
+#include "frmDecCont.h"
+#include "frmEscDec.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -192,6 +197,7 @@ private slots:
     void converteCfopSemLinhaNaTabela();
     void formasLegadas();
     void exportaDeclaracao();
+    void botoesDaLista();
 };
 
 void TestArquivoDeclaracao::bytesDoArquivo_data()
@@ -626,6 +632,84 @@ void TestArquivoDeclaracao::exportaDeclaracao()
         ExportaDeclaracao(Ins, QStringLiteral("200301"), escolhida, true);
     }
     QCOMPARE(QDir(destino.path()).entryList(QDir::Files), QStringList{QStringLiteral("D10000000000019_12_2002.txt")});
+    InstalaRespondedorSelecionaPasta(anterior);
+}
+
+// Exportar and Importar of the declaration list, as the program installs them: a month goes
+// out to its file and comes back; every declaration of the file is totalled; a refusal is shown.
+void TestArquivoDeclaracao::botoesDaLista()
+{
+    PastaComBanco pasta;
+    InstalaTroca();
+    InsereContribuinte(Ins);
+    DeclaracaoTroca d = Fixture();
+    d.linhas = {{QStringLiteral("1102"), QStringLiteral("1"), {1000, 1000, 170, 0, 0}}};
+    GravaNoBanco(d);
+    QTemporaryDir troca;
+    const QString pastaTroca = troca.path() + QLatin1Char('/');
+    const QString arquivo = troca.filePath(NomeArquivoDeclaracao(Ins, QStringLiteral("200212")));
+    QString resposta = pastaTroca;
+    QList<int> modos;
+    const auto anterior = InstalaRespondedorSelecionaPasta([&](int modo, const QString &) {
+        modos << modo;
+        return resposta;
+    });
+
+    auto &picker = RegistroJanelas::Janela<frmDecCont>();
+    const_cast<CaixaLista &>(picker.lstContrib()).setListIndex(0);
+    auto &lista = RegistroJanelas::Janela<frmEscDec>();
+    const_cast<CaixaLista &>(lista.lstDecl()).setListIndex(0);
+    lista.lstDecl_Click();
+    auto *exportar = lista.findChild<QPushButton *>(QStringLiteral("cmdExportar"));
+    auto *importar = lista.findChild<QPushButton *>(QStringLiteral("cmdImportar"));
+    QVERIFY(exportar->isEnabled() && importar->isEnabled());
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Arquivo exportado com sucesso : \n\n") + arquivo, QStringLiteral("Aviso"));
+        exportar->click();
+        QVERIFY(caixas.completo());
+    }
+    QVERIFY(QFile::exists(arquivo));
+
+    // Back into a data file without the month; a second declaration in the same file.
+    Executa(QStringLiteral("DELETE FROM DeclCamp"));
+    Executa(QStringLiteral("DELETE FROM Declar"));
+    QByteArray bytes = ConteudoDe(arquivo);
+    QByteArray segunda = bytes.mid(bytes.indexOf("{01"), bytes.indexOf(MarcaFinalDeclaracao.toLatin1())
+                                                            - bytes.indexOf("{01"));
+    segunda.replace("200212", "200211");
+    bytes.insert(bytes.indexOf(MarcaFinalDeclaracao.toLatin1()), segunda);
+    EscreveArquivo(arquivo, bytes);
+    resposta = arquivo;
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Arquivo importado com sucesso."), QStringLiteral("Aviso"));
+        importar->click();
+        QVERIFY(caixas.completo());
+    }
+    QCOMPARE(modos, (QList<int>{ModoPasta::Pasta, ModoPasta::Arquivo}));
+    QCOMPARE(lista.lstDecl().ListCount(), 2);
+    // The file carries no total: the totalling made them, for both months.
+    for (const char *ref : {"200211", "200212"})
+        QCOMPARE(LinhasDe(Ins, QLatin1String(ref))[QStringLiteral("T021")][2], 170.0);
+
+    // The same file again: refused, nothing changes.
+    const QByteArray antes = Paginas(pasta.banco());
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(TextoRecusa(QStringLiteral("Já consta declaração para esta referência.\nSe mesmo assim deseja "
+                                                 "importar a declaração, primeiramente\nexclua a declaração previamente "
+                                                 "cadastrada."),
+                                  Ins, QStringLiteral("12/2002")),
+                      QStringLiteral("Atenção"));
+        importar->click();
+        QVERIFY(caixas.completo());
+    }
+    QCOMPARE(Paginas(pasta.banco()), antes);
+
+    for (QWidget *w : RegistroJanelas::Todas())
+        RegistroJanelas::Descarrega(w);
+    frmEscDec::acoes() = {};
     InstalaRespondedorSelecionaPasta(anterior);
 }
 
