@@ -3,9 +3,11 @@
 #include "Globais.h"
 #include "ImpExpDec.h"
 #include "ImpExpFAC.h"
+#include "Migracao.h"
 #include "frmAbreContribuinte.h"
 #include "frmEscDec.h"
 #include "frmExpTodos.h"
+#include "frmImpTodos.h"
 #include "frmPrincipal.h"
 
 void ExportaTodosNaSaida()
@@ -22,6 +24,8 @@ void ExportaTodosNaSaida()
 void InstalaTroca()
 {
     frmPrincipal::DefineExportacaoNaSaida(ExportaTodosNaSaida);
+    frmPrincipal::DefineImportacaoTodos(ImportaTodosPeloMenu);
+    frmAbertura::DefineAtualizaBancoDados(AtualizaBancoDados);
     using Op = frmAbreContribuinte::Operacao;
     frmAbreContribuinte::InstalaOperacao(Op::Exportar, [](frmAbreContribuinte &lista) {
         ExportaFAC(lista.CpfCgcSelecionado(), lista.SequencialSelecionado(), QString(), true);

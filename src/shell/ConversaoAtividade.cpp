@@ -1,6 +1,7 @@
 #include "ConversaoAtividade.h"
 
 #include "Banco.h"
+#include "BancoArquivos.h"
 #include "CaixaErroRotina.h"
 #include "MsgBox.h"
 #include "Ponteiro.h"
@@ -13,11 +14,13 @@ namespace {
 constexpr int TamanhoCodigoAtividade = 7;
 }
 
-void ConverteAtividadePrincipal()
+void ConverteAtividadePrincipal() { ConverteAtividadePrincipalEm(CaminhoBanco()); }
+
+void ConverteAtividadePrincipalEm(const QString &arquivo)
 {
     try {
         DefinePonteiro(Ponteiro::Ampulheta);
-        EscopoBanco banco;
+        EscopoBanco banco(arquivo);
         const Registros conversoes =
             banco.consulta(QStringLiteral("SELECT De, para FROM Conversao_Atividade ORDER BY rowid"));
         if (conversoes.eof()) {
@@ -38,11 +41,13 @@ void ConverteAtividadePrincipal()
     }
 }
 
-void ConverteAtividadeSecundaria()
+void ConverteAtividadeSecundaria() { ConverteAtividadeSecundariaEm(CaminhoBanco()); }
+
+void ConverteAtividadeSecundariaEm(const QString &arquivo)
 {
     try {
         DefinePonteiro(Ponteiro::Ampulheta);
-        EscopoBanco banco;
+        EscopoBanco banco(arquivo);
         // The first row of a code is the one that converts it.
         QHash<QString, QString> novoCodigo;
         for (Registros r = banco.consulta(QStringLiteral("SELECT De, para FROM Conversao_Atividade ORDER BY rowid"));

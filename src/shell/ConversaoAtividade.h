@@ -3,11 +3,16 @@
 // Each routine opens the data file for its own work, shows its own failure and never
 // passes one to its caller.
 
+#include <QString>
+
 // Converts every taxpayer's main activity, applying the table's rows in order (so a code
 // changed by one row is changed again by a later row that starts from the new code).
 // Says so when the table is empty.
 void ConverteAtividadePrincipal();
+// The same on another data file (the import of all data converts its working copy).
+void ConverteAtividadePrincipalEm(const QString &banco);
 
 // Converts each code of every taxpayer's list of secondary activities once, by its row in
 // the table; writes only the lists that change.
 void ConverteAtividadeSecundaria();
+void ConverteAtividadeSecundariaEm(const QString &banco);

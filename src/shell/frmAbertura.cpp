@@ -249,8 +249,29 @@ void frmAbertura::tmrTimer_Timer()
     emit prontaParaPrincipal();
 }
 
+namespace {
+std::function<frmAbertura::FimAtualizacao(frmAbertura &)> &atualizacao()
+{
+    static std::function<frmAbertura::FimAtualizacao(frmAbertura &)> atualiza;
+    return atualiza;
+}
+} // namespace
+
+void frmAbertura::DefineAtualizaBancoDados(std::function<FimAtualizacao(frmAbertura &)> atualiza)
+{
+    atualizacao() = std::move(atualiza);
+}
+
 void frmAbertura::cmdContinua_Click()
 {
+    if (atualizacao()) {
+        switch (atualizacao()(*this)) {
+        case FimAtualizacao::Aguarda: break;
+        case FimAtualizacao::Concluida: emit prontaParaPrincipal(); break;
+        case FimAtualizacao::Encerra: emit encerrar(); break;
+        }
+        return;
+    }
     // Carrying the data of the previous version across needs the export and import of all data.
     MsgBox(QStringLiteral("A atualização dos dados da versão anterior ainda não está disponível nesta versão "
                           "do programa.\nNenhum arquivo foi alterado."),

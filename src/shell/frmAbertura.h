@@ -4,6 +4,7 @@
 
 #include <QLockFile>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -27,6 +28,16 @@ public:
 
     // The whole start-up decision; the caller ends the program on Encerrar.
     Resultado Form_Load();
+
+    // How the migration that "Continuar a Instalação" runs ended.
+    enum class FimAtualizacao {
+        Aguarda,   // nothing done: the window keeps waiting
+        Concluida, // the main window follows
+        Encerra,   // stopped (and said why): the program ends
+    };
+    // The migration lies in a later part of the program, which installs it; none: the
+    // button says it is not available.
+    static void DefineAtualizaBancoDados(std::function<FimAtualizacao(frmAbertura &)> atualiza);
 
     void tmrTimer_Timer();
     void cmdContinua_Click();

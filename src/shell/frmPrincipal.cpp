@@ -37,6 +37,12 @@ std::function<void()> &abreDeclaracao()
     static std::function<void()> abre;
     return abre;
 }
+
+std::function<void()> &importacaoTodos()
+{
+    static std::function<void()> importa;
+    return importa;
+}
 }
 
 void frmPrincipal::DefineAbreCadastro(std::function<void()> abre) { abreCadastro() = std::move(abre); }
@@ -91,8 +97,7 @@ frmPrincipal::frmPrincipal(std::unique_ptr<QLockFile> trava, QWidget *parent) : 
     mnuCorrigirBanco->setEnabled(false);
     mnuCadastro->setEnabled(bool(abreCadastro()));
     mnuDeclaracao->setEnabled(bool(abreDeclaracao()));
-    // Windows of parts of the program that are not in this build yet.
-    mnuImportarTodos->setEnabled(false);
+    mnuImportarTodos->setEnabled(bool(importacaoTodos()));
 
     connect(mnuCadastro, &QAction::triggered, this, &frmPrincipal::mnuCadastro_Click);
     connect(mnuDeclaracao, &QAction::triggered, this, &frmPrincipal::mnuDeclaracao_Click);
@@ -150,6 +155,8 @@ std::function<void()> &exportacaoNaSaida()
 } // namespace
 
 void frmPrincipal::DefineExportacaoNaSaida(std::function<void()> exporta) { exportacaoNaSaida() = std::move(exporta); }
+
+void frmPrincipal::DefineImportacaoTodos(std::function<void()> importa) { importacaoTodos() = std::move(importa); }
 
 bool frmPrincipal::MDIForm_Unload()
 {
@@ -222,7 +229,11 @@ void frmPrincipal::mnuDeclaracao_Click()
         TrataErroPendente(e);
     }
 }
-void frmPrincipal::mnuImportarTodos_Click() {}
+void frmPrincipal::mnuImportarTodos_Click()
+{
+    if (importacaoTodos())
+        importacaoTodos()();
+}
 
 void frmPrincipal::mnuGeral_Click()
 {

@@ -23,6 +23,9 @@ public:
     // The export of all data that the exit runs after the safety copy (it lies in a later
     // part of the program, which installs it); none: the exit exports nothing.
     static void DefineExportacaoNaSaida(std::function<void()> exporta);
+    // What "&Importar Dados de Arquivo Texto" runs (the import of all data), installed the same
+    // way; none: the item stays disabled.
+    static void DefineImportacaoTodos(std::function<void()> importa);
 
     // True from the first request to close the main window, for the rest of the run.
     bool booFecha = false;

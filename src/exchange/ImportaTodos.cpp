@@ -1,0 +1,258 @@
+#include "ImportaTodos.h"
+
+#include "ArquivoDeclaracao.h"
+#include "ArquivoFac.h"
+#include "ArquivoTexto.h"
+#include "Banco.h"
+#include "BancoArquivos.h"
+#include "ConversaoAtividade.h"
+#include "Erro.h"
+#include "ImpExpDec.h"
+#include "ImpExpFAC.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+ErroInfo infoDe(const std::exception &e)
+{
+    if (const auto *erro = dynamic_cast<const Erro *>(&e))
+        return erro->info();
+    return {NumeroErro::ErroInterno, QString(), QString::fromLocal8Bit(e.what()), QString(), 0};
+}
+
+// Errors that belong to the file being stored, not to the data file: that file is refused
+// and the run goes on.
+bool erroDoArquivo(const ErroInfo &e)
+{
+    return e.numero == NumeroErroBanco::ChaveDuplicada || e.numero == NumeroErro::ArgumentoInvalido;
+}
+
+// The working copy is removed unless the run hands it over.
+class CopiaProvisoria {
+public:
+    explicit CopiaProvisoria(QString caminho) : m_caminho(std::move(caminho)) {}
+    ~CopiaProvisoria()
+    {
+        if (!m_entregue)
+            QFile::remove(m_caminho);
+    }
+    CopiaProvisoria(const CopiaProvisoria &) = delete;
+    CopiaProvisoria &operator=(const CopiaProvisoria &) = delete;
+    const QString &caminho() const { return m_caminho; }
+    void entregue() { m_entregue = true; }
+
+private:
+    QString m_caminho;
+    bool m_entregue = false;
+};
+
+// Stops the run: the data file must stay as it was.
+struct FimDaImportacao {
+    QString mensagem;
+};
+
+class Importacao {
+public:
+    Importacao(const QString &pasta, const OpcoesImportacaoTodos &o, const AcompanhamentoImportacao &a)
+        : m_pasta(pasta), m_opcoes(o), m_acompanha(a)
+    {
+    }
+    ResultadoImportacaoTodos executa();
+
+private:
+    QFileInfoList candidatos(const QString &padrao) const
+    {
+        QDir pasta(m_pasta);
+        pasta.setNameFilters({padrao});
+        QFileInfoList lista;
+        for (const QFileInfo &f :
+             pasta.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+            if (!f.isSymLink())
+                lista << f;
+        return lista;
+    }
+    void aviso(const QString &texto, const QString &titulo = QStringLiteral("Atenção"))
+    {
+        if (m_acompanha.aviso)
+            m_acompanha.aviso(texto, titulo);
+    }
+    void recusa(const QFileInfo &arquivo, const QString &motivo)
+    {
+        m_resultado.recusados.push_back({arquivo.fileName(), motivo});
+        aviso(motivo);
+    }
+    void conta(int multiplo)
+    {
+        if (++m_resultado.contagem % multiplo == 0 && m_acompanha.contagem)
+            m_acompanha.contagem(m_resultado.contagem);
+    }
+    // The file's bytes; an empty or unreadable one is refused (empty answer).
+    QByteArray le(const QFileInfo &arquivo);
+    // An error while the file's rows were stored: the file is refused, or the run ends.
+    void erroAoGravar(const QFileInfo &arquivo, const std::exception &e);
+    void importaFacs(const EscopoBanco &banco);
+    void importaDeclaracoes(const EscopoBanco &banco);
+
+    QString m_pasta;
+    const OpcoesImportacaoTodos &m_opcoes;
+    const AcompanhamentoImportacao &m_acompanha;
+    ResultadoImportacaoTodos m_resultado;
+};
+
+QByteArray Importacao::le(const QFileInfo &arquivo)
+{
+    QFile f(arquivo.filePath());
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        recusa(arquivo, MensagemErroImportacaoTodos(arquivo.fileName() + QStringLiteral(" - ") + f.errorString()));
+        return QByteArray();
+    }
+    if (bytes.isEmpty())
+        recusa(arquivo, MensagemErroImportacaoTodos(arquivo.fileName() + QStringLiteral(" - Arquivo vazio.")));
+    return bytes;
+}
+
+void Importacao::erroAoGravar(const QFileInfo &arquivo, const std::exception &e)
+{
+    const ErroInfo info = infoDe(e);
+    const QString texto =
+        MensagemErroImportacaoTodos(arquivo.fileName() + QStringLiteral("\r\n") + QString::number(info.numero)
+                                    + QStringLiteral(" - ") + info.descricao);
+    if (!erroDoArquivo(info))
+        throw FimDaImportacao{texto};
+    recusa(arquivo, texto);
+}
+
+void Importacao::importaFacs(const EscopoBanco &banco)
+{
+    for (const QFileInfo &arquivo : candidatos(QStringLiteral("F*.txt"))) {
+        const QByteArray bytes = le(arquivo);
+        if (bytes.isEmpty()) {
+            conta(10);
+            continue;
+        }
+        const LeituraFac leitura = LeArquivoFac(bytes);
+        // A file of that name that is not an exchange file is none of the run's business.
+        if (leitura.situacao == SituacaoLeituraFac::NaoEhArquivo)
+            continue;
+        if (leitura.situacao != SituacaoLeituraFac::Aceito) {
+            recusa(arquivo, arquivo.fileName() + QStringLiteral("\n") + MensagemLeituraFac(leitura.situacao));
+        } else {
+            try {
+                // One savepoint per file: a refused taxpayer row takes its partners with it.
+                GravaFacLido(banco, leitura, SequencialDoNomeFac(arquivo.fileName()));
+                ++m_resultado.facs;
+            } catch (const std::exception &e) {
+                erroAoGravar(arquivo, e);
+            }
+        }
+        conta(10);
+    }
+}
+
+void Importacao::importaDeclaracoes(const EscopoBanco &banco)
+{
+    const OpcoesImportacaoDeclaracao opcoes = OpcoesImportacaoDeclaracao::todosDados();
+    const ConsultasDeclaracao consultas = ConsultasDoBanco(banco);
+    for (const QFileInfo &arquivo : candidatos(QStringLiteral("D*.txt"))) {
+        const QByteArray bytes = le(arquivo);
+        if (bytes.isEmpty()) {
+            conta(50);
+            continue;
+        }
+        LeituraDeclaracao leitura;
+        try {
+            leitura = LeArquivoDeclaracao(bytes, opcoes, consultas);
+        } catch (const std::exception &e) {
+            erroAoGravar(arquivo, e);
+            conta(50);
+            continue;
+        }
+        if (leitura.situacao == SituacaoLeituraDeclaracao::NaoEhArquivo)
+            continue;
+        if (leitura.situacao != SituacaoLeituraDeclaracao::Aceito) {
+            const MensagemRecusa m = MensagemLeituraDeclaracao(leitura, opcoes);
+            m_resultado.recusados.push_back({arquivo.fileName(), m.texto});
+            aviso(m.texto, m.titulo);
+        } else {
+            try {
+                GravaDeclaracoesLidas(banco, leitura.declaracoes, opcoes);
+                ++m_resultado.declaracoes;
+            } catch (const std::exception &e) {
+                erroAoGravar(arquivo, e);
+            }
+        }
+        conta(50);
+    }
+}
+
+ResultadoImportacaoTodos Importacao::executa()
+{
+    try {
+        if (!QFileInfo(m_pasta).isDir())
+            throw Erro(NumeroErro::CaminhoNaoEncontrado, QStringLiteral("Caminho não encontrado: ") + m_pasta);
+        const QString dados = CaminhoBanco();
+        CopiaProvisoria copia(CaminhoNoPrograma(NomeCopiaImportacao));
+        // A copy left by a run that was cut short is of no use to anyone.
+        if (ArquivoExiste(copia.caminho()) && !QFile::remove(copia.caminho()))
+            throw Erro(NumeroErro::ErroAcessoArquivo,
+                       QStringLiteral("Não foi possível remover o arquivo ") + copia.caminho());
+        CopiaArquivo(dados, copia.caminho());
+        {
+            EscopoBanco banco(copia.caminho());
+            TransacaoBanco transacao(banco);
+            if (m_opcoes.apagaAntes)
+                ApagaTodosDados(banco);
+            // The taxpayers first, so that their declarations find them.
+            importaFacs(banco);
+            importaDeclaracoes(banco);
+            if (!m_resultado.recusados.empty()) {
+                m_resultado.fim = FimImportacaoTodos::Recusada;
+                return m_resultado;
+            }
+            ConverteAtividadePrincipalEm(copia.caminho());
+            ConverteAtividadeSecundariaEm(copia.caminho());
+            if (m_opcoes.complemento)
+                m_opcoes.complemento(banco, m_resultado);
+            transacao.confirma();
+        }
+        QFile::setPermissions(copia.caminho(), QFile::permissions(dados));
+        SubstituiArquivo(copia.caminho(), dados);
+        copia.entregue();
+    } catch (const FimDaImportacao &fim) {
+        m_resultado.fim = FimImportacaoTodos::Falhou;
+        m_resultado.erro = fim.mensagem;
+        aviso(fim.mensagem);
+    } catch (const std::exception &e) {
+        const ErroInfo info = infoDe(e);
+        m_resultado.fim = FimImportacaoTodos::Falhou;
+        m_resultado.erro =
+            MensagemErroImportacaoTodos(QString::number(info.numero) + QStringLiteral(" - ") + info.descricao);
+        aviso(m_resultado.erro);
+    }
+    return m_resultado;
+}
+
+} // namespace
+
+QString MensagemErroImportacaoTodos(const QString &detalhe)
+{
+    return QStringLiteral("Ocorreu um erro durante a importação dos dados cadastrados !!!\r\n") + detalhe;
+}
+
+void ApagaTodosDados(const EscopoBanco &banco)
+{
+    for (const char *tabela : {"Declar", "DeclCamp", "Garantido", "SOCIO", "CONTRIB"})
+        banco.executa(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+}
+
+ResultadoImportacaoTodos ImportaTodosDados(const QString &pasta, const OpcoesImportacaoTodos &opcoes,
+                                           const AcompanhamentoImportacao &acompanhamento)
+{
+    return Importacao(pasta, opcoes, acompanhamento).executa();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The import of all data: every FAC exchange file of a folder, then every declaration
+// exchange file, then the activity conversions. The run works on a copy of the data file that
+// takes the data file's place only when every exchange file was taken and stored; a refused
+// file, a failure or an early end leave the data file exactly as it was.
+// Plain code: the window frmImpTodos runs it and shows its progress and outcome.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class EscopoBanco;
+
+// The name of the working copy in the program folder, while a run lasts.
+inline const QString NomeCopiaImportacao = QStringLiteral("TempImportacao.mdb");
+
+// An exchange file the run did not take, and why (the text of the box shown for it).
+struct ArquivoRecusado {
+    QString arquivo; // file name, without the folder
+    QString motivo;
+};
+
+enum class FimImportacaoTodos {
+    Concluida, // every file taken: the data file now holds the import
+    Recusada,  // some file was refused: nothing changed
+    Falhou,    // the run could not go on (a file or the data file failed): nothing changed
+};
+
+struct ResultadoImportacaoTodos {
+    FimImportacaoTodos fim = FimImportacaoTodos::Concluida;
+    int facs = 0;        // FAC files read and stored
+    int declaracoes = 0; // declaration files read and stored
+    int contagem = 0;    // exchange files processed (those starting with their marker)
+    std::vector<ArquivoRecusado> recusados;
+    QString erro;        // what ended a failed run
+    bool aplicada() const { return fim == FimImportacaoTodos::Concluida; }
+};
+
+struct OpcoesImportacaoTodos {
+    bool apagaAntes = false; // taxpayers and declarations deleted before the files are read
+    // Further work on the copy after every file was taken, inside the same all-or-nothing
+    // run; throws Erro to stop it.
+    std::function<void(const EscopoBanco &copia, const ResultadoImportacaoTodos &ate)> complemento;
+};
+
+struct AcompanhamentoImportacao {
+    std::function<void(int contagem)> contagem; // at every 10th FAC file, then every 50th file
+    // Each refusal or error box as it happens: text and title.
+    std::function<void(const QString &texto, const QString &titulo)> aviso;
+};
+
+// The box text of an error while files are imported.
+QString MensagemErroImportacaoTodos(const QString &detalhe);
+
+// Deletes every taxpayer, partner, declaration, declaration line and guide.
+void ApagaTodosDados(const EscopoBanco &banco);
+
+// Imports every exchange file of the folder into the data file as one whole. Never throws.
+ResultadoImportacaoTodos ImportaTodosDados(const QString &pasta, const OpcoesImportacaoTodos &opcoes = {},
+                                           const AcompanhamentoImportacao &acompanhamento = {});

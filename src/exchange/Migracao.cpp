@@ -1,0 +1,174 @@
+#include "Migracao.h"
+
+#include "ArquivoDados.h"
+#include "ArquivoTexto.h"
+#include "Banco.h"
+#include "BancoArquivos.h"
+#include "CorrecaoDeclaracao.h"
+#include "Erro.h"
+#include "Globais.h"
+#include "Manutencao.h"
+#include "MsgBox.h"
+#include "Parametros.h"
+#include "Ponteiro.h"
+#include "Recusa.h"
+#include "TrataErro.h"
+#include "frmExpTodos.h"
+#include "frmImpTodos.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+
+#include <cerrno>
+
+namespace {
+
+void passo(frmAbertura &abertura, const QString &texto)
+{
+    QCoreApplication::processEvents();
+    abertura.Label1->setText(texto);
+    QCoreApplication::processEvents();
+}
+
+void renomeia(const QString &de, const QString &para)
+{
+    if (!QFile::rename(de, para))
+        throw ErroArquivo(errno ? errno : EACCES, de);
+}
+
+// The box that ends a stopped migration: what happened and where the data stands.
+void interrompida(const QString &motivo)
+{
+    DefinePonteiro(Ponteiro::Padrao);
+    MsgBox(motivo + QStringLiteral("\n\nA instalação foi interrompida. Os dados da versão anterior continuam em ")
+               + CaminhoBanco() + QStringLiteral(" e nenhum dado foi alterado."),
+           vbExclamation | vbOKOnly, TituloAtencao);
+}
+
+// The user's monetary indices travel with the data.
+void copiaIndices(const EscopoBanco &copia, const QString &antigo)
+{
+    EscopoBanco origem(antigo, ModoBanco::Leitura);
+    for (Registros r = origem.consulta(QStringLiteral("SELECT da_indice, va_indice, tx_indice FROM INDICE")); !r.eof();
+         r.proximo())
+        copia.executa(QStringLiteral("INSERT OR REPLACE INTO INDICE (da_indice, va_indice, tx_indice) VALUES (?, ?, ?)"),
+                      {r.valor(0), r.valor(1), r.valor(2)});
+}
+
+} // namespace
+
+int ProximaCopiaAntiga()
+{
+    int n = 1;
+    while (ArquivoExiste(CaminhoNoPrograma(NomePrograma::CopiaAntiga(n))))
+        ++n;
+    return n;
+}
+
+frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
+{
+    using Fim = frmAbertura::FimAtualizacao;
+    if (!ArquivoExiste(CaminhoBanco()))
+        return Fim::Aguarda;
+    QCoreApplication::processEvents();
+    DefinePonteiro(Ponteiro::Ampulheta);
+    passo(abertura, QStringLiteral("Iniciando a exportação dos Dados, aguarde! ..."));
+    try {
+        VerificaArquivoDeDados(CaminhoBanco());
+    } catch (const Erro &e) {
+        interrompida(e.descricao());
+        return Fim::Encerra;
+    }
+
+    ResultadoExportacaoTodos exportados;
+    {
+        frmExpTodos exportacao(&abertura);
+        exportacao.Form_Load();
+        exportados = exportacao.resultado;
+        // Rows that did not reach their files would be lost: the old file stays in use.
+        exportacao.ui.Label2->setText(exportados.semFalhas()
+                                          ? QStringLiteral("Dados Exportados com Sucesso !")
+                                          : QStringLiteral("A exportação dos dados teve %1 falha(s).")
+                                                .arg(exportados.falhas.size()));
+        exportacao.exec();
+    }
+    if (!exportados.semFalhas()) {
+        interrompida(QStringLiteral("A exportação dos dados teve %1 falha(s).").arg(exportados.falhas.size()));
+        return Fim::Encerra;
+    }
+
+    passo(abertura, QStringLiteral("Preparando o banco de dados para a importação dos dados, aguarde!..."));
+    const QString dados = CaminhoBanco();
+    const QString antigo = CaminhoNoPrograma(NomePrograma::CopiaAntiga(ProximaCopiaAntiga()));
+    try {
+        renomeia(dados, antigo);
+        try {
+            renomeia(CaminhoBancoNovo(), dados);
+        } catch (...) {
+            renomeia(antigo, dados);
+            throw;
+        }
+    } catch (const std::exception &e) {
+        DefinePonteiro(Ponteiro::Padrao);
+        TrataErroPendente(e);
+        return Fim::Encerra;
+    }
+
+    passo(abertura, QStringLiteral("Iniciando a Importação dos Dados, aguarde! ..."));
+    DefinePonteiro(Ponteiro::Ampulheta);
+    bool importados = false;
+    {
+        frmImpTodos importacao(&abertura);
+        importacao.strTipoImp = QStringLiteral("I");
+        importacao.opcoes.complemento = [&](const EscopoBanco &copia, const ResultadoImportacaoTodos &r) {
+            // Every file the export wrote must have come back.
+            if (r.facs != exportados.facs || r.declaracoes != exportados.declaracoes)
+                throw Erro(NumeroErro::ErroBancoDados,
+                           QStringLiteral("Foram exportadas %1 FAC(s) e %2 declaração(ões), mas importadas %3 e %4.")
+                               .arg(exportados.facs)
+                               .arg(exportados.declaracoes)
+                               .arg(r.facs)
+                               .arg(r.declaracoes));
+            copiaIndices(copia, antigo);
+        };
+        importacao.Form_Load();
+        importacao.exec();
+        importados = importacao.resultado.aplicada();
+    }
+    if (!importados) {
+        // The new file took nothing: both files go back under their own names.
+        try {
+            renomeia(dados, CaminhoBancoNovo());
+            renomeia(antigo, dados);
+        } catch (const std::exception &e) {
+            DefinePonteiro(Ponteiro::Padrao);
+            TrataErroPendente(e);
+            return Fim::Encerra;
+        }
+        interrompida(QStringLiteral("A importação dos dados não foi concluída."));
+        return Fim::Encerra;
+    }
+
+    passo(abertura, QStringLiteral("Removendo Registros em Branco, aguarde!..."));
+    RemoveRegistroBranco();
+    passo(abertura, QStringLiteral("Verificando CFOP anterior a 01/2003, aguarde!..."));
+    SelecionaCfopIncorreto();
+    passo(abertura, QStringLiteral("Finalizando a instalação, aguarde!..."));
+    try {
+        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
+        const QString temporario = CaminhoNoPrograma(NomePrograma::TempComprimir);
+        if (ArquivoExiste(temporario) && !QFile::remove(temporario))
+            throw ErroArquivo(errno ? errno : EACCES, temporario);
+        CompactaArquivoBanco(dados, temporario);
+    } catch (const std::exception &e) {
+        // The data is complete and in place; only the compaction is missing.
+        TrataErroPendente(e);
+    }
+    QCoreApplication::processEvents();
+    MsgBox(QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), vbInformation | vbOKOnly, TituloAviso);
+    Globais::tp_impressao = 2;
+    // The version is the new file's from now on.
+    Globais::db_versao = LeParametrosAbertura(false, Globais::db_versao).db_versao;
+    return Fim::Concluida;
+}

@@ -1,0 +1,97 @@
+#include "frmImpTodos.h"
+
+#include "BancoArquivos.h"
+#include "BotoesJanela.h"
+#include "Globais.h"
+#include "MsgBox.h"
+#include "Ponteiro.h"
+#include "SelecionaPasta.h"
+#include "frmPrincipal.h"
+
+frmImpTodos::frmImpTodos(QWidget *parent) : QDialog(parent)
+{
+    ui.setupUi(this);
+    DefineBotoesJanela(this, ui.cmd_Continua);
+    connect(ui.cmd_Continua, &QPushButton::clicked, this, &frmImpTodos::cmd_Continua_Click);
+}
+
+void frmImpTodos::Form_Load()
+{
+    const QString pastaExport = JuntaCaminho(CaminhoNoPrograma(NomePrograma::Export), QString());
+    QString pasta = pastaExport;
+    if (strTipoImp != QLatin1String("I")) {
+        DefinePonteiro(Ponteiro::Padrao);
+        cancelada = true;
+        if (MsgBox(QStringLiteral("Será feita a importação das FAC's e das DECLARAÇÕES, para o Pelmora.!\n"
+                                  "Esta operação vai apagar todos os dados lançados no pelmora.\nDeseja continuar ?"),
+                   vbOKCancel, QStringLiteral("Fazer importação de Dados"))
+            == vbCancel) {
+            mostraDesfecho();
+            return;
+        }
+        const int origem = MsgBox(QStringLiteral("A pasta de origem dos arquivos é ") + PastaPrograma()
+                                      + QStringLiteral("/Export .\nDeseja fazer a importação apartir desta pasta ?"),
+                                  vbYesNoCancel, QStringLiteral("Pasta Origem"));
+        if (origem == vbNo)
+            pasta = SelecionaPasta(ModoPasta::Pasta);
+        if (origem == vbCancel || pasta.isEmpty()) {
+            mostraDesfecho();
+            return;
+        }
+        cancelada = false;
+        // Deleted in the working copy only: nothing is lost unless the import succeeds.
+        opcoes.apagaAntes = true;
+    }
+
+    DefinePonteiro(Ponteiro::Ampulheta);
+    AcompanhamentoImportacao acompanha;
+    acompanha.contagem = [this](int contagem) {
+        ui.txtTotalRegistros->setText(QString::number(contagem));
+        repaint();
+    };
+    acompanha.aviso = [](const QString &texto, const QString &titulo) {
+        DefinePonteiro(Ponteiro::Seta);
+        MsgBox(texto, vbOKOnly, titulo);
+        DefinePonteiro(Ponteiro::Ampulheta);
+    };
+    resultado = ImportaTodosDados(pasta, opcoes, acompanha);
+    DefinePonteiro(Ponteiro::Padrao);
+    mostraDesfecho();
+}
+
+void frmImpTodos::mostraDesfecho()
+{
+    ui.txtTotalRegistros->setText(QString::number(resultado.contagem));
+    const QString nadaAlterado = QStringLiteral(" Nenhum dado foi alterado.");
+    QStringList ocorrencias;
+    if (cancelada) {
+        ui.Label1->setText(QStringLiteral("Importação cancelada.") + nadaAlterado);
+    } else if (resultado.fim == FimImportacaoTodos::Falhou) {
+        ui.Label1->setText(QStringLiteral("A importação não foi concluída.") + nadaAlterado);
+        ocorrencias << resultado.erro;
+    } else if (resultado.fim == FimImportacaoTodos::Recusada) {
+        ui.Label1->setText(QStringLiteral("Importação não efetuada: %1 arquivo(s) recusado(s).")
+                               .arg(resultado.recusados.size())
+                           + nadaAlterado);
+    }
+    if (!resultado.aplicada() && !cancelada) {
+        for (const ArquivoRecusado &r : resultado.recusados)
+            ocorrencias << r.arquivo + QStringLiteral(":\n") + r.motivo;
+        ocorrencias << QStringLiteral("Arquivos lidos: %1 (FAC: %2, declarações: %3).")
+                           .arg(resultado.contagem)
+                           .arg(resultado.facs)
+                           .arg(resultado.declaracoes);
+    }
+    ui.txtOcorrencias->setPlainText(ocorrencias.join(QStringLiteral("\n\n")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    ui.txtOcorrencias->setVisible(!ocorrencias.isEmpty());
+}
+
+void frmImpTodos::cmd_Continua_Click() { accept(); }
+
+void ImportaTodosPeloMenu()
+{
+    frmImpTodos janela(frmPrincipal::instancia());
+    janela.strTipoImp = QStringLiteral("X");
+    janela.Form_Load();
+    janela.exec();
+}
