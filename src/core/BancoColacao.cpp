@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 
 #include <sqlite3.h>
 
@@ -60,7 +61,41 @@ int comparaNoMotor(void *, int bytesA, const void *a, int bytesB, const void *b)
     return compara(static_cast<const char16_t *>(a), bytesA / 2, static_cast<const char16_t *>(b), bytesB / 2);
 }
 
+void baseNoMotor(sqlite3_context *contexto, int, sqlite3_value **argumentos)
+{
+    if (sqlite3_value_type(argumentos[0]) == SQLITE_NULL) {
+        sqlite3_result_null(contexto);
+        return;
+    }
+    const auto *texto = static_cast<const char16_t *>(sqlite3_value_text16(argumentos[0]));
+    const int bytes = sqlite3_value_bytes16(argumentos[0]);
+    std::u16string base(size_t(bytes / 2), u'\0');
+    for (size_t i = 0; i < base.size(); ++i)
+        base[i] = primario(texto[i]);
+    sqlite3_result_text16(contexto, base.data(), int(base.size() * 2), SQLITE_TRANSIENT);
+}
+
 } // namespace
+
+QString TextoBasePtBr(QStringView texto)
+{
+    QString base(texto.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        base[i] = QChar(primario(texto.utf16()[i]));
+    return base;
+}
+
+QString EscapaPadraoLike(const QString &texto)
+{
+    QString padrao;
+    padrao.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            padrao += u'\\';
+        padrao += c;
+    }
+    return padrao;
+}
 
 int ComparaTextoPtBr(QStringView a, QStringView b)
 {
@@ -71,5 +106,8 @@ bool RegistraColacaoPtBr(sqlite3 *db)
 {
     return sqlite3_create_collation_v2(db, ColacaoPtBr.toLatin1().constData(), SQLITE_UTF16, nullptr, comparaNoMotor,
                                        nullptr)
-        == SQLITE_OK;
+            == SQLITE_OK
+        && sqlite3_create_function_v2(db, "PTBR_BASE", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                      nullptr, baseNoMotor, nullptr, nullptr, nullptr)
+            == SQLITE_OK;
 }

@@ -107,6 +107,13 @@ void desenha(QPainter &p, Figura figura)
         p.drawPolygon(QPolygonF{QPointF(2, 8), QPointF(4, 5), QPointF(9, 5), QPointF(11, 8)});
         seta(p, QPointF(9, 15), QPointF(21, 15), QColor(210, 0, 0));
         break;
+    case Figura::Lupa:
+        p.setPen(QPen(QColor(90, 60, 20), 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(14, 14, 21, 21);
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(QColor(200, 230, 255));
+        p.drawEllipse(QPointF(10, 10), 7, 7);
+        break;
     }
 }
 

@@ -12,6 +12,7 @@ enum class Figura {
     Disquete,           // submission file
     ComputadorSeta,     // export and import
     PastaSetaVermelha,  // close
+    Lupa,               // search a table
 };
 
 QIcon IconeFigura(Figura figura);
