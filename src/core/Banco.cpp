@@ -15,7 +15,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace {
 const QString Origem = QStringLiteral("Pelmora.Banco");
@@ -31,6 +33,10 @@ struct Conexao {
     sqlite3 *db = nullptr;
     int escopos = 0;
     int transacoes = 0;     // nesting depth, names the savepoints
+    // The engine dropped the open transaction (a full disk, an I/O error): every statement
+    // until the outermost transaction ends is refused with this error, so nothing of the
+    // rest of the work commits piece by piece.
+    std::optional<Erro> perdida;
     QHash<QString, sqlite3_stmt *> comandos;
     // The statement run last: a loop repeating one statement skips the hash of its text.
     QString ultimoSql;
@@ -69,13 +75,31 @@ Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
     if (!contexto.isEmpty())
         texto += QStringLiteral(" (") + contexto + QLatin1Char(')');
     int32_t numero = NumeroErro::ErroBancoDados;
+    const int sistema = db ? sqlite3_system_errno(db) : 0;
     switch (rc & 0xff) {
     case SQLITE_CONSTRAINT:
         if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
             numero = NumeroErroBanco::ChaveDuplicada;
         break;
     case SQLITE_CANTOPEN:
-        numero = NumeroErroBanco::ArquivoInacessivel;
+        numero = (sistema == EACCES || sistema == EPERM || sistema == EROFS) ? NumeroErro::PermissaoNegada
+               : (sistema == ENOSPC || sistema == EDQUOT)                    ? NumeroErro::DiscoCheio
+                                                                             : NumeroErroBanco::ArquivoInacessivel;
+        break;
+    // A full disk and a refused write carry the numbers every file writer of the program uses.
+    case SQLITE_FULL:
+        numero = NumeroErro::DiscoCheio;
+        break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        numero = NumeroErro::PermissaoNegada;
+        break;
+    case SQLITE_IOERR:
+        if (sistema == ENOSPC || sistema == EDQUOT)
+            numero = NumeroErro::DiscoCheio;
+        else if (sistema == EACCES || sistema == EPERM || sistema == EROFS)
+            numero = NumeroErro::PermissaoNegada;
         break;
     case SQLITE_ERROR:
         // A column the statement names but the table lacks is the engine's "item not found".
@@ -85,6 +109,10 @@ Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
     default:
         break;
     }
+    if (numero == NumeroErro::DiscoCheio)
+        texto = QStringLiteral("database or disk is full");
+    else if (numero == NumeroErro::PermissaoNegada)
+        texto = QStringLiteral("access permission denied");
     return Erro(numero, DescricaoErroMotor(texto), Origem);
 }
 
@@ -111,7 +139,7 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Modo
     // Opening must never create the file: a missing data file is an error, as it always was.
     if (!QFileInfo(caminho).isFile())
         throw Erro(NumeroErroBanco::ArquivoNaoEncontrado,
-                   QStringLiteral("unable to open database file (%1)").arg(caminho), Origem);
+                   QStringLiteral("O arquivo de dados não foi encontrado: ") + caminho, Origem);
 
     auto c = std::make_unique<Conexao>();
     c->chave = chave;
@@ -123,14 +151,14 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Modo
     c->bd.setDatabaseName(url.toString(QUrl::FullyEncoded));
     c->bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     if (!c->bd.open()) {
-        const QSqlError e = c->bd.lastError();
-        const QString texto = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        throw Erro(NumeroErroBanco::ArquivoInacessivel, texto + QStringLiteral(" (") + caminho + QLatin1Char(')'),
-                   Origem);
+        // Qt and the engine word the reason in English; the user reads the file's name.
+        throw Erro(NumeroErroBanco::ArquivoInacessivel,
+                   QStringLiteral("Não foi possível abrir o arquivo de dados: ") + caminho, Origem);
     }
     c->db = handleDe(c->bd);
     if (!c->db)
-        throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("SQLite driver without a native handle"), Origem);
+        throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("O acesso ao banco de dados não está disponível."),
+                   Origem);
 
     sqlite3_extended_result_codes(c->db, 1);
     // Values between double quotes are never taken for text: a misspelt name must fail.
@@ -147,8 +175,10 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Modo
 // Prepared statement taken from the connection's cache; reset and cleared when released.
 class Comando {
 public:
-    Comando(Conexao &c, const QString &sql) : m_db(c.db)
+    Comando(Conexao &c, const QString &sql) : m_c(c), m_db(c.db)
     {
+        if (c.perdida && c.transacoes > 0)
+            throw *c.perdida;
         if (c.ultimo && sql.constData() == c.ultimoSql.constData() && sql.size() == c.ultimoSql.size()) {
             m_stmt = c.ultimo;
             return;
@@ -165,13 +195,13 @@ public:
         const int rc = sqlite3_prepare_v3(m_db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT,
                                           &m_stmt, &resto);
         if (rc != SQLITE_OK)
-            throw erroDoMotor(m_db, rc);
+            falha(rc);
         if (!m_stmt)
-            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("empty statement"), Origem);
+            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("Comando vazio."), Origem);
         if (resto && QByteArray(resto).trimmed().size() > 0) {
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
-            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("one statement at a time: ") + sql, Origem);
+            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("Um comando por vez: ") + sql, Origem);
         }
         if (c.comandos.size() >= MaxComandosGuardados) {
             for (sqlite3_stmt *antigo : std::as_const(c.comandos))
@@ -186,6 +216,15 @@ public:
     {
         sqlite3_reset(m_stmt);
         sqlite3_clear_bindings(m_stmt);
+    }
+
+    // Throws the engine's error; a transaction the engine dropped with it is marked lost.
+    [[noreturn]] void falha(int rc)
+    {
+        Erro erro = erroDoMotor(m_db, rc);
+        if (m_c.transacoes > 0 && sqlite3_get_autocommit(m_db) && !m_c.perdida)
+            m_c.perdida = erro;
+        throw erro;
     }
     Comando(const Comando &) = delete;
     Comando &operator=(const Comando &) = delete;
@@ -242,7 +281,7 @@ public:
                 }
             }
             if (rc != SQLITE_OK)
-                throw erroDoMotor(m_db, rc);
+                falha(rc);
         }
     }
 
@@ -254,12 +293,13 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw erroDoMotor(m_db, rc);
+        falha(rc);
     }
 
     sqlite3_stmt *stmt() const { return m_stmt; }
 
 private:
+    Conexao &m_c;
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };
@@ -480,21 +520,35 @@ TransacaoBanco::~TransacaoBanco()
 {
     if (!m_aberta)
         return;
-    --m_banco.m_conexao->transacoes;
-    sqlite3 *db = m_banco.m_conexao->db;
+    Conexao &c = *m_banco.m_conexao;
+    --c.transacoes;
+    sqlite3 *db = c.db;
     const QByteArray nome = m_nome.toLatin1();
-    sqlite3_exec(db, ("ROLLBACK TO " + nome).constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, ("RELEASE " + nome).constData(), nullptr, nullptr, nullptr);
+    if (!c.perdida) {
+        const bool desfeita = sqlite3_exec(db, ("ROLLBACK TO " + nome).constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+                           && sqlite3_exec(db, ("RELEASE " + nome).constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        // A savepoint that cannot be undone must not let the work around it commit.
+        if (!desfeita)
+            c.perdida = erroDoMotor(db, sqlite3_errcode(db));
+    }
+    if (c.perdida && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (c.transacoes == 0)
+        c.perdida.reset();
 }
 
 void TransacaoBanco::confirma()
 {
     if (!m_aberta)
         return;
+    if (m_banco.m_conexao->perdida)
+        throw *m_banco.m_conexao->perdida;
     m_banco.executa(QStringLiteral("RELEASE ") + m_nome);
     m_aberta = false;
     --m_banco.m_conexao->transacoes;
 }
+
+bool TransacaoBanco::perdida() const { return m_banco.m_conexao->perdida.has_value(); }
 
 // ---------------------------------------------------------------- keyed edits
 
@@ -628,6 +682,8 @@ QString DescricaoErroMotor(const QString &texto)
     static const QRegularExpression tipo(QStringLiteral("cannot store \\w+ value in (\\w+) column \\w+\\.(\\w+)"));
     static const QRegularExpression unico(QStringLiteral("(?:UNIQUE|PRIMARY KEY) constraint failed: ([\\w.,\\s]+)"));
     static const QRegularExpression nulo(QStringLiteral("NOT NULL constraint failed: \\w+\\.(\\w+)"));
+    static const QRegularExpression semTabela(QStringLiteral("^no such table: (\\S+)"));
+    static const QRegularExpression semColuna(QStringLiteral("^no such column: (\\S+)"));
     QRegularExpressionMatch m = tipo.match(texto);
     if (m.hasMatch()) {
         const bool numero = m.captured(1) == QLatin1String("REAL") || m.captured(1) == QLatin1String("INTEGER");
@@ -640,5 +696,32 @@ QString DescricaoErroMotor(const QString &texto)
     m = nulo.match(texto);
     if (m.hasMatch())
         return QStringLiteral("O campo ") + m.captured(1) + QStringLiteral(" deve ser preenchido.");
+    m = semTabela.match(texto);
+    if (m.hasMatch())
+        return QStringLiteral("A tabela ") + m.captured(1) + QStringLiteral(" não existe no banco de dados.");
+    m = semColuna.match(texto);
+    if (m.hasMatch())
+        return QStringLiteral("O campo ") + m.captured(1) + QStringLiteral(" não existe no banco de dados.");
+
+    static const struct {
+        const char *motor;
+        const char16_t *usuario;
+    } conhecidos[] = {
+        {"database or disk is full", u"Disco cheio: não há espaço para gravar o banco de dados."},
+        {"attempt to write a readonly database", u"Permissão negada: o banco de dados não pode ser gravado."},
+        {"unable to open database file", u"Não foi possível abrir o arquivo do banco de dados."},
+        {"database disk image is malformed", u"O arquivo do banco de dados está danificado."},
+        {"file is not a database", u"O arquivo não é um banco de dados."},
+        {"database is locked", u"O banco de dados está em uso por outro programa."},
+        {"disk I/O error", u"Erro de leitura ou gravação no disco."},
+        {"interrupted", u"A operação no banco de dados foi interrompida por exceder o tempo limite."},
+        {"out of memory", u"Memória insuficiente."},
+        {"access permission denied", u"Permissão negada: o banco de dados não pode ser gravado."},
+        {"authorization denied", u"Permissão negada."},
+        {"not authorized", u"Permissão negada."},
+    };
+    for (const auto &c : conhecidos)
+        if (texto.startsWith(QLatin1String(c.motor)))
+            return QString::fromUtf16(c.usuario);
     return texto;
 }

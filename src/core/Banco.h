@@ -106,7 +106,10 @@ public:
     ~TransacaoBanco();                                  // rolls back when not confirmed
     TransacaoBanco(const TransacaoBanco &) = delete;
     TransacaoBanco &operator=(const TransacaoBanco &) = delete;
-    void confirma();                                    // commits (releases the savepoint)
+    void confirma();                                    // commits (releases the savepoint); throws Erro
+    // The engine dropped the whole transaction (a full disk): nothing of it will commit and
+    // every statement is refused until the outermost transaction ends.
+    bool perdida() const;
 
 private:
     const EscopoBanco &m_banco;

@@ -2,46 +2,78 @@
 
 #include "Banco.h"
 #include "BancoArquivos.h"
-#include "EsquemaBanco.h"
+#include "ConferenciaArquivo.h"
 #include "Erro.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
-Erro naoEhDados(const QString &caminho, const QString &motivo)
+const QString LF = QStringLiteral("\n");
+
+QString naoEhDados(const QString &caminho, const QString &motivo)
 {
-    return Erro(ErroNaoEhArquivoDeDados,
-                QStringLiteral("O arquivo escolhido não é um arquivo de dados do Pelmora:\n") + caminho
-                    + QStringLiteral("\n\n") + motivo,
-                QStringLiteral("Pelmora"));
+    return QStringLiteral("O arquivo escolhido não é um arquivo de dados do Pelmora:\n") + caminho
+         + QStringLiteral("\n\n") + motivo;
 }
 }
 
 QString CaminhoBancoNovo() { return CaminhoNoPrograma(NomePrograma::BancoNovo); }
 
-void VerificaArquivoDeDados(const QString &caminho)
+VersaoDoArquivo LeVersaoDoArquivo(const QString &caminho)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw naoEhDados(caminho, QStringLiteral("O arquivo não pode ser lido."));
-    // An SQLite file starts with this header; anything else (a Jet file included) is not ours.
-    if (arquivo.read(16) != QByteArray("SQLite format 3\0", 16))
-        throw naoEhDados(caminho, QStringLiteral("O formato do arquivo não é reconhecido."));
-    arquivo.close();
-
     try {
         EscopoBanco banco(caminho, ModoBanco::Leitura);
-        const Registros verificacao = banco.consulta(QStringLiteral("PRAGMA quick_check"));
-        if (verificacao.eof() || verificacao.texto(0) != QLatin1String("ok"))
-            throw naoEhDados(caminho, QStringLiteral("A estrutura do arquivo está danificada."));
-        if (!DiferencasDeEsquema(banco).isEmpty())
-            throw naoEhDados(caminho, QStringLiteral("As tabelas do arquivo não são as do Pelmora."));
-    } catch (const Erro &e) {
-        if (e.numero() == ErroNaoEhArquivoDeDados)
-            throw;
-        throw naoEhDados(caminho, QStringLiteral("O arquivo não pode ser aberto."));
+        if (banco.consulta(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                           {QStringLiteral("PARAMETRO"), QStringLiteral("db_versao")})
+                .inteiro(0)
+            == 0)
+            return {VersaoDoArquivo::SemCampo, QString()};
+        const Registros r = banco.consulta(QStringLiteral("SELECT db_versao FROM PARAMETRO"));
+        if (r.eof())
+            return {VersaoDoArquivo::SemCampo, QString()};
+        return {VersaoDoArquivo::Lida, r.texto(0)};
+    } catch (const Erro &) {
+        return {VersaoDoArquivo::Ilegivel, QString()};
     }
+}
+
+QString TextoVersaoIncorretaArquivo(int atual, const VersaoDoArquivo &versao)
+{
+    return QStringLiteral("Versão incorreta do banco de dados ...") + LF + QStringLiteral("Versão Atual.: ")
+         + QString::number(atual) + LF
+         + (versao.estado == VersaoDoArquivo::Lida ? QStringLiteral("Versão que sendo Recuperada.: ") + versao.valor
+                                                   : QStringLiteral("Versão que sendo Recuperada é anterior a Atual "));
+}
+
+QString RecusaArquivoDeDados(const QString &caminho, const QString &mostrado, int versaoAtual)
+{
+    if (const ConferenciaArquivo c = ConfereEstruturaDoArquivo(caminho))
+        return naoEhDados(mostrado, c.motivo);
+    const VersaoDoArquivo versao = LeVersaoDoArquivo(caminho);
+    // A file whose version cannot be read at all is told apart by its layout below.
+    if (versao.estado != VersaoDoArquivo::Ilegivel
+        && !(versao.estado == VersaoDoArquivo::Lida && versao.valor == QString::number(versaoAtual)))
+        return TextoVersaoIncorretaArquivo(versaoAtual, versao);
+    if (const ConferenciaArquivo c = ConfereLayoutDoArquivo(caminho))
+        return naoEhDados(mostrado, c.motivo);
+    return QString();
+}
+
+QString RecusaArquivoNoLugar(const QString &caminho)
+{
+    if (const ConferenciaArquivo c = ConfereEstruturaDoArquivo(caminho))
+        return QStringLiteral("O arquivo de dados não pode ser usado:\n") + caminho + QStringLiteral("\n\n")
+             + c.motivo;
+    return QString();
+}
+
+void VerificaArquivoDeDados(const QString &caminho)
+{
+    ConferenciaArquivo c = ConfereEstruturaDoArquivo(caminho);
+    if (!c)
+        c = ConfereLayoutDoArquivo(caminho);
+    if (c)
+        throw Erro(ErroNaoEhArquivoDeDados, naoEhDados(caminho, c.motivo), QStringLiteral("Pelmora"));
 }
 
 bool MesmoCaminho(const QString &a, const QString &b)

@@ -172,8 +172,12 @@ void SelecionaCfopIncorreto()
                 try {
                     reagrupa(banco, grupos, r.texto(0), r.texto(1));
                 } catch (const std::exception &e) {
-                    // One declaration's failure ends its own conversion only.
+                    // One declaration's failure ends its own conversion only, unless the engine
+                    // dropped the whole run (a full disk): then nothing of it is kept, and the
+                    // failure is told once.
                     MostraErroRotina(e, TituloOrganiza);
+                    if (execucao.perdida())
+                        return;
                     DefinePonteiro(Ponteiro::Ampulheta);
                 }
             }

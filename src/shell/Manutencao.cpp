@@ -13,6 +13,7 @@
 #include "SelecionaPasta.h"
 #include "TrataErro.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -74,9 +75,16 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
     if (ArquivoExiste(temporario))
         throw Erro(NumeroErroManutencao::ArquivoJaExiste, QStringLiteral("O arquivo já existe: ") + temporario);
     ArquivoProvisorio provisorio(temporario);
-    {
+    try {
         EscopoBanco origem(banco);
         origem.executa(QStringLiteral("VACUUM INTO ?"), {temporario});
+    } catch (const Erro &e) {
+        // Reported as every other writer of the program reports a full disk or a refused write.
+        if (e.numero() == NumeroErro::DiscoCheio)
+            throw ErroArquivo(ENOSPC, temporario);
+        if (e.numero() == NumeroErro::PermissaoNegada)
+            throw ErroArquivo(EACCES, temporario);
+        throw;
     }
     if (conferir) {
         const QString problema = problemaDeEstrutura(temporario);
@@ -140,33 +148,26 @@ void criaPastaSeFalta(const QString &pasta)
         throw ErroArquivo(errno, pasta);
 }
 
-// What the copy's PARAMETRO says of its version.
-struct VersaoDaCopia {
-    enum { Lida, SemCampo, Ilegivel } estado;
-    QString valor;
-};
-
-VersaoDaCopia versaoDaCopia(const QString &arquivo)
-{
-    try {
-        EscopoBanco copia(arquivo, ModoBanco::Leitura);
-        if (copia.consulta(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                           {QStringLiteral("PARAMETRO"), QStringLiteral("db_versao")})
-                .inteiro(0)
-            == 0)
-            return {VersaoDaCopia::SemCampo, QString()};
-        const Registros r = copia.consulta(QStringLiteral("SELECT db_versao FROM PARAMETRO"));
-        if (r.eof())
-            return {VersaoDaCopia::SemCampo, QString()};
-        return {VersaoDaCopia::Lida, r.texto(0)};
-    } catch (const Erro &) {
-        return {VersaoDaCopia::Ilegivel, QString()};
-    }
-}
-
 } // namespace
 
 void CompactaArquivoBanco(const QString &banco, const QString &temporario) { reconstroi(banco, temporario, false); }
+
+void RemoveSobrasDeOperacoes()
+{
+    const auto removeComJornais = [](const QString &arquivo) {
+        for (const QString &sufixo : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (QFileInfo(arquivo + sufixo).isFile())
+                QFile::remove(arquivo + sufixo);
+    };
+    if (QFileInfo(CaminhoBanco()).isFile())
+        removeComJornais(CaminhoNoPrograma(NomePrograma::TempComprimir));
+    removeComJornais(CaminhoNoPrograma(TempRestaurar));
+    for (const QString &pasta : {PastaPrograma(), pastaBackup()}) {
+        const QDir dir(pasta);
+        for (const QString &nome : dir.entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')}, QDir::Files))
+            QFile::remove(dir.filePath(nome));
+    }
+}
 
 void CorrigeArquivoBanco(const QString &banco, const QString &temporario)
 {
@@ -309,30 +310,11 @@ void RestaurarCopiaSeguranca()
         const QString provisorio = CaminhoNoPrograma(TempRestaurar);
         ArquivoProvisorio guarda(provisorio);
         CopiaArquivo(copia, provisorio);
-        const QString atual = QString::number(Globais::db_versao);
-        const VersaoDaCopia versao = versaoDaCopia(provisorio);
-        const bool mesmaVersao = versao.estado == VersaoDaCopia::Lida && versao.valor == atual;
-        // A copy of another version is refused as such; any other copy must be one of our data
-        // files, whole, before it may replace the data file.
-        if (mesmaVersao || versao.estado == VersaoDaCopia::Ilegivel) {
-            try {
-                VerificaArquivoDeDados(provisorio);
-            } catch (const Erro &e) {
-                if (e.numero() != ErroNaoEhArquivoDeDados)
-                    throw;
-                DefinePonteiro(Ponteiro::Padrao);
-                MsgBox(QString(e.descricao()).replace(provisorio, copia), vbOKOnly | vbExclamation, TituloErroBackup);
-                return;
-            }
-        }
-        if (!mesmaVersao) {
+        // Nothing of the copy is read before its structure passed; then its version, then its layout.
+        const QString recusa = RecusaArquivoDeDados(provisorio, copia, Globais::db_versao);
+        if (!recusa.isEmpty()) {
             DefinePonteiro(Ponteiro::Padrao);
-            MsgBox(QStringLiteral("Versão incorreta do banco de dados ...") + LF + QStringLiteral("Versão Atual.: ") + atual
-                       + LF
-                       + (versao.estado == VersaoDaCopia::Lida
-                              ? QStringLiteral("Versão que sendo Recuperada.: ") + versao.valor
-                              : QStringLiteral("Versão que sendo Recuperada é anterior a Atual ")),
-                   vbOKOnly | vbExclamation, TituloErroBackup);
+            MsgBox(recusa, vbOKOnly | vbExclamation, TituloErroBackup);
             return;
         }
         const QString banco = CaminhoBanco();

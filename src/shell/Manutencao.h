@@ -23,6 +23,12 @@ void RestaurarCopiaSeguranca();
 // removed, no pointer change; throws Erro.
 void CompactaNaSaida();
 
+// Removes what an operation of the program left behind when the program stopped in its middle
+// (the compaction's and the restore's working files, a copy's temporary file in the program
+// folder or in Backup, their journals): run at start-up, once the single-instance lock is held.
+// A working file of the compaction stays while there is no data file beside it.
+void RemoveSobrasDeOperacoes();
+
 // Rewrites the data file compactly into the working file and puts that in its place in one
 // step; the data file stays as it was on any failure. Refuses while a connection to it is
 // open and when the working file already exists (which it never deletes); throws Erro.

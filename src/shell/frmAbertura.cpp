@@ -7,6 +7,7 @@
 #include "Escolhas.h"
 #include "Erro.h"
 #include "Globais.h"
+#include "Manutencao.h"
 #include "MsgBox.h"
 #include "Parametros.h"
 #include "Ponteiro.h"
@@ -14,10 +15,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -161,6 +164,8 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                    vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
         return Resultado::Encerrar;
     }
+    // A compaction or a copy cut short by a crash must not stand in the way of the next one.
+    RemoveSobrasDeOperacoes();
 
     // 2. A new installation left an empty data file beside (or instead of) the user's.
     bool aguardaBotao = false;
@@ -192,14 +197,11 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                                                     QStringLiteral("Contribuinte.mdb"), {QStringLiteral("*.mdb")}});
                     if (escolhido.isEmpty())
                         break;
-                    try {
-                        VerificaArquivoDeDados(escolhido);
+                    // The file must be ours, whole, and of the program's own version.
+                    const QString recusa = RecusaArquivoDeDados(escolhido, escolhido, VersaoBancoEsperada);
+                    if (recusa.isEmpty())
                         break;
-                    } catch (const Erro &e) {
-                        if (e.numero() != ErroNaoEhArquivoDeDados)
-                            throw;
-                        MsgBox(e.descricao(), vbCritical | vbOKOnly, QStringLiteral("Localizar banco de Dados"));
-                    }
+                    MsgBox(recusa, vbCritical | vbOKOnly, QStringLiteral("Localizar banco de Dados"));
                 }
                 if (!escolhido.isEmpty()) {
                     {
@@ -226,7 +228,15 @@ frmAbertura::Resultado frmAbertura::Form_Load()
         return Resultado::Encerrar;
     }
 
-    // 3. Parameters and version.
+    // 3. Parameters and version, once the data file in place proved to be a whole database:
+    // an empty, foreign or damaged file is named as such, not as a wrong version.
+    if (QFileInfo(CaminhoBanco()).isFile()) {
+        const QString recusa = RecusaArquivoNoLugar(CaminhoBanco());
+        if (!recusa.isEmpty()) {
+            MsgBox(recusa, vbCritical | vbOKOnly, QStringLiteral("Atenção!"));
+            return Resultado::Encerrar;
+        }
+    }
     const bool semMigracao = ArquivoExiste(CaminhoBanco()) && !ArquivoExiste(CaminhoBancoNovo());
     const LeituraParametros lidos = LeParametrosAbertura(semMigracao, Globais::db_versao);
     Globais::tp_impressao = lidos.tp_impressao;
@@ -245,6 +255,10 @@ frmAbertura::Resultado frmAbertura::Form_Load()
 
 void frmAbertura::tmrTimer_Timer()
 {
+    // A box of this window's own handler is open (its loop runs this tick): handing over now
+    // would delete the window under that handler. The next tick tries again.
+    if (m_emManipulador)
+        return;
     tmrTimer->stop();
     emit prontaParaPrincipal();
 }
@@ -264,6 +278,7 @@ void frmAbertura::DefineAtualizaBancoDados(std::function<FimAtualizacao(frmAbert
 
 void frmAbertura::cmdContinua_Click()
 {
+    const QScopedValueRollback emManipulador(m_emManipulador, true);
     if (atualizacao()) {
         switch (atualizacao()(*this)) {
         case FimAtualizacao::Aguarda: break;

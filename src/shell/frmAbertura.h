@@ -69,6 +69,7 @@ private:
     void leParametros();
 
     std::unique_ptr<QLockFile> m_trava;
+    bool m_emManipulador = false; // a handler of this window is running (a box may be open)
 };
 
 // Takes the single-instance lock of the program folder. Null when it could not be taken; then

@@ -4,6 +4,7 @@
 #include "BancoRotinas.h"
 #include "Erro.h"
 #include "ErroLancado.h"
+#include "FalhaDiscoBanco.h"
 #include "Globais.h"
 
 #include <QDir>
@@ -54,6 +55,9 @@ private slots:
     void valoresComAspasVoltamIguais();
     void transacaoDesfazGravacaoQueFalha();
     void transacaoAninhadaDesfazSoASuaParte();
+    void transacaoPerdidaNaoConfirmaNada_data();
+    void transacaoPerdidaNaoConfirmaNada();
+    void falhasDoDiscoComNumerosDosArquivos();
     void instantaneoPermiteGravarDuranteLeitura();
     void aspasDuplasNaoSaoTexto();
     void colacaoPtBrOrdenaComoLeitor();
@@ -135,7 +139,7 @@ void TstBanco::escoposAninhadosCompartilhamConexao()
         QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 2);
         QCOMPARE(leitura.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 1);
         QCOMPARE(ErroLancado([&] { leitura.executa(QStringLiteral("DELETE FROM Linha")); }),
-                 NumeroErro::ErroBancoDados);
+                 NumeroErro::PermissaoNegada);
     }
 
     // Another file has its own connection.
@@ -193,7 +197,7 @@ void TstBanco::camposPorNomePosicaoEErros()
         banco.consulta(QStringLiteral("SELECT * FROM Inexistente"));
         QFAIL("no error");
     } catch (const Erro &e) {
-        QCOMPARE(e.descricao(), QStringLiteral("no such table: Inexistente"));
+        QCOMPARE(e.descricao(), QStringLiteral("A tabela Inexistente não existe no banco de dados."));
     }
 }
 
@@ -266,6 +270,91 @@ void TstBanco::transacaoAninhadaDesfazSoASuaParte()
     }
     Registros rs = banco.consulta(QStringLiteral("SELECT group_concat(Co_Operacao, '') FROM Linha"));
     QCOMPARE(rs.texto(0), QStringLiteral("AC"));
+}
+
+void TstBanco::transacaoPerdidaNaoConfirmaNada_data()
+{
+    QTest::addColumn<bool>("discoCheio");
+    // The engine drops the whole transaction on a full disk met while spilling its cache, and
+    // on a statement that asks for it; in both the savepoints are gone.
+    QTest::newRow("disk full") << true;
+    QTest::newRow("rolled back by the engine") << false;
+}
+
+void TstBanco::transacaoPerdidaNaoConfirmaNada()
+{
+    QFETCH(bool, discoCheio);
+    FalhaDiscoBanco falha(FalhaDiscoBanco::DiscoCheio, "Contribuinte.mdb", false);
+    EscopoBanco banco;
+    banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('0', 'antes')"));
+    banco.executa(QStringLiteral("PRAGMA cache_size = 1"));
+    {
+        TransacaoBanco externa(banco);
+        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'A')"));
+        {
+            TransacaoBanco aninhada(banco);
+            if (discoCheio) {
+                falha.arma();
+                const int numero = ErroLancado([&] {
+                    for (int i = 0; i < 2000; ++i)
+                        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Nome) "
+                                                     "VALUES ('2', ?, ?)"),
+                                      {QString::number(i), QString(200, QLatin1Char('x'))});
+                });
+                QCOMPARE(numero, NumeroErro::DiscoCheio);
+                QVERIFY(falha.falhas() > 0);
+                falha.arma(false);
+            } else {
+                QCOMPARE(ErroLancado([&] {
+                             banco.executa(QStringLiteral("INSERT OR ROLLBACK INTO Linha (Co_Inscricao, Co_Operacao) "
+                                                          "VALUES ('1', 'A')"));
+                         }),
+                         NumeroErroBanco::ChaveDuplicada);
+            }
+            QVERIFY(aninhada.perdida());
+        } // its savepoint no longer exists
+        QVERIFY(externa.perdida());
+        // Nothing after the loss commits on its own, and the enclosing work cannot commit.
+        QVERIFY(ErroLancado([&] {
+                    banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('3', 'B')"));
+                }) != 0);
+        QVERIFY(ErroLancado([&] { TransacaoBanco outra(banco); }) != 0);
+        QVERIFY(ErroLancado([&] { externa.confirma(); }) != 0);
+    }
+    // The whole transaction is gone, the connection works again, and what came before stays.
+    QCOMPARE(banco.consulta(QStringLiteral("SELECT group_concat(Co_Operacao, ',') FROM Linha")).texto(0),
+             QStringLiteral("antes"));
+    TransacaoBanco nova(banco);
+    banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('4', 'C')"));
+    nova.confirma();
+    QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 2);
+}
+
+void TstBanco::falhasDoDiscoComNumerosDosArquivos()
+{
+    // A full disk and a refused write carry the numbers and words of every writer of the program.
+    FalhaDiscoBanco cheio(FalhaDiscoBanco::DiscoCheio, "Contribuinte.mdb");
+    EscopoBanco banco;
+    {
+        try {
+            banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'A')"));
+            QFAIL("no error");
+        } catch (const Erro &e) {
+            QCOMPARE(e.numero(), NumeroErro::DiscoCheio);
+            QCOMPARE(e.descricao(), QStringLiteral("Disco cheio: não há espaço para gravar o banco de dados."));
+        }
+    }
+    cheio.arma(false);
+    const QString destino = m_pasta->filePath(QStringLiteral("copia.mdb"));
+    FalhaDiscoBanco falha(FalhaDiscoBanco::PastaSomenteLeitura, "copia.mdb");
+    try {
+        banco.executa(QStringLiteral("VACUUM INTO ?"), {destino});
+        QFAIL("no error");
+    } catch (const Erro &e) {
+        QCOMPARE(e.numero(), NumeroErro::PermissaoNegada);
+        QCOMPARE(e.descricao(), QStringLiteral("Permissão negada: o banco de dados não pode ser gravado."));
+    }
+    QVERIFY(!QFile::exists(destino));
 }
 
 void TstBanco::instantaneoPermiteGravarDuranteLeitura()

@@ -20,7 +20,16 @@ private slots:
                                      << "Já existe um registro com esta chave (T.a, T.b).";
         QTest::newRow("missing value") << "NOT NULL constraint failed: INDICE.da_indice"
                                        << "O campo da_indice deve ser preenchido.";
-        QTest::newRow("anything else unchanged") << "no such table: PARAMETRO" << "no such table: PARAMETRO";
+        QTest::newRow("missing table") << "no such table: PARAMETRO"
+                                       << "A tabela PARAMETRO não existe no banco de dados.";
+        QTest::newRow("missing column") << "no such column: db_versao"
+                                        << "O campo db_versao não existe no banco de dados.";
+        QTest::newRow("damaged file") << "database disk image is malformed"
+                                      << "O arquivo do banco de dados está danificado.";
+        QTest::newRow("not a database") << "file is not a database" << "O arquivo não é um banco de dados.";
+        QTest::newRow("cannot open") << "unable to open database file"
+                                     << "Não foi possível abrir o arquivo do banco de dados.";
+        QTest::newRow("any other text unchanged") << "falha simulada" << "falha simulada";
     }
     void descricoes()
     {

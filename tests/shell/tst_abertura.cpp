@@ -1,3 +1,4 @@
+#include "ArquivosDefeituosos.h"
 #include "Banco.h"
 #include "BancoTeste.h"
 #include "Globais.h"
@@ -6,7 +7,9 @@
 #include "Arranque.h"
 #include "frmAbertura.h"
 #include "frmPrincipal.h"
+#include "Manutencao.h"
 #include "MsgBox.h"
+#include "Respondedor.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,7 +17,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLockFile>
+#include <QPointer>
 #include <QProcess>
+#include <QElapsedTimer>
+#include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -75,6 +81,10 @@ private slots:
     void segundaInstanciaComPrincipalAberta();
     void travaAbandonada();
     void pastaSemGravacao();
+    void arquivoNoLugarDefeituoso_data();
+    void arquivoNoLugarDefeituoso();
+    void sobrasRemovidasNaAbertura();
+    void continuarDuranteOSegundoFinal();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -115,7 +125,7 @@ void TstAbertura::resultados_data()
     QTest::newRow("both, old file without version") << "sem/1" << true << 0 << "-" << "" << int(R::AguardaBotao)
                                                     << ambos << 1 << 47 << aviso;
     QTest::newRow("only new: OK and a file chosen") << "" << true << int(vbOK) << "escolhido.mdb" << ""
-                                                    << int(R::AguardaBotao) << ambos << 1 << 46 << aviso;
+                                                    << int(R::AguardaBotao) << ambos << 1 << 47 << aviso;
     QTest::newRow("only new: OK, dialog cancelled") << "" << true << int(vbOK) << "" << "" << int(R::MostraPrincipal)
                                                     << dados << 2 << 47 << "@naoEncontrado";
     QTest::newRow("only new: Cancel") << "" << true << int(vbCancel) << "-" << "" << int(R::MostraPrincipal) << dados
@@ -154,7 +164,7 @@ void TstAbertura::resultados()
     QTemporaryDir outra;
     QString caminhoEscolhido;
     if (!escolhido.isEmpty() && escolhido != "-") {
-        criaBanco(outra.path(), escolhido, "46", "1");
+        criaBanco(outra.path(), escolhido, "47", "1");
         caminhoEscolhido = outra.filePath(escolhido);
     }
 
@@ -198,6 +208,11 @@ void TstAbertura::arquivoEscolhidoQueNaoEhDados_data()
     QTest::addColumn<QString>("motivo");
     QTest::newRow("another format") << "jet" << "O formato do arquivo não é reconhecido.";
     QTest::newRow("another database") << "sqlite" << "As tabelas do arquivo não são as do Pelmora.";
+    for (const QString &t : defeituosos::tipos())
+        QTest::newRow(qPrintable(t)) << t << defeituosos::motivo(t);
+    // The restore's version rule: a data file of another version is not taken in either.
+    QTest::newRow("version 46") << "46" << "";
+    QTest::newRow("no version field") << "sem" << "";
 }
 
 void TstAbertura::arquivoEscolhidoQueNaoEhDados()
@@ -211,9 +226,14 @@ void TstAbertura::arquivoEscolhidoQueNaoEhDados()
         QFile f(falso);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Standard Jet DB\0 not ours", 25);
+    } else if (defeituosos::tipos().contains(tipo)) {
+        defeituosos::cria(falso, tipo);
+    } else if (tipo == "46" || tipo == "sem") {
+        criaBanco(outra.path(), "Contribuinte.mdb", tipo, "1");
     } else {
         QProcess sqlite;
-        sqlite.start("sqlite3", {falso, "CREATE TABLE PARAMETRO(x); CREATE TABLE outra(y);"});
+        sqlite.start("sqlite3", {falso, "CREATE TABLE PARAMETRO(tp_impressao, in_mostrardialogo, db_versao); "
+                                     "INSERT INTO PARAMETRO VALUES ('1', 'N', 47); CREATE TABLE outra(y);"});
         QVERIFY(sqlite.waitForFinished());
         QCOMPARE(sqlite.exitCode(), 0);
     }
@@ -222,12 +242,18 @@ void TstAbertura::arquivoEscolhidoQueNaoEhDados()
     roteiro.espera(Localizar, "Localizar banco de Dados", vbOK);
     escolhas.esperaArquivo("Localiza Base de Dados", falso);
     // Refused, then asked again; this time the user gives up.
-    roteiro.espera("O arquivo escolhido não é um arquivo de dados do Pelmora:\n" + falso + "\n\n" + motivo,
-                   "Localizar banco de Dados", vbOK, vbCritical | vbOKOnly);
+    const QString recusa = !motivo.isEmpty()
+        ? "O arquivo escolhido não é um arquivo de dados do Pelmora:\n" + falso + "\n\n" + motivo
+        : "Versão incorreta do banco de dados ...\nVersão Atual.: 47\nVersão que sendo Recuperada"
+              + QString(tipo == "46" ? ".: 46" : " é anterior a Atual ");
+    roteiro.espera(recusa, "Localizar banco de Dados", vbOK, vbCritical | vbOKOnly);
     roteiro.espera(Localizar, "Localizar banco de Dados", vbCancel);
 
     frmAbertura janela;
+    QElapsedTimer relogio;
+    relogio.start();
     QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+    QVERIFY2(relogio.elapsed() < 1000, qPrintable(QString::number(relogio.elapsed())));
     // Nothing of the refused file was copied: the empty new file became the data file.
     QCOMPARE(arquivos(m_pasta), QStringList{"Contribuinte.mdb"});
     QFile f(m_pasta + "/Contribuinte.mdb");
@@ -356,6 +382,101 @@ void TstAbertura::pastaSemGravacao()
     frmAbertura janela;
     QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::Encerrar);
     QVERIFY(!QFileInfo::exists(pasta));
+}
+
+void TstAbertura::arquivoNoLugarDefeituoso_data()
+{
+    QTest::addColumn<QString>("tipo");
+    for (const QString &t : {QStringLiteral("vazio"), QStringLiteral("texto"), QStringLiteral("indice"),
+                             QStringLiteral("visao"), QStringLiteral("wal")})
+        QTest::newRow(qPrintable(t)) << t;
+}
+
+void TstAbertura::arquivoNoLugarDefeituoso()
+{
+    // Named for what it is, not as a wrong version "0"; the file is left as it was.
+    QFETCH(QString, tipo);
+    const QString banco = m_pasta + "/Contribuinte.mdb";
+    defeituosos::cria(banco, tipo);
+    QFile f(banco);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    RoteiroMsgBox roteiro;
+    roteiro.espera("O arquivo de dados não pode ser usado:\n" + banco + "\n\n" + defeituosos::motivo(tipo), "Atenção!",
+                   vbOK, vbCritical | vbOKOnly);
+    frmAbertura janela;
+    QElapsedTimer relogio;
+    relogio.start();
+    QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::Encerrar);
+    QVERIFY2(relogio.elapsed() < 1000, qPrintable(QString::number(relogio.elapsed())));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), antes);
+    QCOMPARE(arquivos(m_pasta), QStringList{"Contribuinte.mdb"});
+}
+
+void TstAbertura::sobrasRemovidasNaAbertura()
+{
+    // A compaction and a copy cut short by a crash left their working files behind.
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    {
+        EscopoBanco banco(m_pasta + "/Contribuinte.mdb");
+        banco.executa("UPDATE PARAMETRO SET in_mostrardialogo = 'N'");
+        banco.executa("VACUUM INTO ?", {m_pasta + "/TempComprimir.mdb"});
+    }
+    QDir().mkpath(m_pasta + "/Backup");
+    const QStringList sobras{"TempComprimir.mdb-journal", "TempRestaurar.mdb", "Contribuinte.mdb.pelmora-tmp.a1B2c3",
+                             "Backup/contribuinte.mdb.pelmora-tmp.x9Y8z7"};
+    for (const QString &s : sobras) {
+        QFile f(m_pasta + "/" + s);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("sobra");
+    }
+    frmAbertura janela;
+    QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+    QCOMPARE(arquivos(m_pasta), QStringList{"Contribuinte.mdb"});
+    QVERIFY(QDir(m_pasta + "/Backup").isEmpty());
+    // The compaction works again (it never deletes a working file it finds).
+    CompactaNaSaida();
+    QCOMPARE(arquivos(m_pasta), QStringList{"Contribuinte.mdb"});
+}
+
+void TstAbertura::continuarDuranteOSegundoFinal()
+{
+    // After a cancelled open-file dialog the frame and its buttons stay up while the timer runs.
+    // "Continuar" clicked then shows a box; the timer's tick during that box used to hand over
+    // to the main window and delete this window under the running handler.
+    CriaBancoDeTeste(m_pasta, "Contribuinte_novo.mdb");
+    RoteiroMsgBox roteiro;
+    RoteiroEscolhas escolhas;
+    roteiro.espera(Localizar, "Localizar banco de Dados", vbOK, vbOKCancel);
+    escolhas.esperaArquivo("Localiza Base de Dados", QString());
+    QPointer<frmAbertura> abertura = new frmAbertura;
+    connect(abertura, &frmAbertura::prontaParaPrincipal, this, [abertura] { AbrePrincipal(abertura); });
+    QCOMPARE(abertura->Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+    roteiro.descarta();
+    {
+        EscopoBanco banco(m_pasta + "/Contribuinte.mdb");
+        banco.executa("UPDATE PARAMETRO SET in_mostrardialogo = 'N'");
+    }
+    abertura->show();
+    bool respondeu = false;
+    {
+        // The user reads the box for longer than the timer's second.
+        RespondedorNoEscopo<RespondedorMsgBox> lendo(InstalaRespondedorMsgBox, [&](const PedidoMsgBox &) {
+            QTest::qWait(1300);
+            respondeu = true;
+            return int(vbOK);
+        });
+        abertura->cmdContinua->click();
+    }
+    QVERIFY(respondeu);
+    QVERIFY(abertura);
+    QVERIFY(!frmPrincipal::instancia());
+    // Once the handler is over, the next tick hands over as usual.
+    QTRY_VERIFY_WITH_TIMEOUT(frmPrincipal::instancia(), 3000);
+    QTRY_VERIFY(!abertura);
+    delete frmPrincipal::instancia();
 }
 
 QTEST_MAIN(TstAbertura)

@@ -1,6 +1,8 @@
 // Compaction, repair, safety copy and restore of the data file.
 
 #include "Manutencao.h"
+#include "ArquivosDefeituosos.h"
+#include "FalhaDiscoBanco.h"
 #include "FixtureBanco.h"
 #include "Respondedor.h"
 #include "RoteiroMsgBox.h"
@@ -176,6 +178,10 @@ private slots:
     void restauracaoRecusada_data();
     void restauracaoRecusada();
     void restauracaoComFalha();
+    void restauracaoDeArquivoDefeituoso_data();
+    void restauracaoDeArquivoDefeituoso();
+    void compactacaoComDiscoCheioOuPastaSomenteLeitura_data();
+    void compactacaoComDiscoCheioOuPastaSomenteLeitura();
 };
 
 void TstManutencao::compactaNaSaidaMantemTudo()
@@ -516,6 +522,72 @@ void TstManutencao::restauracaoComFalha()
                                           "Feche todas as janelas e tente novamente.")));
     }
     QCOMPARE(ConteudoDe(pasta.banco()), antes);
+    QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
+}
+
+void TstManutencao::restauracaoDeArquivoDefeituoso_data()
+{
+    QTest::addColumn<QString>("tipo");
+    for (const QString &t : defeituosos::tipos())
+        QTest::newRow(qPrintable(t)) << t;
+}
+
+void TstManutencao::restauracaoDeArquivoDefeituoso()
+{
+    QFETCH(QString, tipo);
+    PastaComBanco pasta;
+    QTemporaryDir origem;
+    const QString copia = origem.filePath(QStringLiteral("contribuinte.mdb"));
+    defeituosos::cria(copia, tipo);
+    const QByteArray antes = ConteudoDe(pasta.banco());
+    RespostaPasta resposta(origem.path() + QLatin1Char('/'));
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes)
+            .espera(PastaOrigem(), QStringLiteral("Pasta origem"), vbNo)
+            .espera(QStringLiteral("O arquivo escolhido não é um arquivo de dados do Pelmora:\n") + copia
+                        + QStringLiteral("\n\n") + defeituosos::motivo(tipo),
+                    ErroBackup, vbOK, vbOKOnly | vbExclamation);
+        RestaurarCopiaSeguranca();
+    }
+    QVERIFY2(relogio.elapsed() < 1000, qPrintable(QString::number(relogio.elapsed())));
+    QCOMPARE(ConteudoDe(pasta.banco()), antes);
+    QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
+}
+
+void TstManutencao::compactacaoComDiscoCheioOuPastaSomenteLeitura_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("descricao");
+    QTest::newRow("disk full") << int(FalhaDiscoBanco::DiscoCheio) << int(NumeroErro::DiscoCheio)
+                               << QStringLiteral("Disco cheio: ");
+    QTest::newRow("read-only folder") << int(FalhaDiscoBanco::PastaSomenteLeitura) << int(NumeroErro::PermissaoNegada)
+                                      << QStringLiteral("Permissão negada: ");
+}
+
+void TstManutencao::compactacaoComDiscoCheioOuPastaSomenteLeitura()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, numero);
+    QFETCH(QString, descricao);
+    PastaComBanco pasta;
+    Fragmenta();
+    const QByteArray antes = ConteudoDe(pasta.banco());
+    const QString temp = pasta.caminho(NomePrograma::TempComprimir);
+    FalhaDiscoBanco falha(FalhaDiscoBanco::Tipo(tipo), NomePrograma::TempComprimir.toUtf8());
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes)
+            .espera(QStringLiteral("Erro compactando-se o banco de dados.\n\n") + LinhasDoErro(numero, descricao + temp),
+                    Atencao, vbOK, vbOKOnly);
+        CompactarBancoDados();
+    }
+    QVERIFY(falha.falhas() > 0);
+    QCOMPARE(ConteudoDe(pasta.banco()), antes);
+    QVERIFY(!ArquivoExiste(temp));
     QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
 }
 

@@ -311,7 +311,7 @@ void TstPrincipal::parametrosComFalha()
     }
     Globais::tp_impressao = 2;
     RoteiroMsgBox roteiro;
-    roteiro.espera("Ocorreu o seguinte erro : 3049\nno such table: PARAMETRO", "Atenção", vbOK, vbOKOnly);
+    roteiro.espera("Ocorreu o seguinte erro : 3049\nA tabela PARAMETRO não existe no banco de dados.", "Atenção", vbOK, vbOKOnly);
     janela.show();
     janela.cmdSalvar->click();
     QVERIFY(janela.isVisible()); // stays open

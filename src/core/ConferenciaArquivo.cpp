@@ -1,0 +1,219 @@
+#include "ConferenciaArquivo.h"
+
+#include "BancoColacao.h"
+#include "EsquemaSql.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+ConferenciaArquivo defeito(DefeitoArquivo d)
+{
+    switch (d) {
+    case DefeitoArquivo::Nenhum:
+        return {};
+    case DefeitoArquivo::Ilegivel:
+        return {d, QStringLiteral("O arquivo não pode ser lido.")};
+    case DefeitoArquivo::Vazio:
+        return {d, QStringLiteral("O arquivo está vazio.")};
+    case DefeitoArquivo::NaoEhBanco:
+        return {d, QStringLiteral("O formato do arquivo não é reconhecido.")};
+    case DefeitoArquivo::ModoWal:
+        return {d, QStringLiteral("O arquivo está gravado em um modo (WAL) que o Pelmora não usa.")};
+    case DefeitoArquivo::ComCodigo:
+        return {d, QStringLiteral("O arquivo contém visões ou gatilhos, que um arquivo de dados do Pelmora não tem.")};
+    case DefeitoArquivo::Danificado:
+        return {d, QStringLiteral("A estrutura do arquivo está danificada.")};
+    case DefeitoArquivo::TempoEsgotado:
+        return {d, QStringLiteral("A verificação do arquivo excedeu o tempo limite.")};
+    case DefeitoArquivo::OutroLayout:
+        return {d, QStringLiteral("As tabelas do arquivo não são as do Pelmora.")};
+    }
+    return {};
+}
+
+struct FechaBanco {
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using Banco = std::unique_ptr<sqlite3, FechaBanco>;
+
+// A handle whose statements stop (SQLITE_INTERRUPT) once the time limit has passed.
+class Limitado {
+public:
+    Limitado(Banco db, std::chrono::milliseconds limite) : m_db(std::move(db)), m_limite(limite.count())
+    {
+        m_relogio.start();
+        sqlite3_progress_handler(m_db.get(), 1000, &Limitado::passou, this);
+    }
+    sqlite3 *db() const { return m_db.get(); }
+    bool esgotado() const { return m_esgotado; }
+
+private:
+    static int passou(void *p)
+    {
+        auto *self = static_cast<Limitado *>(p);
+        if (self->m_relogio.elapsed() > self->m_limite)
+            self->m_esgotado = true;
+        return self->m_esgotado ? 1 : 0;
+    }
+    Banco m_db;
+    qint64 m_limite;
+    QElapsedTimer m_relogio;
+    bool m_esgotado = false;
+};
+
+// Every row of a statement as texts joined by "|"; false when the engine refused it.
+bool linhas(sqlite3 *db, const char *sql, QStringList &saida, const QString &parametro = QString())
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    if (!parametro.isNull())
+        sqlite3_bind_text16(stmt, 1, parametro.utf16(), int(parametro.size() * 2), SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QStringList campos;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            const auto *t = static_cast<const char16_t *>(sqlite3_column_text16(stmt, i));
+            campos << (t ? QString::fromUtf16(t, sqlite3_column_bytes16(stmt, i) / 2) : QStringLiteral("<null>"));
+        }
+        saida << campos.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+Banco abreLeitura(const QString &caminho)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    Banco banco(db);
+    if (rc != SQLITE_OK)
+        return nullptr;
+    // Nothing stored in the file runs with more rights than the statement reaching it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    RegistraColacaoPtBr(db);
+    return banco;
+}
+
+// The layout of a database as lines of text, names in lower case (names are compared without
+// regard to case, as everywhere in the program). False when a statement failed.
+bool layout(sqlite3 *db, QStringList &saida)
+{
+    QStringList tabelas;
+    if (!linhas(db,
+                "SELECT lower(name), type, ncol, wr, strict FROM pragma_table_list "
+                "WHERE schema = 'main' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY lower(name)",
+                tabelas))
+        return false;
+    for (const QString &t : std::as_const(tabelas)) {
+        saida << QStringLiteral("tabela ") + t;
+        const QString nome = t.section(QLatin1Char('|'), 0, 0);
+        QStringList colunas;
+        if (!linhas(db,
+                    "SELECT cid, lower(name), upper(type), \"notnull\", dflt_value, pk, hidden "
+                    "FROM pragma_table_xinfo(?1) ORDER BY cid",
+                    colunas, nome))
+            return false;
+        for (const QString &c : std::as_const(colunas))
+            saida << QStringLiteral("coluna ") + nome + QLatin1Char('|') + c;
+        QStringList indices;
+        if (!linhas(db, "SELECT lower(name), \"unique\", origin, partial FROM pragma_index_list(?1) ORDER BY lower(name)",
+                    indices, nome))
+            return false;
+        for (const QString &i : std::as_const(indices)) {
+            saida << QStringLiteral("indice ") + nome + QLatin1Char('|') + i;
+            QStringList chaves;
+            if (!linhas(db, "SELECT seqno, lower(name), \"desc\", upper(coll), \"key\" FROM pragma_index_xinfo(?1) "
+                            "ORDER BY seqno",
+                        chaves, i.section(QLatin1Char('|'), 0, 0)))
+                return false;
+            for (const QString &k : std::as_const(chaves))
+                saida << QStringLiteral("chave ") + i.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + k;
+        }
+    }
+    return true;
+}
+
+// The program's own layout, built once from the schema compiled in.
+const QStringList &layoutDoPrograma()
+{
+    static const QStringList esperado = [] {
+        QStringList l;
+        sqlite3 *db = nullptr;
+        sqlite3_open(":memory:", &db);
+        Banco banco(db);
+        RegistraColacaoPtBr(db);
+        if (sqlite3_exec(db, EsquemaSql, nullptr, nullptr, nullptr) != SQLITE_OK || !layout(db, l))
+            l = QStringList{QStringLiteral("<esquema do programa inválido>")};
+        return l;
+    }();
+    return esperado;
+}
+
+} // namespace
+
+std::chrono::milliseconds TempoLimiteConferencia(qint64 tamanho)
+{
+    // Generous for a genuine file of any size; a crafted one is stopped.
+    return std::chrono::milliseconds(3000 + tamanho / (2 * 1024));
+}
+
+ConferenciaArquivo ConfereEstruturaDoArquivo(const QString &caminho)
+{
+    QFile arquivo(caminho);
+    if (!QFileInfo(caminho).isFile() || !arquivo.open(QIODevice::ReadOnly))
+        return defeito(DefeitoArquivo::Ilegivel);
+    const QByteArray cabecalho = arquivo.read(100);
+    const qint64 tamanho = arquivo.size();
+    arquivo.close();
+    if (tamanho == 0)
+        return defeito(DefeitoArquivo::Vazio);
+    // An SQLite file starts with this header; anything else (a Jet file included) is not ours.
+    if (cabecalho.size() < 100 || !cabecalho.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return defeito(DefeitoArquivo::NaoEhBanco);
+    // Bytes 18 and 19 are the write and read versions: 2 is write-ahead mode.
+    if (cabecalho.at(18) == 2 || cabecalho.at(19) == 2)
+        return defeito(DefeitoArquivo::ModoWal);
+
+    Banco db = abreLeitura(caminho);
+    if (!db)
+        return defeito(DefeitoArquivo::Ilegivel);
+    Limitado banco(std::move(db), TempoLimiteConferencia(tamanho));
+    QStringList achados;
+    // Views and triggers are refused before any statement could run one.
+    if (!linhas(banco.db(), "SELECT count(*) FROM sqlite_schema WHERE type IN ('view', 'trigger')", achados))
+        return defeito(banco.esgotado() ? DefeitoArquivo::TempoEsgotado : DefeitoArquivo::Danificado);
+    if (achados.value(0) != QLatin1String("0"))
+        return defeito(DefeitoArquivo::ComCodigo);
+    achados.clear();
+    // The full check: the quick one misses damaged indexes.
+    if (!linhas(banco.db(), "PRAGMA integrity_check", achados))
+        return defeito(banco.esgotado() ? DefeitoArquivo::TempoEsgotado : DefeitoArquivo::Danificado);
+    if (achados != QStringList{QStringLiteral("ok")})
+        return defeito(DefeitoArquivo::Danificado);
+    return {};
+}
+
+ConferenciaArquivo ConfereLayoutDoArquivo(const QString &caminho)
+{
+    Banco db = abreLeitura(caminho);
+    if (!db)
+        return defeito(DefeitoArquivo::Ilegivel);
+    Limitado banco(std::move(db), TempoLimiteConferencia(QFileInfo(caminho).size()));
+    QStringList lido;
+    if (!layout(banco.db(), lido))
+        return defeito(banco.esgotado() ? DefeitoArquivo::TempoEsgotado : DefeitoArquivo::Danificado);
+    if (lido != layoutDoPrograma())
+        return defeito(DefeitoArquivo::OutroLayout);
+    return {};
+}
