@@ -2,6 +2,7 @@
 
 #include "CorrecaoDeclaracao.h"
 #include "FixtureBanco.h"
+#include "FalhaDiscoBanco.h"
 #include "RoteiroMsgBox.h"
 
 #include "Erro.h"
@@ -44,6 +45,7 @@ private slots:
     void grupoInjetadoNadaApaga();
     void falhaDesfazDeclaracaoInteira();
     void tabelaEntregue();
+    void discoCheioDesfazTodaAExecucao();
 };
 
 void TstCorrecao::removeRegistroBranco_data()
@@ -231,6 +233,32 @@ void TstCorrecao::tabelaEntregue()
         for (size_t i = 0; i < total.size(); ++i)
             total[i] += v[i];
     QCOMPARE(total, (ValoresLinha{11, 2, 0, 0, 0}));
+}
+
+void TstCorrecao::discoCheioDesfazTodaAExecucao()
+{
+    // The disk fills up while the run converts its declarations: the engine drops the run's
+    // transaction, so nothing of it may then commit declaration by declaration.
+    PastaComBanco pasta;
+    DefineConversoes({{"510", "5101", "'5109'"}, {"511", "5949", "'5110'"}});
+    const Linhas antes{{"5109", {10, 0, 0, 0, 0}}, {"5110", {5, 0, 0, 0, 0}}};
+    const QStringList meses{"200207", "200208", "200209", "200210", "200211", "200212"};
+    for (const QString &mes : meses)
+        InsereLinhas(mes, antes);
+    FalhaDiscoBanco falha(FalhaDiscoBanco::DiscoCheio, "Contribuinte.mdb", false);
+    EscopoBanco mantido; // the run shares this connection, whose cache spills at once
+    mantido.executa(QStringLiteral("PRAGMA cache_size = 1"));
+    falha.arma();
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(QStringLiteral("61\rDisco cheio: não há espaço para gravar o banco de dados."),
+                       QStringLiteral("Erro OrganizaCfopNovo"), vbOK, vbOKOnly | vbInformation);
+        SelecionaCfopIncorreto();
+    }
+    QVERIFY(falha.falhas() > 0);
+    falha.arma(false);
+    for (const QString &mes : meses)
+        QCOMPARE(LinhasDe(Ins, mes), antes);
 }
 
 QTEST_GUILESS_MAIN(TstCorrecao)
