@@ -50,51 +50,32 @@ void frmPrincipal::DefineAbreDeclaracao(std::function<void()> abre) { abreDeclar
 
 frmPrincipal *frmPrincipal::instancia() { return g_instancia; }
 
-frmPrincipal::frmPrincipal(std::unique_ptr<QLockFile> trava, QWidget *parent) : QMainWindow(parent), m_trava(std::move(trava))
+namespace {
+// The window's form, built before the members that name its items.
+Ui::frmPrincipal &montado(Ui::frmPrincipal &ui, QMainWindow *janela)
+{
+    ui.setupUi(janela);
+    return ui;
+}
+}
+
+frmPrincipal::frmPrincipal(std::unique_ptr<QLockFile> trava, QWidget *parent)
+    : QMainWindow(parent),
+      mnuCadastro(montado(ui, this).mnuCadastro), mnuDeclaracao(ui.mnuDeclaracao),
+      mnuFerramentas(ui.mnuFerramentas->menuAction()), mnuGeral(ui.mnuGeral), mnuCorrigirBanco(ui.mnuCorrigirBanco),
+      mnuCompactarBanco(ui.mnuCompactarBanco), mnuFazerCopiaSeguranca(ui.mnuFazerCopiaSeguranca),
+      mnuRestaurarCopiaSeguranca(ui.mnuRestaurarCopiaSeguranca), mnuImportarTodos(ui.mnuImportarTodos),
+      mnuIndices(ui.mnuIndices), mnuAdjuda(ui.mnuAdjuda->menuAction()), mnuConteudo(ui.mnuConteudo),
+      mnuSobre(ui.mnuSobre), mnuSair(ui.mnuSair), m_trava(std::move(trava))
 {
     g_instancia = this;
-    setObjectName(QStringLiteral("frmPrincipal"));
-    setWindowTitle(QStringLiteral("KORVEX - Pelmora"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     DefineContextoAjuda(this, 1);
-    m_mdi = new QMdiArea(this);
-    m_mdi->setBackground(palette().color(QPalette::ToolTipBase));
-    setCentralWidget(m_mdi);
-    RegistroJanelas::DefineAreaMdi(m_mdi);
+    ui.mdiArea->setBackground(palette().color(QPalette::ToolTipBase));
+    RegistroJanelas::DefineAreaMdi(ui.mdiArea);
 
-    QMenuBar *barra = menuBar();
-    auto item = [](QWidget *onde, const QString &nome, const QString &legenda) {
-        QAction *a = onde->addAction(legenda);
-        a->setObjectName(nome);
-        return a;
-    };
-    mnuCadastro = item(barra, QStringLiteral("mnuCadastro"), QStringLiteral("&Cadastro"));
-    mnuDeclaracao = item(barra, QStringLiteral("mnuDeclaracao"), QStringLiteral("&Declaração"));
-    QMenu *ferramentas = barra->addMenu(QStringLiteral("&Ferramentas"));
-    mnuFerramentas = ferramentas->menuAction();
-    mnuFerramentas->setObjectName(QStringLiteral("mnuFerramentas"));
-    mnuGeral = item(ferramentas, QStringLiteral("mnuGeral"), QStringLiteral("&Parametros Gerais"));
-    mnuCorrigirBanco = item(ferramentas, QStringLiteral("mnuCorrigirBanco"),
-                            QStringLiteral("C&orrigir Banco de Dados ..."));
-    mnuCompactarBanco = item(ferramentas, QStringLiteral("mnuCompactarBanco"),
-                             QStringLiteral("&Compactar Banco de Dados ..."));
-    mnuFazerCopiaSeguranca = item(ferramentas, QStringLiteral("mnuFazerCopiaSeguranca"),
-                                  QStringLiteral("&Fazer Cópia de Segurança do Banco de Dados ..."));
-    mnuRestaurarCopiaSeguranca = item(ferramentas, QStringLiteral("mnuRestaurarCopiaSeguranca"),
-                                      QStringLiteral("&Restaurar Cópia Segurança do Banco de Dados ..."));
-    mnuImportarTodos = item(ferramentas, QStringLiteral("mnuImportarTodos"),
-                            QStringLiteral("&Importar Dados de Arquivo Texto"));
-    mnuIndices = item(barra, QStringLiteral("mnuIndices"), QStringLiteral("Tabela de Índ&ices"));
-    QMenu *ajuda = barra->addMenu(QStringLiteral("Aj&uda"));
-    mnuAdjuda = ajuda->menuAction();
-    mnuAdjuda->setObjectName(QStringLiteral("mnuAdjuda"));
-    mnuConteudo = item(ajuda, QStringLiteral("mnuConteudo"), QStringLiteral("&Conteúdo"));
-    mnuSobre = item(ajuda, QStringLiteral("mnuSobre"), QStringLiteral("&Sobre"));
-    mnuSair = item(barra, QStringLiteral("mnuSair"), QStringLiteral("&Sair"));
-
-    // The repair exists but the user cannot start it.
-    mnuCorrigirBanco->setEnabled(false);
+    // The repair exists but the user cannot start it (switched off in the form).
     mnuCadastro->setEnabled(bool(abreCadastro()));
     mnuDeclaracao->setEnabled(bool(abreDeclaracao()));
     mnuImportarTodos->setEnabled(bool(importacaoTodos()));
@@ -111,8 +92,6 @@ frmPrincipal::frmPrincipal(std::unique_ptr<QLockFile> trava, QWidget *parent) : 
     connect(mnuConteudo, &QAction::triggered, this, &frmPrincipal::mnuConteudo_Click);
     connect(mnuSobre, &QAction::triggered, this, &frmPrincipal::mnuSobre_Click);
     connect(mnuSair, &QAction::triggered, this, &frmPrincipal::mnuSair_Click);
-
-    resize(900, 640);
 }
 
 frmPrincipal::~frmPrincipal()
@@ -185,7 +164,7 @@ void frmPrincipal::closeEvent(QCloseEvent *e)
 {
     MDIForm_QueryUnload();
     // A child window that keeps itself open (work it asks about) stops the exit there.
-    for (QMdiSubWindow *filha : m_mdi->subWindowList()) {
+    for (QMdiSubWindow *filha : ui.mdiArea->subWindowList()) {
         if (!filha->close()) {
             e->ignore();
             return;

@@ -2,14 +2,12 @@
 // The main window: the menus that open every function, the area of the child windows,
 // and the exit dialogue.
 
+#include "ui_frmPrincipal.h"
+
 #include <QLockFile>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
-
-class QAction;
-
-class QMdiArea;
 
 class frmPrincipal : public QMainWindow {
     Q_OBJECT
@@ -41,22 +39,27 @@ public:
     void SelecionaCfopIncorreto();
     void OrganizaCfopNovo(const QString &inscricao, const QString &referencia);
 
-    QMdiArea *mdiArea() const { return m_mdi; }
+    QMdiArea *mdiArea() const { return ui.mdiArea; }
 
-    QAction *mnuCadastro;
-    QAction *mnuDeclaracao;
-    QAction *mnuFerramentas;
-    QAction *mnuGeral;
-    QAction *mnuCorrigirBanco;
-    QAction *mnuCompactarBanco;
-    QAction *mnuFazerCopiaSeguranca;
-    QAction *mnuRestaurarCopiaSeguranca;
-    QAction *mnuImportarTodos;
-    QAction *mnuIndices;
-    QAction *mnuAdjuda;
-    QAction *mnuConteudo;
-    QAction *mnuSobre;
-    QAction *mnuSair;
+private:
+    Ui::frmPrincipal ui;
+
+public:
+    // The menu items, as the other windows and the program's start reach them.
+    QAction *const mnuCadastro;
+    QAction *const mnuDeclaracao;
+    QAction *const mnuFerramentas;
+    QAction *const mnuGeral;
+    QAction *const mnuCorrigirBanco;
+    QAction *const mnuCompactarBanco;
+    QAction *const mnuFazerCopiaSeguranca;
+    QAction *const mnuRestaurarCopiaSeguranca;
+    QAction *const mnuImportarTodos;
+    QAction *const mnuIndices;
+    QAction *const mnuAdjuda;
+    QAction *const mnuConteudo;
+    QAction *const mnuSobre;
+    QAction *const mnuSair;
 
     void MDIForm_Load();
     void MDIForm_QueryUnload();
@@ -83,7 +86,6 @@ protected:
 private:
     void ChamaKavimo();
 
-    QMdiArea *m_mdi;
     bool m_carregado = false;
     // The program runs as one instance for as long as this window lives.
     std::unique_ptr<QLockFile> m_trava;
