@@ -204,6 +204,8 @@ ResultadoImportacaoTodos Importacao::executa()
                        QStringLiteral("Não foi possível remover o arquivo ") + copia.caminho());
         CopiaArquivo(dados, copia.caminho());
         {
+            // The register's rule lookups read the data file: one connection for the whole run.
+            const EscopoBanco consultas(dados);
             EscopoBanco banco(copia.caminho());
             TransacaoBanco transacao(banco);
             if (m_opcoes.apagaAntes)

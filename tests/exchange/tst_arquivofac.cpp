@@ -57,6 +57,72 @@ QStringList TextosValidos()
     return t;
 }
 
+// The rows of a table for one document, each as its columns by name.
+QList<QVariantMap> LinhasDe(const char *tabela, const char *coluna, const QString &documento)
+{
+    EscopoBanco b;
+    QList<QVariantMap> linhas;
+    for (Registros r = b.consulta(QStringLiteral("SELECT * FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ")
+                                      + QLatin1String(coluna) + QStringLiteral(" = ? ORDER BY rowid"),
+                                  {documento});
+         !r.eof(); r.proximo()) {
+        QVariantMap linha;
+        for (int c = 0; c < r.colunas(); ++c)
+            linha[r.nomeColuna(c)] = r.valor(c);
+        linhas << linha;
+    }
+    return linhas;
+}
+
+// The compatibility flags, recomputed by the import, are left out of the comparisons.
+QVariantMap SemFlagsRecalculadas(QVariantMap linha)
+{
+    for (auto it = linha.begin(); it != linha.end();)
+        it = it.key().startsWith(QLatin1String("Flg_")) && it.key() != QLatin1String("Flg_valid")
+                     && it.key() != QLatin1String("Flg_gera") && it.key() != QLatin1String("Flg_natjur_cargo")
+                 ? linha.erase(it)
+                 : std::next(it);
+    return linha;
+}
+
+// What the import makes of a stored row: double quotes become apostrophes, characters the
+// code page lacks become "?", codes the lookup tables do not hold are blanked, the FAC takes the
+// next free sequence and is marked neither checked nor generated, the responsible CPF is cleaned.
+QVariantMap ComoImportado(QVariantMap linha, const QString &sequencial)
+{
+    static const std::pair<const char *, std::pair<const char *, const char *>> codigos[] = {
+        {"Co_regiao_fiscal", {"REGFISC", "Co_regiao_fiscal"}},
+        {"Co_tipo_estab", {"TIPESTAB", "Co_tipo_estabelecimento"}},
+        {"Co_natureza_juridica", {"NATJUR", "Co_natureza_juridica"}},
+        {"Co_ativ_economica", {"ATIVECON", "Co_atividade_economica"}},
+        {"Sg_tipo_logradouro", {"TIPLOGR", "Sg_tipo_logradouro"}},
+        {"Co_regime_pagam", {"REGIMPAG", "Co_regime_pagamento"}},
+        {"Co_regime_enquadram", {"REGIMENQ", "Co_regime_enquadramento"}},
+        {"Co_municipio", {"MUNICIPIO", "Co_municipio"}},
+        {"Co_cargo_socio", {"CARGOSOC", "Co_cargo_socio"}},
+    };
+    for (auto it = linha.begin(); it != linha.end(); ++it)
+        if (it->typeId() == QMetaType::QString)
+            *it = Windows1252::decodifica(Windows1252::codifica(TrocaAspas(it->toString())));
+    for (const auto &[coluna, tabela] : codigos) {
+        const QString nome = QLatin1String(coluna);
+        if (linha.contains(nome) && !linha[nome].toString().isEmpty()
+            && Conta(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(tabela.first) + QStringLiteral(" WHERE ")
+                         + QLatin1String(tabela.second) + QStringLiteral(" = ?"),
+                     {linha[nome]})
+                   == 0)
+            linha[nome] = QString();
+    }
+    linha[QStringLiteral("Nu_sequencial")] = sequencial;
+    if (linha.contains(QStringLiteral("Flg_valid"))) {
+        linha[QStringLiteral("Flg_valid")] = linha[QStringLiteral("Flg_gera")] = QStringLiteral("N");
+        QString cpf = linha[QStringLiteral("nu_cpf_responsavel")].toString();
+        cpf.remove(QLatin1Char('.')).remove(QLatin1Char('-')).remove(QLatin1Char('/'));
+        linha[QStringLiteral("nu_cpf_responsavel")] = cpf;
+    }
+    return SemFlagsRecalculadas(linha);
+}
+
 } // namespace
 
 class TestArquivoFac : public QObject {
@@ -72,6 +138,8 @@ private slots:
     void recusas();
     void exportaFAC();
     void importaFAC();
+    void idaEVoltaDasFixtures_data();
+    void idaEVoltaDasFixtures();
 };
 
 void TestArquivoFac::bytesDoArquivo()
@@ -294,6 +362,83 @@ void TestArquivoFac::importaFAC()
         ImportaFAC(cnpj, true);
     }
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 3);
+}
+
+void TestArquivoFac::idaEVoltaDasFixtures_data()
+{
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<QString>("sequencial");
+    QTest::newRow("aspas e acentos") << Cpf << QStringLiteral("02");
+    QTest::newRow("setenta sócios") << QStringLiteral("11222333000181") << QStringLiteral("01");
+    QTest::newRow("fora da página de código") << QStringLiteral("11144477735") << QStringLiteral("03");
+}
+
+// Each fixture FAC exported and imported into an empty data file comes back with the same
+// rows, but for the changes the import makes on purpose.
+void TestArquivoFac::idaEVoltaDasFixtures()
+{
+    QFETCH(QString, documento);
+    QFETCH(QString, sequencial);
+    QTemporaryDir troca;
+    QList<QVariantMap> contribuinte, socios;
+    QString arquivo;
+    {
+        PastaComBanco origem;
+        if (documento == Cpf) {
+            InsereFixture();
+        } else {
+            Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "
+                                   "No_contribuinte, No_logradouro, Co_regiao_fiscal, Co_natureza_juridica, "
+                                   "Co_ativ_economica, Co_municipio, nu_cpf_responsavel, no_local_responsavel, "
+                                   "co_atv_secundaria, Flg_valid, Flg_gera, Flg_natjur_regpag) "
+                                   "VALUES (?, ?, '10000000000027', ?, ?, '001', '01', '4711302', '9900108', ?, ?, "
+                                   "'47113020111301', 'S', 'S', 1)"),
+                    {documento, sequencial,
+                     documento.size() == 14 ? QStringLiteral("Ateliê \"Três Irmãs\" d'Oeste")
+                                            : QStringLiteral("Łódź → Ltda œ €"),
+                     QStringLiteral("Avenida Ōsaka, nº 10"), QStringLiteral("123.456.789-09"),
+                     QStringLiteral("Zoë Ñandú Ωmega")});
+            const int quantos = documento.size() == 14 ? 70 : 2;
+            for (int i = 0; i < quantos; ++i)
+                Executa(QStringLiteral("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, "
+                                       "Co_cargo_socio, No_socio, No_endereco_socio, Pe_part_societaria, "
+                                       "Flg_natjur_cargo) VALUES (?, ?, ?, ?, ?, ?, '0100', ?)"),
+                        {documento, sequencial, QStringLiteral("%1").arg(30000000000LL + i),
+                         i % 3 ? QStringLiteral("01") : QStringLiteral("77"),
+                         QStringLiteral("Sócio %1 d'Ávila \"Júnior\" Ĳssel ").arg(i).repeated(3),
+                         QStringLiteral("Rua Ŝ %1").arg(i), i % 2});
+        }
+        contribuinte = LinhasDe("CONTRIB", "Nu_cpf_cgc_contrib", documento);
+        socios = LinhasDe("SOCIO", "Cpf_cgc_contribuinte", documento);
+        ExportaFAC(documento, sequencial, troca.path() + QLatin1Char('/'), false);
+        arquivo = troca.filePath(NomeArquivoFac(documento, sequencial));
+        QVERIFY(QFile::exists(arquivo));
+    }
+    PastaComBanco destino;
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Arquivo importado com sucesso"), QStringLiteral("Aviso"));
+        ImportaFAC(arquivo, true);
+    }
+    QCOMPARE(contribuinte.size(), 1);
+    const QVariantMap esperado = ComoImportado(contribuinte.front(), QStringLiteral("01"));
+    const QList<QVariantMap> importado = LinhasDe("CONTRIB", "Nu_cpf_cgc_contrib", documento);
+    QCOMPARE(importado.size(), 1);
+    QCOMPARE(SemFlagsRecalculadas(importado.front()), esperado);
+    QList<QVariantMap> sociosEsperados, sociosImportados;
+    for (const QVariantMap &s : std::as_const(socios))
+        sociosEsperados << ComoImportado(s, QStringLiteral("01"));
+    for (const QVariantMap &s : LinhasDe("SOCIO", "Cpf_cgc_contribuinte", documento))
+        sociosImportados << SemFlagsRecalculadas(s);
+    QCOMPARE(sociosImportados.size(), socios.size());
+    QCOMPARE(sociosImportados, sociosEsperados);
+    // The changes show: no double quote survives, and what the code page lacks is "?".
+    const QString nome = importado.front()[QStringLiteral("No_contribuinte")].toString();
+    QVERIFY(!nome.contains(QLatin1Char('"')));
+    if (documento == QLatin1String("11144477735")) {
+        QCOMPARE(nome, QStringLiteral("?ód? ? Ltda œ €"));
+        QCOMPARE(importado.front()[QStringLiteral("nu_cpf_responsavel")].toString(), QStringLiteral("12345678909"));
+    }
 }
 
 QTEST_MAIN(TestArquivoFac)

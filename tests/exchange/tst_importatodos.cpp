@@ -147,6 +147,9 @@ void TestImportaTodos::nadaMudaQuandoFalha_data()
                                                  QStringLiteral("D10000000000000_07_2002.txt"),
                                                  QStringLiteral("D10000000000000_08_2002.txt"),
                                                  QStringLiteral("D10000000000000_09_2002.txt")};
+    // The same FAC twice: the second taxpayer row is refused, and its partners with it.
+    QTest::newRow("FAC repetido") << QStringLiteral("repetido") << recusada
+                                  << QStringList{QStringLiteral("F20000000000_01.txt")};
     QTest::newRow("disco cheio ao gravar") << QStringLiteral("gatilho") << falhou << QStringList();
     QTest::newRow("disco cheio na cópia") << QStringLiteral("copia") << falhou << QStringList();
     QTest::newRow("disco cheio na troca") << QStringLiteral("troca") << falhou << QStringList();
@@ -176,7 +179,9 @@ void TestImportaTodos::nadaMudaQuandoFalha()
         QByteArray bytes = ConteudoDe(nome);
         bytes.replace("Centro", "Centr0");
         Cria(nome, bytes);
-    } else if (caso == QLatin1String("gatilho"))
+    } else if (caso == QLatin1String("repetido"))
+        QVERIFY(QFile::copy(origem + QStringLiteral("F20000000000_01.txt"), origem + QStringLiteral("F20000000000.txt")));
+    else if (caso == QLatin1String("gatilho"))
         Executa(QStringLiteral("CREATE TRIGGER cheio BEFORE INSERT ON Garantido WHEN NEW.Nu_Guia_Lancamento = "
                                "'00000000001011' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
     else if (caso == QLatin1String("copia"))
@@ -197,7 +202,7 @@ void TestImportaTodos::nadaMudaQuandoFalha()
     opcoes.apagaAntes = true;
     const ResultadoImportacaoTodos r = ImportaTodosDados(origem, opcoes, acompanha);
     falha.reset();
-    QCOMPARE(int(r.fim), fim);
+    QVERIFY2(int(r.fim) == fim, qPrintable(QStringLiteral("fim %1, %2 files, %3 FAC").arg(int(r.fim)).arg(r.contagem).arg(r.facs)));
     QVERIFY(ConteudoDe(pasta.banco()) == antes);
     QVERIFY(!QFile::exists(pasta.caminho(NomeCopiaImportacao)));
     QVERIFY(!r.aplicada());
@@ -226,6 +231,9 @@ void TestImportaTodos::janelaDoMenu()
         EscopoBanco b;
         Gera(b, 3, 1, 2);
     }
+    // Old activity codes are converted after the files.
+    Executa(QStringLiteral("UPDATE CONTRIB SET co_atv_secundaria = '10911000111301' WHERE Nu_inscricao_estadual = ?"),
+            {Inscricao(0)});
     QVERIFY(ExportaTodosDados().semFalhas());
     // A taxpayer that is not in the export: the menu run deletes it.
     Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) "
@@ -291,6 +299,8 @@ void TestImportaTodos::janelaDoMenu()
     QCOMPARE(janela.ui.cmd_Continua->text(), QStringLiteral("Continuar a Instalação >>"));
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 3);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 6);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE co_atv_secundaria = '10911010111301'")),
+             1);
 }
 
 // The migration as "Continuar a Instalação" runs it: the old file kept as contribuinte<N>.md_,

@@ -1,0 +1,291 @@
+// The export and import of all data on a made-up data file, beside a raw select plus writing the
+// same bytes (export) and a raw bulk load of the same rows with prepared statements in one
+// transaction (import); then, on a smaller file, the round trip compared row by row and the
+// migration run end to end as the start-up window runs it.
+//
+//     bench_troca_todos [taxpayers [months]]     (default 2000 taxpayers x 12 months)
+
+#include "ArquivoDados.h"
+#include "Banco.h"
+#include "BancoArquivos.h"
+#include "BancoTeste.h"
+#include "DadosTroca.h"
+#include "ExportaTodos.h"
+#include "Globais.h"
+#include "ImportaTodos.h"
+#include "Migracao.h"
+#include "MsgBox.h"
+#include "frmAbertura.h"
+#include "frmExpTodos.h"
+#include "frmImpTodos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char *const Tabelas[] = {"CONTRIB", "SOCIO", "Declar", "DeclCamp", "Garantido"};
+
+struct Celula {
+    int tipo = SQLITE_NULL;
+    double numero = 0;
+    sqlite3_int64 inteiro = 0;
+    QByteArray texto;
+};
+using Tabela = std::vector<std::vector<Celula>>;
+
+sqlite3 *abre(const QString &arquivo)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    return db;
+}
+
+// Every row of the five tables the exchange files carry, read with one prepared select each.
+std::vector<Tabela> leTudo(sqlite3 *db)
+{
+    std::vector<Tabela> tabelas;
+    for (const char *t : Tabelas) {
+        Tabela linhas;
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db, (QByteArray("SELECT * FROM ") + t).constData(), -1, &s, nullptr);
+        const int colunas = sqlite3_column_count(s);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::vector<Celula> linha(static_cast<size_t>(colunas));
+            for (int c = 0; c < colunas; ++c) {
+                Celula &x = linha[size_t(c)];
+                x.tipo = sqlite3_column_type(s, c);
+                if (x.tipo == SQLITE_FLOAT)
+                    x.numero = sqlite3_column_double(s, c);
+                else if (x.tipo == SQLITE_INTEGER)
+                    x.inteiro = sqlite3_column_int64(s, c);
+                else if (x.tipo == SQLITE_TEXT)
+                    x.texto = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
+                                         sqlite3_column_bytes(s, c));
+            }
+            linhas.push_back(std::move(linha));
+        }
+        sqlite3_finalize(s);
+        tabelas.push_back(std::move(linhas));
+    }
+    return tabelas;
+}
+
+void carregaTudo(sqlite3 *db, const std::vector<Tabela> &tabelas)
+{
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (size_t t = 0; t < tabelas.size(); ++t) {
+        if (tabelas[t].empty())
+            continue;
+        const size_t colunas = tabelas[t].front().size();
+        QByteArray sql = QByteArray("INSERT INTO ") + Tabelas[t] + " VALUES (?";
+        for (size_t c = 1; c < colunas; ++c)
+            sql += ", ?";
+        sql += ")";
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+        for (const auto &linha : tabelas[t]) {
+            for (size_t c = 0; c < colunas; ++c) {
+                const Celula &x = linha[c];
+                const int i = int(c) + 1;
+                if (x.tipo == SQLITE_FLOAT)
+                    sqlite3_bind_double(s, i, x.numero);
+                else if (x.tipo == SQLITE_INTEGER)
+                    sqlite3_bind_int64(s, i, x.inteiro);
+                else if (x.tipo == SQLITE_TEXT)
+                    sqlite3_bind_text(s, i, x.texto.constData(), int(x.texto.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(s, i);
+            }
+            if (sqlite3_step(s) != SQLITE_DONE)
+                std::fprintf(stderr, "raw insert failed: %s\n", sqlite3_errmsg(db));
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// The taxpayers and declarations of the data file now in use.
+QString contagem()
+{
+    EscopoBanco b;
+    return QStringLiteral("%1 FAC rows, %2 partners, %3 declarations, %4 lines, %5 guides")
+        .arg(b.consulta(QStringLiteral("SELECT count(*) FROM CONTRIB")).inteiro(0))
+        .arg(b.consulta(QStringLiteral("SELECT count(*) FROM SOCIO")).inteiro(0))
+        .arg(b.consulta(QStringLiteral("SELECT count(*) FROM Declar")).inteiro(0))
+        .arg(b.consulta(QStringLiteral("SELECT count(*) FROM DeclCamp")).inteiro(0))
+        .arg(b.consulta(QStringLiteral("SELECT count(*) FROM Garantido")).inteiro(0));
+}
+
+void medeTudo(QTextStream &out, int contribuintes, int meses)
+{
+    QTemporaryDir origem, destino, bruto;
+    DefinePastaPrograma(origem.path());
+    CriaBancoDeTeste(origem.path());
+    {
+        EscopoBanco b;
+        DadosTroca::Gera(b, contribuintes, 2, meses);
+    }
+    out << "data file: " << contagem() << "\n";
+
+    QElapsedTimer t;
+    t.start();
+    const ResultadoExportacaoTodos exp = ExportaTodosDados();
+    const double tExporta = ms(t);
+    const int arquivos = exp.facs + exp.declaracoes;
+    out << "export of all data: " << arquivos << " files, " << exp.falhas.size() << " failures, " << tExporta
+        << " ms, " << arquivos / (tExporta / 1000) << " files/s\n";
+
+    // The same bytes, written by plain file calls after one raw select per table.
+    std::map<QString, QByteArray> bytes;
+    const QString pastaExport = CaminhoNoPrograma(NomePrograma::Export);
+    for (const QString &nome : QDir(pastaExport).entryList(QDir::Files)) {
+        QFile f(pastaExport + QLatin1Char('/') + nome);
+        f.open(QIODevice::ReadOnly);
+        bytes[nome] = f.readAll();
+    }
+    for (bool sincroniza : {false, true}) {
+        QDir(bruto.path()).removeRecursively();
+        QDir().mkpath(bruto.path());
+        t.restart();
+        sqlite3 *db = abre(CaminhoBanco());
+        const std::vector<Tabela> linhas = leTudo(db);
+        sqlite3_close(db);
+        for (const auto &[nome, b] : bytes) {
+            QFile f(bruto.filePath(nome));
+            f.open(QIODevice::WriteOnly);
+            f.write(b);
+            f.flush();
+            if (sincroniza)
+                ::fsync(f.handle());
+        }
+        const double tBruto = ms(t);
+        out << "  raw select + same bytes" << (sincroniza ? ", fsync per file: " : ":                 ") << tBruto
+            << " ms (export / raw = " << tExporta / tBruto << ")\n";
+    }
+
+    // Import into an empty data file, beside the raw load of the rows it ends with.
+    const QString pastaOrigem = pastaExport + QLatin1Char('/');
+    DefinePastaPrograma(destino.path());
+    CriaBancoDeTeste(destino.path());
+    t.restart();
+    const ResultadoImportacaoTodos imp = ImportaTodosDados(pastaOrigem);
+    const double tImporta = ms(t);
+    out << "import of all data: " << imp.contagem << " files, applied " << (imp.aplicada() ? "yes" : "no") << ", "
+        << tImporta << " ms, " << imp.contagem / (tImporta / 1000) << " files/s\n";
+    out << "  imported: " << contagem() << "\n";
+    sqlite3 *feito = abre(CaminhoBanco());
+    const std::vector<Tabela> finais = leTudo(feito);
+    sqlite3_close(feito);
+    const QString vazio = CriaBancoDeTeste(destino.path(), QStringLiteral("bruto.mdb"));
+    t.restart();
+    sqlite3 *db = abre(vazio);
+    carregaTudo(db, finais);
+    sqlite3_close(db);
+    const double tCarga = ms(t);
+    out << "  raw bulk load of the same rows, one transaction: " << tCarga << " ms (import / raw = "
+        << tImporta / tCarga << ")\n";
+}
+
+// Export, import into an empty file, and the same rows back; then the migration of that file.
+void idaEVolta(QTextStream &out, int contribuintes, int meses)
+{
+    QTemporaryDir origem, destino;
+    DefinePastaPrograma(origem.path());
+    CriaBancoDeTeste(origem.path());
+    {
+        EscopoBanco b;
+        DadosTroca::Gera(b, contribuintes, 2, meses);
+    }
+    DadosTroca::Retrato antes;
+    {
+        EscopoBanco b;
+        antes = DadosTroca::RetratoDoBanco(b);
+    }
+    out << "round trip: " << contagem() << "\n";
+    const ResultadoExportacaoTodos exp = ExportaTodosDados();
+    const QString pastaOrigem = CaminhoNoPrograma(NomePrograma::Export) + QLatin1Char('/');
+    DefinePastaPrograma(destino.path());
+    CriaBancoDeTeste(destino.path());
+    const ResultadoImportacaoTodos imp = ImportaTodosDados(pastaOrigem);
+    DadosTroca::Retrato depois;
+    {
+        EscopoBanco b;
+        depois = DadosTroca::RetratoDoBanco(b);
+    }
+    out << "  exported " << exp.facs << " FAC and " << exp.declaracoes << " declaration files ("
+        << exp.falhas.size() << " failures); imported " << imp.facs << " and " << imp.declaracoes
+        << "; same rows: " << (antes == depois ? "yes" : "NO") << "\n";
+
+    // The migration: the old file beside the new empty one, every step run, every box answered.
+    QTemporaryDir instalacao;
+    DefinePastaPrograma(instalacao.path());
+    QFile::copy(origem.filePath(NomePrograma::Banco), instalacao.filePath(NomePrograma::Banco));
+    CriaBancoDeTeste(instalacao.path(), NomePrograma::BancoNovo);
+    QStringList caixas;
+    InstalaRespondedorMsgBox([&](const PedidoMsgBox &p) {
+        caixas << p.titulo + QStringLiteral(": ") + p.texto;
+        return vbOK;
+    });
+    QTimer continua;
+    QObject::connect(&continua, &QTimer::timeout, [] {
+        if (auto *e = qobject_cast<frmExpTodos *>(QApplication::activeModalWidget()))
+            e->ui.cmd_Continua->click();
+        else if (auto *i = qobject_cast<frmImpTodos *>(QApplication::activeModalWidget()))
+            i->ui.cmd_Continua->click();
+    });
+    continua.start(20);
+    frmAbertura abertura;
+    QElapsedTimer t;
+    t.start();
+    const frmAbertura::FimAtualizacao fim = AtualizaBancoDados(abertura);
+    const double tMigra = ms(t);
+    continua.stop();
+    InstalaRespondedorMsgBox({});
+    DadosTroca::Retrato migrado;
+    {
+        EscopoBanco b;
+        migrado = DadosTroca::RetratoDoBanco(b);
+    }
+    out << "migration end to end: " << (fim == frmAbertura::FimAtualizacao::Concluida ? "completed" : "NOT completed")
+        << " in " << tMigra << " ms; boxes: " << caixas.join(QStringLiteral(" | ")) << "\n";
+    out << "  old file kept as " << NomePrograma::CopiaAntiga(ProximaCopiaAntiga() - 1) << ", "
+        << (QFile::exists(CaminhoBancoNovo()) ? "new file still there" : "new file in place") << "; " << contagem()
+        << "\n";
+    out << "  taxpayers, partners, declarations and guides as before: "
+        << (migrado.contrib == antes.contrib && migrado.socio == antes.socio && migrado.declar == antes.declar
+                    && migrado.garantido == antes.garantido
+                ? "yes"
+                : "NO")
+        << "\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int contribuintes = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int meses = argc > 2 ? std::atoi(argv[2]) : 12;
+    QTextStream out(stdout);
+    medeTudo(out, contribuintes, meses);
+    out.flush();
+    idaEVolta(out, 300, 12);
+    return 0;
+}
