@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -98,6 +99,16 @@ bool GradeTabela::grava(int linha)
         m_modelo.marcaGravada(linha);
         return true;
     }
+    // A row stored under an empty key could never be found again to be changed.
+    for (const QString &k : m_chave) {
+        const QVariant v = l.valores.value(m_modelo.campoDe(k));
+        if (v.isNull() || v.toString().trimmed().isEmpty()) {
+            reporta(Erro(NumeroErroGrade::ChaveVazia,
+                         QStringLiteral("O campo ") + legendaDe(k) + QStringLiteral(" deve ser preenchido."),
+                         OrigemGrade));
+            return false;
+        }
+    }
     try {
         EscopoBanco banco;
         if (l.nova()) {
@@ -119,7 +130,7 @@ bool GradeTabela::grava(int linha)
     return true;
 }
 
-bool GradeTabela::GravaLinha()
+void GradeTabela::fechaEditor()
 {
     // A cell being edited counts as typed into the row.
     if (state() == QAbstractItemView::EditingState) {
@@ -129,6 +140,11 @@ bool GradeTabela::GravaLinha()
             closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
     }
+}
+
+bool GradeTabela::GravaLinha()
+{
+    fechaEditor();
     return grava(Row());
 }
 
@@ -165,6 +181,15 @@ void GradeTabela::excluiSelecionadas()
     emit AfterDelete();
 }
 
+QString GradeTabela::legendaDe(const QString &campo) const
+{
+    const int indice = m_modelo.campoDe(campo);
+    for (int c = 0; c < m_modelo.columnCount(); ++c)
+        if (m_modelo.campoDaColuna(c) == indice)
+            return m_modelo.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return campo;
+}
+
 void GradeTabela::reporta(const std::exception &e)
 {
     ErroInfo info;
@@ -172,14 +197,64 @@ void GradeTabela::reporta(const std::exception &e)
         info = erro->info();
     else
         info = ErroInfo{NumeroErro::ErroInterno, OrigemGrade, QString::fromLocal8Bit(e.what()), QString(), 0};
+    // The user knows a field by its column's caption, not by its name in the data file.
+    for (const QString &campo : m_modelo.campos()) {
+        const QString legenda = legendaDe(campo);
+        if (legenda != campo)
+            info.descricao.replace(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(campo)
+                                                          + QStringLiteral("\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption),
+                                   legenda);
+    }
     int resposta = MostraMensagem;
     emit Error(info.numero, info.descricao, resposta);
     if (resposta != 0)
         MsgBox(info.descricao, vbOKOnly | vbExclamation);
 }
 
+bool GradeTabela::naBorda(bool proximo) const
+{
+    const QModelIndex atual = currentIndex();
+    if (!atual.isValid())
+        return true;
+    if (proximo)
+        return atual.row() == m_modelo.rowCount() - 1 && atual.column() == m_modelo.columnCount() - 1;
+    return atual.row() == 0 && atual.column() == 0;
+}
+
+bool GradeTabela::saiDaGrade(bool proximo)
+{
+    // The next control of the window, as Tab from any other control would reach.
+    return QWidget::focusNextPrevChild(proximo);
+}
+
+bool GradeTabela::focusNextPrevChild(bool proximo)
+{
+    if (!naBorda(proximo))
+        return QTableView::focusNextPrevChild(proximo);
+    return saiDaGrade(proximo);
+}
+
+void GradeTabela::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint dica)
+{
+    // Tab out of the last cell's editor would wrap round to the first cell; Ctrl+Tab leaves.
+    const bool controle = QApplication::keyboardModifiers() & Qt::ControlModifier;
+    const bool sai = (dica == QAbstractItemDelegate::EditNextItem && (controle || naBorda(true)))
+                  || (dica == QAbstractItemDelegate::EditPreviousItem && (controle || naBorda(false)));
+    QTableView::closeEditor(editor, sai ? QAbstractItemDelegate::NoHint : dica);
+    if (sai)
+        saiDaGrade(dica == QAbstractItemDelegate::EditNextItem);
+}
+
 void GradeTabela::keyPressEvent(QKeyEvent *evento)
 {
+    // Ctrl+Tab leaves a grid whatever its current cell, as in any grid.
+    if ((evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab)
+        && (evento->modifiers() & Qt::ControlModifier)) {
+        fechaEditor();
+        saiDaGrade(evento->key() == Qt::Key_Tab && !(evento->modifiers() & Qt::ShiftModifier));
+        return;
+    }
     if (state() != QAbstractItemView::EditingState && evento->modifiers() == Qt::NoModifier) {
         if (evento->key() == Qt::Key_Delete && m_excluir) {
             excluiSelecionadas();

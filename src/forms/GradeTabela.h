@@ -3,7 +3,9 @@
 // keeps no statement open; a changed row is written by its key when the user leaves the row
 // or the window closes. The last line adds a row; Delete removes the selected rows, all or
 // none (one transaction); Escape undoes the
-// changes of the current row not yet written. A failed write or delete is reported through
+// changes of the current row not yet written. Tab from the last cell, Shift+Tab from the first
+// and Ctrl+Tab leave the grid as from any other control. A row whose key is left empty is
+// refused and stays in edit. A failed write or delete is reported through
 // the Error event (Response 0 keeps the grid's own message from showing), never a crash,
 // and the row keeps its changes: the move or the closing of the window does not happen.
 
@@ -12,6 +14,10 @@
 
 #include <QPointer>
 #include <QTableView>
+
+namespace NumeroErroGrade {
+constexpr int32_t ChaveVazia = 3058; // a key field left empty
+}
 
 class GradeTabela : public QTableView {
     Q_OBJECT
@@ -49,6 +55,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    bool focusNextPrevChild(bool proximo) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint dica) override;
     void currentChanged(const QModelIndex &atual, const QModelIndex &anterior) override;
     void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
@@ -59,6 +67,10 @@ private:
     bool grava(int linha);
     void excluiSelecionadas();
     void reporta(const std::exception &e);
+    QString legendaDe(const QString &campo) const;
+    bool naBorda(bool proximo) const;
+    bool saiDaGrade(bool proximo);
+    void fechaEditor();
     CamposValores chaveDe(const QVariantList &valores) const;
 
     ModeloGrade m_modelo;

@@ -1,6 +1,7 @@
 #include "BotoesJanela.h"
 #include "frmIndice.h"
 
+#include "DelegadoValor.h"
 #include "Erro.h"
 #include "TrataErro.h"
 
@@ -25,6 +26,7 @@ void frmIndice::Form_Load()
     ui.grdIndice->defineTitulo(0, QStringLiteral("AnoMes"));
     ui.grdIndice->defineTitulo(1, QStringLiteral("Valor"));
     ui.grdIndice->defineTitulo(2, QStringLiteral("Índice"));
+    ui.grdIndice->setItemDelegateForColumn(1, new DelegadoValor(ui.grdIndice));
     try {
         ui.grdIndice->Refresh();
     } catch (const std::exception &e) {

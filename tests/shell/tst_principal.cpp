@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
@@ -83,6 +84,10 @@ private slots:
     void sobre();
     void indices();
     void indicesEscEFechamento();
+    void indicesTeclado_data();
+    void indicesTeclado();
+    void indicesChaveVazia();
+    void indicesValorComDuasDecimais();
     void filhaQueRecusaFechar();
     void kavimoNaoInstalado();
 
@@ -375,7 +380,7 @@ void TstPrincipal::indices()
     digita(g, 0, 1, "abc");
     {
         RoteiroMsgBox roteiro;
-        roteiro.espera("O valor informado não é válido para o campo va_indice: informe um número.", "Pelmora",
+        roteiro.espera("O valor informado não é válido para o campo Valor: informe um número.", "Pelmora",
                        vbOK, vbOKOnly | vbExclamation);
         QTest::keyClick(g, Qt::Key_Down);
     }
@@ -414,7 +419,7 @@ void TstPrincipal::indicesEscEFechamento()
     digita(g, 0, 1, "abc");
     {
         RoteiroMsgBox roteiro;
-        roteiro.espera("O valor informado não é válido para o campo va_indice: informe um número.", "Pelmora");
+        roteiro.espera("O valor informado não é válido para o campo Valor: informe um número.", "Pelmora");
         janela.reject();
     }
     QVERIFY(janela.isVisible());
@@ -423,6 +428,126 @@ void TstPrincipal::indicesEscEFechamento()
     janela.reject();
     QVERIFY(!janela.isVisible());
     QCOMPARE(::indices(), QStringList{"202401=4"});
+}
+
+void TstPrincipal::indicesTeclado_data()
+{
+    // Where the focus starts, whether a cell is being edited, the key pressed, and whether the
+    // focus must then be on the close button (else still in the grid).
+    QTest::addColumn<int>("linha");
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<bool>("editando");
+    QTest::addColumn<int>("modificadores");
+    QTest::addColumn<bool>("noBotao");
+    const int nada = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Tab from the last cell") << 1 << 2 << false << nada << true;
+    QTest::newRow("Tab from the last cell being edited") << 1 << 2 << true << nada << true;
+    QTest::newRow("Tab from a middle cell stays") << 0 << 1 << false << nada << false;
+    QTest::newRow("Ctrl+Tab from the first cell") << 0 << 0 << false << ctrl << true;
+    QTest::newRow("Ctrl+Tab while editing") << 0 << 1 << true << ctrl << true;
+}
+
+void TstPrincipal::indicesTeclado()
+{
+    QFETCH(int, linha);
+    QFETCH(int, coluna);
+    QFETCH(bool, editando);
+    QFETCH(int, modificadores);
+    QFETCH(bool, noBotao);
+    {
+        EscopoBanco banco;
+        banco.executa("DELETE FROM INDICE");
+        banco.executa("INSERT INTO INDICE VALUES ('202401', 1.5, '')");
+    }
+    frmIndice janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.activateWindow();
+    GradeTabela *g = janela.grdIndice();
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(linha, coluna));
+    QWidget *alvo = g;
+    if (editando) {
+        QTest::keyClick(g, Qt::Key_F2);
+        alvo = QApplication::focusWidget();
+        QVERIFY(alvo && alvo != g);
+    }
+    QTest::keyClick(alvo, Qt::Key_Tab, Qt::KeyboardModifiers(modificadores));
+    QCOMPARE(QApplication::focusWidget() == janela.cmdFechar(), noBotao);
+    if (!noBotao)
+        QVERIFY(g->hasFocus());
+    // From the button the keyboard closes the window, the grid's row written first.
+    if (noBotao) {
+        QTest::keyClick(janela.cmdFechar(), Qt::Key_Space);
+        QVERIFY(!janela.isVisible());
+    }
+    QCOMPARE(::indices(), QStringList{"202401=1.5"});
+}
+
+void TstPrincipal::indicesChaveVazia()
+{
+    {
+        EscopoBanco banco;
+        banco.executa("DELETE FROM INDICE");
+    }
+    frmIndice janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    GradeTabela *g = janela.grdIndice();
+    g->setFocus();
+    // A new row with a value but no AnoMes: refused, nothing stored, the row stays in edit.
+    digita(g, 0, 1, "2,5");
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera("O campo AnoMes deve ser preenchido.", "Pelmora", vbOK, vbOKOnly | vbExclamation);
+        QTest::keyClick(g, Qt::Key_Down);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(::indices(), QStringList());
+    QCOMPARE(g->currentIndex().row(), 0);
+    // Blanks are no key either; the window does not close over the row.
+    digita(g, 0, 0, "  ");
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera("O campo AnoMes deve ser preenchido.", "Pelmora", vbOK, vbOKOnly | vbExclamation);
+        janela.cmdFechar()->click();
+    }
+    QVERIFY(janela.isVisible());
+    // Given its key, the row is stored and can be changed afterwards.
+    digita(g, 0, 0, "202403");
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(::indices(), QStringList{"202403=2.5"});
+    digita(g, 0, 1, "7");
+    janela.cmdFechar()->click();
+    QCOMPARE(::indices(), QStringList{"202403=7"});
+}
+
+void TstPrincipal::indicesValorComDuasDecimais()
+{
+    {
+        EscopoBanco banco;
+        banco.executa("DELETE FROM INDICE");
+        banco.executa("INSERT INTO INDICE VALUES ('202401', 1234.5, ''), ('202402', 0.129, ''), "
+                      "('202403', -1234567.8, ''), ('202404', 7, '')");
+    }
+    frmIndice janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    GradeTabela *g = janela.grdIndice();
+    QStringList mostrados;
+    for (int linha = 0; linha < 4; ++linha) {
+        const QModelIndex i = g->model()->index(linha, 1);
+        auto *delegado = qobject_cast<QStyledItemDelegate *>(g->itemDelegateForColumn(1));
+        QVERIFY(delegado);
+        mostrados << delegado->displayText(i.data(), QLocale::c());
+    }
+    QCOMPARE(mostrados, (QStringList{"1.234,50", "0,12", "-1.234.567,80", "7,00"}));
+    // Typed as shown, it is stored as the number.
+    g->setFocus();
+    digita(g, 0, 1, "1.234,56");
+    QTest::keyClick(g, Qt::Key_Down);
+    QCOMPARE(::indices().value(0), QString("202401=1234.56"));
 }
 
 void TstPrincipal::filhaQueRecusaFechar()
