@@ -7,6 +7,7 @@
 #include "InstalaDare.h"
 #include "InstalaFac.h"
 #include "InstalaTroca.h"
+#include "TraducaoQt.h"
 #include "frmAbertura.h"
 #include "frmAbreContribuinte.h"
 #include "frmEscDec.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
     // The start-up window closes before the main window shows; the main window's end is the program's end.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstalaTraducaoQt();
     InstalaTeclaAjuda();
     InstalaCadastro();
     InstalaComandosFac();

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -40,6 +42,15 @@ QString EscolheArquivo(const PedidoArquivo &pedido)
         dialogo.setNameFilters(pedido.filtros);
     if (!pedido.nome.isEmpty())
         dialogo.selectFile(pedido.nome);
+    // Room for the columns' captions and the file names in full.
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.resize(dialogo.sizeHint().expandedTo(QSize(820, 460)));
+    if (auto *detalhes = dialogo.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *colunas = detalhes->header();
+        colunas->setStretchLastSection(false);
+        colunas->setSectionResizeMode(QHeaderView::ResizeToContents);
+        colunas->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return QString();
     return dialogo.selectedFiles().constFirst();

@@ -4,7 +4,9 @@
 #include "Respondedor.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 
 namespace {
@@ -54,6 +56,23 @@ QMessageBox::Icon iconeDe(int icone)
     }
 }
 
+// The box re-wraps its text at half the screen's width: a line of a message then breaks where
+// the message has no line break. Wide enough for its longest line, when the screen allows.
+void AlargaParaAsLinhas(QMessageBox &caixa)
+{
+    auto *rotulo = caixa.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!rotulo)
+        return;
+    const QFontMetrics metrica(rotulo->font());
+    int largura = 0;
+    for (const QString &linha : rotulo->text().split(QLatin1Char('\n')))
+        largura = qMax(largura, metrica.horizontalAdvance(linha));
+    const QScreen *tela = caixa.screen();
+    const int limite = tela ? tela->availableGeometry().width() - 200 : largura;
+    rotulo->setWordWrap(largura > limite);
+    rotulo->setMinimumWidth(qMin(largura + 2, limite));
+}
+
 int caixaReal(const PedidoMsgBox &pedido)
 {
     QMessageBox caixa(iconeDe(pedido.icone()), pedido.titulo, TextoParaExibicao(pedido.texto),
@@ -69,6 +88,7 @@ int caixaReal(const PedidoMsgBox &pedido)
     for (const auto &[botao, resultado] : mapa)
         if (resultado == vbCancel || mapa.size() == 1)
             caixa.setEscapeButton(botao);
+    AlargaParaAsLinhas(caixa);
     caixa.exec();
     for (const auto &[botao, resultado] : mapa)
         if (caixa.clickedButton() == botao)

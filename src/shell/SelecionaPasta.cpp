@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 
 namespace DestinoGeracao {
@@ -146,15 +147,21 @@ frmPath::frmPath(QWidget *parent) : QDialog(parent)
     m_unidade = drvDrive->currentIndex();
     definePasta(inicio);
 
-    // The folders are read in the background: show the current one once its branch is there.
+    // The folders are read in the background and sorted after: show the current one once its
+    // branch is there and again once it is sorted, until the user picks a folder.
     connect(m_pastas, &QFileSystemModel::directoryLoaded, this, [this](const QString &carregada) {
         if (m_pasta.startsWith(carregada))
+            QTimer::singleShot(0, this, [this] { mostraPastaAtual(); });
+    });
+    connect(m_pastas, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (!m_escolhida)
             mostraPastaAtual();
     });
     connect(drvDrive, &QComboBox::activated, this, &frmPath::drvDrive_Change);
     connect(dirDiretorio->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &atual) {
                 if (atual.isValid()) {
+                    m_escolhida = true;
                     m_pasta = m_pastas->filePath(atual);
                     dirDiretorio_Change();
                 }
@@ -220,6 +227,8 @@ void frmPath::showEvent(QShowEvent *e)
     if (!m_ativado) {
         m_ativado = true;
         Form_Activate();
+        // Laid out only now: the scroll made before used the view's size before it was shown.
+        QTimer::singleShot(0, this, [this] { mostraPastaAtual(); });
     }
 }
 

@@ -75,6 +75,7 @@ private:
     QString m_pasta;
     int m_unidade = 0; // the drive whose folders are shown
     bool m_ativado = false;
+    bool m_escolhida = false; // the user picked a folder: the list no longer follows the current one
 };
 
 // The destination dialog of the FAC submission file (and, with other texts and its own

@@ -6,9 +6,12 @@
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
 #include "Temporizador.h"
+#include "TraducaoQt.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -50,6 +53,8 @@ private slots:
     void helpKeyOpensContextPage();
     void helpPageFallsBackToIndex();
     void choosersAreScriptable();
+    void msgBoxBreaksOnlyAtItsLineBreaks();
+    void qtTextsInPortuguese();
 };
 
 void TstServicos::msgBoxScriptLogsTextsAndAnswers()
@@ -211,6 +216,38 @@ void TstServicos::choosersAreScriptable()
     } catch (const Erro &e) {
         QCOMPARE(e.numero(), ErroCancelamentoEscolha);
     }
+}
+
+void TstServicos::msgBoxBreaksOnlyAtItsLineBreaks()
+{
+    // Lines longer than the box's own wrapping width, as the maintenance questions have.
+    const QStringList linhas{
+        QStringLiteral("Quando registros são excluídos, o banco de dados torna-se fragmentado."),
+        QStringLiteral("É preciso ter espaço livre em disco (tanto quanto for o tamanho de seu banco)."),
+        QStringLiteral("Feche todos os diálogos (janelas) que estiverem abertos antes de prosseguir."),
+    };
+    int alturaRotulo = 0;
+    int alturaLinha = 0;
+    QTimer::singleShot(0, [&] {
+        auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(caixa);
+        auto *rotulo = caixa->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(rotulo);
+        alturaRotulo = rotulo->height();
+        alturaLinha = rotulo->fontMetrics().lineSpacing();
+        caixa->accept();
+    });
+    MsgBox(linhas.join(QLatin1Char('\n')), vbOKOnly, QStringLiteral("Compactar Banco"));
+    QVERIFY(alturaLinha > 0);
+    QVERIFY2(alturaRotulo < (linhas.size() + 1) * alturaLinha,
+             qPrintable(QStringLiteral("%1 px for %2 lines of %3 px").arg(alturaRotulo).arg(linhas.size()).arg(alturaLinha)));
+}
+
+void TstServicos::qtTextsInPortuguese()
+{
+    QVERIFY(InstalaTraducaoQt());
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Abrir"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
 }
 
 QTEST_MAIN(TstServicos)

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 // Runs `acao` on the chooser window once it is up.
 template <typename F>
@@ -38,6 +39,7 @@ private slots:
     void larguraEPorModo();
     void unidadeIlegivel();
     void destinos();
+    void pastaAtualVisivel();
 
 private:
     QTemporaryDir m_dir;
@@ -172,6 +174,30 @@ void TstSelecionaPasta::larguraEPorModo()
         QCOMPARE(titulo, modo == ModoPasta::Arquivo ? QString("Obter de") : QString("Gerar em"));
         QCOMPARE(largura, modo == ModoPasta::Arquivo ? 467 : 241);
     }
+}
+
+void TstSelecionaPasta::pastaAtualVisivel()
+{
+    // The current folder near the end of a long list of folders: the list opens scrolled to it.
+    QTemporaryDir muitas;
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(QDir(muitas.path()).mkdir(QStringLiteral("p%1").arg(i, 3, 10, QLatin1Char('0'))));
+    const QString anterior = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(muitas.filePath("p290")));
+    bool visivel = false;
+    QString atual;
+    quandoAbrir([&](frmPath *j) {
+        QTRY_VERIFY_WITH_TIMEOUT(j->dirDiretorio->currentIndex().isValid(), 5000);
+        QTest::qWait(300); // the folders are read and sorted in the background
+        const QModelIndex i = j->dirDiretorio->currentIndex();
+        atual = i.data().toString();
+        visivel = j->dirDiretorio->viewport()->rect().contains(j->dirDiretorio->visualRect(i));
+        j->cmdCancelar->click();
+    });
+    SelecionaPasta(ModoPasta::Pasta);
+    QDir::setCurrent(anterior);
+    QCOMPARE(atual, QString("p290"));
+    QVERIFY(visivel);
 }
 
 void TstSelecionaPasta::unidadeIlegivel()
