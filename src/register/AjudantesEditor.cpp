@@ -9,6 +9,7 @@
 #include "Texto.h"
 #include "TrataErro.h"
 
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStringList>
 
@@ -137,4 +138,66 @@ void CarregaAtividadesSecundarias(CaixaLista *lista, const QString &codigos)
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
+}
+
+int DigitosInteiros(const QString &texto)
+{
+    const qsizetype virgula = texto.indexOf(u',');
+    return int(virgula < 0 ? texto.size() : virgula);
+}
+
+std::optional<QString> ValorDecimalArmazenado(const QString &texto, int digitos)
+{
+    if (texto.isEmpty())
+        return QString();
+    // The shown form (points between thousands) or the bare number left by a refused leave.
+    static const QRegularExpression mostrado(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    static const QRegularExpression digitado(QStringLiteral("^\\d*(,\\d{0,2})?$"));
+    QString numero = texto;
+    if (mostrado.match(texto).hasMatch())
+        numero.remove(u'.');
+    else if (!digitado.match(texto).hasMatch())
+        return std::nullopt;
+    if (DigitosInteiros(numero) > digitos)
+        return std::nullopt;
+    const qsizetype virgula = numero.indexOf(u',');
+    QString inteiros = virgula < 0 ? numero : numero.left(virgula);
+    QString decimais = virgula < 0 ? QString() : numero.mid(virgula + 1);
+    if (inteiros.isEmpty())
+        inteiros = QStringLiteral("0");
+    return inteiros + decimais.leftJustified(2, u'0');
+}
+
+QString MensagemInscricaoIncorreta(const QString &inscricao)
+{
+    QString mensagem = QStringLiteral("Inscrição Estadual incorreta.");
+    if (inscricao.mid(5, 3).toInt() >= 100)
+        mensagem += QStringLiteral("\nNão se usa mais os três dígitos do município à"
+                                   "\nesquerda do número da inscrição estadual."
+                                   "\nSe você informou a inscrição no formato XXX99999-9,"
+                                   "\nonde 'XXX' >= 100, substitua tal valor por '000'."
+                                   "\nPor exemplo, uma inscrição do tipo 10134567-8"
+                                   "\nficaria assim: 00034567-8.");
+    return mensagem;
+}
+
+QString LinhaCorrespondencia(const QString &tipo, const QString &logradouro, const QString &numero,
+                             const QString &complemento)
+{
+    if (numero.isEmpty() && complemento.isEmpty())
+        return tipo + QStringLiteral(". ") + logradouro;
+    if (numero.isEmpty())
+        return tipo + QStringLiteral(". ") + logradouro + QStringLiteral(" / ") + complemento;
+    if (complemento.isEmpty())
+        return tipo + QStringLiteral(". ") + logradouro + QStringLiteral(", ") + numero;
+    const qsizetype total = tipo.size() + logradouro.size() + numero.size() + complemento.size();
+    if (total <= 93)
+        return tipo + QStringLiteral(". ") + logradouro + QStringLiteral(", ") + numero + QStringLiteral(" / ") + complemento;
+    if (total == 94)
+        return tipo + QStringLiteral(". ") + logradouro + u',' + numero + QStringLiteral(" / ") + complemento;
+    if (total <= 96)
+        return tipo + QStringLiteral(". ") + logradouro + u',' + numero + u'/' + complemento;
+    if (total == 97)
+        return tipo + u'.' + logradouro + u',' + numero + u'/' + complemento;
+    return tipo + u'.' + logradouro + numero + u'/' + complemento;
 }

@@ -2,7 +2,10 @@
 // What the taxpayer editor shows of stored values, without its window: amounts, dates and
 // keys in their display forms, and the combos filled from the lookup tables.
 
+#include <QColor>
 #include <QString>
+
+#include <optional>
 
 class CaixaCombinacao;
 class CaixaLista;
@@ -39,3 +42,23 @@ int CarregaUf(CaixaCombinacao *combo, const QString &uf);
 // Adds "code  name" for each 7-character code; an unknown code is listed with an empty name
 // and reported once (as "9999" would be), never dropped.
 void CarregaAtividadesSecundarias(CaixaLista *lista, const QString &codigos);
+
+// Background of a box the key or the form rules out (as that of the activity name).
+inline const QColor FundoDesabilitado(224, 224, 224);
+
+// The length of the integer part of a typed amount: before its first comma, or the whole text.
+int DigitosInteiros(const QString &texto);
+// The amount of a decimal box as it is stored: digits with two implied decimals ("7,50" and
+// "7,5" give "750", "1.234,56" gives "123456", empty gives empty). None when the text is not an
+// amount of at most that many integer digits and two decimals.
+std::optional<QString> ValorDecimalArmazenado(const QString &texto, int digitos);
+
+// The refusal of a state registration (14 digits) whose check digit fails; registrations whose
+// characters 6 to 8 hold an old municipality number (100 or more) get the explanation of the
+// old format.
+QString MensagemInscricaoIncorreta(const QString &inscricao);
+
+// The one-line correspondence address made of street type, street, number and complement
+// (each already trimmed); the separators shrink so that the line keeps within 100 characters.
+QString LinhaCorrespondencia(const QString &tipo, const QString &logradouro, const QString &numero,
+                             const QString &complemento);

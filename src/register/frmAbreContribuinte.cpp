@@ -279,9 +279,15 @@ void frmAbreContribuinte::cmdAlterar_Click()
         AbreEditorAlterar(*this);
 }
 
-void frmAbreContribuinte::AbreEdicaoNoCampo(int aba, const QString &socio, bool foco, const QString &controle)
+bool frmAbreContribuinte::AbreEdicaoNoCampo(int aba, const QString &socio, bool foco, const QString &controle)
 {
-    ::AbreEdicaoNoCampo(*this, aba, socio, foco, controle);
+    return ::AbreEdicaoNoCampo(*this, aba, socio, foco, controle);
+}
+
+void frmAbreContribuinte::DefineTextoLinha(int indice, const QString &texto)
+{
+    if (indice >= 0 && indice < ui.lstContrib->ListCount())
+        ui.lstContrib->setList(indice, texto);
 }
 
 void frmAbreContribuinte::cmdExcluir_Click()

@@ -55,8 +55,12 @@ public:
     QString CpfCgcSelecionado() const;
 
     // Opens the editor on the selected FAC at a tab, with the focus on the named control when foco
-    // is set; the partner key, when given, is the partner to show first.
-    void AbreEdicaoNoCampo(int aba, const QString &socio, bool foco, const QString &controle);
+    // is set; the partner key, when given, is the partner to show first. False when nothing is
+    // selected or the user cancelled the editor's question about its unsaved data.
+    bool AbreEdicaoNoCampo(int aba, const QString &socio, bool foco, const QString &controle);
+    // Rewrites the text of a row (the editor, after a change of key or name); a row that does
+    // not exist is left alone.
+    void DefineTextoLinha(int indice, const QString &texto);
 
     enum class Lampada { Consistido, DisqueteGerado };
     // Shows a bulb lit (bulbon.bmp) or out (bulboff.bmp); throws Erro when the picture is missing.

@@ -3,9 +3,14 @@
 #include "AjudantesEditor.h"
 #include "Banco.h"
 #include "BotoesJanela.h"
+#include "CaixaTexto.h"
+#include "CaixaVerificacao.h"
 #include "FigurasBotoes.h"
+#include "GravacaoContribuinte.h"
+#include "MsgBox.h"
 #include "RegistroJanelas.h"
 #include "RegrasCadastro.h"
+#include "RotinasCampo.h"
 #include "TrataErro.h"
 
 #include <QCloseEvent>
@@ -15,6 +20,7 @@
 namespace {
 
 constexpr int Abas = 8;
+constexpr int AbaContador = 4;
 constexpr int AbaSocios = 5;
 constexpr int AbaProdutor = 6;
 // Left and top of the window in the main window: 100 twips.
@@ -23,15 +29,47 @@ constexpr int PrimeiroTique = 5000;
 constexpr int DemaisTiques = 10000;
 
 const QString MensagemNaoSalvos = QStringLiteral(" dados não salvos ... ");
-const QString DataVazia = QStringLiteral("__/__/____");
 const QString UfDoEstado = QStringLiteral("QX");
-// Background of a box the key rules out, as that of the activity name.
-const QColor FundoDesabilitado(224, 224, 224);
 
 // The first control of each tab, which the Tab key on the tab strip reaches.
 const std::array<const char *, Abas> PrimeiroControle{"txtCpfCgc", "cmbTpLogr", "txtEnderecoCorresp", "cmbNatJur",
                                                       "txtCpfCgcCont", "txtCpfCgcSocio", "txtAreaTotal",
                                                       "txtCpfResponsavel"};
+
+// What the close question names of each tab.
+const std::array<QString, Abas> SecaoNaoSalva{
+    QStringLiteral("Dados de Identificação não salvos."),
+    QStringLiteral("Dados do endereço do contribuinte não salvos."),
+    QStringLiteral("Dados do endereço de correspondência não salvos."),
+    QStringLiteral("Dados de qualificação não salvos."),
+    QStringLiteral("Dados do contador não salvos."),
+    QStringLiteral("Dados de sócio não salvos."),
+    QStringLiteral("Dados adicionais do produtor rural não salvos."),
+    QStringLiteral("Dados do responsável não salvos.")};
+// The order in which closing asks about the tabs.
+constexpr std::array<int, Abas> OrdemPergunta{0, 1, 2, 3, 4, 6, 7, 5};
+
+// Fields whose leave only compares them with their stored copy, by tab: text boxes (trimmed
+// first), masked boxes read as typed digits, combos by list index.
+struct CampoGenerico {
+    const char *controle;
+    int aba;
+};
+constexpr CampoGenerico TextosGenericos[] = {
+    {"txtRazaoSocial", 0},     {"txtNomeFantasia", 0},    {"txtComplemento", 1},    {"txtEmail", 1},
+    {"txtEnderecoCorresp", 2}, {"txtBairroCorresp", 2},   {"txtDistritoCorresp", 2}, {"txtMunicipioCorresp", 2},
+    {"txtEmailCorresp", 2},    {"txtNomeCont", 4},        {"txtEnderecoCont", 4},   {"txtBairroCont", 4},
+    {"txtDistritoCont", 4},    {"txtMunicipioCont", 4},   {"txtEmailCont", 4},      {"txtNomeSocio", 5},
+    {"txtEnderecoSocio", 5},   {"txtBairroSocio", 5},     {"txtDistritoSocio", 5},  {"txtMunicipioSocio", 5},
+    {"txtEmailSocio", 5}};
+constexpr CampoGenerico MascaradosGenericos[] = {
+    {"txtNumero", 1},     {"txtDDD", 1},         {"txtFone", 1},        {"txtFax", 1},
+    {"txtDDDCorresp", 2}, {"txtFoneCorresp", 2}, {"txtFaxCorresp", 2},  {"txtDDDCont", 4},
+    {"txtFoneCont", 4},   {"txtFaxCont", 4},     {"txtDDDSocio", 5},    {"txtFoneSocio", 5},
+    {"txtFaxSocio", 5}};
+constexpr CampoGenerico CombosGenericos[] = {{"cmbTpLogr", 1}, {"cmbUfCorresp", 2}, {"cmbRegFis", 3},
+                                             {"cmbUfCRC", 4},  {"cmbUfCont", 4},    {"cmbUfSocio", 5},
+                                             {"cmbRGUf", 5},   {"cmbTipDoc", 6}};
 
 // The seven compatibility results of the qualification tab, in the order the load reads them.
 const std::array<const char *, 7> FlagsCompatibilidade{"Flg_atveco_regenq", "Flg_natjur_regenq", "Flg_atveco_natjur",
@@ -84,13 +122,19 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
         cmdSalvar[size_t(i)]->setIcon(IconeFigura(Figura::Disquete));
         cmdCancelar[size_t(i)]->setIcon(IconeFigura(Figura::CaixaComX));
     }
+    for (QPushButton *salvar : cmdSalvar)
+        connect(salvar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdSalvar_Click);
+    for (QPushButton *cancelar : cmdCancelar)
+        connect(cancelar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdCancelar_Click);
     cmdFechar = {ui.cmdFecharIdentificacao, ui.cmdFecharEndereco, ui.cmdFecharCorrespondencia,
                  ui.cmdFecharQualificacao,  ui.cmdFecharContador,  ui.cmdFecharSocio,
                  ui.cmdFecharProdutorRural, ui.cmdFecharResponsavel};
     for (QPushButton *fechar : cmdFechar) {
         fechar->setIcon(IconeFigura(Figura::PastaSetaVermelha));
-        connect(fechar, &QPushButton::clicked, this, &QWidget::close);
+        connect(fechar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdFechar_Click);
     }
+    for (MaskEdBox *caixa : findChildren<MaskEdBox *>())
+        m_mascarasProjeto.insert(caixa->objectName(), caixa->Mask());
     // The window names no default and no cancel button.
     DefineBotoesJanela(this);
 
@@ -115,6 +159,10 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
         codigo = 0;
     });
     connect(&Timer1, &QTimer::timeout, this, &frmAtualizaContribuinte::Timer1_Timer);
+    LigaHandlersGenericos();
+    LigaIdentificacao();
+    LigaEndereco();
+    LigaCorrespondencia();
 
     Form_Load();
 }
@@ -206,8 +254,10 @@ void frmAtualizaContribuinte::MostraCampo(int aba, const QString &controle)
 void frmAtualizaContribuinte::mpgAtualizaContrib_Click(int)
 {
     const int aba = ui.mpgAtualizaContrib->Tab();
-    if (aba == AbaSocios && !m_booSociosCarregados)
+    if (aba == AbaSocios && !m_booSociosCarregados) {
+        CarregaListaSocios(m_strCodigoSocio);
         m_booSociosCarregados = true;
+    }
     ui.lblMensagem->setText(m_booAbaSalva.at(size_t(aba)) ? QString() : MensagemNaoSalvos);
     HabilitaBotoesAba(aba);
 }
@@ -220,6 +270,270 @@ void frmAtualizaContribuinte::HabilitaBotoesAba(int aba)
         cmdCancelar[size_t(i)]->setEnabled(i == aba);
         cmdFechar[size_t(i)]->setEnabled(i == aba);
     }
+}
+
+void frmAtualizaContribuinte::MarcaAbaAlterada(int aba)
+{
+    m_booAbaSalva.at(size_t(aba)) = false;
+    ui.lblMensagem->setText(MensagemNaoSalvos);
+}
+
+void frmAtualizaContribuinte::MarcaAbaSalva(int aba)
+{
+    ui.lblMensagem->clear();
+    m_booAbaSalva.at(size_t(aba)) = true;
+}
+
+void frmAtualizaContribuinte::ComparaTexto(int aba, const QString &controle, const QString &texto)
+{
+    if (texto != CopiaTexto(controle))
+        MarcaAbaAlterada(aba);
+}
+
+void frmAtualizaContribuinte::ComparaIndice(int aba, const QString &controle, int indice)
+{
+    if (indice != CopiaIndice(controle))
+        MarcaAbaAlterada(aba);
+}
+
+void frmAtualizaContribuinte::LigaHandlersGenericos()
+{
+    for (const CampoGenerico &c : TextosGenericos) {
+        auto *caixa = findChild<CaixaTexto *>(QLatin1String(c.controle));
+        connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa, aba = c.aba] {
+            caixa->setText(caixa->text().trimmed());
+            ComparaTexto(aba, caixa->objectName(), caixa->text());
+        });
+    }
+    for (const CampoGenerico &c : MascaradosGenericos) {
+        auto *caixa = findChild<MaskEdBox *>(QLatin1String(c.controle));
+        connect(caixa, &EntradaTexto::LostFocus, this,
+                [this, caixa, aba = c.aba] { ComparaTexto(aba, caixa->objectName(), caixa->text()); });
+    }
+    for (const CampoGenerico &c : CombosGenericos) {
+        auto *combo = findChild<CaixaCombinacao *>(QLatin1String(c.controle));
+        connect(combo, &CaixaCombinacao::LostFocus, this,
+                [this, combo, aba = c.aba] { ComparaIndice(aba, combo->objectName(), combo->ListIndex()); });
+    }
+}
+
+void frmAtualizaContribuinte::RepoeCampos(std::initializer_list<const char *> controles)
+{
+    for (const char *nome : controles) {
+        const QString controle = QLatin1String(nome);
+        QWidget *campo = findChild<QWidget *>(controle);
+        if (auto *mascarado = qobject_cast<MaskEdBox *>(campo))
+            mascarado->setText(CopiaTexto(controle));
+        else if (auto *caixa = qobject_cast<QLineEdit *>(campo))
+            caixa->setText(CopiaTexto(controle));
+        else if (auto *combo = qobject_cast<CaixaCombinacao *>(campo))
+            combo->setListIndex(CopiaIndice(controle));
+        else if (auto *marca = qobject_cast<CaixaVerificacao *>(campo))
+            marca->setValue(m_copias.value(controle).toBool() ? 1 : 0);
+    }
+}
+
+bool frmAtualizaContribuinte::SalvaAba(int aba)
+{
+    switch (aba) {
+    case 0: SalvaIdentificacao(); break;
+    case 1: SalvaEndereco(); break;
+    case 2: SalvaCorrespondencia(); break;
+    case 3: SalvaQualificacao(); break;
+    case 4: SalvaContador(); break;
+    case 5: SalvaSocio(); break;
+    case 6: SalvaProdutor(); break;
+    case 7: SalvaResponsavel(); break;
+    default: break;
+    }
+    return m_booAbaSalva.at(size_t(aba));
+}
+
+void frmAtualizaContribuinte::RestauraAba(int aba)
+{
+    switch (aba) {
+    case 0: RestauraIdentificacao(); break;
+    case 1: RestauraEndereco(); break;
+    case 2: RestauraCorrespondencia(); break;
+    case 3: RestauraQualificacao(); break;
+    case 4: RestauraContador(); break;
+    case 5: RestauraSocio(); break;
+    case 6: RestauraProdutor(); break;
+    case 7: RestauraResponsavel(); break;
+    default: break;
+    }
+}
+
+void frmAtualizaContribuinte::cmdSalvar_Click()
+{
+    const int aba = ui.mpgAtualizaContrib->Tab();
+    if (aba == AbaContador && !CrcCompleto())
+        return;
+    SalvaAba(aba);
+    // The partner and rural producer tabs keep the focus where their save left it.
+    if (aba != AbaSocios && aba != AbaProdutor)
+        if (auto *primeiro = findChild<QWidget *>(QLatin1String(PrimeiroControle[size_t(aba)])))
+            primeiro->setFocus(Qt::OtherFocusReason);
+}
+
+void frmAtualizaContribuinte::cmdCancelar_Click()
+{
+    const int aba = ui.mpgAtualizaContrib->Tab();
+    try {
+        RestauraAba(aba);
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+        return;
+    }
+    if (auto *primeiro = findChild<QWidget *>(QLatin1String(PrimeiroControle[size_t(aba)])))
+        primeiro->setFocus(Qt::OtherFocusReason);
+}
+
+void frmAtualizaContribuinte::cmdFechar_Click()
+{
+    if (VerificaDadosNaoSalvos() != vbCancel)
+        close();
+}
+
+// An accountant is given when his key has digits; a box left with its prompts alone is none.
+bool frmAtualizaContribuinte::CrcCompleto()
+{
+    if (DesformataCampoCpfCnpj(ui.txtCpfCgcCont).isEmpty())
+        return true;
+    if (ui.txtNuCRC->text() == QStringLiteral("______") || ui.txtTpSitCRC->text() == QStringLiteral("_")
+        || ui.txtDvCRC->text() == QStringLiteral("_") || ui.cmbUfCRC->Text().isEmpty()) {
+        MsgBox(QStringLiteral("Os dados do CRC são obrigatórios !!"), vbOKOnly | vbExclamation, TituloAviso);
+        ui.txtNuCRC->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+// A save chosen with Yes that leaves its tab unsaved was refused: closing stops there, as a
+// Cancel does, so that nothing typed is lost without the user knowing.
+int frmAtualizaContribuinte::VerificaDadosNaoSalvos()
+{
+    int resposta = 0;
+    for (int aba : OrdemPergunta) {
+        if (m_booAbaSalva.at(size_t(aba)))
+            continue;
+        resposta = MsgBox(SecaoNaoSalva.at(size_t(aba)) + QStringLiteral("\nDeseja salvar ?"),
+                          vbYesNoCancel | vbDefaultButton1, TituloAviso);
+        if (resposta == vbCancel)
+            return vbCancel;
+        if (resposta == vbYes && !SalvaAba(aba))
+            return vbCancel;
+    }
+    return resposta;
+}
+
+bool frmAtualizaContribuinte::LiberaParaOutraFac()
+{
+    if (VerificaDadosNaoSalvos() == vbCancel)
+        return false;
+    // Answered: what was not saved is given up, and no question about it comes back later.
+    m_booAbaSalva.fill(true);
+    ui.lblMensagem->clear();
+    return true;
+}
+
+void frmAtualizaContribuinte::LimpaCampos()
+{
+    for (MaskEdBox *caixa : findChildren<MaskEdBox *>()) {
+        caixa->setMask(QString());
+        caixa->clear();
+        caixa->setMask(m_mascarasProjeto.value(caixa->objectName()));
+    }
+    for (CaixaTexto *caixa : findChildren<CaixaTexto *>())
+        caixa->clear();
+    ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
+    for (CaixaCombinacao *combo : findChildren<CaixaCombinacao *>())
+        combo->setListIndex(-1);
+    for (CaixaVerificacao *marca : findChildren<CaixaVerificacao *>())
+        marca->setValue(0);
+    ui.lstSocio->Clear();
+    ui.lstAtvSecundariaProdutor->Clear();
+    DesmarcaPredio();
+    HabilitaCamposEmpresa(false);
+    m_copias.clear();
+    m_codigos.clear();
+    m_copias.insert(QStringLiteral("txtDataInicioAtv"), DataVazia);
+    strInscricao.clear();
+    strCodMunicipio.clear();
+    m_booAbaSalva.fill(true);
+    ui.lblMensagem->clear();
+}
+
+void frmAtualizaContribuinte::DesmarcaPredio()
+{
+    for (QRadioButton *opcao : {static_cast<QRadioButton *>(ui.optProprio), static_cast<QRadioButton *>(ui.optAlugado)}) {
+        opcao->setAutoExclusive(false);
+        opcao->setChecked(false);
+        opcao->setAutoExclusive(true);
+    }
+}
+
+void frmAtualizaContribuinte::InvalidaNoBanco(const EscopoBanco &banco, const ChaveFac &chave) const
+{
+    const QVariantList valores{QStringLiteral("N"), chave.cpfCgc, chave.sequencial};
+    banco.executa(QStringLiteral("UPDATE CONTRIB SET Flg_valid = ? WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
+                  valores);
+    banco.executa(QStringLiteral("UPDATE CONTRIB SET Flg_gera = ? WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
+                  valores);
+}
+
+void frmAtualizaContribuinte::InvalidaNaLista()
+{
+    auto *lista = RegistroJanelas::SeCarregada<frmAbreContribuinte>();
+    if (!lista)
+        return;
+    try {
+        const int linha = lista->intIndLstContrib;
+        lista->AcendeLampada(frmAbreContribuinte::Lampada::Consistido, false);
+        if (linha >= 0)
+            lista->InMatContrib(linha, 0, QStringLiteral("N"));
+        lista->AcendeLampada(frmAbreContribuinte::Lampada::DisqueteGerado, false);
+        if (linha >= 0)
+            lista->InMatContrib(linha, 1, QStringLiteral("N"));
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+}
+
+void frmAtualizaContribuinte::InvalidaContribuinte()
+{
+    try {
+        EscopoBanco banco;
+        TransacaoBanco transacao(banco);
+        InvalidaNoBanco(banco, ChaveFac{m_strCpfCgc, m_strSequencial});
+        transacao.confirma();
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+        return;
+    }
+    InvalidaNaLista();
+}
+
+bool frmAtualizaContribuinte::GravaColunasDaAba(const CamposValores &campos)
+{
+    try {
+        EscopoBanco banco;
+        TransacaoBanco transacao(banco);
+        const ChaveFac chave{m_strCpfCgc, m_strSequencial};
+        GravaColunasContribuinte(banco, chave, campos);
+        InvalidaNoBanco(banco, chave);
+        transacao.confirma();
+        return true;
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+        return false;
+    }
+}
+
+void frmAtualizaContribuinte::ConcluiGravacao(int aba)
+{
+    MarcaAbaSalva(aba);
+    InvalidaNaLista();
 }
 
 void frmAtualizaContribuinte::MunicipioNoEstado()
@@ -252,6 +566,13 @@ void frmAtualizaContribuinte::MunicipioOutroEstado()
 
 void frmAtualizaContribuinte::BuscaDadosContribuinte()
 {
+    // One connection for the whole load: every step below opens its scope inside this one.
+    std::optional<EscopoBanco> conexao;
+    try {
+        conexao.emplace();
+    } catch (const std::exception &) {
+        // Each step reports its own failure.
+    }
     CarregaDadosContribuinte();
     const bool alterar = m_intAcao == 2;
     auto codigo = [&](const char *combo) { return alterar ? m_codigos.value(QLatin1String(combo)) : QString(); };
@@ -318,17 +639,12 @@ void frmAtualizaContribuinte::CarregaDadosContribuinte()
         };
         // For a CPF the company's fields are empty and closed, so that nothing of another FAC
         // shown before stays in them to be saved.
+        HabilitaCamposEmpresa(cpf);
         auto daEmpresa = [&](QLineEdit *caixa, const std::function<void()> &carrega) {
-            caixa->setEnabled(!cpf);
-            QPalette p = caixa->palette();
-            p.setColor(QPalette::Base, cpf ? FundoDesabilitado : palette().color(QPalette::Base));
-            caixa->setPalette(p);
-            if (cpf) {
-                caixa->clear();
+            if (cpf)
                 m_copias.insert(caixa->objectName(), QString());
-            } else {
+            else
                 carrega();
-            }
         };
 
         // Identification
@@ -359,16 +675,19 @@ void frmAtualizaContribuinte::CarregaDadosContribuinte()
         mascarado(ui.txtFax, "Nu_fax", QStringLiteral("########"));
         daEmpresa(ui.txtAlvara, [&] { texto(ui.txtAlvara, "Nu_alvara"); });
         daEmpresa(ui.txtAreaUtilizada, [&] { valor(ui.txtAreaUtilizada, "Nu_area_utilizada"); });
-        ui.optAlugado->setEnabled(!cpf);
-        ui.optProprio->setEnabled(!cpf);
         if (cpf) {
+            // No choice of another FAC shown before is saved into this one.
             m_codigos.insert(QStringLiteral("optAlugado"), QString());
+            DesmarcaPredio();
         } else {
+            // Stored before the option is chosen: its click then compares with this FAC's own
+            // code, not with that of a FAC shown before, and marks nothing.
             const QString predio = col("Co_qualificacao_predio");
-            (predio == QLatin1String("2") ? ui.optAlugado : ui.optProprio)->setChecked(true);
             m_codigos.insert(QStringLiteral("optAlugado"), predio);
+            (predio == QLatin1String("2") ? ui.optAlugado : ui.optProprio)->setChecked(true);
         }
         strCodMunicipio = col("Co_municipio");
+        m_codigos.insert(QStringLiteral("Co_municipio"), strCodMunicipio);
 
         // Correspondence
         texto(ui.txtEnderecoCorresp, "No_endereco_corresp");
@@ -530,9 +849,15 @@ void mostra(frmAtualizaContribuinte &editor)
 }
 }
 
-void AbreEditorNovo(frmAbreContribuinte &lista)
+bool AbreEditorNovo(frmAbreContribuinte &lista)
 {
+    auto *aberto = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>();
+    if (aberto && !aberto->LiberaParaOutraFac())
+        return false;
     auto &editor = RegistroJanelas::Janela<frmAtualizaContribuinte>();
+    // A new FAC starts from empty fields, never from those of the FAC shown before.
+    if (aberto)
+        editor.LimpaCampos();
     editor.SinalizaAcao(1, QString(), QString());
     lista.intIndLstContrib = -1;
     editor.strInscricao.clear();
@@ -540,18 +865,22 @@ void AbreEditorNovo(frmAbreContribuinte &lista)
     editor.InicializaVars();
     mostra(editor);
     editor.MostraCampo(0, QStringLiteral("txtCpfCgc"));
+    return true;
 }
 
-void AbreEditorAlterar(frmAbreContribuinte &lista)
+bool AbreEditorAlterar(frmAbreContribuinte &lista)
 {
-    AbreEdicaoNoCampo(lista, 0, QString(), true, QStringLiteral("txtCpfCgc"));
+    return AbreEdicaoNoCampo(lista, 0, QString(), true, QStringLiteral("txtCpfCgc"));
 }
 
-void AbreEdicaoNoCampo(frmAbreContribuinte &lista, int aba, const QString &socio, bool foco, const QString &controle)
+bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, int aba, const QString &socio, bool foco, const QString &controle)
 {
     const int indice = lista.IndiceSelecionado();
     if (indice < 0)
-        return;
+        return false;
+    if (auto *aberto = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>())
+        if (!aberto->LiberaParaOutraFac())
+            return false;
     auto &editor = RegistroJanelas::Janela<frmAtualizaContribuinte>();
     editor.SinalizaAcao(2, lista.CpfCgcSelecionado(), lista.SequencialSelecionado());
     lista.intIndLstContrib = indice;
@@ -563,4 +892,5 @@ void AbreEdicaoNoCampo(frmAbreContribuinte &lista, int aba, const QString &socio
         editor.SetaCodigoSocio(socio);
     mostra(editor);
     editor.MostraCampo(aba, foco ? controle : QString());
+    return true;
 }

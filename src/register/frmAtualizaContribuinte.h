@@ -1,8 +1,11 @@
 #pragma once
-// The taxpayer editor: one FAC in eight tabs. This part holds the frame (mode, key, the
-// tabs' enabled state and unsaved flags, the clock, the buttons of each tab) and the loading
-// of every field with its stored copy; each tab's own rules, saver and restore plug into it.
+// The taxpayer editor: one FAC in eight tabs, each loaded, checked, saved and cancelled on its
+// own. The frame (mode, key, the tabs' enabled state and unsaved flags, the clock, the save,
+// cancel and close dispatch by the current tab, the generic change handlers) and the loading
+// of every field with its stored copy live in frmAtualizaContribuinte.cpp; each tab's rules,
+// saver and restore are members defined in the tab's own file.
 
+#include "Banco.h"
 #include "frmAbreContribuinte.h"
 #include "ui_frmAtualizaContribuinte.h"
 
@@ -15,8 +18,10 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
+class CaixaTexto;
 class QPushButton;
 
 class frmAtualizaContribuinte : public QWidget {
@@ -42,6 +47,13 @@ public:
     void MunicipioNoEstado();
     void CarregaMunicipios();
     void MunicipioOutroEstado();
+
+    // Before the editor takes another FAC (or a new one): asks about every tab with unsaved data,
+    // as closing does. False when the user cancelled or a save was refused; the editor then keeps
+    // what it holds. Otherwise the tabs count as saved from here on.
+    bool LiberaParaOutraFac();
+    // Empties every field and stored copy, as a window just opened shows them ("Novo").
+    void LimpaCampos();
 
     // Makes the tab current and gives the focus to the control of that name (none when empty).
     void MostraCampo(int aba, const QString &controle);
@@ -76,6 +88,95 @@ private:
     void HabilitaBotoesAba(int aba);
     void MostraHora(const QDateTime &agora);
 
+    // Dispatch by the current tab, whichever element of the arrays was pressed.
+    void cmdSalvar_Click();
+    void cmdCancelar_Click();
+    void cmdFechar_Click();
+    // Runs the saver of a tab; whether the tab has no unsaved data afterwards.
+    bool SalvaAba(int aba);
+    void RestauraAba(int aba);
+    // Asks about each tab with unsaved data; 0 none, 6/7 the last answer, 2 cancelled (also
+    // when a save chosen with Yes was refused).
+    int VerificaDadosNaoSalvos();
+    // The CRC parts are all given when the accountant is; otherwise says so and refuses.
+    bool CrcCompleto();
+    void LigaHandlersGenericos();
+
+    // Unsaved-data flag of a tab, and the message it shows while current.
+    void MarcaAbaAlterada(int aba);
+    void MarcaAbaSalva(int aba);
+    // A control's stored copy as text, as a list index (-1 when none), as a check box's value.
+    QString CopiaTexto(const QString &controle) const { return m_copias.value(controle).toString(); }
+    int CopiaIndice(const QString &controle) const { return m_copias.value(controle, -1).toInt(); }
+    // Marks the tab when the text (or index) differs from the control's stored copy.
+    void ComparaTexto(int aba, const QString &controle, const QString &texto);
+    void ComparaIndice(int aba, const QString &controle, int indice);
+    // Puts the stored copies back into the controls, in the order given.
+    void RepoeCampos(std::initializer_list<const char *> controles);
+    // Marks the FAC as neither consistent nor generated: the data-file part (inside the
+    // caller's transaction), then the list window's part, and both with their error trap.
+    void InvalidaNoBanco(const EscopoBanco &banco, const ChaveFac &chave) const;
+    void InvalidaNaLista();
+    void InvalidaContribuinte();
+    // A tab's save of columns of this FAC's row: the columns and the invalidation in one
+    // transaction; false (reported) when it failed and nothing was written.
+    bool GravaColunasDaAba(const CamposValores &campos);
+    // After a tab's successful save: the tab marked saved and the list told.
+    void ConcluiGravacao(int aba);
+
+    // Each tab's own handlers are connected by its file.
+    void LigaIdentificacao();
+    void LigaEndereco();
+    void LigaCorrespondencia();
+
+    // Identification tab
+    void txtCpfCgc_GotFocus();
+    void txtCpfCgc_LostFocus();
+    void txtInscricao_LostFocus();
+    void txtJuntaComercial_LostFocus();
+    void txtDataInicioAtv_LostFocus();
+    void txtCapitalSocial_LostFocus();
+    void HabilitaCamposEmpresa(bool cpf);
+    // Neither "próprio" nor "alugado" chosen (a new FAC, or a CPF's disabled pair).
+    void DesmarcaPredio();
+    void SalvaIdentificacao();
+    void RestauraIdentificacao();
+
+    // Address tab
+    void cmbUf_LostFocus();
+    void cmdMunicipio_Click();
+    void dbgMunicipio_KeyPress(int &KeyAscii);
+    void EscolheMunicipio();
+    void optProprio_Click();
+    void optAlugado_Click();
+    void txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa);
+    void txtAlvara_LostFocus();
+    void txtCep_LostFocus();
+    void txtAreaUtilizada_GotFocus();
+    void txtAreaUtilizada_LostFocus();
+    void SalvaEndereco();
+    void RestauraEndereco();
+
+    // Correspondence tab
+    void cmdCopiar_Click();
+    void txtCepCorresp_GotFocus();
+    void txtCepCorresp_LostFocus();
+    void SalvaCorrespondencia();
+    void RestauraCorrespondencia();
+
+    // The other tabs (each in its own file).
+    void SalvaQualificacao();
+    void SalvaContador();
+    void SalvaSocio();
+    void SalvaProdutor();
+    void SalvaResponsavel();
+    void RestauraQualificacao();
+    void RestauraContador();
+    void RestauraSocio();
+    void RestauraProdutor();
+    void RestauraResponsavel();
+    void CarregaListaSocios(const QString &codigo);
+
     Ui::frmAtualizaContribuinte ui;
     int m_intAcao = 0;
     QString m_strCpfCgc;
@@ -84,9 +185,12 @@ private:
     bool m_booSociosCarregados = false;
     bool m_booRestricaoSocio = false;
     bool m_booMunicipiosCarregados = false;
+    bool m_booGradeMunicipio = false;
     std::array<bool, 8> m_booAbaSalva{true, true, true, true, true, true, true, true};
     QHash<QString, QVariant> m_copias;
     QHash<QString, QString> m_codigos;
+    // The masks the boxes have in the form, put back when the fields are emptied.
+    QHash<QString, QString> m_mascarasProjeto;
     // Codes of the lookup combos' items, in list order, at their fixed widths.
     QHash<QString, QString> m_codigosCombo;
     // The seven compatibility results of the qualification tab: working and stored.
@@ -105,7 +209,9 @@ private:
 };
 
 // Opens the editor from the taxpayer list: a new FAC, the selected one, or the selected one at
-// a tab and field (the FAC check's jump).
-void AbreEditorNovo(frmAbreContribuinte &lista);
-void AbreEditorAlterar(frmAbreContribuinte &lista);
-void AbreEdicaoNoCampo(frmAbreContribuinte &lista, int aba, const QString &socio, bool foco, const QString &controle);
+// a tab and field (the FAC check's jump). An editor already open first asks about its unsaved
+// data; each answers false when the user cancelled there (nothing else happens then) or when
+// no row is selected.
+bool AbreEditorNovo(frmAbreContribuinte &lista);
+bool AbreEditorAlterar(frmAbreContribuinte &lista);
+bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, int aba, const QString &socio, bool foco, const QString &controle);

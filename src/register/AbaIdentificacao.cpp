@@ -1,0 +1,288 @@
+// The identification tab of the taxpayer editor: the key, the state registration, the names,
+// the company's fields and the start of the activity; its saver creates a new FAC or changes
+// the identification of a stored one, carrying partners and declarations along.
+
+#include "frmAtualizaContribuinte.h"
+
+#include "AjudantesEditor.h"
+#include "CaixaTexto.h"
+#include "GravacaoContribuinte.h"
+#include "ListaContribuintes.h"
+#include "MsgBox.h"
+#include "RegistroJanelas.h"
+#include "RegrasCadastro.h"
+#include "RotinasCampo.h"
+#include "Texto.h"
+#include "TrataErro.h"
+
+namespace {
+constexpr int AbaIdentificacao = 0;
+constexpr int AbaProdutor = 6;
+constexpr int DigitosCapital = 15;
+constexpr int TamanhoJunta = 18;
+// The first characters of a list row's name after a change of key or name.
+constexpr int NomeNaLinha = 60;
+
+const QString MsgValorMuitoGrande = QStringLiteral("Valor muito grande.");
+
+void preparaCampoDecimal(QLineEdit *campo)
+{
+    if (!campo->text().isEmpty())
+        campo->setText(SubstituiTexto(campo->text(), QStringLiteral("."), QString()));
+}
+
+void validaCampoDecimal(QLineEdit *campo, int digitos)
+{
+    if (campo->text().isEmpty())
+        return;
+    if (DigitosInteiros(campo->text()) > digitos) {
+        MsgBox(MsgValorMuitoGrande, vbOKOnly, TituloAviso);
+        campo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QString valor = campo->text();
+    campo->setText(FormataValor(valor));
+}
+
+// Digits only, padded with zeros on the left to the width once something was typed.
+QString completaZeros(const QString &texto, int largura)
+{
+    return texto.isEmpty() || texto.size() >= largura ? texto : texto.rightJustified(largura, u'0');
+}
+}
+
+void frmAtualizaContribuinte::LigaIdentificacao()
+{
+    connect(ui.txtCpfCgc, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtCpfCgc_GotFocus);
+    connect(ui.txtCpfCgc, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCpfCgc_LostFocus);
+    for (CaixaTexto *numerico : {ui.txtInscricao, ui.txtJuntaComercial})
+        connect(numerico, &EntradaTexto::KeyPress, this,
+                [numerico](int &KeyAscii) { FiltraTeclaNumerica(KeyAscii, numerico); });
+    connect(ui.txtInscricao, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtInscricao_LostFocus);
+    connect(ui.txtJuntaComercial, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtJuntaComercial_LostFocus);
+    connect(ui.txtDataInicioAtv, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtDataInicioAtv_LostFocus);
+    connect(ui.txtCapitalSocial, &EntradaTexto::GotFocus, this, [this] { preparaCampoDecimal(ui.txtCapitalSocial); });
+    connect(ui.txtCapitalSocial, &EntradaTexto::KeyPress, this,
+            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtCapitalSocial); });
+    connect(ui.txtCapitalSocial, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtCapitalSocial_LostFocus);
+}
+
+void frmAtualizaContribuinte::HabilitaCamposEmpresa(bool cpf)
+{
+    for (QLineEdit *caixa : {static_cast<QLineEdit *>(ui.txtJuntaComercial), static_cast<QLineEdit *>(ui.txtCapitalSocial),
+                             static_cast<QLineEdit *>(ui.txtAlvara), static_cast<QLineEdit *>(ui.txtAreaUtilizada)}) {
+        if (cpf)
+            caixa->clear();
+        caixa->setEnabled(!cpf);
+        QPalette p = caixa->palette();
+        p.setColor(QPalette::Base, cpf ? FundoDesabilitado : palette().color(QPalette::Base));
+        caixa->setPalette(p);
+    }
+    ui.optAlugado->setEnabled(!cpf);
+    ui.optProprio->setEnabled(!cpf);
+}
+
+void frmAtualizaContribuinte::txtCpfCgc_GotFocus()
+{
+    if (!ui.txtCpfCgc->text().isEmpty())
+        PreparaCampoCpfCnpj(ui.txtCpfCgc);
+}
+
+void frmAtualizaContribuinte::txtCpfCgc_LostFocus()
+{
+    ValidaCampoCpfCnpj(ui.txtCpfCgc, false);
+    const QString digitos = DesformataCampoCpfCnpj(ui.txtCpfCgc);
+    const QString copia = CopiaTexto(QStringLiteral("txtCpfCgc"));
+    if (!digitos.isEmpty() && (m_intAcao == 1 || ui.txtCpfCgc->text() != copia)) {
+        bool cadastrada = false;
+        try {
+            cadastrada = NaturezaJuridicaCadastrada(digitos);
+        } catch (const std::exception &e) {
+            TrataErroPendente(e);
+        }
+        if (cadastrada) {
+            MsgBox(QStringLiteral("Não permitida nova inclusão\npara este contribuinte."), vbOKOnly, TituloAtencao);
+            ui.txtCpfCgc->setMask(QString());
+            ui.txtCpfCgc->clear();
+            ui.txtCpfCgc->setMask(MascaraCpfCnpj);
+            ui.txtCpfCgc->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    HabilitaCamposEmpresa(digitos.trimmed().size() == TamanhoCPF);
+    if (DesformataCpfCnpj(copia) != digitos)
+        MarcaAbaAlterada(AbaIdentificacao);
+}
+
+void frmAtualizaContribuinte::txtInscricao_LostFocus()
+{
+    if (!ui.txtInscricao->text().isEmpty()) {
+        ui.txtInscricao->setText(completaZeros(ui.txtInscricao->text(), TamanhoInscricaoEstadual));
+        if (!ValidaInscricaoEstadual(ui.txtInscricao->text())) {
+            MsgBox(MensagemInscricaoIncorreta(ui.txtInscricao->text()), vbOKOnly, TituloAtencao);
+            ui.txtInscricao->clear();
+            ui.txtInscricao->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (ui.txtInscricao->text() != strInscricao)
+        MarcaAbaAlterada(AbaIdentificacao);
+}
+
+void frmAtualizaContribuinte::txtJuntaComercial_LostFocus()
+{
+    ui.txtJuntaComercial->setText(completaZeros(ui.txtJuntaComercial->text(), TamanhoJunta));
+    ComparaTexto(AbaIdentificacao, QStringLiteral("txtJuntaComercial"), ui.txtJuntaComercial->text());
+}
+
+void frmAtualizaContribuinte::txtDataInicioAtv_LostFocus()
+{
+    ValidaData(ui.txtDataInicioAtv, false);
+    ComparaTexto(AbaIdentificacao, QStringLiteral("txtDataInicioAtv"), ui.txtDataInicioAtv->text());
+}
+
+void frmAtualizaContribuinte::txtCapitalSocial_LostFocus()
+{
+    validaCampoDecimal(ui.txtCapitalSocial, DigitosCapital);
+    ComparaTexto(AbaIdentificacao, QStringLiteral("txtCapitalSocial"), ui.txtCapitalSocial->text());
+}
+
+void frmAtualizaContribuinte::SalvaIdentificacao()
+{
+    QString chave = DesformataCampoCpfCnpj(ui.txtCpfCgc);
+    if (!ValidaCpfCnpj(chave)) {
+        MsgBox(QStringLiteral("CPF/CNPJ incorreto.\nNão pode gravar contribuinte com CPF/CNPJ incorreto."), vbOKOnly,
+               TituloAviso);
+        return;
+    }
+    // An amount the box could not format (left as typed after a refusal) is never stored at
+    // another scale.
+    const std::optional<QString> capital = ValorDecimalArmazenado(ui.txtCapitalSocial->text(), DigitosCapital);
+    if (!capital) {
+        MsgBox(MsgValorMuitoGrande, vbOKOnly, TituloAviso);
+        ui.txtCapitalSocial->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const DadosIdentificacao dados{chave,
+                                   ui.txtInscricao->text(),
+                                   ui.txtRazaoSocial->text(),
+                                   ui.txtNomeFantasia->text(),
+                                   ui.txtJuntaComercial->text(),
+                                   *capital,
+                                   DataParaAAAAMMDD(ui.txtDataInicioAtv->text())};
+    try {
+        MudancaIdentificacao mudanca;
+        mudanca.inscricaoAnterior = strInscricao;
+        if (dados.inscricao != strInscricao) {
+            if (!dados.inscricao.isEmpty() && ContaInscricaoEstadual(dados.inscricao)) {
+                MsgBox(QStringLiteral("Inscrição Estadual em uso por outro contribuinte.\nAtualização não pode ser "
+                                      "efetuada !"),
+                       vbOKOnly, TituloAtencao);
+                ui.txtInscricao->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+            const bool temDeclaracoes = !strInscricao.isEmpty() && ContaDeclaracoesInscricao(strInscricao);
+            if (temDeclaracoes && dados.inscricao.isEmpty()) {
+                if (MsgBox(QStringLiteral("Gravar a inscrição estadual em branco irá ocasionar a\nEXCLUSÃO das "
+                                          "DECLARAÇÕES já cadastradas para tal contribuinte.\nConfirma atualização e "
+                                          "conseqüente exclusão de declarações ?"),
+                           vbYesNo | vbDefaultButton1, TituloAtencao)
+                    == vbNo)
+                    return;
+                mudanca.excluiDeclaracoes = true;
+            } else if (temDeclaracoes) {
+                // Two sets of declarations would mix under one registration.
+                if (ContaDeclaracoesInscricao(dados.inscricao)) {
+                    MsgBox(QStringLiteral("Já existem declarações cadastradas para a nova inscrição estadual.\n"
+                                          "Atualização não pode ser efetuada !"),
+                           vbOKOnly, TituloAtencao);
+                    ui.txtInscricao->setFocus(Qt::OtherFocusReason);
+                    return;
+                }
+                mudanca.moveDeclaracoes = true;
+            }
+        }
+
+        auto *lista = RegistroJanelas::SeCarregada<frmAbreContribuinte>();
+        if (m_intAcao == 1) {
+            // Checked again here: the key box's own check runs only when the box is left.
+            if (NaturezaJuridicaCadastrada(chave)) {
+                MsgBox(QStringLiteral("Não permitida nova inclusão\npara este contribuinte."), vbOKOnly, TituloAtencao);
+                return;
+            }
+            const QString sequencial = ProximoSequencial(chave);
+            if (sequencial.isEmpty())
+                return;
+            {
+                EscopoBanco banco;
+                TransacaoBanco transacao(banco);
+                IncluiContribuinte(banco, dados, sequencial);
+                transacao.confirma();
+            }
+            m_intAcao = 2;
+            m_strCpfCgc = chave;
+            m_strSequencial = sequencial;
+            if (lista)
+                lista->lstContribRefresh(chave, sequencial);
+            HabilitaTabs();
+            BuscaDadosContribuinte();
+        } else {
+            mudanca.anterior = ChaveFac{m_strCpfCgc, m_strSequencial};
+            mudanca.sequencial = m_strSequencial;
+            // A CNPJ turned CPF joins that person's FACs under its next sequence.
+            if (chave.size() == TamanhoCPF && m_strCpfCgc.size() == TamanhoCNPJ) {
+                mudanca.sequencial = ProximoSequencial(chave);
+                if (mudanca.sequencial.isEmpty())
+                    return;
+            }
+            mudanca.trocaChave = m_strCpfCgc != chave;
+            if (mudanca.trocaChave)
+                mudanca.naturezaCompativel = ValidaNaturezaJuridica(CodigoNaturezaJuridica(), chave, QString());
+            mudanca.levaSocios = mudanca.trocaChave || CopiaTexto(QStringLiteral("txtRazaoSocial")) != dados.nome;
+            {
+                EscopoBanco banco;
+                TransacaoBanco transacao(banco);
+                AlteraIdentificacao(banco, dados, mudanca);
+                InvalidaNoBanco(banco, ChaveFac{chave, mudanca.sequencial});
+                transacao.confirma();
+            }
+            m_strCpfCgc = chave;
+            m_strSequencial = mudanca.sequencial;
+            if (mudanca.trocaChave) {
+                m_flags.insert(QStringLiteral("Flg_natjur_tippes"), mudanca.naturezaCompativel);
+                m_flagsArmazenados.insert(QStringLiteral("Flg_natjur_tippes"), mudanca.naturezaCompativel);
+            }
+            // The list's row follows only while the list shows it.
+            if (mudanca.levaSocios && lista && lista->intIndLstContrib >= 0) {
+                lista->DefineTextoLinha(lista->intIndLstContrib,
+                                        TextoLinhaContribuinte(chave, dados.nome.left(NomeNaLinha)));
+                lista->InMatContrib(lista->intIndLstContrib, 2, mudanca.sequencial);
+            }
+            m_copias.insert(QStringLiteral("txtCpfCgc"), ui.txtCpfCgc->text());
+            strInscricao = dados.inscricao;
+            for (QLineEdit *caixa : {static_cast<QLineEdit *>(ui.txtRazaoSocial), static_cast<QLineEdit *>(ui.txtNomeFantasia),
+                                     static_cast<QLineEdit *>(ui.txtCapitalSocial),
+                                     static_cast<QLineEdit *>(ui.txtDataInicioAtv),
+                                     static_cast<QLineEdit *>(ui.txtJuntaComercial)})
+                m_copias.insert(caixa->objectName(), qobject_cast<MaskEdBox *>(caixa)
+                                                         ? static_cast<MaskEdBox *>(caixa)->text()
+                                                         : caixa->text());
+            InvalidaNaLista();
+        }
+        ui.mpgAtualizaContrib->setTabEnabled(AbaProdutor, chave.size() == TamanhoCPF);
+        MarcaAbaSalva(AbaIdentificacao);
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+}
+
+void frmAtualizaContribuinte::RestauraIdentificacao()
+{
+    ui.txtCpfCgc->setMask(QString());
+    RepoeCampos({"txtCpfCgc", "txtRazaoSocial", "txtCapitalSocial", "txtDataInicioAtv"});
+    ui.txtInscricao->setText(strInscricao);
+    RepoeCampos({"txtNomeFantasia", "txtJuntaComercial"});
+    MarcaAbaSalva(AbaIdentificacao);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The taxpayer editor opened from the list on FACs stored in a fresh data file, and what a
+// user does to a field: type into it and leave it.
+
+#include "FixtureCadastro.h"
+#include "RegistroJanelas.h"
+#include "frmAbreContribuinte.h"
+#include "frmAtualizaContribuinte.h"
+
+#include "CaixaCombinacao.h"
+#include "MaskEdBox.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+// Every column of a FAC as stored, by name.
+inline QVariantMap LinhaFac(const QString &cpfCgc, const QString &sequencial)
+{
+    EscopoBanco b;
+    const Registros r = b.consulta(QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND "
+                                                  "Nu_sequencial = ?"),
+                                   {cpfCgc, sequencial});
+    QVariantMap linha;
+    if (!r.eof())
+        for (int i = 0; i < r.colunas(); ++i)
+            linha.insert(r.nomeColuna(i), r.valor(i));
+    return linha;
+}
+
+inline frmAbreContribuinte &ListaAberta() { return RegistroJanelas::Janela<frmAbreContribuinte>(); }
+inline frmAtualizaContribuinte &EditorAberto() { return RegistroJanelas::Janela<frmAtualizaContribuinte>(); }
+
+// "Alterar" on the list's row of the FAC.
+inline frmAtualizaContribuinte &AlteraFac(const QString &cpfCgc, const QString &sequencial)
+{
+    frmAbreContribuinte &l = ListaAberta();
+    l.lstContribRefresh(cpfCgc, sequencial);
+    l.findChild<QPushButton *>(QStringLiteral("cmdAlterar"))->click();
+    return EditorAberto();
+}
+
+template<class T = QWidget>
+T *Controle(frmAtualizaContribuinte &editor, const QString &nome)
+{
+    T *c = editor.findChild<T *>(nome);
+    if (!c)
+        qFatal("no control %s", qPrintable(nome));
+    return c;
+}
+
+// The leave of a field, as when the user moves on.
+inline void Sai(QWidget *campo)
+{
+    if (auto *e = qobject_cast<EntradaTexto *>(campo))
+        emit e->LostFocus();
+    else if (auto *c = qobject_cast<CaixaCombinacao *>(campo))
+        emit c->LostFocus();
+}
+
+// Types a text into a box (replacing it) and leaves it.
+inline void Digita(frmAtualizaContribuinte &editor, const QString &nome, const QString &texto)
+{
+    auto *caixa = Controle<EntradaTexto>(editor, nome);
+    if (auto *m = qobject_cast<MaskEdBox *>(caixa)) {
+        emit m->GotFocus();
+        m->setText(texto);
+    } else {
+        emit caixa->GotFocus();
+        caixa->setText(texto);
+    }
+    Sai(caixa);
+}
+
+inline void MostraAba(frmAtualizaContribuinte &editor, int aba)
+{
+    Controle<QTabWidget>(editor, QStringLiteral("mpgAtualizaContrib"))->setCurrentIndex(aba);
+}
+
+inline void Clica(frmAtualizaContribuinte &editor, const QString &botao)
+{
+    Controle<QPushButton>(editor, botao)->click();
+}
