@@ -28,11 +28,6 @@ const std::array<QString, 5> ColunasValor{
 };
 
 // The regimes whose previous credit balance (T029) is always zero.
-bool semSaldoAnterior(const QString &regime)
-{
-    return regime == QLatin1String("008") || regime == QLatin1String("009") || regime == QLatin1String("010");
-}
-
 Erro estouro() { return Erro(NumeroErro::Estouro, QStringLiteral("Estouro"), Origem); }
 
 qint64 somaVerificada(qint64 a, qint64 b)
@@ -239,7 +234,7 @@ void AplicaRegrasTotalizacao(const EscopoBanco &banco, const QString &inscricao,
         throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."), Origem);
 
     const bool anteriorExiste = !anterior.isEmpty();
-    const bool semSaldo = semSaldoAnterior(regime);
+    const bool semSaldo = RegimeSemCredito(regime);
 
     auto grava = [&](const Alvo &alvo, qint64 acumulador) {
         auto it = atual.find(alvo.linha);
@@ -300,6 +295,11 @@ void AplicaRegrasTotalizacao(const EscopoBanco &banco, const QString &inscricao,
             acumulador = divide(acumulador, operando);
     }
     grava(alvo, acumulador);
+}
+
+bool RegimeSemCredito(const QString &regime)
+{
+    return regime == QLatin1String("008") || regime == QLatin1String("009") || regime == QLatin1String("010");
 }
 
 bool TotalizaDeclaracao(const QString &inscricao, const QString &referencia)

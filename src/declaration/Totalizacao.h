@@ -32,5 +32,9 @@ void AplicaRegrasTotalizacao(const EscopoBanco &banco, const QString &inscricao,
 // while it runs and the default one afterwards.
 bool TotalizaDeclaracao(const QString &inscricao, const QString &referencia);
 
+// Payment regimes whose taxpayers fill neither base nor credit of entries, nor exempt exits,
+// and carry no credit balance from the month before.
+bool RegimeSemCredito(const QString &regime);
+
 // The reference (AAAAMM) of the month before: January goes to December of the year before.
 QString MesAnterior(const QString &referencia);

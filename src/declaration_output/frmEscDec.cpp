@@ -12,6 +12,7 @@
 #include "TrataErro.h"
 #include "VerificacoesDeclaracao.h"
 #include "frmDecCont.h"
+#include "frmDeclaracao.h"
 #include "frmNovaDecl.h"
 #include "frmPrincipal.h"
 
@@ -295,6 +296,21 @@ bool frmEscDec::RecDif_902_908()
 
 void InstalaJanelasDeclaracao()
 {
+    frmEscDec::acoes().abreDeclaracao = [](frmEscDec &lista) {
+        return RegistroJanelas::Janela<frmDeclaracao>().Abre(lista.Inscricao(), lista.Nome(), lista.MesSelecionado());
+    };
+    frmDeclaracao::MostraListaDeclaracoes = [] {
+        if (frmEscDec *lista = RegistroJanelas::SeCarregada<frmEscDec>()) {
+            // The month's generated mark may have changed while it was open.
+            const QString mes = lista->MesSelecionado();
+            lista->frmRefresh();
+            auto &meses = const_cast<CaixaLista &>(lista->lstDecl());
+            for (int i = 0; i < meses.ListCount(); ++i)
+                if (meses.List(i) == mes)
+                    meses.setListIndex(i);
+            MostraFilhaEm(lista, PosicaoTwips, PosicaoTwips);
+        }
+    };
     frmDecCont::AbreListaDeclaracoes = [] {
         // A list already loaded (hidden) is reloaded for the taxpayer now selected.
         if (frmEscDec *lista = RegistroJanelas::SeCarregada<frmEscDec>()) {

@@ -9,16 +9,40 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace {
 const QString OrigemGrade = QStringLiteral("Grade");
 }
 
+// The cell editor: a line box aligned as its column, telling the grid of each typed change.
+class DelegadoGrade : public QStyledItemDelegate {
+public:
+    explicit DelegadoGrade(GradeTabela *grade) : QStyledItemDelegate(grade), m_grade(grade) {}
+
+    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+    {
+        auto *editor = new QLineEdit(pai);
+        editor->setFrame(false);
+        if (m_grade->m_modelo.formato(indice.column()) != ModeloGrade::Formato::Texto)
+            editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Q_UNUSED(opcao);
+        m_grade->m_editor = editor;
+        QObject::connect(editor, &QLineEdit::textEdited, m_grade, [grade = m_grade] { emit grade->Change(); });
+        return editor;
+    }
+
+private:
+    GradeTabela *m_grade;
+};
+
 GradeTabela::GradeTabela(QWidget *parent)
     : QTableView(parent)
 {
     setModel(&m_modelo);
+    setItemDelegate(new DelegadoGrade(this));
     m_modelo.defineEditavel(true, true);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -58,13 +82,75 @@ void GradeTabela::Refresh()
         EscopoBanco banco;
         resultado = banco.consulta(sql, m_valores);
     }
-    m_modelo.carrega(std::move(resultado), m_campos);
+    const int linha = Row();
+    const int coluna = Col();
+    const int rolagemV = verticalScrollBar()->value();
+    const int rolagemH = horizontalScrollBar()->value();
+    {
+        // Rows reloaded are not rows the user left.
+        const QScopedValueRollback guarda(m_removendo, true);
+        m_modelo.carrega(std::move(resultado), m_campos);
+        if (linha >= 0 && m_modelo.linhas() > 0)
+            setCurrentIndex(m_modelo.index(qMin(linha, m_modelo.linhas() - 1), qMax(coluna, 0)));
+    }
+    verticalScrollBar()->setValue(rolagemV);
+    horizontalScrollBar()->setValue(rolagemH);
 }
 
 int GradeTabela::Row() const
 {
     const QModelIndex i = currentIndex();
     return i.isValid() && i.row() < m_modelo.linhas() ? i.row() : -1;
+}
+
+int GradeTabela::Col() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+void GradeTabela::setRow(int linha)
+{
+    if (linha >= 0 && linha < m_modelo.rowCount())
+        setCurrentIndex(m_modelo.index(linha, qMax(Col(), 0)));
+}
+
+void GradeTabela::setCol(int coluna)
+{
+    const int linha = Row();
+    if (linha >= 0 && coluna >= 0 && coluna < m_modelo.columnCount())
+        setCurrentIndex(m_modelo.index(linha, coluna));
+}
+
+void GradeTabela::setText(int coluna, const QString &texto)
+{
+    const int linha = Row();
+    if (linha >= 0)
+        m_modelo.setData(m_modelo.index(linha, coluna), texto, Qt::EditRole);
+}
+
+QString GradeTabela::CellText(int linha, int coluna) const
+{
+    if (linha < 0 || linha >= m_modelo.linhas())
+        return QString();
+    return m_modelo.data(m_modelo.index(linha, coluna), Qt::DisplayRole).toString();
+}
+
+QString GradeTabela::EditText() const
+{
+    if (state() == QAbstractItemView::EditingState && m_editor)
+        return m_editor->text();
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? m_modelo.data(i, Qt::EditRole).toString() : QString();
+}
+
+void GradeTabela::setEditText(const QString &texto)
+{
+    if (state() == QAbstractItemView::EditingState && m_editor) {
+        m_editor->setText(texto);
+        return;
+    }
+    setText(Col(), texto);
 }
 
 QString GradeTabela::Text(int coluna) const
@@ -134,7 +220,8 @@ void GradeTabela::fechaEditor()
 {
     // A cell being edited counts as typed into the row.
     if (state() == QAbstractItemView::EditingState) {
-        QWidget *editor = QApplication::focusWidget();
+        // The editor may not hold the focus (a box of another window, or none at all).
+        QWidget *editor = m_editor ? static_cast<QWidget *>(m_editor) : QApplication::focusWidget();
         if (editor && editor->parentWidget() == viewport()) {
             commitData(editor);
             closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -8,10 +8,13 @@
 // refused and stays in edit. A failed write or delete is reported through
 // the Error event (Response 0 keeps the grid's own message from showing), never a crash,
 // and the row keeps its changes: the move or the closing of the window does not happen.
+// While a cell is edited, each change of its text made by the user raises Change; a change
+// made by code raises nothing. Refresh keeps the current cell and the scrolling where they were.
 
 #include "Banco.h"
 #include "ModeloGrade.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
 
@@ -32,12 +35,27 @@ public:
     void permiteExcluir(bool sim) { m_excluir = sim; }
     void defineTitulo(int coluna, const QString &titulo) { m_modelo.defineTitulo(coluna, titulo); }
     void defineBloqueada(int coluna, bool bloqueada) { m_modelo.defineBloqueada(coluna, bloqueada); }
-    // Loads every row again, none current. Throws Erro on failure.
+    void defineFormato(int coluna, ModeloGrade::Formato formato) { m_modelo.defineFormato(coluna, formato); }
+    void defineVazioZero(int coluna, bool zero) { m_modelo.defineVazioZero(coluna, zero); }
+    // Loads every row again; the current cell stays where it was (none at the first load).
+    // Throws Erro on failure.
     void Refresh();
 
     int RowCount() const { return m_modelo.linhas(); }
     int Row() const;
+    int Col() const;
+    // Makes the cell current (the row only, keeping the column, for setRow).
+    void setRow(int linha);
+    void setCol(int coluna);
     QString Text(int coluna) const;
+    // Sets the cell of the current row as if typed (no Change).
+    void setText(int coluna, const QString &texto);
+    // The shown text of any cell, "" outside the rows.
+    QString CellText(int linha, int coluna) const;
+    // The text of the cell being edited, or the current cell's as an editor would start.
+    QString EditText() const;
+    // Replaces the text of the cell being edited (no Change); the current cell's when none is.
+    void setEditText(const QString &texto);
     QVariant valor(int linha, const QString &campo) const { return m_modelo.valor(linha, campo); }
 
     // Writes the current row when it has changes. False (error reported) when it failed.
@@ -46,6 +64,7 @@ public:
     static constexpr int MostraMensagem = 1; // Response: the grid shows the error itself
 
 signals:
+    void Change();
     void Error(int numero, const QString &descricao, int &Response);
     void AfterUpdate();
     void AfterDelete();
@@ -64,6 +83,7 @@ protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override;
 
 private:
+    friend class DelegadoGrade;
     bool grava(int linha);
     void excluiSelecionadas();
     void reporta(const std::exception &e);
@@ -84,4 +104,5 @@ private:
     bool m_voltando = false;
     bool m_removendo = false;
     QPointer<QWidget> m_janela;
+    QPointer<QLineEdit> m_editor;
 };

@@ -64,6 +64,22 @@ void ModeloGrade::defineBloqueada(int coluna, bool bloqueada)
     m_bloqueadas[coluna] = bloqueada;
 }
 
+void ModeloGrade::defineFormato(int coluna, Formato formato)
+{
+    if (m_formatos.size() <= coluna)
+        m_formatos.resize(coluna + 1, Formato::Texto);
+    m_formatos[coluna] = formato;
+    if (!m_linhas.isEmpty())
+        emit dataChanged(index(0, coluna), index(rowCount() - 1, coluna));
+}
+
+void ModeloGrade::defineVazioZero(int coluna, bool zero)
+{
+    if (m_vazioZero.size() <= coluna)
+        m_vazioZero.resize(coluna + 1);
+    m_vazioZero[coluna] = zero;
+}
+
 int ModeloGrade::rowCount(const QModelIndex &pai) const
 {
     return pai.isValid() ? 0 : linhas() + (m_linhaNova ? 1 : 0);
@@ -89,7 +105,12 @@ QVariant ModeloGrade::valor(int linha, const QString &campo) const
 
 QVariant ModeloGrade::data(const QModelIndex &indice, int papel) const
 {
-    if (!indice.isValid() || (papel != Qt::DisplayRole && papel != Qt::EditRole))
+    if (!indice.isValid())
+        return {};
+    const Formato f = formato(indice.column());
+    if (papel == Qt::TextAlignmentRole && f != Formato::Texto)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (papel != Qt::DisplayRole && papel != Qt::EditRole)
         return {};
     if (indice.row() >= linhas())
         return QString();
@@ -98,8 +119,12 @@ QVariant ModeloGrade::data(const QModelIndex &indice, int papel) const
     if (v.isNull())
         return QString();
     // Never through the machine's locale.
-    if (ehNumero(campo) && v.typeId() == QMetaType::Double)
-        return NumeroParaTexto(v.toDouble());
+    if (ehNumero(campo) && v.typeId() == QMetaType::Double) {
+        QString texto = NumeroParaTexto(v.toDouble());
+        if (f == Formato::Padrao && papel == Qt::DisplayRole)
+            return FormataValor(texto);
+        return texto;
+    }
     return v.toString();
 }
 
@@ -120,9 +145,11 @@ bool ModeloGrade::setData(const QModelIndex &indice, const QVariant &valor, int 
     Linha &l = m_linhas[linha];
     const int campo = m_visiveis.at(indice.column());
     QVariant novo = valor.toString();
+    if (m_vazioZero.value(indice.column()) && novo.toString().trimmed().isEmpty())
+        novo = QStringLiteral("0");
     if (ehNumero(campo)) {
         // A text that is no number is kept as typed, for the data file to refuse.
-        if (const std::optional<double> numero = TextoParaNumero(valor.toString()))
+        if (const std::optional<double> numero = TextoParaNumero(novo.toString()))
             novo = *numero;
     }
     if (l.valores.at(campo) == novo && !l.valores.at(campo).isNull())

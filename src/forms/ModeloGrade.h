@@ -19,6 +19,10 @@ public:
         bool nova() const { return originais.isEmpty(); }
     };
 
+    // How a column shows its numbers: as stored (decimal comma), as money with thousands
+    // grouping and two decimals, or as a plain number without decimals shown.
+    enum class Formato { Texto, Padrao, NumeroGeral };
+
     explicit ModeloGrade(QObject *parent = nullptr);
 
     // Replaces every row. The fields shown are `visiveis` (all when empty), in that order.
@@ -27,6 +31,10 @@ public:
     void defineEditavel(bool editavel, bool linhaNova);
     void defineTitulo(int coluna, const QString &titulo);
     void defineBloqueada(int coluna, bool bloqueada);
+    void defineFormato(int coluna, Formato formato);
+    Formato formato(int coluna) const { return m_formatos.value(coluna, Formato::Texto); }
+    // A cell of the column left blank takes 0.
+    void defineVazioZero(int coluna, bool zero);
 
     int rowCount(const QModelIndex &pai = {}) const override;
     int columnCount(const QModelIndex &pai = {}) const override;
@@ -55,6 +63,8 @@ private:
     QList<int> m_visiveis;
     QStringList m_titulos;
     QList<bool> m_bloqueadas;
+    QList<Formato> m_formatos;
+    QList<bool> m_vazioZero;
     QList<Linha> m_linhas;
     bool m_editavel = false;
     bool m_linhaNova = false;

@@ -7,6 +7,7 @@
 #include "RoteiroMsgBox.h"
 #include "frmDecCont.h"
 #include "frmEscDec.h"
+#include "frmDeclaracao.h"
 #include "frmNovaDecl.h"
 
 #include <QMdiArea>
@@ -80,6 +81,7 @@ private slots:
     void incluiMes();
     void abreMesComVerificacoes();
     void fecharMostraPicker();
+    void abreJanelaDeclaracao();
 };
 
 void TstFrmEscDec::pickerListaPorNome()
@@ -316,3 +318,41 @@ void TstFrmEscDec::fecharMostraPicker()
 
 QTEST_MAIN(TstFrmEscDec)
 #include "tst_frmescdec.moc"
+
+void TstFrmEscDec::abreJanelaDeclaracao()
+{
+    PastaComBanco pasta;
+    InsereContribuinte(QStringLiteral("11111111111"), InscA, QStringLiteral("Alfa"));
+    CriaDeclaracao(InscA, QStringLiteral("200401"));
+    CriaDeclaracao(InscA, QStringLiteral("200402"));
+    Executa(QStringLiteral("UPDATE Declar SET In_Gerado = 1"));
+    InstalaJanelasDeclaracao();
+    auto &picker = RegistroJanelas::Janela<frmDecCont>();
+    const_cast<CaixaLista &>(picker.lstContrib()).setListIndex(0);
+    auto &lista = RegistroJanelas::Janela<frmEscDec>();
+    RegistroJanelas::MostraFilha(&lista);
+    auto *lstDecl = const_cast<CaixaLista *>(&lista.lstDecl());
+    lstDecl->setListIndex(1);
+    int enter = 13;
+    lista.lstDecl_KeyPress(enter);
+    auto *janela = RegistroJanelas::SeCarregada<frmDeclaracao>();
+    QVERIFY(janela);
+    QVERIFY(Visivel(janela));
+    QVERIFY(!Visivel(&lista));
+    QCOMPARE(Filho<QLabel>(janela, "lblInsc")->text(), InscA);
+    QCOMPARE(Filho<QLabel>(janela, "lblNome")->text(), QStringLiteral("Alfa"));
+    QCOMPARE(Filho<QLabel>(janela, "lblDecl")->text(), QStringLiteral("02/2004"));
+    QCOMPARE(Filho<QLabel>(janela, "lblRef")->text(), QStringLiteral("200402"));
+    RegistroJanelas::Descarrega(janela);
+    // Back in the list on the same month, whose mark the opening cleared.
+    QVERIFY(Visivel(&lista));
+    QCOMPARE(lista.lstDecl().ListIndex(), 1);
+    QCOMPARE(lista.strGerado, QStringLiteral("10"));
+    // The button and the double click open it too, after the checks.
+    lista.cmdAlterar_Click();
+    QVERIFY(RegistroJanelas::EstaCarregada<frmDeclaracao>());
+    RegistroJanelas::Descarrega(RegistroJanelas::SeCarregada<frmDeclaracao>());
+    lista.lstDecl_DblClick();
+    QVERIFY(RegistroJanelas::EstaCarregada<frmDeclaracao>());
+    RegistroJanelas::Descarrega(RegistroJanelas::SeCarregada<frmDeclaracao>());
+}

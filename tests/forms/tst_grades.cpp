@@ -91,6 +91,7 @@ private:
     void digita(GradeTabela *g, int linha, int coluna, const QString &texto);
 
     QTemporaryDir m_pasta;
+    void columnFormatsChangeAndRefresh();
 };
 
 void TstGrades::init()
@@ -510,3 +511,47 @@ void TstGrades::modelsPassTheModelTester()
 
 QTEST_MAIN(TstGrades)
 #include "tst_grades.moc"
+
+// Money columns show grouping and two decimals but edit the plain number; each typed change
+// raises Change (a change from code does not); a blank cell of a zero column stores 0; a
+// refresh keeps the current cell.
+void TstGrades::columnFormatsChangeAndRefresh()
+{
+    QVERIFY(executa(ConexaoOutra, QStringLiteral("UPDATE INDICE SET va_indice = 1234567.891 WHERE da_indice = '200101'")));
+    Janela w;
+    QVERIFY(prepara(w));
+    GradeTabela *g = w.grade;
+    g->defineFormato(1, ModeloGrade::Formato::Padrao);
+    g->defineFormato(2, ModeloGrade::Formato::NumeroGeral);
+    g->defineVazioZero(1, true);
+    g->Refresh();
+    const QModelIndex valor = g->model()->index(0, 1);
+    QCOMPARE(g->model()->data(valor).toString(), QStringLiteral("1.234.567,89"));
+    QCOMPARE(g->model()->data(valor, Qt::EditRole).toString(), QStringLiteral("1234567,891"));
+    QCOMPARE(g->model()->data(valor, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(g->model()->data(g->model()->index(1, 2)).toString(), QStringLiteral("0,2"));
+    QVERIFY(!g->model()->data(g->model()->index(0, 0), Qt::TextAlignmentRole).isValid());
+
+    QStringList vistos;
+    connect(g, &GradeTabela::Change, g, [&] { vistos << g->EditText(); });
+    g->setCurrentIndex(g->model()->index(1, 1));
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != g);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("7,5"));
+    g->setEditText(QStringLiteral("8"));
+    QCOMPARE(vistos, (QStringList{QStringLiteral("7"), QStringLiteral("7,"), QStringLiteral("7,5")}));
+    QCOMPARE(g->EditText(), QStringLiteral("8"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(g->GravaLinha());
+    QCOMPARE(linhasIndice(), (QStringList{"200101=1234567.891", "200102=0"}));
+
+    g->setCurrentIndex(g->model()->index(1, 2));
+    g->Refresh();
+    QCOMPARE(g->Row(), 1);
+    QCOMPARE(g->Col(), 2);
+    QCOMPARE(g->CellText(1, 1), QStringLiteral("0,00"));
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The month's declaration, quadro by quadro. There is no Save: every line added or removed,
+// every value typed and every guide is written at once, and the declaration is totalled
+// again when it opens, when page C is entered after a change and when it closes after one.
+
+#include "ui_frmDeclaracao.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class frmDeclaracao : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDeclaracao(QWidget *parent = nullptr);
+
+    // Opens the declaration of the month ("MM/AAAA") as a child window; false, with the
+    // window unloaded, when that declaration does not exist.
+    bool Abre(const QString &inscricao, const QString &nome, const QString &mesAno);
+
+    // Shows the declaration list again once the window closes; installed by the list's side.
+    static std::function<void()> MostraListaDeclaracoes;
+
+    // The tabs, by index.
+    enum Aba { AbaA1, AbaA2, AbaA3, AbaB1, AbaB2, AbaB3, AbaC, AbaD, AbaE };
+
+    bool Alterado() const { return booAlterado; }
+
+    void Form_Load();
+    void Form_Unload();
+    void cmd_Fechar_Click();
+    void optRetSim_Click();
+    void optRetNao_Click();
+    void mpgPaginas_Click(int PreviousTab);
+
+    // Quadros A.1 to B.3 by index 0 to 5.
+    void cmdAdiciona_Click(int quadro);
+    void cmdRemove_Click(int quadro);
+    void Zera_TextBox();
+
+    // Page C.
+    void CarregaApuracao();
+    void SalvaApuracao(int intOpcao);
+    void TotalizaApuracao();
+    void TotalizaOutrosDebitos();
+    void TotalizaOutrosCreditos();
+
+    // Quadro E.
+    void cmdAdicionaE_Click();
+    void cmdRemoveE_Click();
+    void TotalizaGarantido();
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    struct Quadro {
+        CaixaCombinacao *combo;
+        std::array<CaixaTexto *, 5> caixas;
+        QPushButton *adiciona;
+        QPushButton *remove;
+        GradeTabela *grade;
+        QString nome; // "A1" ... "B3"
+    };
+
+    void ligaQuadros();
+    void ligaGrade(GradeTabela *grade, bool quadroD);
+    void ligaPaginaC();
+    void ligaQuadroE();
+    void configuraGrades();
+    void carregaGrades();
+    void carregaCombos();
+    void bloqueiaRegime();
+    void estadoSaldoAnterior();
+
+    // Grid events, on the grid that raised them.
+    void grade_GotFocus(GradeTabela *grade);
+    void grade_Change(GradeTabela *grade, bool quadroD);
+    void grade_RowColChange(GradeTabela *grade);
+    void grade_LostFocus(GradeTabela *grade, bool quadroD);
+    void grade_Error(GradeTabela *grade, int &Response);
+    bool regraVazio(GradeTabela *grade);
+    GradeTabela *gradeDaAba(int aba) const;
+    void gravaGrades();
+
+    // The sum of quadro D's total column of the lines into its page C box, then page C saved and totalled.
+    void totalizaOutros(const QStringList &linhas, QLineEdit *caixa, const QString &operacao);
+    void caixaApuracao_LostFocus(CaixaTexto *caixa);
+    void caixaInventario_LostFocus(CaixaTexto *caixa);
+    void dataInventario_LostFocus(MaskEdBox *caixa);
+    void cboReceita_Click();
+    void txt_NuDocumento_LostFocus();
+    void txt_NuParcela_LostFocus();
+    void limpaGuia();
+
+    QString FormataCampoValor(QLineEdit *caixa);
+    // The eight typed or summed boxes of page C whose leaving may total it.
+    QList<CaixaTexto *> caixasApuracao() const;
+    std::optional<QString> dataParaGravar(const MaskEdBox *caixa) const;
+    QString Inscricao() const { return ui.lblInsc->text(); }
+    QString Referencia() const { return ui.lblRef->text(); }
+
+    Ui::frmDeclaracao ui;
+    std::array<Quadro, 6> m_quadros{};
+    bool booAlterado = false;
+    QString strRegimePagamento;
+    QString strInicioAtiv;
+    int intUltimaLinha = -1;
+    int intUltimaColuna = -1;
+    QString strValorAnterior = QStringLiteral("0");
+    QString strValorCelula;
+    // The text each typed or summed box of page C had when the page was last loaded.
+    QHash<QLineEdit *, QString> m_carregado;
+    bool m_carregando = false;
+};
