@@ -240,9 +240,16 @@ void GravaApuracao(const QString &inscricao, const QString &referencia, const Gr
                                {QStringLiteral("Co_Operacao"), linha}});
         if (edicao.semRegistro())
             continue; // a missing line is never written into another
-        for (const auto &[coluna, valor] : valores)
+        bool muda = false;
+        for (const auto &[coluna, valor] : valores) {
+            // Only what changed is written: most saves of the page change one box.
+            if (edicao.valor(colunas.at(coluna - 1)).toDouble() == valor)
+                continue;
             edicao.define(colunas.at(coluna - 1), valor);
-        edicao.grava();
+            muda = true;
+        }
+        if (muda)
+            edicao.grava();
     }
     if (g.declar) {
         EdicaoRegistro edicao(banco, QStringLiteral("Declar"),
@@ -261,7 +268,8 @@ void GravaApuracao(const QString &inscricao, const QString &referencia, const Gr
             edicao.grava();
         }
     }
-    banco.executa(QStringLiteral("UPDATE Declar SET In_Gerado = 0 WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+    banco.executa(QStringLiteral("UPDATE Declar SET In_Gerado = 0 WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
+                                 "AND In_Gerado <> 0"),
                   {inscricao, referencia});
     transacao.confirma();
 }
@@ -274,7 +282,8 @@ void TotalizaApuracaoBanco(const QString &inscricao, const QString &referencia, 
     TransacaoBanco transacao(banco);
     QString codigoRegras;
     AplicaRegrasTotalizacao(banco, inscricao, referencia, RegrasTotalizacao::Apuracao, regime, codigoRegras);
-    banco.executa(QStringLiteral("UPDATE Declar SET In_Gerado = 0 WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+    banco.executa(QStringLiteral("UPDATE Declar SET In_Gerado = 0 WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
+                                 "AND In_Gerado <> 0"),
                   {inscricao, referencia});
     transacao.confirma();
 }

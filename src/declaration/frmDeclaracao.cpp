@@ -783,18 +783,33 @@ void frmDeclaracao::SalvaApuracao(int intOpcao)
 void frmDeclaracao::TotalizaApuracao()
 {
     DefinePonteiro(Ponteiro::Ampulheta);
-    SalvaApuracao(1);
     QString codigo = QStringLiteral("9999");
     try {
-        TotalizaApuracaoBanco(Inscricao(), Referencia(), strRegimePagamento, codigo);
+        // One connection and one write to the disk for the save, the totalling and the reload.
+        EscopoBanco banco;
+        TransacaoBanco transacao(banco);
+        SalvaApuracao(1);
+        bool totalizou = true;
+        try {
+            TotalizaApuracaoBanco(Inscricao(), Referencia(), strRegimePagamento, codigo);
+        } catch (const std::exception &e) {
+            // The totalling is undone; the page saved before it stays saved.
+            ErroPendente::define(e);
+            totalizou = false;
+        }
+        transacao.confirma();
+        if (!totalizou) {
+            TrataErro(codigo);
+            return;
+        }
+        // The whole-declaration totalling still owed stays owed: this one leaves the quadro
+        // totals as they were.
+        CarregaApuracao();
     } catch (const std::exception &e) {
         ErroPendente::define(e);
         TrataErro(codigo);
         return;
     }
-    // The whole-declaration totalling still owed stays owed: this one leaves the quadro
-    // totals as they were.
-    CarregaApuracao();
     DefinePonteiro(Ponteiro::Padrao);
 }
 

@@ -1,76 +1,12 @@
 // The declaration entry window driven as a user would, on fixture declarations: the lines of
 // quadros A and B, the value grids, the frame's loading, tab changes and closing.
 
-#include "EntradaDeclaracao.h"
 #include "EsquemaCfop.h"
-#include "FixtureBanco.h"
-#include "NovaDeclaracao.h"
-#include "RegistroJanelas.h"
-#include "RoteiroMsgBox.h"
-#include "frmDeclaracao.h"
+#include "FixtureEntrada.h"
 
-#include <QLineEdit>
 #include <QMdiArea>
-#include <QTest>
 
 namespace {
-
-const QString Insc = QStringLiteral("12345678901234");
-const QString MsgForaDaLista = QStringLiteral("Escolha a operação na lista deste quadro.");
-const QString MsgJaIncluida = QStringLiteral("Operação já incluída na declaração.");
-
-void InsereContribuinte(const QString &regime = QStringLiteral("001"), const QString &inicio = QString())
-{
-    Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "
-                           "No_contribuinte, Co_regime_pagam, Da_Inicio_Ativ, Co_ativ_economica) "
-                           "VALUES ('11222333000181', '01', ?, 'Loja Teste', ?, ?, '4711301')"),
-            {Insc, regime, inicio});
-}
-
-// A data file of its own; the windows close before it goes, and any message box not
-// expected by the test fails it.
-struct Ambiente {
-    PastaComBanco pasta;
-    RoteiroMsgBox semCaixas;
-    ~Ambiente()
-    {
-        for (QWidget *w : RegistroJanelas::Todas())
-            RegistroJanelas::Descarrega(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
-
-template<class T>
-T *Filho(QWidget *janela, const QString &nome)
-{
-    T *w = janela->findChild<T *>(nome);
-    if (!w)
-        qFatal("no control %s", qPrintable(nome));
-    return w;
-}
-
-double Valor(const QString &referencia, const QString &linha, int coluna)
-{
-    const auto linhas = LinhasDe(Insc, referencia);
-    const auto it = linhas.find(linha);
-    return it == linhas.end() ? -1 : it->second[size_t(coluna - 1)];
-}
-
-QString CampoDeclar(const QString &referencia, const QString &campo)
-{
-    EscopoBanco b;
-    return b.consulta(QStringLiteral("SELECT %1 FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?").arg(campo),
-                      {Insc, referencia})
-        .texto(0);
-}
-
-QStringList Itens(const CaixaCombinacao *combo)
-{
-    QStringList itens;
-    for (int i = 0; i < combo->ListCount(); ++i)
-        itens << combo->List(i);
-    return itens;
-}
 
 QStringList Codigos(const CaixaCombinacao *combo)
 {
@@ -93,13 +29,7 @@ class TstFrmDeclaracao : public QObject {
 
     QMdiArea *m_area = nullptr;
 
-    frmDeclaracao &abre(const QString &mesAno)
-    {
-        auto &janela = RegistroJanelas::Janela<frmDeclaracao>();
-        if (!janela.Abre(Insc, QStringLiteral("Loja Teste"), mesAno))
-            qFatal("declaration did not open");
-        return janela;
-    }
+    static frmDeclaracao &abre(const QString &mesAno) { return AbreDeclaracao(mesAno); }
     static void digita(frmDeclaracao &j, int quadro, const QString &combo, const QStringList &valores)
     {
         Filho<CaixaCombinacao>(&j, QStringLiteral("cmbOperacao") + Sufixos.at(quadro))->setEditText(combo);
@@ -114,30 +44,6 @@ class TstFrmDeclaracao : public QObject {
         return textos;
     }
     static GradeTabela *grade(frmDeclaracao &j, const char *nome) { return Filho<GradeTabela>(&j, QString::fromLatin1(nome)); }
-    // Types into a cell as a user would: the cell's editor opened, its text selected, then
-    // the keys; Backspace for an empty text.
-    static void digitaCelula(GradeTabela *g, int linha, int coluna, const QString &texto)
-    {
-        const QModelIndex i = g->model()->index(linha, coluna);
-        g->setCurrentIndex(i);
-        // The editor closed before goes for good first, so the one found is the new one.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        g->edit(i);
-        auto *editor = g->viewport()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        editor->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(editor, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(editor, texto);
-    }
-    static int linhaDe(GradeTabela *g, const QString &codigo)
-    {
-        for (int r = 0; r < g->RowCount(); ++r)
-            if (g->CellText(r, 0) == codigo)
-                return r;
-        return -1;
-    }
 
 private slots:
     void initTestCase()
@@ -225,7 +131,7 @@ void TstFrmDeclaracao::adicionaLinha()
     if (grava) {
         QCOMPARE(linhas.at(codigo), (ValoresLinha{1234.56, 1000, 170, 234.56, 0}));
         QCOMPARE(caixasDe(j, quadro), QStringList(5, QStringLiteral("0,00")));
-        const int r = linhaDe(g, codigo);
+        const int r = LinhaDe(g, codigo);
         QVERIFY(r >= 0);
         QCOMPARE(g->CellText(r, 3), QStringLiteral("1.234,56"));
         QCOMPARE(g->CellText(r, 5), QStringLiteral("170,00"));
@@ -233,7 +139,7 @@ void TstFrmDeclaracao::adicionaLinha()
         // Nothing written: a fixed line of that code keeps its zeros.
         QVERIFY(linhas.count(codigo) == 0 || linhas.at(codigo) == ValoresLinha{});
         QCOMPARE(caixasDe(j, quadro).first(), QStringLiteral("1.234,56"));
-        QCOMPARE(linhaDe(g, codigo), -1);
+        QCOMPARE(LinhaDe(g, codigo), -1);
     }
 }
 
@@ -269,11 +175,11 @@ void TstFrmDeclaracao::removeLinha()
     Filho<QPushButton>(&j, QStringLiteral("cmdRemoveA1"))->click();
     QCOMPARE(LinhasDe(Insc, QStringLiteral("200403")).count(QStringLiteral("1102")), 1u);
     Executa(QStringLiteral("UPDATE Declar SET In_Gerado = 1"));
-    g->setCurrentIndex(g->model()->index(linhaDe(g, QStringLiteral("1102")), 3));
+    g->setCurrentIndex(g->model()->index(LinhaDe(g, QStringLiteral("1102")), 3));
     Filho<QPushButton>(&j, QStringLiteral("cmdRemoveA1"))->click();
     QCOMPARE(LinhasDe(Insc, QStringLiteral("200403")).count(QStringLiteral("1102")), 0u);
     QCOMPARE(LinhasDe(Insc, QStringLiteral("200403")).count(QStringLiteral("1101")), 1u);
-    QCOMPARE(linhaDe(g, QStringLiteral("1102")), -1);
+    QCOMPARE(LinhaDe(g, QStringLiteral("1102")), -1);
     QCOMPARE(CampoDeclar(QStringLiteral("200403"), QStringLiteral("In_Gerado")), QStringLiteral("0"));
     QVERIFY(j.Alterado());
 }
@@ -462,13 +368,13 @@ void TstFrmDeclaracao::regrasDaGrade()
     auto &j = abre(QStringLiteral("03/2004"));
     j.findChild<ControleAbas *>(QStringLiteral("mpgPaginas"))->setTab(quadroD ? frmDeclaracao::AbaD : frmDeclaracao::AbaA1);
     GradeTabela *g = grade(j, quadroD ? "grdRecAnt" : "grdEntEst");
-    const int r = linhaDe(g, linha);
+    const int r = LinhaDe(g, linha);
     QVERIFY(r >= 0);
     {
         RoteiroMsgBox roteiro;
         for (const QString &m : mensagens)
             roteiro.espera(m, QStringLiteral("Atenção"));
-        digitaCelula(g, r, coluna, digitado);
+        DigitaCelula(g, r, coluna, digitado);
         // Leaving the row writes it.
         g->setCurrentIndex(g->model()->index(r == 0 ? 1 : 0, 3));
         QVERIFY(g->GravaLinha());
@@ -486,7 +392,7 @@ void TstFrmDeclaracao::celulaDigitadaEFechar()
     auto &j = abre(QStringLiteral("03/2004"));
     QCOMPARE(Valor(QStringLiteral("200403"), QStringLiteral("T021"), 3), 17.0);
     GradeTabela *g = grade(j, "grdEntEst");
-    digitaCelula(g, linhaDe(g, QStringLiteral("1102")), 5, QStringLiteral("25,5"));
+    DigitaCelula(g, LinhaDe(g, QStringLiteral("1102")), 5, QStringLiteral("25,5"));
     // Still in the cell's editor when the window closes.
     QVERIFY(g->viewport()->findChild<QLineEdit *>());
     Filho<QPushButton>(&j, QStringLiteral("cmd_Fechar"))->click();
@@ -525,9 +431,9 @@ void TstFrmDeclaracao::somasDoQuadroD()
     auto *abas = j.findChild<ControleAbas *>(QStringLiteral("mpgPaginas"));
     abas->setTab(frmDeclaracao::AbaD);
     GradeTabela *g = grade(j, "grdRecAnt");
-    digitaCelula(g, linhaDe(g, QStringLiteral("T016")), 3, QStringLiteral("50"));
-    digitaCelula(g, linhaDe(g, QStringLiteral("T004")), 3, QStringLiteral("20"));
-    digitaCelula(g, linhaDe(g, QStringLiteral("T034")), 3, QStringLiteral("1,5"));
+    DigitaCelula(g, LinhaDe(g, QStringLiteral("T016")), 3, QStringLiteral("50"));
+    DigitaCelula(g, LinhaDe(g, QStringLiteral("T004")), 3, QStringLiteral("20"));
+    DigitaCelula(g, LinhaDe(g, QStringLiteral("T034")), 3, QStringLiteral("1,5"));
     abas->setTab(frmDeclaracao::AbaC);
     QCOMPARE(Filho<QLineEdit>(&j, QStringLiteral("txtCredOutr"))->text(), QStringLiteral("50,00"));
     QCOMPARE(Filho<QLineEdit>(&j, QStringLiteral("txtDebiOutr"))->text(), QStringLiteral("21,50"));
