@@ -4,6 +4,7 @@
 #include "FixtureEntrada.h"
 #include "Texto.h"
 
+#include <QApplication>
 #include <QMdiArea>
 
 namespace {
@@ -77,6 +78,7 @@ private slots:
     void guiaTotalizaApuracao();
     void exclusaoDeGuiaRetificadora();
     void declaracaoDePontaAPonta();
+    void armadilhasNaoImpedemFechar();
 };
 
 void TstApuracao::textosArmazenados_data()
@@ -460,6 +462,35 @@ void TstApuracao::declaracaoDePontaAPonta()
                    {Insc, ref}),
              1);
     QCOMPARE(CampoDeclar(ref, QStringLiteral("In_Gerado")), QStringLiteral("0"));
+}
+
+// The document box holds the focus until it has 14 digits, except when the user is closing.
+void TstApuracao::armadilhasNaoImpedemFechar()
+{
+    Ambiente ambiente;
+    InsereContribuinte();
+    CriaDeclaracao(Insc, QStringLiteral("201005"));
+    auto &j = AbreDeclaracao(QStringLiteral("05/2010"));
+    Abas(j)->setTab(frmDeclaracao::AbaE);
+    QApplication::setActiveWindow(m_area);
+    QVERIFY(QTest::qWaitForWindowActive(m_area));
+    auto *documento = Filho<QLineEdit>(&j, QStringLiteral("txt_NuDocumento"));
+    documento->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), documento);
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(QStringLiteral("O numero do Documento deve conter 14 digitos !"), QStringLiteral("Atenção"));
+        Filho<QLineEdit>(&j, QStringLiteral("txt_VlrDocumento"))->setFocus();
+        QTRY_VERIFY(roteiro.completo());
+        QTRY_COMPARE(QApplication::focusWidget(), documento);
+    }
+    // No message (an unexpected box fails the test) and the focus stays on the close button.
+    auto *fechar = Filho<QPushButton>(&j, QStringLiteral("cmd_Fechar"));
+    fechar->setFocus();
+    QTest::qWait(50);
+    QCOMPARE(QApplication::focusWidget(), fechar);
+    fechar->click();
+    QVERIFY(!RegistroJanelas::EstaCarregada<frmDeclaracao>());
 }
 
 QTEST_MAIN(TstApuracao)
