@@ -11,6 +11,8 @@
 #include "RotinasCampo.h"
 #include "Texto.h"
 
+#include <QHeaderView>
+
 namespace {
 constexpr int AbaEndereco = 1;
 constexpr int DigitosAreaUtilizada = 6;
@@ -25,6 +27,8 @@ const QString CopiaMunicipio = QStringLiteral("Co_municipio");
 
 void frmAtualizaContribuinte::LigaEndereco()
 {
+    ui.dbgMunicipio->setWordWrap(false);
+    ui.dbgMunicipio->horizontalHeader()->setStretchLastSection(true);
     connect(ui.cmbUf, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbUf_LostFocus);
     connect(ui.cmdMunicipio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdMunicipio_Click);
     connect(ui.dbgMunicipio, &GradeConsulta::DblClick, this, &frmAtualizaContribuinte::EscolheMunicipio);

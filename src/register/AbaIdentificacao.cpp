@@ -53,6 +53,14 @@ QString completaZeros(const QString &texto, int largura)
 
 void frmAtualizaContribuinte::LigaIdentificacao()
 {
+    // The first three fields' labels in dark blue, the others in the highlight colour.
+    int ordem = 0;
+    for (QLabel *rotulo : {ui.lbl_txtCpfCgc, ui.lbl_txtInscricao, ui.lbl_txtRazaoSocial, ui.lbl_txtNomeFantasia,
+                           ui.lbl_txtCapitalSocial, ui.lbl_txtJuntaComercial, ui.lbl_txtDataInicioAtv}) {
+        QPalette p = rotulo->palette();
+        p.setColor(QPalette::WindowText, ordem++ < 3 ? QColor(0, 0, 128) : p.color(QPalette::Highlight));
+        rotulo->setPalette(p);
+    }
     connect(ui.txtCpfCgc, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtCpfCgc_GotFocus);
     connect(ui.txtCpfCgc, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCpfCgc_LostFocus);
     for (CaixaTexto *numerico : {ui.txtInscricao, ui.txtJuntaComercial})
