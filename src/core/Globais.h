@@ -15,6 +15,12 @@ extern QString CaminhoSelecionado;
 // The version this program expects of its data file, and the version it shows.
 constexpr int VersaoBancoEsperada = 47;
 inline QString VersaoPrograma() { return QStringLiteral("0047B"); }
+// The version as people read it: "0047B" reads "004.7.B".
+inline QString VersaoImpressa()
+{
+    const QString v = VersaoPrograma();
+    return v.left(3) + u'.' + v.mid(3, 1) + u'.' + v.right(1);
+}
 
 // The folder of the executable, where the data file, images and help pages lie.
 // Tests point it elsewhere with DefinePastaPrograma.

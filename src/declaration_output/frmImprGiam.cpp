@@ -50,12 +50,6 @@ const struct {
 
 } // namespace
 
-QString VersaoImpressa()
-{
-    const QString v = VersaoPrograma();
-    return v.left(3) + u'.' + v.mid(3, 1) + u'.' + v.right(1);
-}
-
 QString ViaPrograma()
 {
     return QStringLiteral("PELMORA   versão ") + VersaoImpressa();

@@ -6,6 +6,7 @@
 // it is a plain object here.
 
 #include "ControleRelatorio.h"
+#include "Globais.h"
 
 #include <QString>
 
@@ -14,8 +15,6 @@ class ModeloPagina;
 inline const QString MsgFaltaParametro =
     QStringLiteral("Falta de Parametro para imprimir !\r\nFavor verificar a inscricao estadual ou o Periodo");
 
-// The program's version as its printed pages show it: "0047B" reads 004.7.B.
-QString VersaoImpressa();
 // Line of a receipt or page foot: "PELMORA   versão 004.7.B".
 QString ViaPrograma();
 

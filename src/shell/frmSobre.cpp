@@ -73,9 +73,7 @@ frmSobre::frmSobre(QWidget *parent) : QDialog(parent)
 
 void frmSobre::Form_Load()
 {
-    const QString v = VersaoPrograma(); // "0047B" reads 004.7.B
-    lblVersion->setText(QStringLiteral("Versão : ") + v.left(3) + QLatin1Char('.') + v.mid(3, 1)
-                        + QLatin1Char('.') + v.right(1));
+    lblVersion->setText(QStringLiteral("Versão : ") + VersaoImpressa());
     lblVersaoExe->setText(QStringLiteral("Versão do Executavel : ") + VersaoExecutavel());
     lbl_dbVersao->setText(QStringLiteral("Versão do banco de Dados : ") + QString::number(Globais::db_versao));
 }

@@ -1,6 +1,7 @@
 // The DARE confirmation dialog: its checks with their messages, the updated values it hands
 // back, the key filter of its index boxes and the leave of its date box.
 
+#include "JanelasDeTeste.h"
 #include "frmConfirmaDare.h"
 #include "frmImprDare.h"
 
@@ -98,9 +99,7 @@ void TstConfirmaDare::init()
 
 void TstConfirmaDare::cleanup()
 {
-    for (QWidget *w : RegistroJanelas::Todas())
-        RegistroJanelas::Descarrega(w);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DescarregaJanelas();
     m_dlg = nullptr;
     m_pasta.reset();
 }

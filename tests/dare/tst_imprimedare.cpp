@@ -1,6 +1,7 @@
 // Issue of a declaration's DAREs: the taxpayer and regime refusals, the checks, the printer
 // choice, the sums per receita, the confirmation loop and the printed slip with its bars.
 
+#include "JanelasDeTeste.h"
 #include "frmImprDare.h"
 
 #include "BarrasIntercaladas.h"
@@ -158,9 +159,7 @@ void TstImprimeDare::init()
 
 void TstImprimeDare::cleanup()
 {
-    for (QWidget *w : RegistroJanelas::Todas())
-        RegistroJanelas::Descarrega(w);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DescarregaJanelas();
     m_pasta.reset();
 }
 

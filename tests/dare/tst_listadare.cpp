@@ -1,5 +1,6 @@
 // "DARE" on the declaration list: the slip of the selected month, with the list's own checks.
 
+#include "JanelasDeTeste.h"
 #include "InstalaDare.h"
 #include "NovaDeclaracao.h"
 #include "RegistroJanelas.h"
@@ -10,7 +11,7 @@
 
 #include "FixtureBanco.h"
 
-#include <QMdiArea>
+#include <memory>
 #include <QPushButton>
 #include <QTest>
 
@@ -47,24 +48,19 @@ frmEscDec &abreLista()
 class TstListaDare : public QObject {
     Q_OBJECT
 
-    QMdiArea *m_area = nullptr;
+    std::unique_ptr<AreaMdiDeTeste> m_area;
 
 private slots:
     void initTestCase()
     {
-        m_area = new QMdiArea;
-        m_area->resize(900, 600);
-        m_area->show();
-        RegistroJanelas::DefineAreaMdi(m_area);
+        m_area = std::make_unique<AreaMdiDeTeste>();
         InstalaJanelasDeclaracao();
         InstalaDare();
     }
-    void cleanupTestCase() { delete m_area; }
+    void cleanupTestCase() { m_area.reset(); }
     void cleanup()
     {
-        for (QWidget *w : RegistroJanelas::Todas())
-            RegistroJanelas::Descarrega(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DescarregaJanelas();
     }
 
     void botaoEmiteODareDoMesSelecionado();

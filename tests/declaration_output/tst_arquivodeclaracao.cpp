@@ -2,6 +2,7 @@
 // from the record layout, the refusals of values that do not fit, and "Gerar" on the list
 // window through its questions, refusals and failing destinations.
 
+#include "JanelasDeTeste.h"
 #include "ArquivoDeclaracao.h"
 #include "ArquivoTexto.h"
 #include "Erro.h"
@@ -161,9 +162,7 @@ private slots:
     }
     void cleanup()
     {
-        for (QWidget *w : RegistroJanelas::Todas())
-            RegistroJanelas::Descarrega(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DescarregaJanelas();
         QFile::remove(arquivoSimples());
     }
 

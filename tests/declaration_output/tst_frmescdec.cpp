@@ -1,6 +1,7 @@
 // The declaration road's first windows: the taxpayer picker and the list of a taxpayer's
 // declarations, driven as a user would.
 
+#include "JanelasDeTeste.h"
 #include "FixtureBanco.h"
 #include "NovaDeclaracao.h"
 #include "RegistroJanelas.h"
@@ -10,7 +11,7 @@
 #include "frmDeclaracao.h"
 #include "frmNovaDecl.h"
 
-#include <QMdiArea>
+#include <memory>
 #include <QMdiSubWindow>
 #include <QTest>
 
@@ -54,23 +55,18 @@ bool Visivel(QWidget *janela)
 class TstFrmEscDec : public QObject {
     Q_OBJECT
 
-    QMdiArea *m_area = nullptr;
+    std::unique_ptr<AreaMdiDeTeste> m_area;
 
 private slots:
     void initTestCase()
     {
-        m_area = new QMdiArea;
-        m_area->resize(900, 600);
-        m_area->show();
-        RegistroJanelas::DefineAreaMdi(m_area);
+        m_area = std::make_unique<AreaMdiDeTeste>();
         InstalaJanelasDeclaracao();
     }
-    void cleanupTestCase() { delete m_area; }
+    void cleanupTestCase() { m_area.reset(); }
     void cleanup()
     {
-        for (QWidget *w : RegistroJanelas::Todas())
-            RegistroJanelas::Descarrega(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DescarregaJanelas();
         frmEscDec::acoes() = {};
     }
 
