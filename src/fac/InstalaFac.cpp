@@ -34,8 +34,7 @@ public:
     {
         m_janela.AcendeLampada(frmAbreContribuinte::Lampada::DisqueteGerado, true);
     }
-    // The editor is not there yet to jump into: the run ends as it would after the jump.
-    void AbreEdicaoNoCampo(const DestinoEdicao &) override {}
+    void AbreEdicaoNoCampo(const DestinoEdicao &d) override { m_janela.AbreEdicaoNoCampo(d.aba, d.socio, d.foco, d.controle); }
     QString PerguntaPastaFac() override
     {
         m_janela.strPathGeraDisqFac = ::PerguntaPastaFac(&m_janela);
