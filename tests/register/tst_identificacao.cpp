@@ -64,6 +64,8 @@ private slots:
     void nomeComAspasIdaEVolta();
     void ufDoEstadoEOutras();
     void copiaEndereco();
+    void cancelarDevolveCodigoMunicipio();
+    void carregaPredioSemMarcar();
 
 private:
     std::unique_ptr<PastaCadastro> m_pasta;
@@ -551,6 +553,50 @@ void TstIdentificacao::copiaEndereco()
     QVERIFY(!editor.booAbaSalva(2));
     QCOMPARE(LinhaFac(Cnpj, "01").value("No_endereco_corresp").toString(), QStringLiteral("RU. DAS FLORES, 123 / APTO 2"));
     QCOMPARE(LinhaFac(Cnpj, "01").value("Co_cep_corresp").toString(), QStringLiteral("01310100"));
+}
+
+// A municipality chosen and then cancelled: the stored name and its code come back together.
+void TstIdentificacao::cancelarDevolveCodigoMunicipio()
+{
+    InsereFac({Cnpj, "01", "Empresa"});
+    Executa("UPDATE CONTRIB SET sg_uf = 'QX', No_municipio = 'Porto Alvorada', Co_municipio = '9900108'");
+    RoteiroMsgBox roteiro;
+    frmAtualizaContribuinte &editor = AlteraFac(Cnpj, "01");
+    MostraAba(editor, 1);
+    auto *grade = Controle<GradeConsulta>(editor, "dbgMunicipio");
+    Clica(editor, "cmdMunicipio");
+    grade->setRow(2);
+    QVERIFY(grade->Text(0) != "9900108");
+    emit grade->DblClick();
+    QVERIFY(editor.strCodMunicipio != "9900108");
+    Clica(editor, "cmdCancelar_1");
+    QCOMPARE(Controle<QLineEdit>(editor, "txtMunicipio")->text(), QStringLiteral("Porto Alvorada"));
+    QCOMPARE(editor.strCodMunicipio, QStringLiteral("9900108"));
+    Clica(editor, "cmdSalvar_1");
+    QCOMPARE(LinhaFac(Cnpj, "01").value("Co_municipio").toString(), QStringLiteral("9900108"));
+}
+
+// Loading another FAC into the open editor marks nothing, and a CPF never inherits "alugado".
+void TstIdentificacao::carregaPredioSemMarcar()
+{
+    InsereFac({Cnpj, "01", "Alugada"});
+    InsereFac({OutroCnpj, "01", "Própria"});
+    InsereFac({Cpf, "01", "Pessoa"});
+    Executa("UPDATE CONTRIB SET Co_qualificacao_predio = '2' WHERE Nu_cpf_cgc_contrib = ?", {Cnpj});
+    Executa("UPDATE CONTRIB SET Co_qualificacao_predio = '1' WHERE Nu_cpf_cgc_contrib <> ?", {Cnpj});
+    RoteiroMsgBox roteiro;
+    frmAtualizaContribuinte &editor = AlteraFac(Cnpj, "01");
+    QVERIFY(Controle<BotaoOpcao>(editor, "optAlugado")->Value());
+    AlteraFac(OutroCnpj, "01");
+    QVERIFY(Controle<BotaoOpcao>(editor, "optProprio")->Value());
+    QVERIFY(editor.booAbaSalva(1));
+    AlteraFac(Cnpj, "01");
+    AlteraFac(Cpf, "01");
+    QVERIFY(!Controle<BotaoOpcao>(editor, "optAlugado")->Value());
+    QVERIFY(editor.booAbaSalva(1));
+    MostraAba(editor, 1);
+    Clica(editor, "cmdSalvar_1");
+    QCOMPARE(LinhaFac(Cpf, "01").value("Co_qualificacao_predio").toString(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TstIdentificacao)
