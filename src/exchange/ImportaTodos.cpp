@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -158,7 +159,21 @@ void Importacao::importaFacs(const EscopoBanco &banco)
 void Importacao::importaDeclaracoes(const EscopoBanco &banco)
 {
     const OpcoesImportacaoDeclaracao opcoes = OpcoesImportacaoDeclaracao::todosDados();
-    const ConsultasDeclaracao consultas = ConsultasDoBanco(banco);
+    ConsultasDeclaracao consultas = ConsultasDoBanco(banco);
+    // The code tables and the taxpayers do not change while the declarations are read: one
+    // reading each instead of a query per record.
+    auto codigos = [&banco](const QString &sql) {
+        QSet<QString> c;
+        for (Registros r = banco.consulta(sql); !r.eof(); r.proximo())
+            c.insert(r.texto(0));
+        return c;
+    };
+    const QSet<QString> operacoes = codigos(QStringLiteral("SELECT Co_Operacao FROM Operacao"));
+    const QSet<QString> antigos = codigos(QStringLiteral("SELECT cfop_antigo FROM Conversao_CFOP"));
+    const QSet<QString> inscricoes = codigos(QStringLiteral("SELECT Nu_inscricao_estadual FROM CONTRIB"));
+    consultas.operacaoExiste = [&operacoes](const QString &c) { return operacoes.contains(c); };
+    consultas.cfopAntigoExiste = [&antigos](const QString &c) { return antigos.contains(c); };
+    consultas.contribuinteCadastrado = [&inscricoes](const QString &i) { return inscricoes.contains(i); };
     for (const QFileInfo &arquivo : candidatos(QStringLiteral("D*.txt"))) {
         const QByteArray bytes = le(arquivo);
         if (bytes.isEmpty()) {
