@@ -23,27 +23,6 @@ constexpr int TamanhoJunta = 18;
 // The first characters of a list row's name after a change of key or name.
 constexpr int NomeNaLinha = 60;
 
-const QString MsgValorMuitoGrande = QStringLiteral("Valor muito grande.");
-
-void preparaCampoDecimal(QLineEdit *campo)
-{
-    if (!campo->text().isEmpty())
-        campo->setText(SubstituiTexto(campo->text(), QStringLiteral("."), QString()));
-}
-
-void validaCampoDecimal(QLineEdit *campo, int digitos)
-{
-    if (campo->text().isEmpty())
-        return;
-    if (DigitosInteiros(campo->text()) > digitos) {
-        MsgBox(MsgValorMuitoGrande, vbOKOnly, TituloAviso);
-        campo->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    QString valor = campo->text();
-    campo->setText(FormataValor(valor));
-}
-
 // Digits only, padded with zeros on the left to the width once something was typed.
 QString completaZeros(const QString &texto, int largura)
 {
@@ -71,7 +50,7 @@ void frmAtualizaContribuinte::LigaIdentificacao()
             &frmAtualizaContribuinte::txtJuntaComercial_LostFocus);
     connect(ui.txtDataInicioAtv, &EntradaTexto::LostFocus, this,
             &frmAtualizaContribuinte::txtDataInicioAtv_LostFocus);
-    connect(ui.txtCapitalSocial, &EntradaTexto::GotFocus, this, [this] { preparaCampoDecimal(ui.txtCapitalSocial); });
+    connect(ui.txtCapitalSocial, &EntradaTexto::GotFocus, this, [this] { PreparaCampoDecimal(ui.txtCapitalSocial); });
     connect(ui.txtCapitalSocial, &EntradaTexto::KeyPress, this,
             [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtCapitalSocial); });
     connect(ui.txtCapitalSocial, &EntradaTexto::LostFocus, this,
@@ -153,7 +132,7 @@ void frmAtualizaContribuinte::txtDataInicioAtv_LostFocus()
 
 void frmAtualizaContribuinte::txtCapitalSocial_LostFocus()
 {
-    validaCampoDecimal(ui.txtCapitalSocial, DigitosCapital);
+    ValidaCampoDecimal(ui.txtCapitalSocial, DigitosCapital);
     ComparaTexto(AbaIdentificacao, QStringLiteral("txtCapitalSocial"), ui.txtCapitalSocial->text());
 }
 

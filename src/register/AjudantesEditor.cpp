@@ -1,5 +1,8 @@
 #include "AjudantesEditor.h"
 
+#include <QLineEdit>
+#include "MsgBox.h"
+
 #include "Banco.h"
 #include "CaixaCombinacao.h"
 #include "CaixaLista.h"
@@ -200,4 +203,23 @@ QString LinhaCorrespondencia(const QString &tipo, const QString &logradouro, con
     if (total == 97)
         return tipo + u'.' + logradouro + u',' + numero + u'/' + complemento;
     return tipo + u'.' + logradouro + numero + u'/' + complemento;
+}
+
+void PreparaCampoDecimal(QLineEdit *campo)
+{
+    if (!campo->text().isEmpty())
+        campo->setText(SubstituiTexto(campo->text(), QStringLiteral("."), QString()));
+}
+
+void ValidaCampoDecimal(QLineEdit *campo, int digitos)
+{
+    if (campo->text().isEmpty())
+        return;
+    if (DigitosInteiros(campo->text()) > digitos) {
+        MsgBox(MsgValorMuitoGrande, vbOKOnly, TituloAviso);
+        campo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QString valor = campo->text();
+    campo->setText(FormataValor(valor));
 }

@@ -52,6 +52,13 @@ int DigitosInteiros(const QString &texto);
 // "7,5" give "750", "1.234,56" gives "123456", empty gives empty). None when the text is not an
 // amount of at most that many integer digits and two decimals.
 std::optional<QString> ValorDecimalArmazenado(const QString &texto, int digitos);
+// The refusal of an amount with more integer digits than its box takes.
+inline const QString MsgValorMuitoGrande = QStringLiteral("Valor muito grande.");
+// Entering a decimal box: its thousands points go, so that the digits can be edited.
+void PreparaCampoDecimal(QLineEdit *campo);
+// Leaving a decimal box: an amount of more integer digits than given is refused ("Valor muito
+// grande.", the text kept and the focus back); otherwise it is shown as money text.
+void ValidaCampoDecimal(QLineEdit *campo, int digitos);
 
 // The refusal of a state registration (14 digits) whose check digit fails; registrations whose
 // characters 6 to 8 hold an old municipality number (100 or more) get the explanation of the

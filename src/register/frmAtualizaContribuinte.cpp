@@ -163,6 +163,11 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
     LigaIdentificacao();
     LigaEndereco();
     LigaCorrespondencia();
+    LigaQualificacao();
+    LigaContador();
+    LigaSocios();
+    LigaProdutor();
+    LigaResponsavel();
 
     Form_Load();
 }
@@ -630,9 +635,14 @@ void frmAtualizaContribuinte::CarregaDadosContribuinte()
         };
         auto codigo = [&](const char *combo, const char *coluna) { m_codigos.insert(QLatin1String(combo), col(coluna)); };
         auto pessoa = [&](MaskEdBox *caixa, const char *coluna) {
-            if (col(coluna).isEmpty())
-                return false;
             caixa->setMask(QString());
+            if (col(coluna).isEmpty()) {
+                // Empty, not the person of a FAC shown before, which a save would then store.
+                caixa->clear();
+                caixa->setMask(QStringLiteral("###########"));
+                m_copias.insert(caixa->objectName(), QString());
+                return false;
+            }
             caixa->setText(PadraoPessoa(col(coluna)));
             m_copias.insert(caixa->objectName(), caixa->text());
             return true;

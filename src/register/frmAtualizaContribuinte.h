@@ -23,6 +23,11 @@
 
 class CaixaTexto;
 class QPushButton;
+class Registros;
+enum class AjustePercentual;
+enum class CampoQualificacao;
+struct PartesCrc;
+struct SelecaoQualificacao;
 
 class frmAtualizaContribuinte : public QWidget {
     Q_OBJECT
@@ -177,6 +182,60 @@ private:
     void RestauraResponsavel();
     void CarregaListaSocios(const QString &codigo);
 
+    // Qualification tab
+    void LigaQualificacao();
+    SelecaoQualificacao SelecaoAtual() const;
+    void VerificaCampo(CampoQualificacao campo);
+    void SaiComboRestrito(CaixaCombinacao *combo, int &anterior, CampoQualificacao campo);
+    void cmbNatJur_LostFocus();
+    void txtAtvEco_KeyPress(int &KeyAscii);
+    void txtAtvEco_LostFocus();
+    void cmdTabAtiv_Click();
+
+    // Accountant tab
+    void LigaContador();
+    // Entering and leaving a key box (accountant, partner, owner).
+    void EntraCampoIdentificacao(MaskEdBox *caixa);
+    void SaiCampoIdentificacao(MaskEdBox *caixa, bool permiteCpe);
+    void txtNuCRC_LostFocus();
+    void txtTpSitCRC_LostFocus();
+    void IndicadorContador_Click(CaixaVerificacao *marcada, CaixaVerificacao *outra);
+    PartesCrc CrcDigitado() const;
+
+    // Partners tab
+    void LigaSocios();
+    QString CodigoCargoSocio() const;
+    QString CpfCgcSocioSelecionado() const;
+    void AplicaAjustePercentual(AjustePercentual ajuste);
+    int CarregaCargoSocio(const QString &codigo);
+    // Asks before the partner shown (with unsaved data) is left; false when it stays.
+    bool LiberaSocioMostrado();
+    void lstSocio_Click();
+    void MostraSocioSelecionado();
+    void MostraDadosSocio(const Registros &rs);
+    void InicializaDadosSocio();
+    void LimpaDadosSocio();
+    void cmdNovoSocio_Click();
+    void cmdExcluirSocio_Click();
+    void txtCpfCgcSocio_LostFocus();
+    QString TextoChaveSocio() const;
+    void txtParticipacaoSocio_LostFocus();
+    void cmbCargoSocio_LostFocus();
+
+    // Rural producer tab
+    void LigaProdutor();
+    std::array<QLineEdit *, 5> CaixasArea() const;
+    void cmbCondicaoContribuinte_LostFocus();
+    bool AtividadeSecundariaExiste(const QString &codigo);
+    void cmdIncluiAtvProdutor_Click();
+    void cmdExcluiAtvProdutor_Click();
+
+    // Responsible person tab
+    void LigaResponsavel();
+    QString TextoResponsavel() const;
+    void txtCpfResponsavel_GotFocus();
+    void txtCpfResponsavel_LostFocus();
+
     Ui::frmAtualizaContribuinte ui;
     int m_intAcao = 0;
     QString m_strCpfCgc;
@@ -201,6 +260,15 @@ private:
     int intRegPagAnterior = -1;
     int intTipEstAnterior = -1;
     int intUfAnterior = -1;
+    // The partners tab: mode (1 a new partner typed, 2 one shown), the row shown, the cargo
+    // codes of the combo, the legal nature and cargo outcome (working and stored).
+    int intAcaoSocio = 1;
+    int intIndiceSocio = -1;
+    int intCargoAnterior = -1;
+    QString strCodigosCargo;
+    bool booNatjurCargo = true;
+    bool booNatjurCargoGravado = true;
+    bool m_selecionandoSocio = false;
     QTimer Timer1;
     QString m_horaMostrada;
     std::array<QPushButton *, 8> cmdSalvar{};

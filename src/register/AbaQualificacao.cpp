@@ -1,0 +1,190 @@
+// The qualification tab: the codes that classify the FAC, the pairs of them that may not stand
+// together (warned, recorded, never refused), the main activity and its picker.
+
+#include "frmAtualizaContribuinte.h"
+
+#include "Banco.h"
+#include "FigurasBotoes.h"
+#include "GravacaoContribuinte.h"
+#include "MsgBox.h"
+#include "RegrasCadastro.h"
+#include "RegrasEditor.h"
+#include "RotinasCampo.h"
+#include "Texto.h"
+#include "TrataErro.h"
+#include "frmEscolheAtividade.h"
+
+namespace {
+constexpr int AbaQualificacao = 3;
+constexpr int AbaSocios = 5;
+}
+
+void frmAtualizaContribuinte::LigaQualificacao()
+{
+    ui.cmdTabAtiv->setIcon(IconeFigura(Figura::Lupa));
+    // A long activity name shows its beginning, wherever it was set from.
+    connect(ui.txtNoAtividade, &QLineEdit::textChanged, this, [this] { ui.txtNoAtividade->setCursorPosition(0); });
+    connect(ui.cmbNatJur, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbNatJur_LostFocus);
+    connect(ui.cmbTipEst, &CaixaCombinacao::LostFocus, this,
+            [this] { SaiComboRestrito(ui.cmbTipEst, intTipEstAnterior, CampoQualificacao::TipoEstabelecimento); });
+    connect(ui.cmbRegPag, &CaixaCombinacao::LostFocus, this,
+            [this] { SaiComboRestrito(ui.cmbRegPag, intRegPagAnterior, CampoQualificacao::RegimePagamento); });
+    connect(ui.cmbRegEnq, &CaixaCombinacao::LostFocus, this,
+            [this] { SaiComboRestrito(ui.cmbRegEnq, intRegEnqAnterior, CampoQualificacao::RegimeEnquadramento); });
+    connect(ui.txtAtvEco, &EntradaTexto::KeyPress, this, &frmAtualizaContribuinte::txtAtvEco_KeyPress);
+    connect(ui.txtAtvEco, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAtvEco_LostFocus);
+    connect(ui.cmdTabAtiv, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdTabAtiv_Click);
+}
+
+SelecaoQualificacao frmAtualizaContribuinte::SelecaoAtual() const
+{
+    SelecaoQualificacao s;
+    s.naturezaJuridica = ui.cmbNatJur->ListIndex();
+    s.tipoEstabelecimento = ui.cmbTipEst->ListIndex();
+    s.regimePagamento = ui.cmbRegPag->ListIndex();
+    s.regimeEnquadramento = ui.cmbRegEnq->ListIndex();
+    s.codNaturezaJuridica = CodigoNaturezaJuridica();
+    s.codTipoEstabelecimento = CodigoTipoEstabelecimento();
+    s.codRegimePagamento = CodigoRegimePagamento();
+    s.codRegimeEnquadramento = CodigoRegimeEnquadramento();
+    s.atividade = ui.txtAtvEco->text();
+    return s;
+}
+
+void frmAtualizaContribuinte::VerificaCampo(CampoQualificacao campo)
+{
+    const SelecaoQualificacao s = SelecaoAtual();
+    for (const VerificacaoPar &v : VerificacoesAoSair(campo))
+        m_flags.insert(v.flag, VerificaPar(v, s));
+}
+
+// Each check runs once per change of selection; the value stays chosen after a warning.
+void frmAtualizaContribuinte::SaiComboRestrito(CaixaCombinacao *combo, int &anterior, CampoQualificacao campo)
+{
+    const int selecao = combo->ListIndex();
+    if (selecao < 0)
+        return;
+    if (selecao != anterior)
+        VerificaCampo(campo);
+    anterior = selecao;
+    ComparaIndice(AbaQualificacao, combo->objectName(), selecao);
+}
+
+void frmAtualizaContribuinte::cmbNatJur_LostFocus()
+{
+    const int selecao = ui.cmbNatJur->ListIndex();
+    if (selecao < 0)
+        return;
+    const QString natureza = CodigoNaturezaJuridica();
+    bool permite = false;
+    try {
+        permite = PermiteNovaFac(DesformataCampoCpfCnpj(ui.txtCpfCgc), natureza);
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+    if (!permite) {
+        MsgBox(MsgNaturezaNaoPermitida, vbOKOnly);
+        ui.cmbNatJur->setListIndex(intNatJurAnterior);
+        ui.cmbNatJur->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (selecao != intNatJurAnterior) {
+        m_booRestricaoSocio = LeIndicadorSimNao(QStringLiteral("NATJUR"), QStringLiteral("in_restricao_socio"),
+                                                QStringLiteral("Co_natureza_juridica"), natureza);
+        AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));
+        m_flags.insert(QStringLiteral("Flg_natjur_tippes"),
+                       ValidaNaturezaJuridica(natureza, m_strCpfCgc, MensagemTipoPessoa(m_strCpfCgc)));
+        VerificaCampo(CampoQualificacao::NaturezaJuridica);
+    }
+    intNatJurAnterior = selecao;
+    ComparaIndice(AbaQualificacao, QStringLiteral("cmbNatJur"), selecao);
+}
+
+void frmAtualizaContribuinte::txtAtvEco_KeyPress(int &KeyAscii) { KeyAscii = FiltraTeclaNumericaTexto(KeyAscii); }
+
+// The name beside the code is not looked up for a typed code: it changes with the picker and
+// the load only.
+void frmAtualizaContribuinte::txtAtvEco_LostFocus()
+{
+    const QString texto = ui.txtAtvEco->text();
+    const QString armazenado = m_codigos.value(QStringLiteral("txtAtvEco"));
+    if (texto.isEmpty())
+        ui.txtNoAtividade->clear();
+    if (!texto.isEmpty() && texto != armazenado) {
+        bool existe = false;
+        // A code is whole or it is none: seven digits, whatever way it came into the box.
+        const bool seteDigitos =
+            texto.size() == LarguraAtividade && std::all_of(texto.begin(), texto.end(), [](QChar c) {
+                return c >= u'0' && c <= u'9';
+            });
+        try {
+            existe = seteDigitos && AtividadeExiste(texto);
+        } catch (const std::exception &e) {
+            TrataErroPendente(e);
+            return;
+        }
+        if (!existe) {
+            MsgBox(MsgAtividadeIncorreta, vbOKOnly, TituloAtencao);
+            ui.txtAtvEco->clear();
+            ui.txtAtvEco->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        VerificaCampo(CampoQualificacao::Atividade);
+    }
+    if (texto != armazenado)
+        MarcaAbaAlterada(AbaQualificacao);
+}
+
+// A pick counts as typed: the activity's pairs are checked and the tab is marked, so that a
+// forbidden pair is never saved with the previous activity's outcome.
+void frmAtualizaContribuinte::cmdTabAtiv_Click()
+{
+    strCodAtividade.clear();
+    strNomeAtividade.clear();
+    if (const std::optional<ItemEscolhido> escolhida = EscolheAtividade()) {
+        strCodAtividade = escolhida->codigo;
+        strNomeAtividade = escolhida->nome;
+    }
+    if (strCodAtividade.isEmpty())
+        return;
+    ui.txtAtvEco->setText(strCodAtividade);
+    ui.txtNoAtividade->setText(strNomeAtividade);
+    txtAtvEco_LostFocus();
+}
+
+void frmAtualizaContribuinte::SalvaQualificacao()
+{
+    {
+        CamposValores campos{{QStringLiteral("Co_natureza_juridica"), CodigoNaturezaJuridica()},
+                             {QStringLiteral("Co_regiao_fiscal"), CodigoRegiaoFiscal()},
+                             {QStringLiteral("Co_regime_enquadram"), CodigoRegimeEnquadramento()},
+                             {QStringLiteral("Co_tipo_estab"), CodigoTipoEstabelecimento()},
+                             {QStringLiteral("Co_regime_pagam"), CodigoRegimePagamento()},
+                             {QStringLiteral("Co_ativ_economica"), ui.txtAtvEco->text()}};
+        for (const QString &flag : ColunasCompatibilidade())
+            campos.push_back({flag, m_flags.value(flag) ? 1 : 0});
+        if (!GravaColunasDaAba(campos))
+            return;
+    }
+    if (ui.cmbNatJur->ListIndex() >= 0)
+        ui.mpgAtualizaContrib->setTabEnabled(AbaSocios, true);
+    for (CaixaCombinacao *combo : {ui.cmbNatJur, ui.cmbRegFis, ui.cmbRegEnq, ui.cmbTipEst, ui.cmbRegPag})
+        m_copias.insert(combo->objectName(), combo->ListIndex());
+    m_codigos.insert(QStringLiteral("txtAtvEco"), ui.txtAtvEco->text());
+    for (const QString &flag : ColunasCompatibilidade())
+        m_flagsArmazenados.insert(flag, m_flags.value(flag));
+    ConcluiGravacao(AbaQualificacao);
+}
+
+void frmAtualizaContribuinte::RestauraQualificacao()
+{
+    RepoeCampos({"cmbNatJur", "cmbRegFis", "cmbRegEnq", "cmbTipEst", "cmbRegPag"});
+    const QString atividade = m_codigos.value(QStringLiteral("txtAtvEco"));
+    ui.txtAtvEco->setText(atividade);
+    // The name of the activity put back, not that of one picked and given up.
+    const std::vector<AtividadeLida> lida = LeAtividades(atividade);
+    ui.txtNoAtividade->setText(lida.empty() ? QString() : lida.front().nome);
+    for (const QString &flag : ColunasCompatibilidade())
+        m_flags.insert(flag, m_flagsArmazenados.value(flag));
+    MarcaAbaSalva(AbaQualificacao);
+}

@@ -1,0 +1,575 @@
+// The partners tab: the list of the FAC's partners and proxies by name, one partner shown at a
+// time, new, delete, and the rules of its fields and of its save.
+
+#include "frmAtualizaContribuinte.h"
+
+#include "AjudantesEditor.h"
+#include "Banco.h"
+#include "Datas.h"
+#include "FigurasBotoes.h"
+#include "GravacaoContribuinte.h"
+#include "Identificadores.h"
+#include "MsgBox.h"
+#include "RegrasCadastro.h"
+#include "RegrasEditor.h"
+#include "RotinasCampo.h"
+#include "Texto.h"
+#include "TrataErro.h"
+
+#include <QFontDatabase>
+
+namespace {
+
+constexpr int AbaSocios = 5;
+constexpr int LarguraCargo = 2;
+constexpr int TamanhoCep = 8;
+constexpr int NomeNaLinhaNova = 60;
+const QString MascaraCep = QStringLiteral("#####-###");
+const QString ParticipacaoZero = QStringLiteral("000,00");
+const QString PerguntaSalvarSocio = QStringLiteral("Salvar dados do sócio ?");
+const QString SqlCargos =
+    QStringLiteral("SELECT Co_cargo_socio, no_cargo_socio FROM CARGOSOC ORDER BY no_cargo_socio COLLATE ") + ColacaoPtBr;
+
+// The partner fields with a text stored copy, and those emptied for a new partner.
+const std::array<const char *, 13> CamposTextoSocio{
+    "txtCpfCgcSocio", "txtNomeSocio",  "txtEnderecoSocio", "txtBairroSocio", "txtDistritoSocio",
+    "txtMunicipioSocio", "txtCepSocio", "txtEmailSocio",   "txtDDDSocio",    "txtFoneSocio",
+    "txtFaxSocio",    "txtRGSocio",    "txtRGOrgao"};
+
+// Until the RAII guard ends, selections made by the code do not count as the user's.
+class SemClique {
+public:
+    explicit SemClique(bool &emCurso) : m_emCurso(emCurso), m_anterior(emCurso) { m_emCurso = true; }
+    ~SemClique() { m_emCurso = m_anterior; }
+
+private:
+    bool &m_emCurso;
+    bool m_anterior;
+};
+
+}
+
+void frmAtualizaContribuinte::LigaSocios()
+{
+    ui.cmdNovoSocio->setIcon(IconeFigura(Figura::PaginaEmBranco));
+    ui.cmdExcluirSocio->setIcon(IconeFigura(Figura::CaixaComX));
+    // Keys and names stand in two columns, as the row text lays them out.
+    ui.lstSocio->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    connect(ui.lstSocio, &CaixaLista::Click, this, &frmAtualizaContribuinte::lstSocio_Click);
+    connect(ui.cmdNovoSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdNovoSocio_Click);
+    connect(ui.cmdExcluirSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdExcluirSocio_Click);
+    connect(ui.txtCpfCgcSocio, &EntradaTexto::GotFocus, this, [this] { EntraCampoIdentificacao(ui.txtCpfCgcSocio); });
+    connect(ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus);
+    connect(ui.txtCepSocio, &EntradaTexto::LostFocus, this, [this] {
+        ValidaTamanhoCampo(ui.txtCepSocio, TamanhoCep, MsgCepIncompleto, MascaraCep);
+        ComparaTexto(AbaSocios, QStringLiteral("txtCepSocio"), ui.txtCepSocio->text());
+    });
+    connect(ui.txtDataInicioPartSocio, &EntradaTexto::LostFocus, this, [this] {
+        ValidaData(ui.txtDataInicioPartSocio, false);
+        ComparaTexto(AbaSocios, QStringLiteral("txtDataInicioPartSocio"), ui.txtDataInicioPartSocio->text());
+    });
+    connect(ui.txtDataFimPartSocio, &EntradaTexto::LostFocus, this, [this] {
+        ValidaPeriodo(ui.txtDataFimPartSocio, ui.txtDataInicioPartSocio->text(), true);
+        ComparaTexto(AbaSocios, QStringLiteral("txtDataFimPartSocio"), ui.txtDataFimPartSocio->text());
+    });
+    connect(ui.txtParticipacaoSocio, &EntradaTexto::KeyPress, this,
+            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtParticipacaoSocio); });
+    connect(ui.txtParticipacaoSocio, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtParticipacaoSocio_LostFocus);
+    connect(ui.cmbCargoSocio, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbCargoSocio_LostFocus);
+    connect(ui.txtRGSocio, &EntradaTexto::LostFocus, this, [this] {
+        ui.txtRGSocio->setText(AparaBrancos(ui.txtRGSocio->text()));
+        ComparaTexto(AbaSocios, QStringLiteral("txtRGSocio"), ui.txtRGSocio->text());
+        ui.txtRGSocio->setText(ui.txtRGSocio->text().toUpper());
+    });
+    connect(ui.txtRGOrgao, &EntradaTexto::LostFocus, this, [this] {
+        ComparaTexto(AbaSocios, QStringLiteral("txtRGOrgao"), ui.txtRGOrgao->text());
+        ui.txtRGOrgao->setText(ui.txtRGOrgao->text().toUpper());
+    });
+}
+
+QString frmAtualizaContribuinte::CodigoCargoSocio() const
+{
+    const int i = ui.cmbCargoSocio->ListIndex();
+    return i < 0 ? QString() : strCodigosCargo.mid(i * LarguraCargo, LarguraCargo);
+}
+
+QString frmAtualizaContribuinte::CpfCgcSocioSelecionado() const
+{
+    const int i = ui.lstSocio->ListIndex();
+    if (i < 0)
+        return QString();
+    return DesformataCpfCnpj(AparaBrancos(ui.lstSocio->List(i).left(LarguraChaveLinhaSocio)));
+}
+
+void frmAtualizaContribuinte::AplicaAjustePercentual(AjustePercentual ajuste)
+{
+    if (ajuste == AjustePercentual::Restringe) {
+        ui.txtParticipacaoSocio->setText(PercentualZero);
+        ui.txtParticipacaoSocio->setEnabled(false);
+    } else if (ajuste == AjustePercentual::Libera) {
+        ui.txtParticipacaoSocio->setEnabled(true);
+    }
+}
+
+int frmAtualizaContribuinte::CarregaCargoSocio(const QString &codigo)
+{
+    return CarregaComboCodigo(ui.cmbCargoSocio, SqlCargos, codigo, strCodigosCargo);
+}
+
+void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
+{
+    try {
+        Registros rs;
+        {
+            EscopoBanco banco;
+            rs = banco.consulta(QStringLiteral("SELECT No_socio, Cpf_cgc_socio FROM SOCIO WHERE Cpf_cgc_contribuinte = ? "
+                                               "AND Nu_sequencial = ? ORDER BY No_socio COLLATE ") + ColacaoPtBr,
+                                {m_strCpfCgc, m_strSequencial});
+        }
+        {
+            SemClique semClique(m_selecionandoSocio);
+            ui.lstSocio->Clear();
+        }
+        intIndiceSocio = -1;
+        if (rs.eof()) {
+            intCargoAnterior = -1;
+            InicializaDadosSocio();
+            LimpaDadosSocio();
+            intAcaoSocio = 1;
+            ui.cmdNovoSocio->setEnabled(false);
+            ui.cmdExcluirSocio->setEnabled(false);
+            return;
+        }
+        int escolhida = 0;
+        {
+            SemClique semClique(m_selecionandoSocio);
+            for (; !rs.eof(); rs.proximo()) {
+                if (rs.texto(1) == codigo)
+                    escolhida = ui.lstSocio->ListCount();
+                ui.lstSocio->AddItem(LinhaSocio(rs.texto(1), rs.texto(0)));
+            }
+        }
+        intAcaoSocio = 2;
+        ui.cmdNovoSocio->setEnabled(true);
+        ui.cmdExcluirSocio->setEnabled(true);
+        ui.lstSocio->setListIndex(escolhida);
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+}
+
+// Moving away from a partner with unsaved data asks first (also when it was reached by a click
+// or is a new partner being typed); Cancel, or a save that was refused, keeps it shown.
+bool frmAtualizaContribuinte::LiberaSocioMostrado()
+{
+    if (m_booAbaSalva.at(AbaSocios))
+        return true;
+    const int resposta = MsgBox(PerguntaSalvarSocio, vbYesNoCancel | vbDefaultButton1, TituloAtencao);
+    if (resposta == vbCancel)
+        return false;
+    if (resposta == vbYes) {
+        SalvaSocio();
+        if (!m_booAbaSalva.at(AbaSocios))
+            return false;
+    }
+    MarcaAbaSalva(AbaSocios);
+    return true;
+}
+
+void frmAtualizaContribuinte::lstSocio_Click()
+{
+    if (m_selecionandoSocio)
+        return;
+    const int linha = ui.lstSocio->ListIndex();
+    if (linha < 0 || linha == intIndiceSocio)
+        return;
+    {
+        SemClique semClique(m_selecionandoSocio);
+        // The list shows the partner being left until the question is answered.
+        ui.lstSocio->setListIndex(intIndiceSocio);
+        if (!LiberaSocioMostrado())
+            return;
+        ui.lstSocio->setListIndex(linha);
+    }
+    MostraSocioSelecionado();
+}
+
+void frmAtualizaContribuinte::MostraSocioSelecionado()
+{
+    const int linha = ui.lstSocio->ListIndex();
+    try {
+        Registros rs;
+        {
+            EscopoBanco banco;
+            rs = banco.consulta(QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Nu_sequencial = ? "
+                                               "AND Cpf_cgc_socio = ?"),
+                                {m_strCpfCgc, m_strSequencial, CpfCgcSocioSelecionado()});
+        }
+        // A partner shown is an existing one: saving it updates its row.
+        intIndiceSocio = linha;
+        intAcaoSocio = 2;
+        ui.cmdNovoSocio->setEnabled(true);
+        ui.cmdExcluirSocio->setEnabled(true);
+        MostraDadosSocio(rs);
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+}
+
+void frmAtualizaContribuinte::MostraDadosSocio(const Registros &rs)
+{
+    auto texto = [&](QLineEdit *caixa, const char *coluna) {
+        caixa->setText(rs.texto(QLatin1String(coluna)));
+        m_copias.insert(caixa->objectName(), caixa->text());
+    };
+    auto mascarado = [&](MaskEdBox *caixa, const char *coluna, const QString &mascara) {
+        caixa->setMask(QString());
+        caixa->setText(rs.texto(QLatin1String(coluna)));
+        caixa->setMask(mascara);
+        m_copias.insert(caixa->objectName(), caixa->text());
+    };
+    const QString chave = rs.texto(QStringLiteral("Cpf_cgc_socio"));
+    ui.txtCpfCgcSocio->setMask(QString());
+    ui.txtCpfCgcSocio->setText(FormataCpfCnpj(chave));
+    m_copias.insert(QStringLiteral("txtCpfCgcSocio"), ui.txtCpfCgcSocio->text());
+    texto(ui.txtRGSocio, "Nu_rg_socio");
+    texto(ui.txtRGOrgao, "Sg_rg_orgao");
+    m_copias.insert(QStringLiteral("cmbRGUf"), CarregaUf(ui.cmbRGUf, rs.texto(QStringLiteral("Sg_rg_uf"))));
+    texto(ui.txtNomeSocio, "No_socio");
+    texto(ui.txtEnderecoSocio, "No_endereco_socio");
+    texto(ui.txtBairroSocio, "No_bairro_socio");
+    texto(ui.txtDistritoSocio, "No_distrito_socio");
+    texto(ui.txtMunicipioSocio, "No_municipio_socio");
+    m_copias.insert(QStringLiteral("cmbUfSocio"), CarregaUf(ui.cmbUfSocio, rs.texto(QStringLiteral("Sg_uf_socio"))));
+    mascarado(ui.txtCepSocio, "Co_cep_socio", MascaraCep);
+    const QString cargo = rs.texto(QStringLiteral("Co_cargo_socio"));
+    intCargoAnterior = CarregaCargoSocio(cargo);
+    m_copias.insert(QStringLiteral("cmbCargoSocio"), intCargoAnterior);
+    ui.txtParticipacaoSocio->setEnabled(true);
+    if (!cargo.isEmpty()
+        && LeIndicadorSimNao(QStringLiteral("CARGOSOC"), QStringLiteral("in_restricao_percentual"),
+                             QStringLiteral("Co_cargo_socio"), cargo))
+        ui.txtParticipacaoSocio->setEnabled(false);
+    texto(ui.txtEmailSocio, "Co_email_socio");
+    mascarado(ui.txtDDDSocio, "Nu_ddd_socio", QStringLiteral("####"));
+    mascarado(ui.txtFoneSocio, "Nu_tel_socio", QStringLiteral("########"));
+    mascarado(ui.txtFaxSocio, "Nu_fax_socio", QStringLiteral("########"));
+    ui.txtParticipacaoSocio->setText(ParticipacaoExibida(rs.texto(QStringLiteral("Pe_part_societaria"))));
+    m_copias.insert(QStringLiteral("txtParticipacaoSocio"), ui.txtParticipacaoSocio->text());
+    m_copias.insert(QStringLiteral("txtDataInicioPartSocio"),
+                    FormataCampoData(ui.txtDataInicioPartSocio, rs.texto(QStringLiteral("Da_inicio_part_societaria"))));
+    m_copias.insert(QStringLiteral("txtDataFimPartSocio"),
+                    FormataCampoData(ui.txtDataFimPartSocio, rs.texto(QStringLiteral("Da_fim_part_societaria"))));
+    booNatjurCargo = rs.inteiro(QStringLiteral("Flg_natjur_cargo")) != 0;
+    booNatjurCargoGravado = booNatjurCargo;
+}
+
+void frmAtualizaContribuinte::InicializaDadosSocio()
+{
+    for (const char *campo : CamposTextoSocio)
+        m_copias.insert(QLatin1String(campo), QString());
+    m_copias.insert(QStringLiteral("txtParticipacaoSocio"), ParticipacaoZero);
+    m_copias.insert(QStringLiteral("txtDataInicioPartSocio"), DataVazia);
+    m_copias.insert(QStringLiteral("txtDataFimPartSocio"), DataVazia);
+    m_copias.insert(QStringLiteral("cmbRGUf"), CarregaUf(ui.cmbRGUf, QString()));
+    m_copias.insert(QStringLiteral("cmbUfSocio"), CarregaUf(ui.cmbUfSocio, QString()));
+    intCargoAnterior = CarregaCargoSocio(QString());
+    m_copias.insert(QStringLiteral("cmbCargoSocio"), intCargoAnterior);
+}
+
+void frmAtualizaContribuinte::LimpaDadosSocio()
+{
+    ui.txtCpfCgcSocio->setMask(QString());
+    for (const char *campo : CamposTextoSocio)
+        findChild<QLineEdit *>(QLatin1String(campo))->clear();
+    for (CaixaCombinacao *combo : {ui.cmbRGUf, ui.cmbUfSocio, ui.cmbCargoSocio})
+        combo->setListIndex(-1);
+    ui.txtParticipacaoSocio->setEnabled(true);
+    ui.txtParticipacaoSocio->setText(ParticipacaoZero);
+    ui.txtDataInicioPartSocio->setText(DataVazia);
+    ui.txtDataFimPartSocio->setText(DataVazia);
+    for (const char *campo : CamposTextoSocio)
+        m_copias.insert(QLatin1String(campo), findChild<QLineEdit *>(QLatin1String(campo))->text());
+    m_copias.insert(QStringLiteral("txtParticipacaoSocio"), ParticipacaoZero);
+    m_copias.insert(QStringLiteral("txtDataInicioPartSocio"), ui.txtDataInicioPartSocio->text());
+    m_copias.insert(QStringLiteral("txtDataFimPartSocio"), ui.txtDataFimPartSocio->text());
+    for (const char *combo : {"cmbRGUf", "cmbUfSocio", "cmbCargoSocio"})
+        m_copias.insert(QLatin1String(combo), -1);
+    intCargoAnterior = -1;
+}
+
+void frmAtualizaContribuinte::cmdNovoSocio_Click()
+{
+    if (!LiberaSocioMostrado())
+        return;
+    LimpaDadosSocio();
+    intAcaoSocio = 1;
+    ui.cmdNovoSocio->setEnabled(false);
+    ui.cmdExcluirSocio->setEnabled(false);
+    {
+        SemClique semClique(m_selecionandoSocio);
+        ui.lstSocio->setListIndex(-1);
+    }
+    intIndiceSocio = -1;
+    ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+}
+
+// A deletion changes what the FAC says, so it is no longer consistent nor generated, as after
+// a partner's save; the deleted partner's unsaved edits go with it.
+void frmAtualizaContribuinte::cmdExcluirSocio_Click()
+{
+    const int linha = ui.lstSocio->ListIndex();
+    if (linha < 0)
+        return;
+    if (MsgBox(QStringLiteral("Confirma Exclusão de Sócio ?"), vbYesNo | vbQuestion, TituloAviso) != vbYes)
+        return;
+    const ChaveFac chave{m_strCpfCgc, m_strSequencial};
+    try {
+        EscopoBanco banco;
+        TransacaoBanco transacao(banco);
+        ExcluiRegistro(banco, QStringLiteral("SOCIO"),
+                       {{QStringLiteral("Cpf_cgc_contribuinte"), m_strCpfCgc},
+                        {QStringLiteral("Nu_sequencial"), m_strSequencial},
+                        {QStringLiteral("Cpf_cgc_socio"), CpfCgcSocioSelecionado()}});
+        InvalidaNoBanco(banco, chave);
+        transacao.confirma();
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+        return;
+    }
+    InvalidaNaLista();
+    MarcaAbaSalva(AbaSocios);
+    intIndiceSocio = -1;
+    {
+        SemClique semClique(m_selecionandoSocio);
+        ui.lstSocio->RemoveItem(linha);
+        ui.lstSocio->setListIndex(-1);
+    }
+    if (ui.lstSocio->ListCount() > 0) {
+        ui.lstSocio->setListIndex(0);
+        return;
+    }
+    InicializaDadosSocio();
+    LimpaDadosSocio();
+    ui.cmdExcluirSocio->setEnabled(false);
+    ui.cmdNovoSocio->setEnabled(false);
+    intAcaoSocio = 1;
+}
+
+void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
+{
+    MaskEdBox *caixa = ui.txtCpfCgcSocio;
+    auto esvazia = [caixa] {
+        caixa->setMask(QString());
+        caixa->clear();
+        caixa->setPromptChar(QStringLiteral("_"));
+        caixa->setMask(MascaraCpfCnpj);
+        caixa->setFocus(Qt::OtherFocusReason);
+    };
+    SaiCampoIdentificacao(caixa, true);
+    const QString digitos = DesformataCampoCpfCnpj(caixa);
+    if (ui.cmbRegPag->ListIndex() >= 0 && digitos.size() == TamanhoCNPJ
+        && !LeIndicadorSimNao(QStringLiteral("REGIMPAG"), QStringLiteral("in_socio_pode_cgc"),
+                              QStringLiteral("Co_regime_pagamento"), CodigoRegimePagamento())) {
+        MsgBox(QStringLiteral("Regime de Pagamento fornecido não\npermite sócio Pessoa Jurídica (CNPJ)."), vbOKOnly,
+               TituloAviso);
+        esvazia();
+    } else if (!digitos.isEmpty() && intAcaoSocio == 1) {
+        bool existe = false;
+        try {
+            EscopoBanco banco;
+            existe = banco.consulta(QStringLiteral("SELECT count(*) FROM SOCIO WHERE Cpf_cgc_contribuinte = ? "
+                                                   "AND Nu_sequencial = ? AND Cpf_cgc_socio = ?"),
+                                    {m_strCpfCgc, m_strSequencial, digitos})
+                         .inteiro(0)
+                  != 0;
+        } catch (const std::exception &e) {
+            TrataErroPendente(e);
+            return;
+        }
+        if (existe) {
+            MsgBox(QStringLiteral("Sócio já cadastrado."), vbOKOnly, TituloAviso);
+            esvazia();
+        }
+    }
+    ComparaTexto(AbaSocios, QStringLiteral("txtCpfCgcSocio"), TextoChaveSocio());
+}
+
+// The key box as its stored copy keeps it: the key shown, or nothing (not the mask's prompts).
+QString frmAtualizaContribuinte::TextoChaveSocio() const
+{
+    return DesformataCampoCpfCnpj(ui.txtCpfCgcSocio).isEmpty() ? QString() : ui.txtCpfCgcSocio->text();
+}
+
+void frmAtualizaContribuinte::txtParticipacaoSocio_LostFocus()
+{
+    const ParticipacaoLida lida = NormalizaParticipacao(ui.txtParticipacaoSocio->text());
+    ui.txtParticipacaoSocio->setText(lida.texto);
+    if (lida.acimaDeCem) {
+        MsgBox(MsgParticipacaoAcimaDeCem, vbOKOnly, TituloAtencao);
+        ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
+    }
+    ComparaTexto(AbaSocios, QStringLiteral("txtParticipacaoSocio"), ui.txtParticipacaoSocio->text());
+}
+
+// Unlike the qualification's pairs, a cargo the legal nature forbids is put back.
+void frmAtualizaContribuinte::cmbCargoSocio_LostFocus()
+{
+    const int selecao = ui.cmbCargoSocio->ListIndex();
+    if (selecao < 0)
+        return;
+    if (selecao != intCargoAnterior)
+        booNatjurCargo = CombinacaoPermitida(selecao, ui.cmbNatJur->ListIndex(), CodigoCargoSocio(),
+                                             CodigoNaturezaJuridica(), QStringLiteral("RCargoNJ"),
+                                             QStringLiteral("Co_restricao_cargo"), QStringLiteral("Co_natureza_juridica"),
+                                             QStringLiteral("Natureza Jurídica e\nCargo do Sócio\nincompatíveis."));
+    intCargoAnterior = selecao;
+    if (booNatjurCargo) {
+        AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));
+    } else {
+        ui.cmbCargoSocio->setListIndex(CopiaIndice(QStringLiteral("cmbCargoSocio")));
+        ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+    }
+    ComparaIndice(AbaSocios, QStringLiteral("cmbCargoSocio"), ui.cmbCargoSocio->ListIndex());
+}
+
+void frmAtualizaContribuinte::SalvaSocio()
+{
+    QString digitos = DesformataCampoCpfCnpj(ui.txtCpfCgcSocio);
+    if (!ValidaCpfCnpjCpe(digitos)) {
+        MsgBox(QStringLiteral("CPF/CNPJ do Sócio inválido.\nNão pode gravar sócio com CPF/CNPJ inválido."), vbOKOnly,
+               TituloAviso);
+        ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString cargo = CodigoCargoSocio();
+    if (cargo.isEmpty()) {
+        MsgBox(QStringLiteral("Antes de salvar os dados, \né necessário que se informe o campo Cargo !"), vbOKOnly,
+               TituloAtencao);
+        ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString chaveAnterior = DesformataCpfCnpj(CopiaTexto(QStringLiteral("txtCpfCgcSocio")));
+    try {
+        if (m_booRestricaoSocio && ExcedeSocioUnico(m_strCpfCgc, m_strSequencial, chaveAnterior, cargo)) {
+            MsgBox(QStringLiteral("Para esta Natureza Jurídica é permitido apenas um sócio e,\n"
+                                  "se for o caso, um procurador. O procurador deverá ter Participação\n"
+                                  "igual a 0,00%, com data de Início Participação igual à data de\n"
+                                  "início da procuração. Havendo data de término da procuração, \n"
+                                  "informe-a no campo Fim Participação.\n\nOperação cancelada!"),
+                   vbOKOnly, TituloAtencao);
+            ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+        return;
+    }
+    const QString inicio = DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text());
+    const QString fim = DataParaAAAAMMDD(ui.txtDataFimPartSocio->text());
+    if (cargo == CargoProcurador) {
+        if (ValorParticipacao(ui.txtParticipacaoSocio->text()) > 0) {
+            MsgBox(QStringLiteral("O procurador não deve ter participação societária.\n"
+                                  "Logo, informar 0,00 % como participação.\n\nOperação cancelada!"),
+                   vbOKOnly, TituloAtencao);
+            ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (inicio.isEmpty()) {
+            MsgBox(QStringLiteral("Informar data de Início Participação igual à data de\n"
+                                  "início da procuração. Havendo data de término da procuração, \n"
+                                  "informe-a no campo Fim Participação.\n\nOperação cancelada!"),
+                   vbOKOnly, TituloAtencao);
+            ui.txtDataInicioPartSocio->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    auto uf = [](const CaixaCombinacao *combo) { return combo->ListIndex() < 0 ? QString() : combo->Text(); };
+    const QString nome = ui.txtNomeSocio->text();
+    CamposValores campos{{QStringLiteral("Cpf_cgc_socio"), digitos},
+                         {QStringLiteral("Co_cargo_socio"), cargo},
+                         {QStringLiteral("Nu_rg_socio"), ui.txtRGSocio->text()},
+                         {QStringLiteral("Sg_rg_orgao"), ui.txtRGOrgao->text()},
+                         {QStringLiteral("Sg_rg_uf"), uf(ui.cmbRGUf)},
+                         {QStringLiteral("No_socio"), nome},
+                         {QStringLiteral("No_endereco_socio"), ui.txtEnderecoSocio->text()},
+                         {QStringLiteral("No_bairro_socio"), ui.txtBairroSocio->text()},
+                         {QStringLiteral("Co_cep_socio"), ui.txtCepSocio->text()},
+                         {QStringLiteral("No_distrito_socio"), ui.txtDistritoSocio->text()},
+                         {QStringLiteral("No_municipio_socio"), ui.txtMunicipioSocio->text()},
+                         {QStringLiteral("Sg_uf_socio"), uf(ui.cmbUfSocio)},
+                         {QStringLiteral("Nu_ddd_socio"), ui.txtDDDSocio->text()},
+                         {QStringLiteral("Nu_tel_socio"), ui.txtFoneSocio->text()},
+                         {QStringLiteral("Nu_fax_socio"), ui.txtFaxSocio->text()},
+                         {QStringLiteral("Co_email_socio"), ui.txtEmailSocio->text()},
+                         {QStringLiteral("Pe_part_societaria"), ParticipacaoArmazenada(ui.txtParticipacaoSocio->text())},
+                         {QStringLiteral("Da_inicio_part_societaria"), inicio},
+                         {QStringLiteral("Da_fim_part_societaria"), fim},
+                         {QStringLiteral("Flg_natjur_cargo"), booNatjurCargo ? 1 : 0}};
+    const bool novo = intAcaoSocio == 1;
+    try {
+        EscopoBanco banco;
+        TransacaoBanco transacao(banco);
+        if (novo) {
+            campos.insert(campos.begin(), {{QStringLiteral("Cpf_cgc_contribuinte"), m_strCpfCgc},
+                                           {QStringLiteral("Nu_sequencial"), m_strSequencial}});
+            IncluiRegistro(banco, QStringLiteral("SOCIO"), campos);
+        } else {
+            // Found by the key it was shown with, so a changed key is written into the same row.
+            EdicaoRegistro edicao(banco, QStringLiteral("SOCIO"),
+                                  {{QStringLiteral("Cpf_cgc_contribuinte"), m_strCpfCgc},
+                                   {QStringLiteral("Nu_sequencial"), m_strSequencial},
+                                   {QStringLiteral("Cpf_cgc_socio"), chaveAnterior}});
+            for (const CampoValor &c : campos)
+                edicao.define(c.campo, c.valor);
+            edicao.grava();
+        }
+        InvalidaNoBanco(banco, ChaveFac{m_strCpfCgc, m_strSequencial});
+        transacao.confirma();
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+        return;
+    }
+    MarcaAbaSalva(AbaSocios);
+    if (novo) {
+        ui.lstSocio->AddItem(LinhaSocio(digitos, nome.left(NomeNaLinhaNova)));
+        ui.lstSocio->setListIndex(ui.lstSocio->ListCount() - 1);
+    } else if (nome != CopiaTexto(QStringLiteral("txtNomeSocio")) || digitos != chaveAnterior) {
+        ui.lstSocio->setList(ui.lstSocio->ListIndex(), LinhaSocio(digitos, nome));
+    }
+    for (const char *campo : CamposTextoSocio)
+        m_copias.insert(QLatin1String(campo), findChild<QLineEdit *>(QLatin1String(campo))->text());
+    m_copias.insert(QStringLiteral("txtCpfCgcSocio"), TextoChaveSocio());
+    for (QLineEdit *caixa :
+         std::initializer_list<QLineEdit *>{ui.txtParticipacaoSocio, ui.txtDataInicioPartSocio, ui.txtDataFimPartSocio})
+        m_copias.insert(caixa->objectName(), caixa->text());
+    for (CaixaCombinacao *combo : {ui.cmbRGUf, ui.cmbUfSocio, ui.cmbCargoSocio})
+        m_copias.insert(combo->objectName(), combo->ListIndex());
+    intCargoAnterior = ui.cmbCargoSocio->ListIndex();
+    booNatjurCargoGravado = booNatjurCargo;
+    intAcaoSocio = 2;
+    ui.cmdExcluirSocio->setEnabled(true);
+    ui.cmdNovoSocio->setEnabled(true);
+    InvalidaNaLista();
+    ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+}
+
+void frmAtualizaContribuinte::RestauraSocio()
+{
+    ui.txtCpfCgcSocio->setMask(QString());
+    RepoeCampos({"txtCpfCgcSocio", "txtNomeSocio", "txtEnderecoSocio", "txtBairroSocio", "txtDistritoSocio",
+                 "txtMunicipioSocio", "cmbUfSocio", "txtCepSocio", "cmbCargoSocio"});
+    intCargoAnterior = CopiaIndice(QStringLiteral("cmbCargoSocio"));
+    RepoeCampos({"txtEmailSocio", "txtDDDSocio", "txtFoneSocio", "txtFaxSocio", "txtParticipacaoSocio",
+                 "txtDataInicioPartSocio", "txtDataFimPartSocio", "txtRGSocio", "txtRGOrgao", "cmbRGUf"});
+    booNatjurCargo = booNatjurCargoGravado;
+    MarcaAbaSalva(AbaSocios);
+    if (ui.lstSocio->ListCount() > 0 && intAcaoSocio == 1) {
+        ui.cmdExcluirSocio->setEnabled(true);
+        ui.cmdNovoSocio->setEnabled(true);
+        intAcaoSocio = 2;
+        intIndiceSocio = -1;
+        ui.lstSocio->setListIndex(0);
+    }
+}
