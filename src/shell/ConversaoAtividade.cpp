@@ -19,7 +19,7 @@ void ConverteAtividadePrincipal() { ConverteAtividadePrincipalEm(CaminhoBanco())
 void ConverteAtividadePrincipalEm(const QString &arquivo)
 {
     try {
-        DefinePonteiro(Ponteiro::Ampulheta);
+        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco(arquivo);
         const Registros conversoes =
             banco.consulta(QStringLiteral("SELECT De, para FROM Conversao_Atividade ORDER BY rowid"));
@@ -35,7 +35,6 @@ void ConverteAtividadePrincipalEm(const QString &arquivo)
             banco.executa(QStringLiteral("UPDATE CONTRIB SET Co_ativ_economica = ? WHERE Co_ativ_economica = ?"),
                           {r.texto(1), r.texto(0)});
         transacao.confirma();
-        DefinePonteiro(Ponteiro::Seta);
     } catch (const std::exception &e) {
         MostraErroRotina(e, QStringLiteral("Erro ConverteAtividadePrincipal"));
     }
@@ -46,7 +45,7 @@ void ConverteAtividadeSecundaria() { ConverteAtividadeSecundariaEm(CaminhoBanco(
 void ConverteAtividadeSecundariaEm(const QString &arquivo)
 {
     try {
-        DefinePonteiro(Ponteiro::Ampulheta);
+        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco(arquivo);
         // The first row of a code is the one that converts it.
         QHash<QString, QString> novoCodigo;
@@ -72,7 +71,6 @@ void ConverteAtividadeSecundariaEm(const QString &arquivo)
                               {nova, r.texto(0), r.texto(1)});
         }
         transacao.confirma();
-        DefinePonteiro(Ponteiro::Seta);
     } catch (const std::exception &e) {
         MostraErroRotina(e, QStringLiteral("Erro ConverteAtividadeSecundaria"));
     }

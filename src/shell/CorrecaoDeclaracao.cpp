@@ -128,12 +128,11 @@ QStringList CodigosDoGrupoCfop(const QString &grupo)
 void RemoveRegistroBranco()
 {
     try {
-        DefinePonteiro(Ponteiro::Ampulheta);
+        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
         banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Operacao < ? AND Va_Camp1 = 0 AND Va_Camp2 = 0 "
                                      "AND Va_Camp3 = 0 AND Va_Camp4 = 0 AND Va_Camp5 = 0"),
                       {PrimeiraLinhaFixa});
-        DefinePonteiro(Ponteiro::Seta);
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloRemove);
     }
@@ -142,7 +141,7 @@ void RemoveRegistroBranco()
 void SelecionaCfopIncorreto()
 {
     try {
-        DefinePonteiro(Ponteiro::Ampulheta);
+        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
         QVariantList valores{UltimaReferenciaCfopAntigo};
         QStringList marcas;
@@ -183,7 +182,6 @@ void SelecionaCfopIncorreto()
             }
             execucao.confirma();
         }
-        DefinePonteiro(Ponteiro::Seta);
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloSeleciona);
     }
@@ -192,10 +190,9 @@ void SelecionaCfopIncorreto()
 void OrganizaCfopNovo(const QString &inscricao, const QString &referencia)
 {
     try {
-        DefinePonteiro(Ponteiro::Ampulheta);
+        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
         reagrupa(banco, carregaConversaoCfop(banco), inscricao, referencia);
-        DefinePonteiro(Ponteiro::Seta);
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloOrganiza);
     }

@@ -189,18 +189,19 @@ void CompactarBancoDados()
             + QStringLiteral("Deseja continuar ?");
         if (MsgBox(pergunta, vbYesNo, QStringLiteral("Compactar Banco")) != vbYes)
             return;
-        DefinePonteiro(Ponteiro::Ampulheta);
-        ConverteAtividadePrincipal();
-        ConverteAtividadeSecundaria();
-        RemoveRegistroBranco();
-        // The routines above leave the arrow; the compaction is the longest step.
-        DefinePonteiro(Ponteiro::Ampulheta);
-        CompactaArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
-        DefinePonteiro(Ponteiro::Padrao);
+        {
+            const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
+            ConverteAtividadePrincipal();
+            ConverteAtividadeSecundaria();
+            RemoveRegistroBranco();
+            // The routines above leave the arrow; the compaction is the longest step.
+            DefinePonteiro(Ponteiro::Ampulheta);
+            CompactaArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
+        }
         MsgBox(QStringLiteral("Compactação concluída !"), vbOKOnly, TituloAviso);
     } catch (const std::exception &e) {
+        // The pointer guard has put the default back before this box.
         const ErroInfo erro = erroCapturado(e);
-        DefinePonteiro(Ponteiro::Padrao);
         MsgBox(QStringLiteral("Erro compactando-se o banco de dados.") + LF + LF + linhasDoErro(erro), vbOKOnly,
                TituloAtencao);
     }
@@ -215,16 +216,16 @@ void CorrigirBancoDados()
             + QStringLiteral(" antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
         if (MsgBox(pergunta, vbYesNo, QStringLiteral("Corrigir Banco")) != vbYes)
             return;
-        DefinePonteiro(Ponteiro::Ampulheta);
-        CorrigeArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
-        RemoveRegistroBranco();
-        DefinePonteiro(Ponteiro::Padrao);
+        {
+            const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
+            CorrigeArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
+            RemoveRegistroBranco();
+        }
         MsgBox(QStringLiteral("Correção concluída !") + LF + QStringLiteral("Recomenda-se também, após a correção,") + LF
                    + QStringLiteral("que se efetue a compactação do banco."),
                vbOKOnly, TituloAviso);
     } catch (const std::exception &e) {
         const ErroInfo erro = erroCapturado(e);
-        DefinePonteiro(Ponteiro::Padrao);
         MsgBox(linhasDoErro(erro), vbOKOnly, TituloAtencao);
     }
 }
@@ -257,9 +258,10 @@ void FazerCopiaSeguranca()
             return;
         }
         criaPastaSeFalta(destino);
-        DefinePonteiro(Ponteiro::Ampulheta);
-        CopiaArquivo(CaminhoBanco(), arquivoDaCopia(destino));
-        DefinePonteiro(Ponteiro::Padrao);
+        {
+            const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
+            CopiaArquivo(CaminhoBanco(), arquivoDaCopia(destino));
+        }
         MsgBox(QStringLiteral("Cópia de contribuinte.mdb armazenada em ") + LF + LF + destino + LF + LF
                    + QStringLiteral("com sucesso !"),
                vbOKOnly, TituloAviso);
@@ -295,33 +297,39 @@ void RestaurarCopiaSeguranca()
                    vbOKOnly, TituloAtencao);
             return;
         }
-        DefinePonteiro(Ponteiro::Ampulheta);
-        const QString copia = arquivoDaCopia(origem);
-        if (!QFileInfo(copia).isFile()) {
-            DefinePonteiro(Ponteiro::Padrao);
-            MsgBox(QStringLiteral("Arquivo contribuinte.mdb não encontrado.") + LF
-                       + QStringLiteral("Restauração cancelada."),
-                   vbOKOnly, TituloAtencao);
+        // The refusal a step ends on, shown once the default pointer is back.
+        Veredito recusa;
+        int estiloRecusa = vbOKOnly;
+        {
+            const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
+            const QString copia = arquivoDaCopia(origem);
+            if (!QFileInfo(copia).isFile()) {
+                recusa = Recusa{QStringLiteral("Arquivo contribuinte.mdb não encontrado.") + LF
+                                    + QStringLiteral("Restauração cancelada."),
+                                TituloAtencao};
+            } else {
+                // Everything is checked on a copy beside the data file, which changes only at
+                // the last step, in one rename.
+                const QString provisorio = CaminhoNoPrograma(TempRestaurar);
+                ArquivoProvisorio guarda(provisorio);
+                CopiaArquivo(copia, provisorio);
+                // Nothing of the copy is read before its structure passed; then its version, then its layout.
+                const QString motivo = RecusaArquivoDeDados(provisorio, copia, Globais::db_versao);
+                if (!motivo.isEmpty()) {
+                    recusa = Recusa{motivo, TituloErroBackup};
+                    estiloRecusa = vbOKOnly | vbExclamation;
+                } else {
+                    const QString banco = CaminhoBanco();
+                    recusaSeEmUso(banco);
+                    SubstituiArquivo(provisorio, banco);
+                    guarda.emUso();
+                }
+            }
+        }
+        if (recusa) {
+            MsgBox(recusa->texto, estiloRecusa, recusa->titulo);
             return;
         }
-
-        // Everything is checked on a copy beside the data file, which changes only at the
-        // last step, in one rename.
-        const QString provisorio = CaminhoNoPrograma(TempRestaurar);
-        ArquivoProvisorio guarda(provisorio);
-        CopiaArquivo(copia, provisorio);
-        // Nothing of the copy is read before its structure passed; then its version, then its layout.
-        const QString recusa = RecusaArquivoDeDados(provisorio, copia, Globais::db_versao);
-        if (!recusa.isEmpty()) {
-            DefinePonteiro(Ponteiro::Padrao);
-            MsgBox(recusa, vbOKOnly | vbExclamation, TituloErroBackup);
-            return;
-        }
-        const QString banco = CaminhoBanco();
-        recusaSeEmUso(banco);
-        SubstituiArquivo(provisorio, banco);
-        guarda.emUso();
-        DefinePonteiro(Ponteiro::Padrao);
         MsgBox(QStringLiteral("Cópia de contribuinte.mdb restaurada a partir de") + LF + LF + origem + LF + LF
                    + QStringLiteral("com sucesso !"),
                vbOKOnly, TituloAviso);

@@ -1,4 +1,5 @@
 #include "BotoesJanela.h"
+#include "Formulario.h"
 #include "SelecionaPasta.h"
 
 #include "Globais.h"
@@ -88,53 +89,26 @@ QString PastaPadraoDestino()
     return ultimaPasta().isEmpty() ? comBarra(QDir::homePath()) : ultimaPasta();
 }
 
-frmPath::frmPath(QWidget *parent) : QDialog(parent)
+frmPath::frmPath(QWidget *parent)
+    : QDialog(parent), drvDrive(MontaFormulario(ui, this).drvDrive), dirDiretorio(ui.dirDiretorio),
+      filArquivos(ui.filArquivos), cmbTipoArquivo(ui.cmbTipoArquivo), cmdConfirma(ui.cmdConfirma),
+      cmdCancelar(ui.cmdCancelar)
 {
-    setObjectName(QStringLiteral("frmPath"));
-    setModal(true);
-
-    drvDrive = new QComboBox(this);
-    drvDrive->setObjectName(QStringLiteral("drvDrive"));
-    drvDrive->setToolTip(QStringLiteral("Clique no Driver desejado"));
-    drvDrive->setGeometry(8, 8, LarguraPasta - 16, 24);
-
     m_pastas = new QFileSystemModel(this);
     m_pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_pastas->setRootPath(QDir::rootPath());
-    dirDiretorio = new QTreeView(this);
-    dirDiretorio->setObjectName(QStringLiteral("dirDiretorio"));
-    dirDiretorio->setToolTip(QStringLiteral("Clique na pasta desejada"));
     dirDiretorio->setModel(m_pastas);
-    dirDiretorio->setHeaderHidden(true);
     for (int c = 1; c < m_pastas->columnCount(); ++c)
         dirDiretorio->hideColumn(c);
-    dirDiretorio->setGeometry(8, 40, LarguraPasta - 16, Altura - 100);
 
     m_arquivos = new QFileSystemModel(this);
     m_arquivos->setFilter(QDir::Files | QDir::NoDotAndDotDot);
     m_arquivos->setNameFilterDisables(false);
-    filArquivos = new QListView(this);
-    filArquivos->setObjectName(QStringLiteral("filArquivos"));
-    filArquivos->setToolTip(QStringLiteral("Escolha o arquivo desejado"));
     filArquivos->setModel(m_arquivos);
-    filArquivos->setGeometry(LarguraPasta, 40, LarguraArquivo - LarguraPasta - 8, Altura - 48);
     m_arquivos->setNameFilters({QStringLiteral("*.txt")});
 
-    cmbTipoArquivo = new QComboBox(this);
-    cmbTipoArquivo->setObjectName(QStringLiteral("cmbTipoArquivo"));
-    cmbTipoArquivo->setToolTip(QStringLiteral("Escolha o tipo de arquivo desejado"));
-    cmbTipoArquivo->setGeometry(LarguraPasta, 8, LarguraArquivo - LarguraPasta - 8, 24);
-
-    cmdConfirma = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
-    cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
-    cmdConfirma->setToolTip(QStringLiteral("Confirma a escolha"));
-    cmdConfirma->setIconSize(QSize(24, 24));
-    cmdConfirma->setGeometry(8, Altura - 52, 56, 44);
-    cmdCancelar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setToolTip(QStringLiteral("Fecha este dialogo"));
-    cmdCancelar->setIconSize(QSize(24, 24));
-    cmdCancelar->setGeometry(72, Altura - 52, 56, 44);
+    cmdConfirma->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    cmdCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
     for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
         if (v.isValid() && v.isReady())
@@ -298,31 +272,18 @@ void frmPath::cmdConfirma_Click()
 void frmPath::cmdCancelar_Click() { reject(); }
 
 frmDestinoGeracao::frmDestinoGeracao(const Textos &textos, QString &resultado, QWidget *parent)
-    : QDialog(parent), m_resultado(resultado)
+    : QDialog(parent), cmdConfirma(MontaFormulario(ui, this).cmdConfirma), cmdAlteraPath(ui.cmdAlteraPath),
+      cmdCancela(ui.cmdCancela), lblPath(ui.lblPath), m_resultado(resultado)
 {
-    setModal(true);
     setWindowTitle(textos.titulo);
-    auto *explicacao = new QLabel(textos.explicacao, this);
-    explicacao->setGeometry(12, 12, 396, 20);
-    lblPath = new QLabel(this);
-    lblPath->setObjectName(QStringLiteral("lblPath"));
-    lblPath->setGeometry(24, 38, 384, 20);
-    lblPath->setStyleSheet(QStringLiteral("font-weight: bold"));
-    auto *dica = new QLabel(QStringLiteral("Pressione o botão Escolher se desejar gravar em outra pasta."), this);
-    dica->setGeometry(12, 66, 396, 20);
-
-    auto botao = [this](QStyle::StandardPixmap icone, const QString &nome, const QString &dica, int x) {
-        auto *b = new QPushButton(style()->standardIcon(icone), QString(), this);
-        b->setObjectName(nome);
-        b->setToolTip(dica);
-        b->setIconSize(QSize(24, 24));
-        b->setGeometry(x, 100, 56, 44);
-        return b;
-    };
-    cmdConfirma = botao(QStyle::SP_DialogApplyButton, QStringLiteral("cmdConfirma"), textos.dicaConfirma, 12);
-    cmdAlteraPath = botao(QStyle::SP_DirOpenIcon, QStringLiteral("cmdAlteraPath"), textos.dicaAltera, 76);
-    cmdCancela = botao(QStyle::SP_DialogCancelButton, textos.nomeCancela, QStringLiteral("Fecha este Diálogo"), 140);
-    setFixedSize(420, 156);
+    ui.lblExplicacao->setText(textos.explicacao);
+    cmdConfirma->setToolTip(textos.dicaConfirma);
+    cmdAlteraPath->setToolTip(textos.dicaAltera);
+    cmdCancela->setObjectName(textos.nomeCancela);
+    cmdConfirma->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    cmdAlteraPath->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    cmdCancela->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    setFixedSize(size());
     DefineBotoesJanela(this);
 
     connect(cmdConfirma, &QPushButton::clicked, this, &frmDestinoGeracao::cmdConfirma_Click);

@@ -2,15 +2,14 @@
 // The program's own folder and file chooser, and the two dialogs that ask where a
 // submission file goes.
 
+#include "ui_frmDestinoGeracao.h"
+#include "ui_frmPath.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
 
-class QComboBox;
 class QFileSystemModel;
-class QListView;
-class QPushButton;
-class QTreeView;
 
 namespace ModoPasta {
 constexpr int Pasta = 1;   // choose a folder to write into
@@ -50,12 +49,16 @@ public:
     void selecionaArquivo(const QString &nome);
     QStringList arquivosVisiveis() const;
 
-    QComboBox *drvDrive;
-    QTreeView *dirDiretorio;
-    QListView *filArquivos;
-    QComboBox *cmbTipoArquivo;
-    QPushButton *cmdConfirma;
-    QPushButton *cmdCancelar;
+private:
+    Ui::frmPath ui;
+
+public:
+    QComboBox *const drvDrive;
+    QTreeView *const dirDiretorio;
+    QListView *const filArquivos;
+    QComboBox *const cmbTipoArquivo;
+    QPushButton *const cmdConfirma;
+    QPushButton *const cmdCancelar;
 
     void Form_Activate();
     void cmbTipoArquivo_Click();
@@ -82,11 +85,14 @@ private:
 // result, of the declaration submission file).
 class frmDestinoGeracao : public QDialog {
     Q_OBJECT
+private:
+    Ui::frmDestinoGeracao ui;
+
 public:
-    QPushButton *cmdConfirma;
-    QPushButton *cmdAlteraPath;
-    QPushButton *cmdCancela;
-    class QLabel *lblPath;
+    QPushButton *const cmdConfirma;
+    QPushButton *const cmdAlteraPath;
+    QPushButton *const cmdCancela;
+    QLabel *const lblPath;
 
     void Form_Load();
     void cmdAlteraPath_Click();

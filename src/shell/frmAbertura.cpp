@@ -1,4 +1,5 @@
 #include "BotoesJanela.h"
+#include "Formulario.h"
 #include "frmAbertura.h"
 
 #include "Ajuda.h"
@@ -16,14 +17,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QFrame>
-#include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 frmAbertura *g_instancia = nullptr;
@@ -78,42 +75,21 @@ std::unique_ptr<QLockFile> TravaInstanciaUnica(QLockFile::LockError *erro)
 
 frmAbertura *frmAbertura::instancia() { return g_instancia; }
 
-frmAbertura::frmAbertura(QWidget *parent) : QWidget(parent)
+frmAbertura::frmAbertura(QWidget *parent)
+    : QWidget(parent), Frame1(MontaFormulario(ui, this).Frame1), Label1(ui.Label1), cmdCancelar(ui.cmdCancelar),
+      cmdContinua(ui.cmdContinua), tmrTimer(new QTimer(this))
 {
     g_instancia = this;
-    setObjectName(QStringLiteral("frmAbertura"));
-    setWindowTitle(QStringLiteral("KORVEX - Pelmora"));
     setWindowFlag(Qt::FramelessWindowHint);
-    setFixedSize(480, 300);
+    setFixedSize(size());
     DefineContextoAjuda(this, 1);
 
     auto *fundo = new Splash(this);
+    fundo->setObjectName(QStringLiteral("fundo"));
     fundo->setGeometry(rect());
-
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setAutoFillBackground(true);
-    Frame1->setGeometry(12, 12, width() - 24, height() - 24);
-    auto *layout = new QVBoxLayout(Frame1);
-    Label1 = new QLabel(Frame1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setStyleSheet(QStringLiteral("color: red; font-size: 12pt"));
-    layout->addWidget(Label1, 1);
-    auto *botoes = new QHBoxLayout;
-    cmdCancelar = new QPushButton(QStringLiteral("Cancelar a Instalação"), Frame1);
-    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdContinua = new QPushButton(QStringLiteral("Continuar a Instalação"), Frame1);
-    cmdContinua->setObjectName(QStringLiteral("cmdContinua"));
-    botoes->addWidget(cmdCancelar);
-    botoes->addStretch();
-    botoes->addWidget(cmdContinua);
-    layout->addLayout(botoes);
+    fundo->lower();
     Frame1->hide();
 
-    tmrTimer = new QTimer(this);
     tmrTimer->setInterval(720);
     tmrTimer->setTimerType(Qt::PreciseTimer); // the splash lasts its full second
     connect(tmrTimer, &QTimer::timeout, this, &frmAbertura::tmrTimer_Timer);
@@ -148,6 +124,22 @@ QString frmAbertura::AvisoMigracao()
 void frmAbertura::mostraAviso()
 {
     Label1->setText(AvisoMigracao());
+    // The notice's lines are kept whole: the window grows to the longest one.
+    Label1->ensurePolished();
+    const QFontMetrics metrica(Label1->font());
+    int largura = 0;
+    for (const QString &linha : AvisoMigracao().split(CRLF))
+        largura = qMax(largura, metrica.horizontalAdvance(linha));
+    const QMargins margens = Frame1->layout()->contentsMargins();
+    const int necessaria = largura + margens.left() + margens.right() + 2 * Frame1->frameWidth() + 24 + 8;
+    if (necessaria > width()) {
+        setFixedSize(necessaria, height());
+        Frame1->setGeometry(12, 12, width() - 24, height() - 24);
+        if (QWidget *fundo = findChild<QWidget *>(QStringLiteral("fundo")))
+            fundo->setGeometry(rect());
+        if (const QScreen *tela = QGuiApplication::primaryScreen())
+            move(tela->availableGeometry().center() - rect().center());
+    }
 }
 
 frmAbertura::Resultado frmAbertura::Form_Load()

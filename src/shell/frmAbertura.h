@@ -2,14 +2,13 @@
 // The start-up window: one instance only, the pending migration, the parameters and the
 // version check; its timer then shows the main window.
 
+#include "ui_frmAbertura.h"
+
 #include <QLockFile>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-class QFrame;
-class QLabel;
-class QPushButton;
 class QTimer;
 
 class frmAbertura : public QWidget {
@@ -43,11 +42,15 @@ public:
     void cmdContinua_Click();
     void cmdCancelar_Click();
 
-    QFrame *Frame1;
-    QLabel *Label1;
-    QPushButton *cmdCancelar;
-    QPushButton *cmdContinua;
-    QTimer *tmrTimer;
+private:
+    Ui::frmAbertura ui;
+
+public:
+    QFrame *const Frame1;
+    QLabel *const Label1;
+    QPushButton *const cmdCancelar;
+    QPushButton *const cmdContinua;
+    QTimer *const tmrTimer;
 
     // The notice that asks the user to let the migration run.
     static QString AvisoMigracao();
@@ -66,7 +69,6 @@ protected:
 
 private:
     void mostraAviso();
-    void leParametros();
 
     std::unique_ptr<QLockFile> m_trava;
     bool m_emManipulador = false; // a handler of this window is running (a box may be open)

@@ -1,22 +1,25 @@
 #pragma once
 // The parameters window and the welcome dialog.
 
-#include <QDialog>
+#include "ui_frmBemVindo.h"
+#include "ui_frmParametro.h"
 
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
+#include <QDialog>
 
 class frmParametro : public QDialog {
     Q_OBJECT
 public:
     explicit frmParametro(QWidget *parent = nullptr);
 
-    QRadioButton *optForm;
-    QRadioButton *optCrystal;
-    QCheckBox *chkMostrarDialogo;
-    QPushButton *cmdSalvar;
-    QPushButton *cmdFecharCorrespondencia;
+private:
+    Ui::frmParametro ui;
+
+public:
+    QRadioButton *const optForm;
+    QRadioButton *const optCrystal;
+    QCheckBox *const chkMostrarDialogo;
+    QPushButton *const cmdSalvar;
+    QPushButton *const cmdFecharCorrespondencia;
 
     void Form_Load();
     void cmdSalvar_Click(int Index);
@@ -28,8 +31,12 @@ class frmBemVindo : public QDialog {
 public:
     explicit frmBemVindo(QWidget *parent = nullptr);
 
-    QCheckBox *chkMostrarDialogo;
-    QPushButton *cmdFechar;
+private:
+    Ui::frmBemVindo ui;
+
+public:
+    QCheckBox *const chkMostrarDialogo;
+    QPushButton *const cmdFechar;
 
     void chkMostrarDialogo_Click();
     void cmdFechar_Click();

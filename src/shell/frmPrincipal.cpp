@@ -1,6 +1,7 @@
 #include "frmPrincipal.h"
 
 #include "Ajuda.h"
+#include "Formulario.h"
 #include "CorrecaoDeclaracao.h"
 #include "Erro.h"
 #include "Manutencao.h"
@@ -50,18 +51,9 @@ void frmPrincipal::DefineAbreDeclaracao(std::function<void()> abre) { abreDeclar
 
 frmPrincipal *frmPrincipal::instancia() { return g_instancia; }
 
-namespace {
-// The window's form, built before the members that name its items.
-Ui::frmPrincipal &montado(Ui::frmPrincipal &ui, QMainWindow *janela)
-{
-    ui.setupUi(janela);
-    return ui;
-}
-}
-
 frmPrincipal::frmPrincipal(std::unique_ptr<QLockFile> trava, QWidget *parent)
     : QMainWindow(parent),
-      mnuCadastro(montado(ui, this).mnuCadastro), mnuDeclaracao(ui.mnuDeclaracao),
+      mnuCadastro(MontaFormulario(ui, this).mnuCadastro), mnuDeclaracao(ui.mnuDeclaracao),
       mnuFerramentas(ui.mnuFerramentas->menuAction()), mnuGeral(ui.mnuGeral), mnuCorrigirBanco(ui.mnuCorrigirBanco),
       mnuCompactarBanco(ui.mnuCompactarBanco), mnuFazerCopiaSeguranca(ui.mnuFazerCopiaSeguranca),
       mnuRestaurarCopiaSeguranca(ui.mnuRestaurarCopiaSeguranca), mnuImportarTodos(ui.mnuImportarTodos),

@@ -1,23 +1,26 @@
 #pragma once
 // The About box with the program's, the executable's and the data file's versions.
 
-#include <QDialog>
+#include "ui_frmSobre.h"
 
-class QLabel;
-class QPushButton;
+#include <QDialog>
 
 class frmSobre : public QDialog {
     Q_OBJECT
 public:
     explicit frmSobre(QWidget *parent = nullptr);
 
-    QLabel *lblTitle;
-    QLabel *lblDisclaimer;
-    QLabel *lblVersion;
-    QLabel *lblVersaoExe;
-    QLabel *lbl_dbVersao;
-    QLabel *lblDescription;
-    QPushButton *cmdOK;
+private:
+    Ui::frmSobre ui;
+
+public:
+    QLabel *const lblTitle;
+    QLabel *const lblDisclaimer;
+    QLabel *const lblVersion;
+    QLabel *const lblVersaoExe;
+    QLabel *const lbl_dbVersao;
+    QLabel *const lblDescription;
+    QPushButton *const cmdOK;
 
     void Form_Load();
     void cmdOK_Click();

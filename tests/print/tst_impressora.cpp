@@ -280,8 +280,9 @@ void TstImpressora::paginaPreenchidaPeloNome()
     QCOMPARE(m.textos(), esperado);
     QCOMPARE(g.paginas().size(), 1);
     QCOMPARE(g.paginas()[0].textos(), esperado);
-    // A page that fits is drawn as designed.
-    for (const ItemImpresso &i : g.paginas()[0].itens)
+    // A page that fits is drawn as designed (the pages are held: the loop outlives the call).
+    const auto paginas = g.paginas();
+    for (const ItemImpresso &i : paginas[0].itens)
         QCOMPARE(i.escala, 1.0);
 }
 
