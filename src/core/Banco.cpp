@@ -312,8 +312,9 @@ QVariant valorDaColuna(sqlite3_stmt *stmt, int i)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT: {
-        const auto *p = static_cast<const char16_t *>(sqlite3_column_text16(stmt, i));
-        return QVariant(QString::fromUtf16(p, sqlite3_column_bytes16(stmt, i) / 2));
+        // The file keeps UTF-8: read as stored, without the engine's own conversion.
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, i)));
     }
     case SQLITE_BLOB: {
         const auto *p = static_cast<const char *>(sqlite3_column_blob(stmt, i));
@@ -383,7 +384,7 @@ const QVariant &Registros::celula(int coluna) const
         throw campoInexistente(QString::number(coluna));
     if (m_atual < 0 || eof())
         throw semRegistroAtual();
-    return m_valores[size_t(m_atual * m_colunas + coluna)];
+    return m_valores[m_atual * m_colunas + coluna];
 }
 
 QVariant Registros::valor(const QString &campo) const { return celula(indiceDe(campo)); }
@@ -428,6 +429,21 @@ double Registros::numero(const QString &campo) const { return comoNumero(valor(c
 double Registros::numero(int posicao) const { return comoNumero(valor(posicao)); }
 qint64 Registros::inteiro(const QString &campo) const { return comoInteiro(valor(campo)); }
 qint64 Registros::inteiro(int posicao) const { return comoInteiro(valor(posicao)); }
+
+// ---------------------------------------------------------------- LinhaConsulta
+
+int LinhaConsulta::colunas() const { return sqlite3_column_count(m_comando); }
+
+QVariant LinhaConsulta::valor(int posicao) const
+{
+    if (posicao < 0 || posicao >= colunas())
+        throw campoInexistente(QString::number(posicao));
+    return valorDaColuna(m_comando, posicao);
+}
+
+QString LinhaConsulta::texto(int posicao) const { return comoTexto(valor(posicao)); }
+double LinhaConsulta::numero(int posicao) const { return comoNumero(valor(posicao)); }
+qint64 LinhaConsulta::inteiro(int posicao) const { return comoInteiro(valor(posicao)); }
 
 // ---------------------------------------------------------------- EscopoBanco
 
@@ -479,8 +495,18 @@ Registros EscopoBanco::consulta(const QString &sql, const QVariantList &valores)
     }
     while (cmd.passo())
         for (int i = 0; i < n; ++i)
-            rs.m_valores.push_back(valorDaColuna(stmt, i));
+            rs.m_valores.append(valorDaColuna(stmt, i));
     return rs;
+}
+
+void EscopoBanco::percorre(const QString &sql, const QVariantList &valores,
+                           const std::function<void(const LinhaConsulta &)> &porLinha) const
+{
+    Comando cmd(*m_conexao, sql);
+    cmd.liga(valores);
+    const LinhaConsulta linha(cmd.stmt());
+    while (cmd.passo())
+        porLinha(linha);
 }
 
 qint64 EscopoBanco::executa(const QString &sql, const QVariantList &valores) const

@@ -18,9 +18,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QList>
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -35,6 +37,7 @@ constexpr int32_t ArquivoInacessivel = 3051;      // the data file exists but ca
 inline const QString ColacaoPtBr = QStringLiteral("PTBR");
 
 struct Conexao;
+struct sqlite3_stmt;
 
 // All rows of a query, read when it ran (a snapshot): writing while looping over them is safe.
 class Registros {
@@ -69,9 +72,26 @@ private:
 
     QStringList m_nomes;
     QList<bool> m_numericas;
-    std::vector<QVariant> m_valores;   // rows one after another
+    // Rows one after another; a QList grows by moving its bytes, not value by value.
+    QList<QVariant> m_valores;
     qsizetype m_colunas = 0;
     int m_atual = 0;
+};
+
+// The row a statement stands on while EscopoBanco::percorre steps through it; valid only
+// inside the call it is given to. Values read as Registros reads them.
+class LinhaConsulta {
+public:
+    int colunas() const;
+    QVariant valor(int posicao) const;    // 3265 when out of range
+    QString texto(int posicao) const;     // "" for null
+    double numero(int posicao) const;     // 0 for null or a text that is none
+    qint64 inteiro(int posicao) const;    // cut; 0 as for numero
+
+private:
+    friend class EscopoBanco;
+    explicit LinhaConsulta(sqlite3_stmt *comando) : m_comando(comando) {}
+    sqlite3_stmt *m_comando;
 };
 
 // How a scope reaches its file: read-write, or read only (a file chosen by the user to be
@@ -90,6 +110,10 @@ public:
 
     Registros consulta(const QString &sql, const QVariantList &valores = {}) const; // all rows of one statement
     qint64 executa(const QString &sql, const QVariantList &valores = {}) const;     // runs one statement, returns rows changed
+    // Each row of one statement handed over as it is read, none kept: for large reads that
+    // build their own structures. The data file must not be written from inside the call.
+    void percorre(const QString &sql, const QVariantList &valores,
+                  const std::function<void(const LinhaConsulta &)> &porLinha) const;
     QString caminho() const;                          // the file this scope works on
 
     static int conexoesAbertas(const QString &caminho = QString()); // open connections (of one file, or of any)

@@ -133,17 +133,15 @@ const QString SqlLinhas = QStringLiteral("SELECT * FROM DeclCamp WHERE Co_Inscri
 Linhas leLinhas(const EscopoBanco &banco, const QString &inscricao, const QString &referencia)
 {
     Linhas linhas;
-    Registros r = banco.consulta(SqlLinhas, {inscricao, referencia});
-    linhas.reserve(r.quantidade());
     // Columns by position: the code at 2, value column n at n + 2.
-    for (; !r.eof(); r.proximo()) {
+    banco.percorre(SqlLinhas, {inscricao, referencia}, [&](const LinhaConsulta &r) {
         Linha l;
         for (int c = 0; c < 5; ++c) {
             l.gravado[c] = r.numero(c + 3);
             l.valor[c] = paraDecimal4(l.gravado[c]);
         }
         linhas.insert(r.texto(2), l);
-    }
+    });
     return linhas;
 }
 
@@ -164,6 +162,36 @@ struct Alvo {
     qint64 coluna = 0;
 };
 
+// One operand of a computed field, as the rule query gives it.
+struct Regra {
+    Alvo alvo;
+    QString linhaOperando;
+    qint64 colunaOperando = 0;
+    QString operacao;
+    double percentual = 0;
+    bool mesAtual = true;
+};
+
+// The rules read whole before the pass (thousands of rows: kept as plain values).
+std::vector<Regra> leRegras(const EscopoBanco &banco, RegrasTotalizacao regras)
+{
+    std::vector<Regra> lidas;
+    const auto le = [&](const LinhaConsulta &r) {
+        lidas.push_back({{r.texto(0), r.texto(1), r.inteiro(2)},
+                         r.texto(4),
+                         r.inteiro(5),
+                         r.texto(6),
+                         r.numero(7),
+                         r.texto(8) == QLatin1String("N")});
+    };
+    if (regras == RegrasTotalizacao::Apuracao)
+        banco.percorre(SqlRegras + SqlRegrasApuracao + SqlRegrasOrdem, {QStringLiteral("T029"), QStringLiteral("T032")},
+                       le);
+    else
+        banco.percorre(SqlRegras + SqlRegrasOrdem, {}, le);
+    return lidas;
+}
+
 } // namespace
 
 QString MesAnterior(const QString &referencia)
@@ -180,13 +208,22 @@ QString MesAnterior(const QString &referencia)
 void AjustaDecimaisDeclCamp(const QString &inscricao, const QString &referencia)
 {
     EscopoBanco banco;
-    Registros r = banco.consulta(SqlLinhas, {inscricao, referencia});
-    for (; !r.eof(); r.proximo()) {
+    struct Corte {
+        QString operacao;
+        QStringList atribuicoes;
+        QVariantList valores;
+    };
+    std::vector<Corte> cortes;
+    banco.percorre(SqlLinhas, {inscricao, referencia}, [&](const LinhaConsulta &r) {
         QStringList atribuicoes;
         QVariantList valores;
         for (int c = 0; c < 5; ++c) {
             const double valor = r.numero(c + 3);
             if (!(valor > 0))
+                continue;
+            // Whole hundredths below 1e11 print with at most two decimals at 15 digits.
+            const double centesimos = valor * 100;
+            if (centesimos < 1e13 && centesimos == std::trunc(centesimos))
                 continue;
             const QString texto = NumeroParaTexto(valor);
             const qsizetype virgula = texto.indexOf(u',');
@@ -197,12 +234,14 @@ void AjustaDecimaisDeclCamp(const QString &inscricao, const QString &referencia)
             atribuicoes << ColunasValor[c] + QStringLiteral(" = ?");
             valores << cortado.toDouble();
         }
-        if (atribuicoes.isEmpty())
-            continue;
-        valores << inscricao << referencia << r.texto(2);
-        banco.executa(QStringLiteral("UPDATE DeclCamp SET ") + atribuicoes.join(QStringLiteral(", "))
+        if (!atribuicoes.isEmpty())
+            cortes.push_back({r.texto(2), atribuicoes, valores});
+    });
+    for (Corte &c : cortes) {
+        c.valores << inscricao << referencia << c.operacao;
+        banco.executa(QStringLiteral("UPDATE DeclCamp SET ") + c.atribuicoes.join(QStringLiteral(", "))
                           + QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao = ?"),
-                      valores);
+                      c.valores);
     }
 }
 
@@ -226,11 +265,8 @@ void AplicaRegrasTotalizacao(const EscopoBanco &banco, const QString &inscricao,
             regime = contrib.texto(0);
     }
 
-    Registros r = regras == RegrasTotalizacao::Apuracao
-                      ? banco.consulta(SqlRegras + SqlRegrasApuracao + SqlRegrasOrdem,
-                                       {QStringLiteral("T029"), QStringLiteral("T032")})
-                      : banco.consulta(SqlRegras + SqlRegrasOrdem);
-    if (r.eof())
+    const std::vector<Regra> lidas = leRegras(banco, regras);
+    if (lidas.empty())
         throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."), Origem);
 
     const bool anteriorExiste = !anterior.isEmpty();
@@ -252,29 +288,27 @@ void AplicaRegrasTotalizacao(const EscopoBanco &banco, const QString &inscricao,
         it->gravado[c] = novo;
     };
 
-    Alvo alvo{r.texto(0), r.texto(1), r.inteiro(2)};
+    Alvo alvo = lidas.front().alvo;
     qint64 acumulador = 0;
-    for (; !r.eof(); r.proximo()) {
-        const QString campo = r.texto(0);
-        if (campo != alvo.campo) {
+    for (const Regra &r : lidas) {
+        if (r.alvo.campo != alvo.campo) {
             grava(alvo, acumulador);
-            alvo = Alvo{campo, r.texto(1), r.inteiro(2)};
+            alvo = r.alvo;
             acumulador = 0;
         }
 
         codigoErro = QStringLiteral("0001");
         qint64 operando = 0;
-        const QString linhaOperando = r.texto(4);
-        if (r.texto(8) == QLatin1String("N")) {
-            auto it = atual.constFind(linhaOperando);
+        if (r.mesAtual) {
+            auto it = atual.constFind(r.linhaOperando);
             if (it != atual.constEnd())
-                operando = it->valor[indiceColuna(r.inteiro(5))];
+                operando = it->valor[indiceColuna(r.colunaOperando)];
         } else if (alvo.linha == QLatin1String("T029") && semSaldo) {
             operando = 0;
         } else if (anteriorExiste) {
-            auto it = anterior.constFind(linhaOperando);
+            auto it = anterior.constFind(r.linhaOperando);
             if (it != anterior.constEnd())
-                operando = it->valor[indiceColuna(r.inteiro(5))];
+                operando = it->valor[indiceColuna(r.colunaOperando)];
         } else {
             // No previous declaration at all: the field keeps what it holds (a typed first balance).
             auto it = atual.constFind(alvo.linha);
@@ -283,8 +317,8 @@ void AplicaRegrasTotalizacao(const EscopoBanco &banco, const QString &inscricao,
         }
         codigoErro = QStringLiteral("9999");
 
-        operando = multiplica(operando, paraDecimal4(r.numero(7)));
-        const QString operacao = r.texto(6);
+        operando = multiplica(operando, paraDecimal4(r.percentual));
+        const QString &operacao = r.operacao;
         if (operacao == QLatin1String("+"))
             acumulador = somaVerificada(acumulador, operando);
         else if (operacao == QLatin1String("-"))

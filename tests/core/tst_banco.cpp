@@ -53,6 +53,7 @@ private slots:
     void camposPorNomePosicaoEErros();
     void valoresComAspasVoltamIguais_data();
     void valoresComAspasVoltamIguais();
+    void percorreLeComoConsulta();
     void transacaoDesfazGravacaoQueFalha();
     void transacaoAninhadaDesfazSoASuaParte();
     void transacaoPerdidaNaoConfirmaNada_data();
@@ -210,6 +211,7 @@ void TstBanco::valoresComAspasVoltamIguais_data()
     QTest::newRow("sql text") << QStringLiteral("x'); DELETE FROM Linha; --");
     QTest::newRow("percent and backslash") << QStringLiteral("100% \\ ok");
     QTest::newRow("line breaks") << QStringLiteral("um\r\ndois\nfim");
+    QTest::newRow("outside the basic plane") << QStringLiteral("clave \U0001D11E fim");
     QTest::newRow("empty") << QString();
 }
 
@@ -224,6 +226,44 @@ void TstBanco::valoresComAspasVoltamIguais()
     QCOMPARE(rs.quantidade(), 1);
     QCOMPARE(rs.texto(0), valor.isNull() ? QStringLiteral("") : valor);
     QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 2);
+}
+
+void TstBanco::percorreLeComoConsulta()
+{
+    EscopoBanco banco;
+    banco.executa(QStringLiteral("INSERT INTO Linha VALUES (?, ?, ?, ?), (?, ?, ?, ?), (?, ?, ?, ?)"),
+                  {"1", "5102", 10.5, QStringLiteral("Ação"), "2", "T001", 0.29, " 47 ", "x", "9", -3, ""});
+    const QString sql = QStringLiteral("SELECT Co_Inscricao, Co_Operacao, Va_Camp1, Nome, NULL, x'4142', 7 "
+                                       "FROM Linha WHERE Co_Operacao <> ? ORDER BY Co_Inscricao");
+    const QVariantList valores = {"-"};
+    Registros rs = banco.consulta(sql, valores);
+    int linhas = 0;
+    banco.percorre(sql, valores, [&](const LinhaConsulta &l) {
+        QCOMPARE(l.colunas(), rs.colunas());
+        for (int c = 0; c < rs.colunas(); ++c) {
+            QCOMPARE(l.valor(c), rs.valor(c));
+            QCOMPARE(l.texto(c), rs.texto(c));
+            QCOMPARE(l.numero(c), rs.numero(c));
+            QCOMPARE(l.inteiro(c), rs.inteiro(c));
+        }
+        QCOMPARE(ErroLancado([&] { l.valor(rs.colunas()); }), NumeroErro::CampoInexistente);
+        rs.proximo();
+        ++linhas;
+    });
+    QCOMPARE(linhas, 3);
+    QVERIFY(rs.eof());
+
+    // A failure inside the call stops the reading; the statement is free for the next one.
+    linhas = 0;
+    QCOMPARE(ErroLancado([&] {
+                 banco.percorre(sql, valores, [&](const LinhaConsulta &) {
+                     if (++linhas == 2)
+                         throw Erro(NumeroErro::ArgumentoInvalido, QStringLiteral("parou"));
+                 });
+             }),
+             NumeroErro::ArgumentoInvalido);
+    QCOMPARE(linhas, 2);
+    QCOMPARE(banco.consulta(sql, valores).quantidade(), 3);
 }
 
 void TstBanco::transacaoDesfazGravacaoQueFalha()
