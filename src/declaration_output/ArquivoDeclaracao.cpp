@@ -216,8 +216,10 @@ DeclaracaoArquivo LeDeclaracaoArquivo(const EscopoBanco &banco, const QString &i
          !r.eof(); r.proximo())
         d.linhas.insert(r.texto(0), {r.numero(1), r.numero(2), r.numero(3), r.numero(4), r.numero(5)});
 
+    // Only the fields the file may hold: most of the table never goes to it.
     for (Registros r = banco.consulta(QStringLiteral("SELECT Co_Campo, Co_Operacao, Nu_Posicao, In_Grava_Zero, "
-                                                     "In_Nao_Grava, in_receita FROM Campo ORDER BY Co_Campo"));
+                                                     "In_Nao_Grava, in_receita FROM Campo WHERE In_Nao_Grava <> 'S' "
+                                                     "AND In_Nao_Grava <> '' ORDER BY Co_Campo"));
          !r.eof(); r.proximo())
         d.campos.push_back({r.texto(0), r.texto(1), int(r.inteiro(2)), r.texto(3), r.texto(4), r.texto(5)});
 

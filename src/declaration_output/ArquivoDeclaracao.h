@@ -67,13 +67,14 @@ struct DeclaracaoArquivo {
     QString tributadoFinal, naoTributadoFinal, tributadoInicial, naoTributadoInicial; // digit text, 2 decimals
     QString receita; // of field 9024
     QHash<QString, std::array<double, 5>> linhas; // by Co_Operacao
-    std::vector<CampoArquivo> campos;             // in the order the records follow
+    std::vector<CampoArquivo> campos;             // those the file may hold, in the order the records follow
     std::vector<GuiaArquivo> guias;
 };
 
 // The taxpayer with its fiscal region (no row: Erro 3021).
 ContribuinteDeclaracao LeContribuinteDeclaracao(const EscopoBanco &banco, const QString &inscricao);
-// The declaration, its lines, the field rules by code and its guides by guide and instalment.
+// The declaration, its lines, the rules of the fields the file may hold by code, and its guides
+// by guide and instalment.
 DeclaracaoArquivo LeDeclaracaoArquivo(const EscopoBanco &banco, const QString &inscricao, const QString &referencia);
 
 // The amount of a field in hundredths, zero-padded to the width (the cut of every money
