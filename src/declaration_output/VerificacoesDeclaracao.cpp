@@ -234,8 +234,9 @@ bool ReceitaPermitida(const QString &inscricao, const QString &referencia)
         // Positions: code 0, values 1 to 5, field column 6, description 7.
         Registros r = banco.consulta(
             QStringLiteral("SELECT d.Co_Operacao, d.Va_Camp1, d.Va_Camp2, d.Va_Camp3, d.Va_Camp4, d.Va_Camp5, "
-                           "c.Nu_Posicao, o.De_Operacao FROM DeclCamp d "
-                           "JOIN Campo c ON c.Co_Operacao = d.Co_Operacao "
+                           "c.Nu_Posicao, o.De_Operacao FROM Campo c "
+                           // From the few receita fields to their lines, not from every line.
+                           "CROSS JOIN DeclCamp d ON d.Co_Operacao = c.Co_Operacao "
                            "JOIN Operacao o ON o.Co_Operacao = d.Co_Operacao "
                            "WHERE d.Co_Inscricao = ? AND d.Da_Declaracao = ? AND c.in_receita = 'S' "
                            "ORDER BY c.Co_Campo"),

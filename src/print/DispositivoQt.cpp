@@ -78,27 +78,31 @@ QSizeF DispositivoQt::area() const
 
 const DispositivoQt::FonteQt &DispositivoQt::fonteQt(const Fonte &fonte)
 {
+    if (m_ultimaFonte && *m_ultimaFonte == fonte)
+        return m_ultimaFonteQt;
     const QString chave = chaveFonte(fonte);
     auto it = m_fontes.constFind(chave);
-    if (it != m_fontes.constEnd())
-        return *it;
-    FonteQt f;
-    f.fonte = QFont(fonte.nome);
-    f.fonte.setPointSizeF(fonte.tamanho);
-    f.fonte.setBold(fonte.negrito);
-    f.fonte.setItalic(fonte.italico);
-    // Metrics must not depend on hinting at the device's resolution.
-    f.fonte.setHintingPreference(QFont::PreferNoHinting);
-    const QFontMetricsF m(f.fonte, m_device);
-    f.ascendente = m.ascent();
-    f.altura = m.height();
-    return *m_fontes.insert(chave, f);
+    if (it == m_fontes.constEnd()) {
+        FonteQt f;
+        f.fonte = QFont(fonte.nome);
+        f.fonte.setPointSizeF(fonte.tamanho);
+        f.fonte.setBold(fonte.negrito);
+        f.fonte.setItalic(fonte.italico);
+        // Metrics must not depend on hinting at the device's resolution.
+        f.fonte.setHintingPreference(QFont::PreferNoHinting);
+        f.metricas = QFontMetricsF(f.fonte, m_device);
+        f.ascendente = f.metricas.ascent();
+        f.altura = f.metricas.height();
+        it = m_fontes.insert(chave, f);
+    }
+    m_ultimaFonte = fonte;
+    m_ultimaFonteQt = *it;
+    return m_ultimaFonteQt;
 }
 
 double DispositivoQt::larguraTexto(const Fonte &fonte, const QString &texto)
 {
-    const QFontMetricsF m(fonteQt(fonte).fonte, m_device);
-    return m.horizontalAdvance(texto) / m_porTwip;
+    return fonteQt(fonte).metricas.horizontalAdvance(texto) / m_porTwip;
 }
 
 double DispositivoQt::alturaLinha(const Fonte &fonte) { return fonteQt(fonte).altura / m_porTwip; }
@@ -115,6 +119,7 @@ void DispositivoQt::inicia()
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_painter.scale(m_porTwip, m_porTwip);
     m_fonteAtual.clear();
+    m_fonteUsada.reset();
 }
 
 void DispositivoQt::novaPagina()
@@ -154,6 +159,9 @@ void DispositivoQt::defineEscala(double escala)
 
 void DispositivoQt::usaFonte(const Fonte &fonte)
 {
+    if (m_fonteUsada && *m_fonteUsada == fonte)
+        return;
+    m_fonteUsada = fonte;
     const QString chave = chaveFonte(fonte);
     if (chave == m_fonteAtual)
         return;

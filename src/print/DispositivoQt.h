@@ -5,8 +5,11 @@
 #include "Impressora.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
+
+#include <optional>
 
 class QPagedPaintDevice;
 class QPrinter;
@@ -47,6 +50,7 @@ private:
     DispositivoQt() = default;
     struct FonteQt {
         QFont fonte;
+        QFontMetricsF metricas{QFont()}; // of the font on this device
         double ascendente = 0; // device units
         double altura = 0;
     };
@@ -65,4 +69,8 @@ private:
     double m_porTwip = 1.0;  // device units per twip
     QHash<QString, FonteQt> m_fontes;
     QString m_fonteAtual;
+    // Lines in a row use one font: the last one asked for skips building its key.
+    std::optional<Fonte> m_ultimaFonte;
+    FonteQt m_ultimaFonteQt;
+    std::optional<Fonte> m_fonteUsada;
 };
