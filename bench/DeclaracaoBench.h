@@ -64,8 +64,8 @@ inline double leituraDireta(const QString &arquivo, const char *filtroRegras = "
             sqlite3_bind_text(s, 2, b, -1, SQLITE_STATIC);
         while (sqlite3_step(s) == SQLITE_ROW)
             for (int c = 0; c < sqlite3_column_count(s); ++c)
-                soma += sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c)
-                                                                  : sqlite3_column_double(s, c);
+                soma +=
+                    sqlite3_column_type(s, c) == SQLITE_TEXT ? sqlite3_column_bytes(s, c) : sqlite3_column_double(s, c);
         sqlite3_finalize(s);
     };
     const QByteArray i = Insc.toUtf8();
@@ -76,8 +76,8 @@ inline double leituraDireta(const QString &arquivo, const char *filtroRegras = "
                   "TotComp.Fg_MesAnt "
                   "FROM Totaliza JOIN Campo ON Campo.Co_Campo = Totaliza.Co_Campo "
                   "JOIN TotComp ON TotComp.Co_Campo = Totaliza.Co_Campo "
-                  "JOIN Campo AS Campo_1 ON Campo_1.Co_Campo = TotComp.Co_Campo_Comp ")
-           + filtroRegras + "ORDER BY Totaliza.Nu_Prioridade, Totaliza.Co_Campo, TotComp.Co_Campo_Comp",
+                  "JOIN Campo AS Campo_1 ON Campo_1.Co_Campo = TotComp.Co_Campo_Comp ") +
+           filtroRegras + "ORDER BY Totaliza.Nu_Prioridade, Totaliza.Co_Campo, TotComp.Co_Campo_Comp",
        nullptr, nullptr);
     const double r = ms(t);
     sqlite3_close(db);

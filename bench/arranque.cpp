@@ -76,10 +76,10 @@ void preparaBanco(const QString &pasta)
     TransacaoBanco t(banco);
     banco.executa(QStringLiteral("UPDATE PARAMETRO SET in_mostrardialogo = 'N'"));
     for (int i = 0; i < Contribuintes; ++i)
-        banco.executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) "
-                                     "VALUES (?, '01', ?)"),
-                      {QStringLiteral("%1").arg(i, 14, 10, QLatin1Char('0')),
-                       QStringLiteral("CONTRIBUINTE %1").arg(i)});
+        banco.executa(
+            QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) "
+                           "VALUES (?, '01', ?)"),
+            {QStringLiteral("%1").arg(i, 14, 10, QLatin1Char('0')), QStringLiteral("CONTRIBUINTE %1").arg(i)});
     t.confirma();
 }
 
@@ -118,8 +118,8 @@ int main(int argc, char **argv)
 
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("PELMORA_DATA_DIR"))
-        qputenv("PELMORA_DATA_DIR", QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../data"))
-                                        .absolutePath().toLocal8Bit());
+        qputenv("PELMORA_DATA_DIR",
+                QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../data")).absolutePath().toLocal8Bit());
     QTemporaryDir pasta;
     DefinePastaPrograma(pasta.path());
     preparaBanco(pasta.path());

@@ -46,8 +46,7 @@ void preenche(const QString &arquivo)
         b.executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "
                                  "No_contribuinte, Co_ativ_economica, co_atv_secundaria) VALUES (?, '01', ?, ?, ?, ?)"),
                   {QStringLiteral("%1").arg(c, 11, 10, QLatin1Char('0')), inscricao(c),
-                   QStringLiteral("CONTRIBUINTE NÚMERO %1").arg(c), atividade,
-                   QStringLiteral("4712100") + atividade});
+                   QStringLiteral("CONTRIBUINTE NÚMERO %1").arg(c), atividade, QStringLiteral("4712100") + atividade});
         for (int d = 0; d < DeclaracoesPorContribuinte; ++d) {
             const QString ref = QStringLiteral("2002%1").arg(8 + d, 2, 10, QLatin1Char('0'));
             b.executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao) VALUES (?, ?)"),
@@ -55,8 +54,8 @@ void preenche(const QString &arquivo)
             for (int l = 0; l < LinhasPorDeclaracao + 2; ++l)
                 b.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, "
                                          "Va_Camp2, Va_Camp3) VALUES (?, ?, ?, ?, ?, ?)"),
-                          {inscricao(c), ref, QString::number(l < 2 ? 7000 + l : 5100 + l),
-                           l == 2 ? 0.0 : 1000.5 + l, 12.25 * l, 0.0});
+                          {inscricao(c), ref, QString::number(l < 2 ? 7000 + l : 5100 + l), l == 2 ? 0.0 : 1000.5 + l,
+                           12.25 * l, 0.0});
         }
     }
     b.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Operacao >= '7000'"));
@@ -95,8 +94,8 @@ void processo(const QStringList &argumentos)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("PELMORA_DATA_DIR")
-        && !QFileInfo::exists(QDir(app.applicationDirPath()).filePath(NomePrograma::BancoNovo)))
+    if (qEnvironmentVariableIsEmpty("PELMORA_DATA_DIR") &&
+        !QFileInfo::exists(QDir(app.applicationDirPath()).filePath(NomePrograma::BancoNovo)))
         qputenv("PELMORA_DATA_DIR", QDir(app.applicationDirPath() + QStringLiteral("/../bin")).absolutePath().toUtf8());
     InstalaRespondedorMsgBox([](const PedidoMsgBox &) { return int(vbOK); });
 
@@ -120,7 +119,9 @@ int main(int argc, char **argv)
         cli.push_back(cronometra(base, banco, [&] {
             processo({banco, QStringLiteral("VACUUM INTO '%1'").arg(saidaCli)});
         }));
-        partida.push_back(cronometra(base, banco, [&] { processo({QStringLiteral(":memory:"), QStringLiteral("SELECT 1")}); }));
+        partida.push_back(cronometra(base, banco, [&] {
+            processo({QStringLiteral(":memory:"), QStringLiteral("SELECT 1")});
+        }));
     }
 
     // The steps the menu runs before compacting, each on a fresh copy.
@@ -150,8 +151,8 @@ int main(int argc, char **argv)
     out << "  sqlite3 CLI VACUUM INTO (process included):        " << mediana(cli) << "\n";
     out << "  sqlite3 CLI start and exit alone:                  " << mediana(partida) << "\n";
     out << "  ratio ours / CLI:                                  " << mediana(nosso) / mediana(cli) << "\n";
-    out << "  ratio ours / CLI without its start:                "
-        << mediana(nosso) / (mediana(cli) - mediana(partida)) << "\n";
+    out << "  ratio ours / CLI without its start:                " << mediana(nosso) / (mediana(cli) - mediana(partida))
+        << "\n";
     out << "menu compaction steps, milliseconds:\n";
     out << "  ConverteAtividadePrincipal:   " << mediana(principal) << "\n";
     out << "  ConverteAtividadeSecundaria:  " << mediana(secundaria) << "\n";

@@ -34,7 +34,10 @@ constexpr int Dares = 50;
 // The page of DARE n, as the slip fills it.
 ModeloPagina paginaDare(relDARE &r, int n)
 {
-    const QString total = QStringLiteral("%1.%2,%3").arg(n + 1).arg(n * 7 % 1000, 3, 10, QLatin1Char('0')).arg(n % 100, 2, 10, QLatin1Char('0'));
+    const QString total = QStringLiteral("%1.%2,%3")
+                              .arg(n + 1)
+                              .arg(n * 7 % 1000, 3, 10, QLatin1Char('0'))
+                              .arg(n % 100, 2, 10, QLatin1Char('0'));
     r.defineRotulo(QStringLiteral("lblNomeRazao"), QStringLiteral("CONTRIBUINTE %1 LTDA").arg(n));
     r.defineRotulo(QStringLiteral("lblEndereco"), QStringLiteral("Avenida das Palmeiras,%1 - Sala 3").arg(n));
     r.defineRotulo(QStringLiteral("lblMunicipio"), QStringLiteral("Pedra Alta / Vila Nova"));
@@ -118,8 +121,7 @@ void direto(const QString &pdf)
     }
 }
 
-template<class F>
-double melhorDeTres(F f)
+template <class F> double melhorDeTres(F f)
 {
     double melhor = 1e9;
     for (int i = 0; i < 3; ++i) {

@@ -21,10 +21,7 @@ namespace {
 constexpr int Declaracoes = 1000;
 const QString Inscricao = QStringLiteral("12345678901234");
 
-QString Referencia(int i)
-{
-    return QStringLiteral("%1%2").arg(1990 + i / 12).arg(i % 12 + 1, 2, 10, QLatin1Char('0'));
-}
+QString Referencia(int i) { return QStringLiteral("%1%2").arg(1990 + i / 12).arg(i % 12 + 1, 2, 10, QLatin1Char('0')); }
 
 void Prepara()
 {

@@ -39,8 +39,9 @@ void Prepara()
                              "No_contribuinte, Nu_cpf_cgc_contador, Nu_crc_contador, No_contador) VALUES (?, '01', ?, "
                              "'Comércio de Teste', '12345678909', 'QX123456O1', 'Contador')"),
               {Inscricao, Inscricao});
-    b.executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao, In_Retificadora) VALUES (?, '200704', 'N')"),
-              {Inscricao});
+    b.executa(
+        QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao, In_Retificadora) VALUES (?, '200704', 'N')"),
+        {Inscricao});
     b.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1) "
                              "SELECT ?, '200704', Co_Operacao, 10 FROM Operacao WHERE Tp_Operacao = '9'"),
               {Inscricao});
@@ -91,36 +92,29 @@ void Direto(const QList<PaginaImpressa> &paginas, const QString &pdf)
             switch (i.tipo) {
             case ItemImpresso::Tipo::Texto: {
                 painter.setFont(Fonte(i, porTwip));
-                painter.drawText(QPointF(i.retangulo.left(), i.retangulo.top() + QFontMetricsF(painter.font()).ascent()),
-                                 i.texto);
+                painter.drawText(
+                    QPointF(i.retangulo.left(), i.retangulo.top() + QFontMetricsF(painter.font()).ascent()), i.texto);
                 break;
             }
             case ItemImpresso::Tipo::Rotulo:
                 painter.setFont(Fonte(i, porTwip));
                 painter.drawText(i.retangulo,
-                                 (i.alinhamento == Alinhamento::Direita    ? Qt::AlignRight
+                                 (i.alinhamento == Alinhamento::Direita  ? Qt::AlignRight
                                   : i.alinhamento == Alinhamento::Centro ? Qt::AlignHCenter
-                                                                          : Qt::AlignLeft)
-                                     | Qt::AlignTop,
+                                                                         : Qt::AlignLeft) |
+                                     Qt::AlignTop,
                                  i.texto);
                 break;
-            case ItemImpresso::Tipo::Linha:
-                painter.drawLine(i.de, i.ate);
-                break;
-            case ItemImpresso::Tipo::Caixa:
-                painter.drawRect(i.retangulo);
-                break;
-            case ItemImpresso::Tipo::Figura:
-                painter.fillRect(i.retangulo, Qt::gray);
-                break;
+            case ItemImpresso::Tipo::Linha: painter.drawLine(i.de, i.ate); break;
+            case ItemImpresso::Tipo::Caixa: painter.drawRect(i.retangulo); break;
+            case ItemImpresso::Tipo::Figura: painter.fillRect(i.retangulo, Qt::gray); break;
             }
             painter.restore();
         }
     }
 }
 
-template<class F>
-double MelhorDeTres(F f)
+template <class F> double MelhorDeTres(F f)
 {
     double melhor = 1e9;
     for (int i = 0; i < 3; ++i) {

@@ -117,8 +117,9 @@ int main(int argc, char *argv[])
         sqlite3_open_v2(QFile::encodeName(CaminhoBanco()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         RegistraColacaoPtBr(db);
         const QString ordem = QStringLiteral(" COLLATE ") + ColacaoPtBr;
-        linhasCruas = leTudo(db, QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND "
-                                                "Nu_sequencial = '01'"),
+        linhasCruas = leTudo(db,
+                             QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND "
+                                            "Nu_sequencial = '01'"),
                              {Chave});
         QString atividades;
         {
@@ -129,14 +130,15 @@ int main(int argc, char *argv[])
             sqlite3_finalize(st);
         }
         for (int i = 0; i + 7 <= atividades.size(); i += 7)
-            linhasCruas += leTudo(db, QStringLiteral("SELECT No_atividade_economica FROM ATIVECON WHERE "
-                                                     "Co_atividade_economica = ?"),
+            linhasCruas += leTudo(db,
+                                  QStringLiteral("SELECT No_atividade_economica FROM ATIVECON WHERE "
+                                                 "Co_atividade_economica = ?"),
                                   {atividades.mid(i, 7)});
         linhasCruas += leTudo(db, QStringLiteral("SELECT No_atividade_economica FROM ATIVECON WHERE "
                                                  "Co_atividade_economica = '0111301'"));
         linhasCruas += leTudo(db, QStringLiteral("SELECT Sg_tipo_logradouro, No_tipo_logradouro FROM TIPLOGR ORDER BY "
-                                                 "No_tipo_logradouro")
-                                      + ordem);
+                                                 "No_tipo_logradouro") +
+                                      ordem);
         for (int uf = 0; uf < 4; ++uf)
             linhasCruas += leTudo(db, QStringLiteral("SELECT sg_uf FROM UF ORDER BY sg_uf"));
         for (const auto &[tabela, codigo, nome] :
@@ -147,13 +149,13 @@ int main(int argc, char *argv[])
               std::tuple{"REGIMENQ", "Co_regime_enquadramento", "No_regime_enquadramento"},
               std::tuple{"DOCUMENTO", "co_documento", "no_documento"}})
             linhasCruas += leTudo(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2")
-                                          .arg(QLatin1String(codigo), QLatin1String(nome), QLatin1String(tabela))
-                                      + ordem);
-        linhasCruas += leTudo(db, QStringLiteral("SELECT Co_municipio, No_municipio FROM MUNICIPIO ORDER BY No_municipio")
-                                      + ordem);
-        linhasCruas += leTudo(db, QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? ORDER BY No_socio")
-                                      + ordem,
-                              {Chave});
+                                              .arg(QLatin1String(codigo), QLatin1String(nome), QLatin1String(tabela)) +
+                                          ordem);
+        linhasCruas += leTudo(
+            db, QStringLiteral("SELECT Co_municipio, No_municipio FROM MUNICIPIO ORDER BY No_municipio") + ordem);
+        linhasCruas +=
+            leTudo(db, QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? ORDER BY No_socio") + ordem,
+                   {Chave});
         sqlite3_close(db);
     });
 

@@ -43,9 +43,10 @@ double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 void prepara()
 {
     EscopoBanco b;
-    b.executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "
-                             "Co_regime_pagam, Co_ativ_economica) VALUES ('11222333000181', '01', ?, '001', '4711301')"),
-              {Insc});
+    b.executa(
+        QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "
+                       "Co_regime_pagam, Co_ativ_economica) VALUES ('11222333000181', '01', ?, '001', '4711301')"),
+        {Insc});
     CriaDeclaracao(Insc, Ref);
     // 50 lines in each quadro, spread as a busy month would have them.
     Registros codigos = b.consulta(QStringLiteral("SELECT Co_Operacao, Tp_Operacao FROM Operacao WHERE Tp_Operacao IN "
@@ -93,7 +94,7 @@ double leituraDireta(const QString &arquivo)
         while (sqlite3_step(s) == SQLITE_ROW)
             for (int col = 0; col < sqlite3_column_count(s); ++col)
                 soma += sqlite3_column_type(s, col) == SQLITE_TEXT ? sqlite3_column_bytes(s, col)
-                                                                    : sqlite3_column_double(s, col);
+                                                                   : sqlite3_column_double(s, col);
         sqlite3_finalize(s);
     }
     const double r = ms(t);

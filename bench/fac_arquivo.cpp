@@ -80,10 +80,10 @@ int main(int argc, char **argv)
         relogio.start();
         EscopoBanco banco;
         for (int i = 0; i < Facs; ++i) {
-            const Registros c = banco.consulta("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?",
-                                               {chaves[i], "01"});
-            const Registros s = banco.consulta("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Nu_sequencial = ?",
-                                               {chaves[i], "01"});
+            const Registros c = banco.consulta(
+                "SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?", {chaves[i], "01"});
+            const Registros s = banco.consulta(
+                "SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Nu_sequencial = ?", {chaves[i], "01"});
             const QString caminho = pasta.filePath(subpasta + "/" + chaves[i] + ".fac");
             if (seguro) {
                 GravaArquivoTexto(caminho, conteudos[i]);

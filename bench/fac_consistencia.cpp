@@ -40,9 +40,10 @@ public:
     bool cargoCompativel(const QString &natureza, const QString &cargo) override
     {
         EscopoBanco b;
-        return b.consulta(QStringLiteral("SELECT * FROM RCargoNJ WHERE co_natureza_juridica = ? AND "
-                                         "co_restricao_cargo = ?"),
-                          {natureza, cargo})
+        return b
+            .consulta(QStringLiteral("SELECT * FROM RCargoNJ WHERE co_natureza_juridica = ? AND "
+                                     "co_restricao_cargo = ?"),
+                      {natureza, cargo})
             .eof();
     }
     bool contadorEhSocio(const QString &chave, const QString &sequencial, const QString &cpf) override
@@ -51,14 +52,12 @@ public:
         if (b.consulta(QStringLiteral("SELECT Nu_cpf_cgc_contador FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND "
                                       "Nu_sequencial = ?"),
                        {chave, sequencial})
-                .texto(0)
-            == cpf)
+                .texto(0) == cpf)
             return true;
         return b.consulta(QStringLiteral("SELECT count(*) FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND "
                                          "Nu_sequencial = ? AND Cpf_cgc_socio = ?"),
                           {chave, sequencial, cpf})
-                   .inteiro(0)
-            != 0;
+                   .inteiro(0) != 0;
     }
 };
 

@@ -94,11 +94,13 @@ void desenhaDireto(const QList<PaginaImpressa> &paginas, const QString &arquivo)
                 break;
             }
             case ItemImpresso::Tipo::Linha:
-                g.setPen(QPen(Qt::black, i.espessura * k, i.estilo == EstiloTraco::Pontilhado ? Qt::DotLine : Qt::SolidLine));
+                g.setPen(QPen(Qt::black, i.espessura * k,
+                              i.estilo == EstiloTraco::Pontilhado ? Qt::DotLine : Qt::SolidLine));
                 g.drawLine(i.de * k, i.ate * k);
                 break;
             case ItemImpresso::Tipo::Caixa:
-                g.setPen(QPen(Qt::black, i.espessura * k, i.estilo == EstiloTraco::Pontilhado ? Qt::DotLine : Qt::SolidLine));
+                g.setPen(QPen(Qt::black, i.espessura * k,
+                              i.estilo == EstiloTraco::Pontilhado ? Qt::DotLine : Qt::SolidLine));
                 g.drawRect(QRectF(i.retangulo.topLeft() * k, i.retangulo.size() * k));
                 break;
             case ItemImpresso::Tipo::Figura: {

@@ -103,8 +103,7 @@ void direto(const QString &pdf)
     }
 }
 
-template<class F>
-double melhorDeTres(F f)
+template <class F> double melhorDeTres(F f)
 {
     double melhor = 1e9;
     for (int i = 0; i < 3; ++i) {

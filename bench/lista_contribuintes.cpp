@@ -26,8 +26,8 @@ namespace {
 constexpr int Contribuintes = 5000;
 constexpr int Rodadas = 7;
 
-const QStringList Nomes{QStringLiteral("Álvaro"), QStringLiteral("ana"), QStringLiteral("Bruno"),
-                        QStringLiteral("Érica"), QStringLiteral("Zélia"), QStringLiteral("Conceição")};
+const QStringList Nomes{QStringLiteral("Álvaro"), QStringLiteral("ana"),   QStringLiteral("Bruno"),
+                        QStringLiteral("Érica"),  QStringLiteral("Zélia"), QStringLiteral("Conceição")};
 
 void preenche()
 {
@@ -83,8 +83,8 @@ int main(int argc, char *argv[])
         const qint64 quantidade = sqlite3_column_int64(conta, 0);
         sqlite3_finalize(conta);
         const QByteArray sql = (QStringLiteral("SELECT Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte, Flg_valid, "
-                                               "Flg_gera FROM CONTRIB ORDER BY No_contribuinte COLLATE ")
-                                + ColacaoPtBr)
+                                               "Flg_gera FROM CONTRIB ORDER BY No_contribuinte COLLATE ") +
+                                ColacaoPtBr)
                                    .toUtf8();
         sqlite3_stmt *linhas = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &linhas, nullptr);

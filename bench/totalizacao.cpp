@@ -33,9 +33,10 @@ int main(int argc, char *argv[])
     prepara();
     {
         EscopoBanco b;
-        std::printf("rule rows: %lld, lines this month: %lld\n",
-                    b.consulta(QStringLiteral("SELECT COUNT(*) FROM TotComp")).inteiro(0),
-                    b.consulta(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = ?"), {Ref}).inteiro(0));
+        std::printf(
+            "rule rows: %lld, lines this month: %lld\n",
+            b.consulta(QStringLiteral("SELECT COUNT(*) FROM TotComp")).inteiro(0),
+            b.consulta(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = ?"), {Ref}).inteiro(0));
     }
 
     std::vector<double> total, direta, alterada;

@@ -29,11 +29,20 @@ constexpr int Rodadas = 15;
 DeclaracaoTroca declaracao(const QString &arquivo)
 {
     DeclaracaoTroca d;
-    d.cabecalho = {Inscricao, Referencia, QStringLiteral("20031231"), QStringLiteral("123456"), QString(),
-                   QStringLiteral("1658"), QString(), QString(), QString(), QStringLiteral("N")};
+    d.cabecalho = {Inscricao,
+                   Referencia,
+                   QStringLiteral("20031231"),
+                   QStringLiteral("123456"),
+                   QString(),
+                   QStringLiteral("1658"),
+                   QString(),
+                   QString(),
+                   QString(),
+                   QStringLiteral("N")};
     EscopoBanco b(arquivo);
-    Registros r = b.consulta(QStringLiteral("SELECT Co_Operacao, Tp_Operacao FROM Operacao WHERE length(Co_Operacao) = 4 "
-                                            "AND Tp_Operacao IN ('1', '2', '3', '4', '5', '6') ORDER BY 1 LIMIT 300"));
+    Registros r =
+        b.consulta(QStringLiteral("SELECT Co_Operacao, Tp_Operacao FROM Operacao WHERE length(Co_Operacao) = 4 "
+                                  "AND Tp_Operacao IN ('1', '2', '3', '4', '5', '6') ORDER BY 1 LIMIT 300"));
     for (int i = 0; !r.eof(); r.proximo(), ++i)
         d.linhas.push_back({r.texto(0), r.texto(1), {i + 0.01, i * 2.5, 0, i * 1.1, 1}});
     for (int i = 0; i < 50; ++i)

@@ -148,8 +148,8 @@ void medeTudo(QTextStream &out, int contribuintes, int meses)
     const ResultadoExportacaoTodos exp = ExportaTodosDados();
     const double tExporta = ms(t);
     const int arquivos = exp.facs + exp.declaracoes;
-    out << "export of all data: " << arquivos << " files, " << exp.falhas.size() << " failures, " << tExporta
-        << " ms, " << arquivos / (tExporta / 1000) << " files/s\n";
+    out << "export of all data: " << arquivos << " files, " << exp.falhas.size() << " failures, " << tExporta << " ms, "
+        << arquivos / (tExporta / 1000) << " files/s\n";
 
     // The same bytes, written by plain file calls after one raw select per table.
     std::map<QString, QByteArray> bytes;
@@ -198,8 +198,8 @@ void medeTudo(QTextStream &out, int contribuintes, int meses)
     carregaTudo(db, finais);
     sqlite3_close(db);
     const double tCarga = ms(t);
-    out << "  raw bulk load of the same rows, one transaction: " << tCarga << " ms (import / raw = "
-        << tImporta / tCarga << ")\n";
+    out << "  raw bulk load of the same rows, one transaction: " << tCarga
+        << " ms (import / raw = " << tImporta / tCarga << ")\n";
 }
 
 // Export, import into an empty file, and the same rows back; then the migration of that file.
@@ -228,8 +228,8 @@ void idaEVolta(QTextStream &out, int contribuintes, int meses)
         EscopoBanco b;
         depois = DadosTroca::RetratoDoBanco(b);
     }
-    out << "  exported " << exp.facs << " FAC and " << exp.declaracoes << " declaration files ("
-        << exp.falhas.size() << " failures); imported " << imp.facs << " and " << imp.declaracoes
+    out << "  exported " << exp.facs << " FAC and " << exp.declaracoes << " declaration files (" << exp.falhas.size()
+        << " failures); imported " << imp.facs << " and " << imp.declaracoes
         << "; same rows: " << (antes == depois ? "yes" : "NO") << "\n";
 
     // The migration: the old file beside the new empty one, every step run, every box answered.
@@ -268,8 +268,8 @@ void idaEVolta(QTextStream &out, int contribuintes, int meses)
         << (QFile::exists(CaminhoBancoNovo()) ? "new file still there" : "new file in place") << "; " << contagem()
         << "\n";
     out << "  taxpayers, partners, declarations and guides as before: "
-        << (migrado.contrib == antes.contrib && migrado.socio == antes.socio && migrado.declar == antes.declar
-                    && migrado.garantido == antes.garantido
+        << (migrado.contrib == antes.contrib && migrado.socio == antes.socio && migrado.declar == antes.declar &&
+                    migrado.garantido == antes.garantido
                 ? "yes"
                 : "NO")
         << "\n";

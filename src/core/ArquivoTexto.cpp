@@ -29,26 +29,20 @@ Mapeamento mapeia(int codigoSistema)
 {
     switch (codigoSistema) {
     case ENOSPC:
-    case EDQUOT:
-        return {NumeroErro::DiscoCheio, u"Disco cheio"};
+    case EDQUOT: return {NumeroErro::DiscoCheio, u"Disco cheio"};
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY:
-        return {NumeroErro::PermissaoNegada, u"Permissão negada"};
+    case ETXTBSY: return {NumeroErro::PermissaoNegada, u"Permissão negada"};
     case ENXIO:
     case ENODEV:
     case EIO:
-    case ENOMEDIUM:
-        return {NumeroErro::DispositivoNaoPronto, u"Disco não está pronto"};
+    case ENOMEDIUM: return {NumeroErro::DispositivoNaoPronto, u"Disco não está pronto"};
     case ENOENT:
-    case ENOTDIR:
-        return {NumeroErro::CaminhoNaoEncontrado, u"Caminho não encontrado"};
+    case ENOTDIR: return {NumeroErro::CaminhoNaoEncontrado, u"Caminho não encontrado"};
     case ENAMETOOLONG:
-    case EINVAL:
-        return {NumeroErro::NomeArquivoInvalido, u"Nome de arquivo incorreto"};
-    default:
-        return {NumeroErro::ErroAcessoArquivo, u"Erro de acesso ao caminho/arquivo"};
+    case EINVAL: return {NumeroErro::NomeArquivoInvalido, u"Nome de arquivo incorreto"};
+    default: return {NumeroErro::ErroAcessoArquivo, u"Erro de acesso ao caminho/arquivo"};
     }
 }
 
@@ -76,8 +70,8 @@ void sincroniza(const QString &caminho, bool pasta)
 std::optional<int> FalhaArquivoSimuladaEm(EtapaArquivo etapa, const QString &destino)
 {
     const auto &f = falhaAtiva();
-    if (f && f->etapa == etapa
-        && (f->destino.isEmpty() || QFileInfo(f->destino).absoluteFilePath() == QFileInfo(destino).absoluteFilePath()))
+    if (f && f->etapa == etapa &&
+        (f->destino.isEmpty() || QFileInfo(f->destino).absoluteFilePath() == QFileInfo(destino).absoluteFilePath()))
         return f->codigoSistema;
     return std::nullopt;
 }
@@ -229,8 +223,7 @@ QString LeArquivoTexto(const QString &caminho)
     if (!arquivo.open(QIODevice::ReadOnly)) {
         const int codigo = ultimoCodigo();
         if (codigo == ENOENT && QFileInfo(caminho).absoluteDir().exists())
-            throw Erro(NumeroErro::ArquivoNaoEncontrado,
-                       QStringLiteral("Arquivo não encontrado: ") + caminho);
+            throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + caminho);
         throw ErroArquivo(codigo, caminho);
     }
     errno = 0;

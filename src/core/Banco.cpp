@@ -26,13 +26,13 @@ constexpr qsizetype MaxComandosGuardados = 128;
 }
 
 struct Conexao {
-    QString chave;          // absolute path: scopes on the same file share the connection
+    QString chave; // absolute path: scopes on the same file share the connection
     bool somenteLeitura = false;
     QString nomeQt;
     QSqlDatabase bd;
     sqlite3 *db = nullptr;
     int escopos = 0;
-    int transacoes = 0;     // nesting depth, names the savepoints
+    int transacoes = 0; // nesting depth, names the savepoints
     // The engine dropped the open transaction (a full disk, an I/O error): every statement
     // until the outermost transaction ends is refused with this error, so nothing of the
     // rest of the work commits piece by piece.
@@ -64,10 +64,7 @@ std::vector<std::unique_ptr<Conexao>> &conexoes()
     return lista;
 }
 
-QString chaveDe(const QString &caminho)
-{
-    return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
-}
+QString chaveDe(const QString &caminho) { return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath()); }
 
 Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
 {
@@ -83,18 +80,14 @@ Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
         break;
     case SQLITE_CANTOPEN:
         numero = (sistema == EACCES || sistema == EPERM || sistema == EROFS) ? NumeroErro::PermissaoNegada
-               : (sistema == ENOSPC || sistema == EDQUOT)                    ? NumeroErro::DiscoCheio
+                 : (sistema == ENOSPC || sistema == EDQUOT)                  ? NumeroErro::DiscoCheio
                                                                              : NumeroErroBanco::ArquivoInacessivel;
         break;
     // A full disk and a refused write carry the numbers every file writer of the program uses.
-    case SQLITE_FULL:
-        numero = NumeroErro::DiscoCheio;
-        break;
+    case SQLITE_FULL: numero = NumeroErro::DiscoCheio; break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH:
-        numero = NumeroErro::PermissaoNegada;
-        break;
+    case SQLITE_AUTH: numero = NumeroErro::PermissaoNegada; break;
     case SQLITE_IOERR:
         if (sistema == ENOSPC || sistema == EDQUOT)
             numero = NumeroErro::DiscoCheio;
@@ -106,8 +99,7 @@ Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
         if (texto.startsWith(QLatin1String("no such column")))
             numero = NumeroErro::CampoInexistente;
         break;
-    default:
-        break;
+    default: break;
     }
     if (numero == NumeroErro::DiscoCheio)
         texto = QStringLiteral("database or disk is full");
@@ -192,8 +184,8 @@ public:
         }
         const QByteArray texto = sql.toUtf8();
         const char *resto = nullptr;
-        const int rc = sqlite3_prepare_v3(m_db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT,
-                                          &m_stmt, &resto);
+        const int rc =
+            sqlite3_prepare_v3(m_db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &resto);
         if (rc != SQLITE_OK)
             falha(rc);
         if (!m_stmt)
@@ -250,17 +242,11 @@ public:
                 case QMetaType::Long:
                 case QMetaType::LongLong:
                 case QMetaType::Short:
-                case QMetaType::UShort:
-                    rc = sqlite3_bind_int64(m_stmt, n, v.toLongLong());
-                    break;
+                case QMetaType::UShort: rc = sqlite3_bind_int64(m_stmt, n, v.toLongLong()); break;
                 case QMetaType::ULong:
-                case QMetaType::ULongLong:
-                    rc = sqlite3_bind_int64(m_stmt, n, qint64(v.toULongLong()));
-                    break;
+                case QMetaType::ULongLong: rc = sqlite3_bind_int64(m_stmt, n, qint64(v.toULongLong())); break;
                 case QMetaType::Double:
-                case QMetaType::Float:
-                    rc = sqlite3_bind_double(m_stmt, n, v.toDouble());
-                    break;
+                case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, n, v.toDouble()); break;
                 case QMetaType::QByteArray: {
                     const QByteArray b = v.toByteArray();
                     rc = sqlite3_bind_blob64(m_stmt, n, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
@@ -307,10 +293,8 @@ private:
 QVariant valorDaColuna(sqlite3_stmt *stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
     case SQLITE_TEXT: {
         // The file keeps UTF-8: read as stored, without the engine's own conversion.
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
@@ -320,15 +304,11 @@ QVariant valorDaColuna(sqlite3_stmt *stmt, int i)
         const auto *p = static_cast<const char *>(sqlite3_column_blob(stmt, i));
         return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
-Erro semRegistroAtual()
-{
-    return Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."), Origem);
-}
+Erro semRegistroAtual() { return Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."), Origem); }
 
 Erro campoInexistente(const QString &nome)
 {
@@ -403,16 +383,14 @@ double comoNumero(const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::LongLong:
-    case QMetaType::Double:
-        return v.toDouble();
+    case QMetaType::Double: return v.toDouble();
     case QMetaType::QString: {
         // Digit text (a code, "47") reads as its number, written the engine's way ("15.5").
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
         return ok ? d : 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 qint64 comoInteiro(const QVariant &v)
@@ -551,8 +529,9 @@ TransacaoBanco::~TransacaoBanco()
     sqlite3 *db = c.db;
     const QByteArray nome = m_nome.toLatin1();
     if (!c.perdida) {
-        const bool desfeita = sqlite3_exec(db, ("ROLLBACK TO " + nome).constData(), nullptr, nullptr, nullptr) == SQLITE_OK
-                           && sqlite3_exec(db, ("RELEASE " + nome).constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        const bool desfeita =
+            sqlite3_exec(db, ("ROLLBACK TO " + nome).constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, ("RELEASE " + nome).constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
         // A savepoint that cannot be undone must not let the work around it commit.
         if (!desfeita)
             c.perdida = erroDoMotor(db, sqlite3_errcode(db));
@@ -628,8 +607,8 @@ EdicaoRegistro::EdicaoRegistro(const EscopoBanco &banco, const QString &tabela, 
     : m_banco(banco), m_tabela(nomeDaTabela(banco, tabela)), m_chave(nomesDaTabela(banco, m_tabela, chave))
 {
     QVariantList valores;
-    const QString sql = QStringLiteral("SELECT * FROM ") + aspas(m_tabela) + QStringLiteral(" WHERE ")
-                      + atribuicoes(m_chave, SeparadorChave, valores);
+    const QString sql = QStringLiteral("SELECT * FROM ") + aspas(m_tabela) + QStringLiteral(" WHERE ") +
+                        atribuicoes(m_chave, SeparadorChave, valores);
     m_linha = banco.consulta(sql, valores);
     m_semRegistro = m_linha.eof();
 }
@@ -664,8 +643,8 @@ void EdicaoRegistro::grava()
     if (m_alterados.empty())
         return;
     QVariantList valores;
-    QString sql = QStringLiteral("UPDATE ") + aspas(m_tabela) + QStringLiteral(" SET ")
-                + atribuicoes(m_alterados, QStringLiteral(", "), valores);
+    QString sql = QStringLiteral("UPDATE ") + aspas(m_tabela) + QStringLiteral(" SET ") +
+                  atribuicoes(m_alterados, QStringLiteral(", "), valores);
     sql += QStringLiteral(" WHERE ") + atribuicoes(m_chave, SeparadorChave, valores);
     m_banco.executa(sql, valores);
     // A changed key column moves the row: later writes follow it.
@@ -686,10 +665,11 @@ void IncluiRegistro(const EscopoBanco &banco, const QString &tabela, const Campo
         marcadores << QStringLiteral("?");
         valores << c.valor;
     }
-    const QString sql = nomes.isEmpty()
-        ? QStringLiteral("INSERT INTO ") + aspas(nome) + QStringLiteral(" DEFAULT VALUES")
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(aspas(nome), nomes.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", ")));
+    const QString sql =
+        nomes.isEmpty()
+            ? QStringLiteral("INSERT INTO ") + aspas(nome) + QStringLiteral(" DEFAULT VALUES")
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(aspas(nome), nomes.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", ")));
     banco.executa(sql, valores);
 }
 
@@ -697,8 +677,8 @@ qint64 ExcluiRegistro(const EscopoBanco &banco, const QString &tabela, const Cam
 {
     const QString nome = nomeDaTabela(banco, tabela);
     QVariantList valores;
-    const QString sql = QStringLiteral("DELETE FROM ") + aspas(nome) + QStringLiteral(" WHERE ")
-                      + atribuicoes(nomesDaTabela(banco, nome, chave), SeparadorChave, valores);
+    const QString sql = QStringLiteral("DELETE FROM ") + aspas(nome) + QStringLiteral(" WHERE ") +
+                        atribuicoes(nomesDaTabela(banco, nome, chave), SeparadorChave, valores);
     return banco.executa(sql, valores);
 }
 
@@ -713,12 +693,13 @@ QString DescricaoErroMotor(const QString &texto)
     QRegularExpressionMatch m = tipo.match(texto);
     if (m.hasMatch()) {
         const bool numero = m.captured(1) == QLatin1String("REAL") || m.captured(1) == QLatin1String("INTEGER");
-        return QStringLiteral("O valor informado não é válido para o campo ") + m.captured(2)
-             + (numero ? QStringLiteral(": informe um número.") : QStringLiteral("."));
+        return QStringLiteral("O valor informado não é válido para o campo ") + m.captured(2) +
+               (numero ? QStringLiteral(": informe um número.") : QStringLiteral("."));
     }
     m = unico.match(texto);
     if (m.hasMatch())
-        return QStringLiteral("Já existe um registro com esta chave (") + m.captured(1).trimmed() + QStringLiteral(").");
+        return QStringLiteral("Já existe um registro com esta chave (") + m.captured(1).trimmed() +
+               QStringLiteral(").");
     m = nulo.match(texto);
     if (m.hasMatch())
         return QStringLiteral("O campo ") + m.captured(1) + QStringLiteral(" deve ser preenchido.");

@@ -28,9 +28,9 @@
 
 // Error numbers of the data layer besides those of NumeroErro (Erro.h).
 namespace NumeroErroBanco {
-constexpr int32_t ChaveDuplicada = 3022;          // a key or unique value already present
-constexpr int32_t ArquivoNaoEncontrado = 3024;    // the data file does not exist
-constexpr int32_t ArquivoInacessivel = 3051;      // the data file exists but cannot be opened
+constexpr int32_t ChaveDuplicada = 3022;       // a key or unique value already present
+constexpr int32_t ArquivoNaoEncontrado = 3024; // the data file does not exist
+constexpr int32_t ArquivoInacessivel = 3051;   // the data file exists but cannot be opened
 }
 
 // Name of the collation that orders text as a Portuguese reader does.
@@ -47,21 +47,21 @@ public:
     bool eof() const { return m_atual >= quantidade(); }          // past the last row (or no rows)
     bool bof() const { return m_atual < 0 || quantidade() == 0; } // before the first row (or no rows)
     int quantidade() const { return m_colunas ? int(m_valores.size() / m_colunas) : 0; } // rows read
-    void proximo();                                   // next row; 3021 when already past the end
-    void anterior();                                  // previous row; 3021 when already before the first
-    void primeiro() { m_atual = 0; }                  // back to the first row
-    int colunas() const { return int(m_colunas); }    // number of columns
-    QString nomeColuna(int posicao) const;            // column name as the query gave it; 3265 when out of range
-    bool temCampo(const QString &nome) const;         // whether the query has this column (any case)
-    bool colunaNumerica(int posicao) const;           // whether the column is declared a real number
+    void proximo();                                // next row; 3021 when already past the end
+    void anterior();                               // previous row; 3021 when already before the first
+    void primeiro() { m_atual = 0; }               // back to the first row
+    int colunas() const { return int(m_colunas); } // number of columns
+    QString nomeColuna(int posicao) const;         // column name as the query gave it; 3265 when out of range
+    bool temCampo(const QString &nome) const;      // whether the query has this column (any case)
+    bool colunaNumerica(int posicao) const;        // whether the column is declared a real number
 
-    QVariant valor(const QString &campo) const;       // current row's value; 3265 unknown name, 3021 no current row
-    QVariant valor(int posicao) const;                // the same by position from 0
-    QString texto(const QString &campo) const;        // value as text, "" for null
+    QVariant valor(const QString &campo) const; // current row's value; 3265 unknown name, 3021 no current row
+    QVariant valor(int posicao) const;          // the same by position from 0
+    QString texto(const QString &campo) const;  // value as text, "" for null
     QString texto(int posicao) const;
-    double numero(const QString &campo) const;        // value as a number; 0 for null or a text that is none
+    double numero(const QString &campo) const; // value as a number; 0 for null or a text that is none
     double numero(int posicao) const;
-    qint64 inteiro(const QString &campo) const;       // value as a whole number (cut); 0 as for numero
+    qint64 inteiro(const QString &campo) const; // value as a whole number (cut); 0 as for numero
     qint64 inteiro(int posicao) const;
 
 private:
@@ -83,10 +83,10 @@ private:
 class LinhaConsulta {
 public:
     int colunas() const;
-    QVariant valor(int posicao) const;    // 3265 when out of range
-    QString texto(int posicao) const;     // "" for null
-    double numero(int posicao) const;     // 0 for null or a text that is none
-    qint64 inteiro(int posicao) const;    // cut; 0 as for numero
+    QVariant valor(int posicao) const; // 3265 when out of range
+    QString texto(int posicao) const;  // "" for null
+    double numero(int posicao) const;  // 0 for null or a text that is none
+    qint64 inteiro(int posicao) const; // cut; 0 as for numero
 
 private:
     friend class EscopoBanco;
@@ -101,20 +101,21 @@ enum class ModoBanco { Gravacao, Leitura };
 // Scoped handle on the data file. Not copyable; lives on the stack of one operation.
 class EscopoBanco {
 public:
-    EscopoBanco();                                    // opens CaminhoBanco()
-    explicit EscopoBanco(const QString &caminho,      // opens this file (never created)
+    EscopoBanco();                               // opens CaminhoBanco()
+    explicit EscopoBanco(const QString &caminho, // opens this file (never created)
                          ModoBanco acesso = ModoBanco::Gravacao);
     ~EscopoBanco();
     EscopoBanco(const EscopoBanco &) = delete;
     EscopoBanco &operator=(const EscopoBanco &) = delete;
 
     Registros consulta(const QString &sql, const QVariantList &valores = {}) const; // all rows of one statement
-    qint64 executa(const QString &sql, const QVariantList &valores = {}) const;     // runs one statement, returns rows changed
+    qint64 executa(const QString &sql,
+                   const QVariantList &valores = {}) const; // runs one statement, returns rows changed
     // Each row of one statement handed over as it is read, none kept: for large reads that
     // build their own structures. The data file must not be written from inside the call.
     void percorre(const QString &sql, const QVariantList &valores,
                   const std::function<void(const LinhaConsulta &)> &porLinha) const;
-    QString caminho() const;                          // the file this scope works on
+    QString caminho() const; // the file this scope works on
 
     static int conexoesAbertas(const QString &caminho = QString()); // open connections (of one file, or of any)
 
@@ -127,10 +128,10 @@ private:
 class TransacaoBanco {
 public:
     explicit TransacaoBanco(const EscopoBanco &banco); // begins (a savepoint when one is already open)
-    ~TransacaoBanco();                                  // rolls back when not confirmed
+    ~TransacaoBanco();                                 // rolls back when not confirmed
     TransacaoBanco(const TransacaoBanco &) = delete;
     TransacaoBanco &operator=(const TransacaoBanco &) = delete;
-    void confirma();                                    // commits (releases the savepoint); throws Erro
+    void confirma(); // commits (releases the savepoint); throws Erro
     // The engine dropped the whole transaction (a full disk): nothing of it will commit and
     // every statement is refused until the outermost transaction ends.
     bool perdida() const;
@@ -154,12 +155,13 @@ using CamposValores = std::vector<CampoValor>;
 class EdicaoRegistro {
 public:
     EdicaoRegistro(const EscopoBanco &banco, const QString &tabela, std::initializer_list<CampoValor> chave)
-        : EdicaoRegistro(banco, tabela, CamposValores(chave)) {}
+        : EdicaoRegistro(banco, tabela, CamposValores(chave))
+    {}
     EdicaoRegistro(const EscopoBanco &banco, const QString &tabela, const CamposValores &chave);
-    bool semRegistro() const { return m_semRegistro; }  // no row has this key
-    QVariant valor(const QString &campo) const;         // value as read (or as defined); 3265 unknown, 3021 no row
+    bool semRegistro() const { return m_semRegistro; } // no row has this key
+    QVariant valor(const QString &campo) const;        // value as read (or as defined); 3265 unknown, 3021 no row
     void define(const QString &campo, const QVariant &valor); // new value; 3265 unknown column, 3021 no row
-    void grava();                                       // writes the defined values; 3021 when there is no row
+    void grava();                                             // writes the defined values; 3021 when there is no row
 
 private:
     const EscopoBanco &m_banco;

@@ -38,10 +38,7 @@ QString CaminhoNoPrograma(const QString &nome) { return CaminhoNaPasta(PastaProg
 
 QString CaminhoBanco() { return CaminhoNoPrograma(NomePrograma::Banco); }
 
-bool ArquivoExiste(const QString &caminho)
-{
-    return !caminho.isEmpty() && QFileInfo::exists(caminho);
-}
+bool ArquivoExiste(const QString &caminho) { return !caminho.isEmpty() && QFileInfo::exists(caminho); }
 
 void CopiaArquivo(const QString &origem, const QString &destino)
 {
@@ -68,8 +65,8 @@ void MoveArquivo(const QString &origem, const QString &destino)
         throw Erro(NumeroErro::CaminhoNaoEncontrado, QStringLiteral("Caminho não encontrado: ") + destino, Origem);
     // Copying a file onto itself and then deleting the source would lose it.
     if (para.exists() && de.canonicalFilePath() == para.canonicalFilePath())
-        throw Erro(NumeroErro::ErroAcessoArquivo,
-                   QStringLiteral("Origem e destino são o mesmo arquivo: ") + origem, Origem);
+        throw Erro(NumeroErro::ErroAcessoArquivo, QStringLiteral("Origem e destino são o mesmo arquivo: ") + origem,
+                   Origem);
 
     CopiaArquivo(origem, destino);
     QFile apagar(origem);

@@ -12,7 +12,7 @@ inline const QString TempComprimir = QStringLiteral("TempComprimir.mdb");
 inline const QString Backup = QStringLiteral("Backup");
 inline const QString Export = QStringLiteral("Export");
 inline const QString ExportAnt = QStringLiteral("ExportAnt");
-QString CopiaAntiga(int n);                        // "contribuinte<n>.md_", the data file kept after a migration
+QString CopiaAntiga(int n); // "contribuinte<n>.md_", the data file kept after a migration
 }
 
 // Path of an entry of a folder: the existing entry whose name matches without regard to

@@ -97,17 +97,12 @@ QString EscapaPadraoLike(const QString &texto)
     return padrao;
 }
 
-int ComparaTextoPtBr(QStringView a, QStringView b)
-{
-    return compara(a.utf16(), a.size(), b.utf16(), b.size());
-}
+int ComparaTextoPtBr(QStringView a, QStringView b) { return compara(a.utf16(), a.size(), b.utf16(), b.size()); }
 
 bool RegistraColacaoPtBr(sqlite3 *db)
 {
     return sqlite3_create_collation_v2(db, ColacaoPtBr.toLatin1().constData(), SQLITE_UTF16, nullptr, comparaNoMotor,
-                                       nullptr)
-            == SQLITE_OK
-        && sqlite3_create_function_v2(db, "PTBR_BASE", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                      nullptr, baseNoMotor, nullptr, nullptr, nullptr)
-            == SQLITE_OK;
+                                       nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(db, "PTBR_BASE", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                      nullptr, baseNoMotor, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

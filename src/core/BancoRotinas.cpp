@@ -46,8 +46,8 @@ bool TabelaExiste(const QString &tabela)
 bool ExisteRegistro(const QString &valor, const QString &tabela, const QString &coluna)
 {
     for (const TabelaDeCodigos &t : TabelasDeCodigos) {
-        if (tabela.compare(QLatin1String(t.tabela), Qt::CaseInsensitive) != 0
-            || coluna.compare(QLatin1String(t.coluna), Qt::CaseInsensitive) != 0)
+        if (tabela.compare(QLatin1String(t.tabela), Qt::CaseInsensitive) != 0 ||
+            coluna.compare(QLatin1String(t.coluna), Qt::CaseInsensitive) != 0)
             continue;
         EscopoBanco banco;
         const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")

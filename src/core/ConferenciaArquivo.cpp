@@ -17,24 +17,17 @@ namespace {
 ConferenciaArquivo defeito(DefeitoArquivo d)
 {
     switch (d) {
-    case DefeitoArquivo::Nenhum:
-        return {};
-    case DefeitoArquivo::Ilegivel:
-        return {d, QStringLiteral("O arquivo não pode ser lido.")};
-    case DefeitoArquivo::Vazio:
-        return {d, QStringLiteral("O arquivo está vazio.")};
-    case DefeitoArquivo::NaoEhBanco:
-        return {d, QStringLiteral("O formato do arquivo não é reconhecido.")};
+    case DefeitoArquivo::Nenhum: return {};
+    case DefeitoArquivo::Ilegivel: return {d, QStringLiteral("O arquivo não pode ser lido.")};
+    case DefeitoArquivo::Vazio: return {d, QStringLiteral("O arquivo está vazio.")};
+    case DefeitoArquivo::NaoEhBanco: return {d, QStringLiteral("O formato do arquivo não é reconhecido.")};
     case DefeitoArquivo::ModoWal:
         return {d, QStringLiteral("O arquivo está gravado em um modo (WAL) que o Pelmora não usa.")};
     case DefeitoArquivo::ComCodigo:
         return {d, QStringLiteral("O arquivo contém visões ou gatilhos, que um arquivo de dados do Pelmora não tem.")};
-    case DefeitoArquivo::Danificado:
-        return {d, QStringLiteral("A estrutura do arquivo está danificada.")};
-    case DefeitoArquivo::TempoEsgotado:
-        return {d, QStringLiteral("A verificação do arquivo excedeu o tempo limite.")};
-    case DefeitoArquivo::OutroLayout:
-        return {d, QStringLiteral("As tabelas do arquivo não são as do Pelmora.")};
+    case DefeitoArquivo::Danificado: return {d, QStringLiteral("A estrutura do arquivo está danificada.")};
+    case DefeitoArquivo::TempoEsgotado: return {d, QStringLiteral("A verificação do arquivo excedeu o tempo limite.")};
+    case DefeitoArquivo::OutroLayout: return {d, QStringLiteral("As tabelas do arquivo não são as do Pelmora.")};
     }
     return {};
 }
@@ -127,14 +120,16 @@ bool layout(sqlite3 *db, QStringList &saida)
         for (const QString &c : std::as_const(colunas))
             saida << QStringLiteral("coluna ") + nome + QLatin1Char('|') + c;
         QStringList indices;
-        if (!linhas(db, "SELECT lower(name), \"unique\", origin, partial FROM pragma_index_list(?1) ORDER BY lower(name)",
+        if (!linhas(db,
+                    "SELECT lower(name), \"unique\", origin, partial FROM pragma_index_list(?1) ORDER BY lower(name)",
                     indices, nome))
             return false;
         for (const QString &i : std::as_const(indices)) {
             saida << QStringLiteral("indice ") + nome + QLatin1Char('|') + i;
             QStringList chaves;
-            if (!linhas(db, "SELECT seqno, lower(name), \"desc\", upper(coll), \"key\" FROM pragma_index_xinfo(?1) "
-                            "ORDER BY seqno",
+            if (!linhas(db,
+                        "SELECT seqno, lower(name), \"desc\", upper(coll), \"key\" FROM pragma_index_xinfo(?1) "
+                        "ORDER BY seqno",
                         chaves, i.section(QLatin1Char('|'), 0, 0)))
                 return false;
             for (const QString &k : std::as_const(chaves))

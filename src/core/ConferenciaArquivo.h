@@ -10,14 +10,14 @@
 
 enum class DefeitoArquivo {
     Nenhum,
-    Ilegivel,       // cannot be read or opened
-    Vazio,          // zero bytes
-    NaoEhBanco,     // not a database of the kind the program writes
-    ModoWal,        // kept in write-ahead mode: not one self-contained file
-    ComCodigo,      // holds views or triggers, which run code when read
-    Danificado,     // the engine's full check finds damage
-    TempoEsgotado,  // the check ran past its time limit
-    OutroLayout,    // tables, columns, keys or indexes other than the program's own
+    Ilegivel,      // cannot be read or opened
+    Vazio,         // zero bytes
+    NaoEhBanco,    // not a database of the kind the program writes
+    ModoWal,       // kept in write-ahead mode: not one self-contained file
+    ComCodigo,     // holds views or triggers, which run code when read
+    Danificado,    // the engine's full check finds damage
+    TempoEsgotado, // the check ran past its time limit
+    OutroLayout,   // tables, columns, keys or indexes other than the program's own
 };
 
 struct ConferenciaArquivo {

@@ -14,10 +14,7 @@ QDate &hojeDefinido()
 }
 }
 
-QDate Hoje()
-{
-    return hojeDefinido().isValid() ? hojeDefinido() : QDate::currentDate();
-}
+QDate Hoje() { return hojeDefinido().isValid() ? hojeDefinido() : QDate::currentDate(); }
 
 void DefineHojeParaTestes(const QDate &hoje) { hojeDefinido() = hoje; }
 
@@ -28,10 +25,7 @@ QString DataParaAAAAMMDD(const QString &data)
     return data.mid(6, 4) + data.mid(3, 2) + data.mid(0, 2);
 }
 
-bool AnoBissexto(int ano)
-{
-    return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0;
-}
+bool AnoBissexto(int ano) { return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0; }
 
 QDate TextoParaData(const QString &data)
 {

@@ -1,11 +1,9 @@
 #include "Erro.h"
 
 
-Erro::Erro(int32_t numero, QString descricao, QString origem, QString arquivoAjuda,
-           int32_t contextoAjuda)
+Erro::Erro(int32_t numero, QString descricao, QString origem, QString arquivoAjuda, int32_t contextoAjuda)
     : m_info{numero, std::move(origem), std::move(descricao), std::move(arquivoAjuda), contextoAjuda}
-{
-}
+{}
 
 const char *Erro::what() const noexcept
 {
@@ -31,8 +29,8 @@ void define(const std::exception &e)
         define(*erro);
         return;
     }
-    pendente() = ErroInfo{NumeroErro::ErroInterno, QStringLiteral("Pelmora"),
-                          QString::fromLocal8Bit(e.what()), QString(), 0};
+    pendente() =
+        ErroInfo{NumeroErro::ErroInterno, QStringLiteral("Pelmora"), QString::fromLocal8Bit(e.what()), QString(), 0};
 }
 const ErroInfo &atual() { return pendente(); }
 void limpa() { pendente() = ErroInfo{}; }

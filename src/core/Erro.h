@@ -9,9 +9,9 @@
 
 // Error numbers that callers test for; all others carry the engine's or system's text.
 namespace NumeroErro {
-constexpr int32_t ArgumentoInvalido = 5;      // invalid procedure call or argument
-constexpr int32_t ErroInterno = 51;            // anything that is not an Erro
-constexpr int32_t Estouro = 6;                // overflow
+constexpr int32_t ArgumentoInvalido = 5; // invalid procedure call or argument
+constexpr int32_t ErroInterno = 51;      // anything that is not an Erro
+constexpr int32_t Estouro = 6;           // overflow
 constexpr int32_t ArquivoNaoEncontrado = 53;
 constexpr int32_t DiscoCheio = 61;
 constexpr int32_t PermissaoNegada = 70;
@@ -21,14 +21,14 @@ constexpr int32_t NomeArquivoInvalido = 52;
 constexpr int32_t CaminhoNaoEncontrado = 76;
 constexpr int32_t SemRegistroAtual = 3021;
 constexpr int32_t CampoInexistente = 3265;
-constexpr int32_t ErroBancoDados = 3049;      // generic data-file failure
+constexpr int32_t ErroBancoDados = 3049; // generic data-file failure
 constexpr int32_t Impressora = 20545;
-constexpr int32_t TextoSemCodigo = 30001;      // check code asked of a text that has none
+constexpr int32_t TextoSemCodigo = 30001; // check code asked of a text that has none
 }
 
 struct ErroInfo {
     int32_t numero = 0;
-    QString origem;        // component that raised it
+    QString origem; // component that raised it
     QString descricao;
     QString arquivoAjuda;
     int32_t contextoAjuda = 0;

@@ -70,20 +70,20 @@ bool ValidaCPE(const QString &cpe)
 
 bool ValidaCPF(const QString &cpf)
 {
-    return soDigitos(cpf, TamanhoCPF) && digitoVerificador(soma(cpf, PesosCPF1)) == digito(cpf, 9)
-        && digitoVerificador(soma(cpf, PesosCPF2)) == digito(cpf, 10);
+    return soDigitos(cpf, TamanhoCPF) && digitoVerificador(soma(cpf, PesosCPF1)) == digito(cpf, 9) &&
+           digitoVerificador(soma(cpf, PesosCPF2)) == digito(cpf, 10);
 }
 
 bool ValidaCNPJ(const QString &cnpj)
 {
-    return soDigitos(cnpj, TamanhoCNPJ) && digitoVerificador(soma(cnpj, PesosCNPJ1)) == digito(cnpj, 12)
-        && digitoVerificador(soma(cnpj, PesosCNPJ2)) == digito(cnpj, 13);
+    return soDigitos(cnpj, TamanhoCNPJ) && digitoVerificador(soma(cnpj, PesosCNPJ1)) == digito(cnpj, 12) &&
+           digitoVerificador(soma(cnpj, PesosCNPJ2)) == digito(cnpj, 13);
 }
 
 bool ValidaInscricaoEstadual(const QString &inscricao)
 {
-    return soDigitos(inscricao, TamanhoInscricaoEstadual)
-        && digitoInscricao(soma(inscricao, PesosInscricao)) == digito(inscricao, 13);
+    return soDigitos(inscricao, TamanhoInscricaoEstadual) &&
+           digitoInscricao(soma(inscricao, PesosInscricao)) == digito(inscricao, 13);
 }
 
 bool ValidaCpfCnpj(QString &numero) { return validaPorTamanho(numero, false); }
@@ -96,10 +96,8 @@ QString FormataCpfCnpj(const QString &numero)
     switch (s.size()) {
     case 0: return QString();
     case TamanhoCPE: return s.left(7) + u'-' + s.mid(7, 1);
-    case TamanhoCPF:
-        return s.left(3) + u'.' + s.mid(3, 3) + u'.' + s.mid(6, 3) + u'-' + s.mid(9, 2);
-    default:
-        return s.left(2) + u'.' + s.mid(2, 3) + u'.' + s.mid(5, 3) + u'/' + s.mid(8, 4) + u'-' + s.right(2);
+    case TamanhoCPF: return s.left(3) + u'.' + s.mid(3, 3) + u'.' + s.mid(6, 3) + u'-' + s.mid(9, 2);
+    default: return s.left(2) + u'.' + s.mid(2, 3) + u'.' + s.mid(5, 3) + u'/' + s.mid(8, 4) + u'-' + s.right(2);
     }
 }
 

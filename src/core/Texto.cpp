@@ -129,8 +129,8 @@ QString NumeroParaTexto(double valor)
     // Scientific form rounded to 15 significant digits ("d.dddddddddddddde±x"), then laid out
     // in plain notation ourselves: never an exponent, and no locale involved.
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific,
-                                 DigitosSignificativos - 1);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, DigitosSignificativos - 1);
     if (r.ec != std::errc())
         throw Erro(NumeroErro::ArgumentoInvalido,
                    QStringLiteral("Chamada de procedimento ou argumento inválido: valor não convertido."));

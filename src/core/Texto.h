@@ -38,10 +38,7 @@ QString NumeroParaTexto(double valor);
 std::optional<double> TextoParaNumero(const QString &texto);
 
 // Does nothing; key handlers call it for Backspace.
-template <class A, class B>
-void NaoFazNada(A &, B &)
-{
-}
+template <class A, class B> void NaoFazNada(A &, B &) {}
 
 // Decision of the amount boxes' key filter: the key code, or 0 when the key is discarded.
 int FiltraTeclaDecimalTexto(int tecla, const QString &textoAtual);

@@ -15,7 +15,7 @@
 // One element: a bar and the space after it. A narrow bar or space is 15 twips, a wide one 45.
 // 'A' narrow bar, narrow space; 'B' narrow, wide; 'C' wide, narrow; 'D' wide, wide.
 struct ElementoBarra {
-    int x = 0;        // centre of the bar, in twips from the left of the bar box
+    int x = 0; // centre of the bar, in twips from the left of the bar box
     char tipo = 'A';
     bool larga() const { return tipo == 'C' || tipo == 'D'; }
 };
@@ -23,7 +23,7 @@ struct ElementoBarra {
 // Size of the bank copy's bar box, in twips (the screen drew it at TwipsPorPixel).
 constexpr int LarguraCaixaBarras = 6555;
 constexpr int AlturaCaixaBarras = 735;
-constexpr int TwipsBarraFina = 15;  // one pixel of the screen
+constexpr int TwipsBarraFina = 15; // one pixel of the screen
 constexpr int TwipsBarraLarga = 45;
 
 // The five elements of a digit pair (00 to 99): bar widths from the tens digit, space widths

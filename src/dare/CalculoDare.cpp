@@ -31,23 +31,21 @@ void DeterminaDia(QString &dia, int mes, int ano)
 {
     QString ultimo;
     switch (mes) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-        ultimo = QStringLiteral("31");
-        break;
-    case 2:
-        ultimo = AnoBissexto(ano) ? QStringLiteral("29") : QStringLiteral("28");
-        break;
-    default:
-        ultimo = QStringLiteral("30");
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12: ultimo = QStringLiteral("31"); break;
+    case 2: ultimo = AnoBissexto(ano) ? QStringLiteral("29") : QStringLiteral("28"); break;
+    default: ultimo = QStringLiteral("30");
     }
     if (dia > ultimo)
         dia = ultimo;
 }
 
-bool DiaVencimentoValido(const QString &dia)
-{
-    return !(dia > QLatin1String("31") || dia == QLatin1String("00"));
-}
+bool DiaVencimentoValido(const QString &dia) { return !(dia > QLatin1String("31") || dia == QLatin1String("00")); }
 
 int MesesAteVencimento(const QString &regime, const QString &ano, const QString &mes)
 {
@@ -62,8 +60,8 @@ QString VencimentoOriginal(const QString &regime, const QString &diaRegime, cons
 {
     QString dia = diaRegime;
     if (regime == RegimeEspecialPrazo) {
-        const bool fimDoMes = (ano == QLatin1String("2001") && mes >= QLatin1String("03"))
-                           || (ano == QLatin1String("2002") && mes <= QLatin1String("07"));
+        const bool fimDoMes = (ano == QLatin1String("2001") && mes >= QLatin1String("03")) ||
+                              (ano == QLatin1String("2002") && mes <= QLatin1String("07"));
         dia = fimDoMes ? QStringLiteral("31") : QStringLiteral("15");
     }
     int mesVencimento = mes.toInt() + MesesAteVencimento(regime, ano, mes);
@@ -73,14 +71,14 @@ QString VencimentoOriginal(const QString &regime, const QString &diaRegime, cons
         anoVencimento += 1;
     }
     DeterminaDia(dia, mesVencimento, anoVencimento);
-    return dia + QLatin1Char('/') + (mesVencimento < 10 ? QStringLiteral("0") : QString())
-         + QString::number(mesVencimento) + QLatin1Char('/') + QString::number(anoVencimento);
+    return dia + QLatin1Char('/') + (mesVencimento < 10 ? QStringLiteral("0") : QString()) +
+           QString::number(mesVencimento) + QLatin1Char('/') + QString::number(anoVencimento);
 }
 
 ValoresDare ValoresOriginais(const QString &principalOriginal, int mesesAteVencimento)
 {
-    return {principalOriginal, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), principalOriginal,
-            QString::number(mesesAteVencimento)};
+    return {principalOriginal,   QStringLiteral("0"), QStringLiteral("0"),
+            QStringLiteral("0"), principalOriginal,   QString::number(mesesAteVencimento)};
 }
 
 ValoresDare CalculaValoresAtualizados(const QString &indiceOriginal, const QString &indiceAtualizado,
@@ -109,14 +107,11 @@ ValoresDare CalculaValoresAtualizados(const QString &indiceOriginal, const QStri
     const NumeroDecimal juros = (c * NumeroDecimal::deInteiro(mesesJuros)).divide(cem, CasasValor);
     const NumeroDecimal total = c + multa + juros;
 
-    return {textoValor(c), textoValor(multa), textoValor(juros), QStringLiteral("0"), textoValor(total),
-            QString::number(meses + mesesAteVencimento)};
+    return {textoValor(c),       textoValor(multa), textoValor(juros),
+            QStringLiteral("0"), textoValor(total), QString::number(meses + mesesAteVencimento)};
 }
 
-QString FormataIndice(const QString &indice)
-{
-    return NumeroDecimal::deTexto(indice).texto(CasasIndice, 0);
-}
+QString FormataIndice(const QString &indice) { return NumeroDecimal::deTexto(indice).texto(CasasIndice, 0); }
 
 QString ObtemIndice(const QString &mes)
 {

@@ -87,6 +87,6 @@ QString MontaCodigoBarras(const QString &total, const QString &vencimento, const
     if (!data.isValid())
         tiposIncompativeis(QStringLiteral("\"%1\" não é uma data.").arg(vencimento));
     const QString diaDoAno = CompletaZerosEsquerda(QString::number(data.dayOfYear()), 3);
-    return QStringLiteral("856") + centavos + QStringLiteral("0022") + QStringLiteral("6") + vencimento.right(2)
-         + diaDoAno + inscricao + receita + mesesAFrente;
+    return QStringLiteral("856") + centavos + QStringLiteral("0022") + QStringLiteral("6") + vencimento.right(2) +
+           diaDoAno + inscricao + receita + mesesAFrente;
 }

@@ -121,18 +121,18 @@ ReceitasDeclaracao SomaPorReceita(const EscopoBanco &banco, const Registros &lin
         const double valor = r.numero(colunaValor(posicao));
         if (!(valor > 0))
             continue;
-        const QString codigo = linha == LinhaReceitaDeclaracao ? receitaDeclaracao
-                                                               : NumeroParaTexto(r.numero(colunaValor(posicao + 1)));
+        const QString codigo =
+            linha == LinhaReceitaDeclaracao ? receitaDeclaracao : NumeroParaTexto(r.numero(colunaValor(posicao + 1)));
         if (AparaBrancos(codigo).isEmpty()) {
             resultado.recusa = Recusa{MsgSemReceita, TituloAtencao};
             return resultado;
         }
         const bool permitida =
-            banco.consulta(QStringLiteral("SELECT count(*) FROM RRecAE WHERE Co_atividade_economica = ? "
-                                          "AND Co_restricao_receita = ?"),
-                           {atividade, codigo})
-                .inteiro(0)
-            > 0;
+            banco
+                .consulta(QStringLiteral("SELECT count(*) FROM RRecAE WHERE Co_atividade_economica = ? "
+                                         "AND Co_restricao_receita = ?"),
+                          {atividade, codigo})
+                .inteiro(0) > 0;
         if (!permitida) {
             resultado.recusa = Recusa{MsgReceitaInvalida + r.texto(QStringLiteral("De_Operacao")), TituloAtencao};
             return resultado;
@@ -143,8 +143,9 @@ ReceitasDeclaracao SomaPorReceita(const EscopoBanco &banco, const Registros &lin
             existente->valor += valor;
         } else {
             if (int(resultado.receitas.size()) == MaximoReceitas)
-                throw Erro(9, QStringLiteral("Subscrito fora do intervalo: mais de %1 códigos de receita")
-                                  .arg(MaximoReceitas));
+                throw Erro(
+                    9,
+                    QStringLiteral("Subscrito fora do intervalo: mais de %1 códigos de receita").arg(MaximoReceitas));
             resultado.receitas.push_back({codigo, valor});
         }
     }

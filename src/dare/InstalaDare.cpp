@@ -15,10 +15,9 @@ void InstalaDare()
             const auto pergunta = [lista](bool (frmEscDec::*verificacao)(), bool seFechada) {
                 return [lista, verificacao, seFechada] { return lista ? (lista->*verificacao)() : seFechada; };
             };
-            dare.verificacoes = {pergunta(&frmEscDec::FacPreenchida, false),
-                                 pergunta(&frmEscDec::ReceitaPermitida, false),
-                                 pergunta(&frmEscDec::RecDif_902_908, true),
-                                 pergunta(&frmEscDec::TotalHorizCorreta, false)};
+            dare.verificacoes = {
+                pergunta(&frmEscDec::FacPreenchida, false), pergunta(&frmEscDec::ReceitaPermitida, false),
+                pergunta(&frmEscDec::RecDif_902_908, true), pergunta(&frmEscDec::TotalHorizCorreta, false)};
         }
         dare.ImprimeDARE(inscricao, mes, ano);
         RegistroJanelas::Descarrega(&dare);

@@ -44,7 +44,8 @@ frmConfirmaDare::frmConfirmaDare(QWidget *parent) : QDialog(parent)
 
     connect(ui.txtDataVencimentoAtualizada, &EntradaTexto::LostFocus, this,
             &frmConfirmaDare::txtDataVencimentoAtualizada_LostFocus);
-    connect(ui.txtValorIndiceOriginal, &EntradaTexto::KeyPress, this, &frmConfirmaDare::txtValorIndiceOriginal_KeyPress);
+    connect(ui.txtValorIndiceOriginal, &EntradaTexto::KeyPress, this,
+            &frmConfirmaDare::txtValorIndiceOriginal_KeyPress);
     connect(ui.txtValorIndiceAtualizado, &EntradaTexto::KeyPress, this,
             &frmConfirmaDare::txtValorIndiceAtualizado_KeyPress);
     connect(ui.cmdConfirmar, &QPushButton::clicked, this, &frmConfirmaDare::cmdConfirmar_Click);

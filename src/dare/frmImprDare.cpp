@@ -32,9 +32,27 @@ const QString ModeloDare = QStringLiteral("KVdare.rpt");
 
 // Formulas of the template, by slot.
 enum Formula {
-    fmlNomeRazao, fmlEndereco, fmlMunicipio, fmlCep, fmlCodMunic, fmlUf, fmlFone, fmlInscricao, fmlComplemento,
-    fmlReferencia, fmlParcela, fmlVencimento, fmlValorPrincipal, fmlValorMulta, fmlValorJuros, fmlValorAcrescimos,
-    fmlValorTotal, fmlReceita, fmlObs4, fmlNumCodBarras, frmVersao
+    fmlNomeRazao,
+    fmlEndereco,
+    fmlMunicipio,
+    fmlCep,
+    fmlCodMunic,
+    fmlUf,
+    fmlFone,
+    fmlInscricao,
+    fmlComplemento,
+    fmlReferencia,
+    fmlParcela,
+    fmlVencimento,
+    fmlValorPrincipal,
+    fmlValorMulta,
+    fmlValorJuros,
+    fmlValorAcrescimos,
+    fmlValorTotal,
+    fmlReceita,
+    fmlObs4,
+    fmlNumCodBarras,
+    frmVersao
 };
 
 QString formula(const QString &nome, const QString &valor)
@@ -61,8 +79,8 @@ void frmImprDare::DeterminaDia(QString &dia, int mes, int ano) { ::DeterminaDia(
 
 bool frmImprDare::verificacoesPassam() const
 {
-    return passa(verificacoes.FacPreenchida, true) && passa(verificacoes.ReceitaPermitida, true)
-        && !passa(verificacoes.RecDif_902_908, false) && passa(verificacoes.TotalHorizCorreta, true);
+    return passa(verificacoes.FacPreenchida, true) && passa(verificacoes.ReceitaPermitida, true) &&
+           !passa(verificacoes.RecDif_902_908, false) && passa(verificacoes.TotalHorizCorreta, true);
 }
 
 void frmImprDare::ImprimeDARE(const QString &inscricao, const QString &mes, const QString &ano)
@@ -96,8 +114,8 @@ void frmImprDare::ImprimeDARE(const QString &inscricao, const QString &mes, cons
             codigoErro = QStringLiteral("0010");
             const Registros linhas = LinhasReceita(banco, inscricao, referencia);
             codigoErro = QStringLiteral("9999");
-            const ReceitasDeclaracao receitas =
-                SomaPorReceita(banco, linhas, ReceitaDaDeclaracao(banco, inscricao, referencia), contribuinte.atividade);
+            const ReceitasDeclaracao receitas = SomaPorReceita(
+                banco, linhas, ReceitaDaDeclaracao(banco, inscricao, referencia), contribuinte.atividade);
             if (receitas.recusa) {
                 MsgBox(receitas.recusa->texto, vbOKOnly, receitas.recusa->titulo);
                 return;

@@ -39,7 +39,7 @@ public:
     QString strAcresAtu;
     QString strTotalAtu;
     bool booConfirmou = false; // the user confirmed the DARE
-    QString strIndRef;       // months from the reference month to the due month, "1" to "9"
+    QString strIndRef;         // months from the reference month to the due month, "1" to "9"
 
     // The report template control of print mode 2.
     ControleRelatorio DARE;
@@ -55,8 +55,7 @@ public:
 
 private:
     bool verificacoesPassam() const;
-    void preparaImpressao(const ContribuinteDare &c, const QString &inscricao, const QString &mes,
-                          const QString &ano);
+    void preparaImpressao(const ContribuinteDare &c, const QString &inscricao, const QString &mes, const QString &ano);
     // Prints one confirmed DARE; false when the run must end at once.
     bool imprimeDare(const QString &inscricao, const QString &receita, bool &impresso);
 

@@ -5,8 +5,8 @@
 namespace {
 
 const QString FonteForm = QStringLiteral("Times New Roman");
-constexpr double AlturaCopia = 7447;  // half the page
-constexpr double XDados = 7000;       // left edge of the numbered fields
+constexpr double AlturaCopia = 7447; // half the page
+constexpr double XDados = 7000;      // left edge of the numbered fields
 constexpr double LarguraDados = 4145;
 constexpr double AlturaCampo = 400;
 constexpr double XBarra = 300, YBarra = 5850;
@@ -93,9 +93,8 @@ void desenhaCopia(ModeloPagina &p, int copia)
         const char *legenda;
         const char *rotulo;
     };
-    const Linha linhas[] = {{"NOME / CONTRIBUINTE", "lblNomeRazao"},
-                            {"ENDEREÇO", "lblEndereco"},
-                            {"MUNICÍPIO / DISTRITO", "lblMunicipio"}};
+    const Linha linhas[] = {
+        {"NOME / CONTRIBUINTE", "lblNomeRazao"}, {"ENDEREÇO", "lblEndereco"}, {"MUNICÍPIO / DISTRITO", "lblMunicipio"}};
     double y = y0 + 1800;
     for (const Linha &l : linhas) {
         caixa(p, QRectF(xi, y, li, 450));
@@ -139,8 +138,8 @@ void desenhaCopia(ModeloPagina &p, int copia)
             legenda(p, XDados + 60, yc + 110, 2000, QString::fromUtf8(c.legenda));
         }
         if (c.rotulo)
-            dado(p, QString::fromLatin1(c.rotulo), copia, XDados + 2100, yc + 70, LarguraDados - 2160,
-                 FonteDadoDireita, Alinhamento::Direita);
+            dado(p, QString::fromLatin1(c.rotulo), copia, XDados + 2100, yc + 70, LarguraDados - 2160, FonteDadoDireita,
+                 Alinhamento::Direita);
         yc += AlturaCampo;
     }
 
@@ -151,8 +150,8 @@ void desenhaCopia(ModeloPagina &p, int copia)
                        : QStringLiteral("AUTENTICAR NO VERSO / VIA CONTRIBUINTE"),
             FonteLegenda, Alinhamento::Direita);
     legenda(p, XBarra, y0 + 6750, 1300, QStringLiteral("Pelmora versão"), FonteDado);
-    dado(p, copia == 0 ? QStringLiteral("lblVersao1") : QStringLiteral("lblVersao"), -1, XBarra + 1300, y0 + 6750,
-         1500, FonteDado);
+    dado(p, copia == 0 ? QStringLiteral("lblVersao1") : QStringLiteral("lblVersao"), -1, XBarra + 1300, y0 + 6750, 1500,
+         FonteDado);
 }
 
 void desenhaBarras(ModeloPagina &p, const std::vector<ElementoBarra> &barras, QPointF origem)
@@ -168,8 +167,8 @@ QPointF relDARE::origemBarra(int copia) { return QPointF(XBarra, copia * AlturaC
 relDARE::relDARE() : m_pagina(tamanho())
 {
     desenhaCopia(m_pagina, 0);
-    m_pagina.adicionaLinha({QPointF(0, AlturaCopia), QPointF(tamanho().width(), AlturaCopia), TwipsPorPixel,
-                            EstiloTraco::Pontilhado});
+    m_pagina.adicionaLinha(
+        {QPointF(0, AlturaCopia), QPointF(tamanho().width(), AlturaCopia), TwipsPorPixel, EstiloTraco::Pontilhado});
     desenhaCopia(m_pagina, 1);
     Form_Load();
 }

@@ -12,10 +12,10 @@ namespace {
 
 const QString Origem = QStringLiteral("frmDeclaracao");
 
-const QString SqlLinhas = QStringLiteral(
-    "SELECT DeclCamp.*, Operacao.De_Operacao, Operacao.Tp_Operacao "
-    "FROM Operacao INNER JOIN DeclCamp ON Operacao.Co_Operacao = DeclCamp.Co_Operacao "
-    "WHERE DeclCamp.Co_Inscricao = ? AND DeclCamp.Da_Declaracao = ? AND Operacao.Tp_Operacao = ?");
+const QString SqlLinhas =
+    QStringLiteral("SELECT DeclCamp.*, Operacao.De_Operacao, Operacao.Tp_Operacao "
+                   "FROM Operacao INNER JOIN DeclCamp ON Operacao.Co_Operacao = DeclCamp.Co_Operacao "
+                   "WHERE DeclCamp.Co_Inscricao = ? AND DeclCamp.Da_Declaracao = ? AND Operacao.Tp_Operacao = ?");
 
 const QStringList FixasSaida{QStringLiteral("9991"), QStringLiteral("9992"), QStringLiteral("9993"),
                              QStringLiteral("9994"), QStringLiteral("9995"), QStringLiteral("9996"),
@@ -56,9 +56,9 @@ Consulta ConsultaQuadro(int quadro, const QString &inscricao, const QString &ref
 
 Consulta ConsultaQuadroD(const QString &inscricao, const QString &referencia)
 {
-    return {SqlLinhas
-                + QStringLiteral(" AND Operacao.Co_Operacao NOT IN ('T006') ORDER BY Operacao.De_Operacao COLLATE ")
-                + ColacaoPtBr,
+    return {SqlLinhas +
+                QStringLiteral(" AND Operacao.Co_Operacao NOT IN ('T006') ORDER BY Operacao.De_Operacao COLLATE ") +
+                ColacaoPtBr,
             {inscricao, referencia, TipoQuadro(6)}};
 }
 
@@ -71,8 +71,9 @@ Consulta ConsultaGarantido(const QString &inscricao, const QString &referencia)
 
 Consulta ConsultaOperacoesQuadro(int quadro, const QString &referencia)
 {
-    Consulta c{QStringLiteral("SELECT Operacao.De_Operacao AS cmb_Descricao FROM Operacao WHERE Operacao.Tp_Operacao = ?"),
-               {TipoQuadro(quadro)}};
+    Consulta c{
+        QStringLiteral("SELECT Operacao.De_Operacao AS cmb_Descricao FROM Operacao WHERE Operacao.Tp_Operacao = ?"),
+        {TipoQuadro(quadro)}};
     QStringList excluidos;
     if (referencia.left(4).toInt() <= 2002)
         excluidos = CfopsIncorretosAte2002();
@@ -107,23 +108,22 @@ Consulta ConsultaReceitasPermitidas(const QString &inscricao)
 
 QString CodigoDoItem(const QString &texto) { return texto.left(4).trimmed(); }
 
-bool IncluiLinhaCfop(const QString &inscricao, const QString &referencia, const QString &codigo,
-                     const ValoresLinha5 &v)
+bool IncluiLinhaCfop(const QString &inscricao, const QString &referencia, const QString &codigo, const ValoresLinha5 &v)
 {
     EscopoBanco banco;
     return banco.executa(QStringLiteral("INSERT OR IGNORE INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, "
                                         "Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {inscricao, referencia, codigo, v[0], v[1], v[2], v[3], v[4]})
-        > 0;
+                         {inscricao, referencia, codigo, v[0], v[1], v[2], v[3], v[4]}) > 0;
 }
 
 void ExcluiLinhaCfop(const QString &inscricao, const QString &referencia, const QString &codigo)
 {
     EscopoBanco banco;
     TransacaoBanco transacao(banco);
-    banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao = ?"),
-                  {inscricao, referencia, codigo});
+    banco.executa(
+        QStringLiteral("DELETE FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao = ?"),
+        {inscricao, referencia, codigo});
     banco.executa(QStringLiteral("UPDATE Declar SET In_Gerado = 0 WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
                   {inscricao, referencia});
     transacao.confirma();
@@ -175,10 +175,11 @@ DadosApuracao LeApuracao(const QString &inscricao, const QString &referencia, QS
     codigoErro = QStringLiteral("9999");
     for (; !r.eof(); r.proximo())
         d.linhas[r.texto(0)] = {r.numero(1), r.numero(2), r.numero(3), r.numero(4), r.numero(5)};
-    Registros c = banco.consulta(QStringLiteral("SELECT dt_inventario_inicial, dt_inventario_final, vl_tributado_inicial, "
-                                                "vl_ntributado_inicial, vl_tributado_final, vl_ntributado_final "
-                                                "FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                                 {inscricao, referencia});
+    Registros c =
+        banco.consulta(QStringLiteral("SELECT dt_inventario_inicial, dt_inventario_final, vl_tributado_inicial, "
+                                      "vl_ntributado_inicial, vl_tributado_final, vl_ntributado_final "
+                                      "FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                       {inscricao, referencia});
     if (c.eof())
         throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."), Origem);
     d.temDeclar = true;
@@ -252,8 +253,9 @@ void GravaApuracao(const QString &inscricao, const QString &referencia, const Gr
             edicao.grava();
     }
     if (g.declar) {
-        EdicaoRegistro edicao(banco, QStringLiteral("Declar"),
-                              {{QStringLiteral("Co_Inscricao"), inscricao}, {QStringLiteral("Da_Declaracao"), referencia}});
+        EdicaoRegistro edicao(
+            banco, QStringLiteral("Declar"),
+            {{QStringLiteral("Co_Inscricao"), inscricao}, {QStringLiteral("Da_Declaracao"), referencia}});
         if (!edicao.semRegistro()) {
             const GravacaoApuracao::Declar &d = *g.declar;
             if (d.dtFinal)
@@ -299,15 +301,18 @@ Veredito VerificaGuia(const Guia &g, const QStringList &itensReceita, const QStr
     if (g.parcela.toInt() < 0)
         return Recusa{QStringLiteral("Nº da Parcela, inválido!"), TituloErro};
     EscopoBanco banco;
-    if (!banco.consulta(QStringLiteral("SELECT 1 FROM Garantido WHERE Nu_Guia_Lancamento = ? AND Nu_Parcela = ? LIMIT 1"),
-                        {g.documento, g.parcela})
+    if (!banco
+             .consulta(
+                 QStringLiteral("SELECT 1 FROM Garantido WHERE Nu_Guia_Lancamento = ? AND Nu_Parcela = ? LIMIT 1"),
+                 {g.documento, g.parcela})
              .eof())
         return Recusa{QStringLiteral("Documento já Cadastrado!"), TituloAtencaoExclamacao};
-    if (banco.consulta(QStringLiteral("SELECT COUNT(*) FROM Garantido WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                       {inscricao, referencia})
-            .inteiro(0)
-        >= LimiteGuias)
-        return Recusa{QStringLiteral("Limite de Guias ultrapassado para o mês ") + mesAno + u'.', TituloAtencaoExclamacao};
+    if (banco
+            .consulta(QStringLiteral("SELECT COUNT(*) FROM Garantido WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                      {inscricao, referencia})
+            .inteiro(0) >= LimiteGuias)
+        return Recusa{QStringLiteral("Limite de Guias ultrapassado para o mês ") + mesAno + u'.',
+                      TituloAtencaoExclamacao};
     // A typed receita would reach the submission file as it stands.
     bool receitaDaLista = false;
     for (const QString &item : itensReceita)
@@ -321,8 +326,8 @@ Veredito VerificaGuia(const Guia &g, const QStringList &itensReceita, const QStr
     return std::nullopt;
 }
 
-void IncluiGuia(const QString &inscricao, const QString &referencia, const QString &documento,
-                const QString &parcela, const QString &receita, const QString &tipo, double valor)
+void IncluiGuia(const QString &inscricao, const QString &referencia, const QString &documento, const QString &parcela,
+                const QString &receita, const QString &tipo, double valor)
 {
     EscopoBanco banco;
     banco.executa(QStringLiteral("INSERT OR IGNORE INTO Garantido (Co_Inscricao, Da_Declaracao, Nu_Guia_Lancamento, "
@@ -330,8 +335,7 @@ void IncluiGuia(const QString &inscricao, const QString &referencia, const QStri
                   {inscricao, referencia, documento, parcela, receita, tipo, valor});
 }
 
-void ExcluiGuia(const QString &inscricao, const QString &referencia, const QString &documento,
-                const QString &parcela)
+void ExcluiGuia(const QString &inscricao, const QString &referencia, const QString &documento, const QString &parcela)
 {
     EscopoBanco banco;
     banco.executa(QStringLiteral("DELETE FROM Garantido WHERE Co_Inscricao = ? AND Da_Declaracao = ? "

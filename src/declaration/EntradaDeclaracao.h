@@ -63,8 +63,7 @@ bool TextoCelulaAceito(const QString &texto, bool somenteDigitos);
 bool LinhaRestritaQuadroD(const QString &codigo);
 inline const QStringList LinhasOutrosDebitos{QStringLiteral("T004"), QStringLiteral("T005"), QStringLiteral("T015"),
                                              QStringLiteral("T034")};
-inline const QStringList LinhasOutrosCreditos{QStringLiteral("T016"), QStringLiteral("T017"),
-                                              QStringLiteral("T018")};
+inline const QStringList LinhasOutrosCreditos{QStringLiteral("T016"), QStringLiteral("T017"), QStringLiteral("T018")};
 // Sum of the total column of the lines. Throws Erro.
 double SomaValorTotal(const QString &inscricao, const QString &referencia, const QStringList &linhas);
 
@@ -123,10 +122,9 @@ struct Guia {
 // list's items. Throws Erro when the data file cannot be read.
 Veredito VerificaGuia(const Guia &guia, const QStringList &itensReceita, const QString &inscricao,
                       const QString &referencia, const QString &mesAno);
-void IncluiGuia(const QString &inscricao, const QString &referencia, const QString &documento,
-                const QString &parcela, const QString &receita, const QString &tipo, double valor);
-void ExcluiGuia(const QString &inscricao, const QString &referencia, const QString &documento,
-                const QString &parcela);
+void IncluiGuia(const QString &inscricao, const QString &referencia, const QString &documento, const QString &parcela,
+                const QString &receita, const QString &tipo, double valor);
+void ExcluiGuia(const QString &inscricao, const QString &referencia, const QString &documento, const QString &parcela);
 // A rectifying declaration removes only the guides it added itself (type "S").
 Veredito VerificaExclusaoGuia(bool retificadora, const QString &tipo);
 double SomaGuias(const QString &inscricao, const QString &referencia);

@@ -20,8 +20,8 @@ bool mesCompleto(const QString &digitado)
         return false;
     const QString mes = digitado.left(2);
     const QString ano = digitado.mid(3, 4);
-    return mes > QLatin1String("00") && mes < QLatin1String("13") && ano > QLatin1String("1900")
-        && ano < QLatin1String("3000");
+    return mes > QLatin1String("00") && mes < QLatin1String("13") && ano > QLatin1String("1900") &&
+           ano < QLatin1String("3000");
 }
 
 } // namespace

@@ -111,7 +111,8 @@ qint64 divide(qint64 a, qint64 b)
 Erro colunaInexistente(qint64 coluna)
 {
     return Erro(NumeroErro::CampoInexistente,
-                QStringLiteral("Item não encontrado nesta coleção: coluna de valor ") + QString::number(coluna), Origem);
+                QStringLiteral("Item não encontrado nesta coleção: coluna de valor ") + QString::number(coluna),
+                Origem);
 }
 
 // Index 0..4 of a value column 1..5, or the error of a column the line does not have.
@@ -123,7 +124,7 @@ int indiceColuna(qint64 coluna)
 }
 
 struct Linha {
-    std::array<double, 5> gravado{};  // as stored, to leave unchanged values unwritten
+    std::array<double, 5> gravado{}; // as stored, to leave unchanged values unwritten
     std::array<qint64, 5> valor{};
 };
 using Linhas = QHash<QString, Linha>;
@@ -239,15 +240,14 @@ void AjustaDecimaisDeclCamp(const QString &inscricao, const QString &referencia)
     });
     for (Corte &c : cortes) {
         c.valores << inscricao << referencia << c.operacao;
-        banco.executa(QStringLiteral("UPDATE DeclCamp SET ") + c.atribuicoes.join(QStringLiteral(", "))
-                          + QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao = ?"),
+        banco.executa(QStringLiteral("UPDATE DeclCamp SET ") + c.atribuicoes.join(QStringLiteral(", ")) +
+                          QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao = ?"),
                       c.valores);
     }
 }
 
 void AplicaRegrasTotalizacao(const EscopoBanco &banco, const QString &inscricao, const QString &referencia,
-                             RegrasTotalizacao regras, const std::optional<QString> &regimeDado,
-                             QString &codigoErro)
+                             RegrasTotalizacao regras, const std::optional<QString> &regimeDado, QString &codigoErro)
 {
     codigoErro = QStringLiteral("0001");
     Linhas atual = leLinhas(banco, inscricao, referencia);
@@ -257,10 +257,10 @@ void AplicaRegrasTotalizacao(const EscopoBanco &banco, const QString &inscricao,
     if (regimeDado) {
         regime = *regimeDado;
     } else {
-        const Registros contrib = banco.consulta(
-            QStringLiteral("SELECT Co_Regime_Pagam FROM Contrib WHERE Nu_inscricao_estadual = ? "
-                           "ORDER BY Nu_cpf_cgc_contrib, Nu_sequencial LIMIT 1"),
-            {inscricao});
+        const Registros contrib =
+            banco.consulta(QStringLiteral("SELECT Co_Regime_Pagam FROM Contrib WHERE Nu_inscricao_estadual = ? "
+                                          "ORDER BY Nu_cpf_cgc_contrib, Nu_sequencial LIMIT 1"),
+                           {inscricao});
         if (!contrib.eof())
             regime = contrib.texto(0);
     }
@@ -282,8 +282,8 @@ void AplicaRegrasTotalizacao(const EscopoBanco &banco, const QString &inscricao,
         const double novo = paraDouble(valor);
         if (novo == it->gravado[c])
             return;
-        banco.executa(QStringLiteral("UPDATE DeclCamp SET ") + ColunasValor[c]
-                          + QStringLiteral(" = ? WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao = ?"),
+        banco.executa(QStringLiteral("UPDATE DeclCamp SET ") + ColunasValor[c] +
+                          QStringLiteral(" = ? WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao = ?"),
                       {novo, inscricao, referencia, alvo.linha});
         it->gravado[c] = novo;
     };

@@ -23,8 +23,7 @@ void AjustaDecimaisDeclCamp(const QString &inscricao, const QString &referencia)
 // regime decides the previous-month operands of T029; when none is given it is read from
 // the register. Throws Erro; codigoErro then holds the code TrataErro reports it with.
 void AplicaRegrasTotalizacao(const EscopoBanco &banco, const QString &inscricao, const QString &referencia,
-                             RegrasTotalizacao regras, const std::optional<QString> &regime,
-                             QString &codigoErro);
+                             RegrasTotalizacao regras, const std::optional<QString> &regime, QString &codigoErro);
 
 // The whole-declaration totalling: the cut, every rule, and the generated mark cleared, as
 // one transaction (a savepoint inside a caller's). A failure rolls it all back and is shown

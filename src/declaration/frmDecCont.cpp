@@ -30,8 +30,8 @@ frmDecCont::frmDecCont(QWidget *parent) : QWidget(parent)
     // A fixed-pitch list keeps the names in one column under their caption.
     const QFont fonte = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     ui.lstContrib->setFont(fonte);
-    ui.lblCabecalhoInscricao->setFixedWidth(QFontMetrics(fonte).horizontalAdvance(QString(TamanhoInscricao + 3, u'0'))
-                                            + ui.lstContrib->frameWidth() + 4);
+    ui.lblCabecalhoInscricao->setFixedWidth(QFontMetrics(fonte).horizontalAdvance(QString(TamanhoInscricao + 3, u'0')) +
+                                            ui.lstContrib->frameWidth() + 4);
 
     connect(ui.lstContrib, &CaixaLista::DblClick, this, &frmDecCont::lstContrib_DblClick);
     connect(ui.lstContrib, &CaixaLista::KeyPress, this, &frmDecCont::lstContrib_KeyPress);

@@ -34,10 +34,12 @@ const QString MsgCampoEmBranco = QStringLiteral("Campo não pode estar em branco
 const QString MsgDocumento14 = QStringLiteral("O numero do Documento deve conter 14 digitos !");
 const QString MsgParcela = QStringLiteral("Informe o numero da parcela !");
 
-const QStringList CamposLinha{QStringLiteral("Co_Operacao"), QStringLiteral("De_Operacao"), QStringLiteral("Tp_Operacao"),
-                              QStringLiteral("Va_Camp1"),    QStringLiteral("Va_Camp2"),    QStringLiteral("Va_Camp3"),
+const QStringList CamposLinha{QStringLiteral("Co_Operacao"), QStringLiteral("De_Operacao"),
+                              QStringLiteral("Tp_Operacao"), QStringLiteral("Va_Camp1"),
+                              QStringLiteral("Va_Camp2"),    QStringLiteral("Va_Camp3"),
                               QStringLiteral("Va_Camp4"),    QStringLiteral("Va_Camp5")};
-const QStringList ChaveLinha{QStringLiteral("Co_Inscricao"), QStringLiteral("Da_Declaracao"), QStringLiteral("Co_Operacao")};
+const QStringList ChaveLinha{QStringLiteral("Co_Inscricao"), QStringLiteral("Da_Declaracao"),
+                             QStringLiteral("Co_Operacao")};
 constexpr int ColunaCodigo = 0;
 constexpr int ColunaDescricao = 1;
 constexpr int ColunaTipo = 2;
@@ -114,22 +116,40 @@ frmDeclaracao::frmDeclaracao(QWidget *parent) : QWidget(parent)
     m_quadros = {{
         {ui.cmbOperacaoA1,
          {ui.txtVlrContabilA1, ui.txtBaseCalculoA1, ui.txtCreditoIcmsA1, ui.txtIsentasA1, ui.txtOutrasA1},
-         ui.cmdAdicionaA1, ui.cmdRemoveA1, ui.grdEntEst, QStringLiteral("A1")},
+         ui.cmdAdicionaA1,
+         ui.cmdRemoveA1,
+         ui.grdEntEst,
+         QStringLiteral("A1")},
         {ui.cmbOperacaoA2,
          {ui.txtVlrContabilA2, ui.txtBaseCalculoA2, ui.txtCreditoIcmsA2, ui.txtIsentasA2, ui.txtOutrasA2},
-         ui.cmdAdicionaA2, ui.cmdRemoveA2, ui.grdEntOut, QStringLiteral("A2")},
+         ui.cmdAdicionaA2,
+         ui.cmdRemoveA2,
+         ui.grdEntOut,
+         QStringLiteral("A2")},
         {ui.cmbOperacaoA3,
          {ui.txtVlrContabilA3, ui.txtBaseCalculoA3, ui.txtCreditoIcmsA3, ui.txtIsentasA3, ui.txtOutrasA3},
-         ui.cmdAdicionaA3, ui.cmdRemoveA3, ui.grdEntExt, QStringLiteral("A3")},
+         ui.cmdAdicionaA3,
+         ui.cmdRemoveA3,
+         ui.grdEntExt,
+         QStringLiteral("A3")},
         {ui.cmbOperacaoB1,
          {ui.txtVlrContabilB1, ui.txtBaseCalculoB1, ui.txtCreditoIcmsB1, ui.txtIsentasB1, ui.txtOutrasB1},
-         ui.cmdAdicionaB1, ui.cmdRemoveB1, ui.grdSaiEst, QStringLiteral("B1")},
+         ui.cmdAdicionaB1,
+         ui.cmdRemoveB1,
+         ui.grdSaiEst,
+         QStringLiteral("B1")},
         {ui.cmbOperacaoB2,
          {ui.txtVlrContabilB2, ui.txtBaseCalculoB2, ui.txtCreditoIcmsB2, ui.txtIsentasB2, ui.txtOutrasB2},
-         ui.cmdAdicionaB2, ui.cmdRemoveB2, ui.grdSaiOut, QStringLiteral("B2")},
+         ui.cmdAdicionaB2,
+         ui.cmdRemoveB2,
+         ui.grdSaiOut,
+         QStringLiteral("B2")},
         {ui.cmbOperacaoB3,
          {ui.txtVlrContabilB3, ui.txtBaseCalculoB3, ui.txtCreditoIcmsB3, ui.txtIsentasB3, ui.txtOutrasB3},
-         ui.cmdAdicionaB3, ui.cmdRemoveB3, ui.grdSaiExt, QStringLiteral("B3")},
+         ui.cmdAdicionaB3,
+         ui.cmdRemoveB3,
+         ui.grdSaiExt,
+         QStringLiteral("B3")},
     }};
     ui.cmd_Fechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(ui.cmd_Fechar, &QPushButton::clicked, this, &frmDeclaracao::cmd_Fechar_Click);
@@ -167,9 +187,8 @@ void frmDeclaracao::ligaGrade(GradeTabela *grade, bool quadroD)
     connect(grade, &GradeTabela::Change, this, [this, grade, quadroD] { grade_Change(grade, quadroD); });
     connect(grade, &GradeTabela::RowColChange, this, [this, grade] { grade_RowColChange(grade); });
     connect(grade, &GradeTabela::LostFocus, this, [this, grade, quadroD] { grade_LostFocus(grade, quadroD); });
-    connect(grade, &GradeTabela::Error, this, [this, grade](int, const QString &, int &Response) {
-        grade_Error(grade, Response);
-    });
+    connect(grade, &GradeTabela::Error, this,
+            [this, grade](int, const QString &, int &Response) { grade_Error(grade, Response); });
     // Quadro D reaches page C through its sums, not through the whole totalling.
     if (!quadroD)
         connect(grade, &GradeTabela::AfterUpdate, this, [this] { booAlterado = true; });
@@ -182,8 +201,8 @@ void frmDeclaracao::ligaPaginaC()
         connect(caixa, &EntradaTexto::KeyPress, this, [caixa](int &KeyAscii) { FiltraValor(KeyAscii, caixa); });
         connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa] { caixaApuracao_LostFocus(caixa); });
     }
-    for (CaixaTexto *caixa : {ui.txtTributadoInicial, ui.txtNaoTributadoInicial, ui.txtTributadoFinal,
-                              ui.txtNaoTributadoFinal}) {
+    for (CaixaTexto *caixa :
+         {ui.txtTributadoInicial, ui.txtNaoTributadoInicial, ui.txtTributadoFinal, ui.txtNaoTributadoFinal}) {
         connect(caixa, &EntradaTexto::GotFocus, this, [caixa] { RemovePontos(caixa); });
         connect(caixa, &EntradaTexto::KeyPress, this, [caixa](int &KeyAscii) { FiltraValor(KeyAscii, caixa); });
         connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa] { caixaInventario_LostFocus(caixa); });
@@ -245,30 +264,31 @@ void frmDeclaracao::configuraGrades()
     for (int q = 0; q < QuadrosCfop; ++q) {
         GradeTabela *grade = m_quadros[size_t(q)].grade;
         colunasValor(grade);
-        const QStringList titulos{QStringLiteral("Operação"),
-                                  QStringLiteral("Operação"),
-                                  QStringLiteral("TP_Operacao"),
-                                  QStringLiteral("Vlr. Contábil  "),
-                                  QStringLiteral("Base Cálculo"),
-                                  q < 3 ? QStringLiteral("Crédito ICMS") : QStringLiteral("Débito ICMS"),
-                                  QStringLiteral("Isentas    "),
-                                  QStringLiteral("Outras     ")};
+        const QStringList titulos{
+            QStringLiteral("Operação"),     QStringLiteral("Operação"),
+            QStringLiteral("TP_Operacao"),  QStringLiteral("Vlr. Contábil  "),
+            QStringLiteral("Base Cálculo"), q < 3 ? QStringLiteral("Crédito ICMS") : QStringLiteral("Débito ICMS"),
+            QStringLiteral("Isentas    "),  QStringLiteral("Outras     ")};
         for (int c = 0; c < titulos.size(); ++c)
             grade->defineTitulo(c, titulos.at(c));
     }
     colunasValor(ui.grdRecAnt);
-    const QStringList titulosD{QStringLiteral("Cód."),        QStringLiteral("Descrição"),
-                               QStringLiteral("TP_Operacao"), QStringLiteral("Valor Total"),
-                               QStringLiteral("Incentivo Fiscal"), QStringLiteral("Débito ICMS"),
-                               QStringLiteral("Receita"),     QString()};
+    const QStringList titulosD{QStringLiteral("Cód."),
+                               QStringLiteral("Descrição"),
+                               QStringLiteral("TP_Operacao"),
+                               QStringLiteral("Valor Total"),
+                               QStringLiteral("Incentivo Fiscal"),
+                               QStringLiteral("Débito ICMS"),
+                               QStringLiteral("Receita"),
+                               QString()};
     for (int c = 0; c < titulosD.size(); ++c)
         ui.grdRecAnt->defineTitulo(c, titulosD.at(c));
     ui.grdRecAnt->defineFormato(ColunaReceitaD, ModeloGrade::Formato::NumeroGeral);
 
     GradeTabela *g = ui.grdGarantido;
     g->defineTabela(QStringLiteral("Garantido"),
-                    {QStringLiteral("Co_Inscricao"), QStringLiteral("Da_Declaracao"), QStringLiteral("Nu_Guia_Lancamento"),
-                     QStringLiteral("Nu_Parcela")},
+                    {QStringLiteral("Co_Inscricao"), QStringLiteral("Da_Declaracao"),
+                     QStringLiteral("Nu_Guia_Lancamento"), QStringLiteral("Nu_Parcela")},
                     {QStringLiteral("Co_Receita"), QStringLiteral("Nu_Guia_Lancamento"), QStringLiteral("Nu_Parcela"),
                      QStringLiteral("Co_TipoGiam"), QStringLiteral("Va_Principal")});
     g->permiteIncluir(false);
@@ -325,8 +345,9 @@ bool frmDeclaracao::Abre(const QString &inscricao, const QString &nome, const QS
         static const QRegularExpression seisDigitos(QStringLiteral("^[0-9]{6}$"));
         if (seisDigitos.match(Referencia()).hasMatch()) {
             EscopoBanco banco;
-            existe = !banco.consulta(QStringLiteral("SELECT 1 FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                                     {Inscricao(), Referencia()})
+            existe = !banco
+                          .consulta(QStringLiteral("SELECT 1 FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                                    {Inscricao(), Referencia()})
                           .eof();
         }
     } catch (const std::exception &e) {
@@ -447,10 +468,11 @@ void frmDeclaracao::estadoSaldoAnterior()
     if (!bloqueia) {
         // The balance comes from the month before through the totalling, when there is one.
         EscopoBanco banco;
-        bloqueia = banco.consulta(QStringLiteral("SELECT COUNT(*) FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                                  {Inscricao(), MesAnterior(Referencia())})
-                       .inteiro(0)
-            > 0;
+        bloqueia =
+            banco
+                .consulta(QStringLiteral("SELECT COUNT(*) FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                          {Inscricao(), MesAnterior(Referencia())})
+                .inteiro(0) > 0;
     }
     PintaCaixa(ui.txtCredAnte, bloqueia);
     ui.txtCredAnte->setEnabled(!bloqueia);
@@ -475,8 +497,8 @@ void frmDeclaracao::Form_Unload()
 {
     // A value still in a cell is written, and counted, before the closing totalling.
     gravaGrades();
-    for (CaixaTexto *caixa : {ui.txtTributadoInicial, ui.txtTributadoFinal, ui.txtNaoTributadoInicial,
-                              ui.txtNaoTributadoFinal})
+    for (CaixaTexto *caixa :
+         {ui.txtTributadoInicial, ui.txtTributadoFinal, ui.txtNaoTributadoInicial, ui.txtNaoTributadoFinal})
         caixaInventario_LostFocus(caixa);
     if (booAlterado) {
         TotalizaDeclaracao(Inscricao(), Referencia());

@@ -68,10 +68,7 @@ bool SoDigitos(const QString &texto)
     return true;
 }
 
-[[noreturn]] void RecusaValor(const QString &texto)
-{
-    throw Erro(NumeroErro::ArgumentoInvalido, texto);
-}
+[[noreturn]] void RecusaValor(const QString &texto) { throw Erro(NumeroErro::ArgumentoInvalido, texto); }
 
 QString NomeCampo(const CampoRegistro &campo, const QString &de)
 {
@@ -83,18 +80,16 @@ QString Coloca(const CampoRegistro &campo, const QString &valor, const QString &
 {
     const auto naoCabe = [&](const QString &v) {
         RecusaValor(QStringLiteral("O valor \"%1\" não cabe no campo %2 (%3 posições) do arquivo da declaração.")
-                   .arg(v, NomeCampo(campo, de))
-                   .arg(campo.largura));
+                        .arg(v, NomeCampo(campo, de))
+                        .arg(campo.largura));
     };
     const auto soDigitos = [&](const QString &v) {
         if (!SoDigitos(v))
             RecusaValor(QStringLiteral("O campo %1 do arquivo da declaração aceita só algarismos: \"%2\".")
-                       .arg(NomeCampo(campo, de), v));
+                            .arg(NomeCampo(campo, de), v));
     };
     switch (campo.ajuste) {
-    case AjusteCampo::Constante:
-        Q_ASSERT(valor.size() == campo.largura);
-        return valor;
+    case AjusteCampo::Constante: Q_ASSERT(valor.size() == campo.largura); return valor;
     case AjusteCampo::Exato:
         soDigitos(valor);
         if (valor.size() != campo.largura)
@@ -132,7 +127,7 @@ QString ReceitaDaLinha(double valor, const QString &campo)
         return QString();
     if (valor < 0 || valor > 9999 || valor != std::floor(valor))
         RecusaValor(QStringLiteral("O código de receita do campo %1 não é um código válido: %2.")
-                   .arg(campo, NumeroParaTexto(valor)));
+                        .arg(campo, NumeroParaTexto(valor)));
     return CompletaZerosEsquerda(QString::number(qint64(valor)), 4);
 }
 
@@ -165,16 +160,16 @@ QString FormataValorCampo(double valor, int largura, const QString &campo)
     if (!std::isfinite(valor) || valor < 0) {
         QString texto = std::isfinite(valor) ? NumeroParaTexto(valor) : QStringLiteral("?");
         RecusaValor(QStringLiteral("O valor%1 não pode ser gravado no arquivo da declaração: %2.")
-                   .arg(nome, FormataValor(texto)));
+                        .arg(nome, FormataValor(texto)));
     }
     try {
         return FormataValorArquivo(valor, largura);
     } catch (const Erro &) {
         QString texto = NumeroParaTexto(valor);
         RecusaValor(QStringLiteral("O valor%1 não cabe nas %2 posições do arquivo da declaração: %3.")
-                   .arg(nome)
-                   .arg(largura)
-                   .arg(FormataValor(texto)));
+                        .arg(nome)
+                        .arg(largura)
+                        .arg(FormataValor(texto)));
     }
 }
 
@@ -244,7 +239,8 @@ QString MontaArquivoDeclaracao(const ContribuinteDeclaracao &c, const Declaracao
     qsizetype ultimoValor = -1; // where the last value record starts
     const auto valor = [&](const QString &campo, const QString &montante, const QString &receita) {
         ultimoValor = texto.size();
-        texto += Monta(ValorCampo, {QStringLiteral("3"), campo, montante, receita}, QStringLiteral("do campo ") + campo);
+        texto +=
+            Monta(ValorCampo, {QStringLiteral("3"), campo, montante, receita}, QStringLiteral("do campo ") + campo);
     };
 
     const QString inventario[] = {d.tributadoFinal, d.naoTributadoFinal, d.tributadoInicial, d.naoTributadoInicial};
@@ -260,8 +256,8 @@ QString MontaArquivoDeclaracao(const ContribuinteDeclaracao &c, const Declaracao
             continue;
         if (campo.posicao < 1 || campo.posicao > 5)
             RecusaValor(QStringLiteral("O campo %1 aponta para uma coluna de valor inexistente (%2).")
-                       .arg(campo.codigo)
-                       .arg(campo.posicao));
+                            .arg(campo.codigo)
+                            .arg(campo.posicao));
         const double montante = (*linha)[campo.posicao - 1];
         if (campo.gravaZero != u"S" && montante == 0)
             continue;
@@ -278,9 +274,9 @@ QString MontaArquivoDeclaracao(const ContribuinteDeclaracao &c, const Declaracao
         texto[ultimoValor] = u'4';
 
     for (const GuiaArquivo &g : d.guias)
-        texto += Monta(Garantido,
-                       {QStringLiteral("8"), g.guia, g.parcela, g.receita, FormataValorCampo(g.principal, 17)},
-                       QStringLiteral("da guia %1/%2").arg(AparaBrancos(g.guia), AparaBrancos(g.parcela)));
+        texto +=
+            Monta(Garantido, {QStringLiteral("8"), g.guia, g.parcela, g.receita, FormataValorCampo(g.principal, 17)},
+                  QStringLiteral("da guia %1/%2").arg(AparaBrancos(g.guia), AparaBrancos(g.parcela)));
     if (!d.guias.empty())
         texto += Monta(TotalGarantido, {QStringLiteral("9"), QString::number(d.guias.size())}, QString());
 
@@ -293,19 +289,19 @@ QString CaminhoArquivoDeclaracao(const QString &pasta, const QString &inscricao,
     static const QRegularExpression Inscricao(QStringLiteral("^[0-9]{14}$"));
     static const QRegularExpression Referencia(QStringLiteral("^[0-9]{6}$"));
     if (!Inscricao.match(inscricao).hasMatch() || !Referencia.match(referencia).hasMatch())
-        RecusaValor(QStringLiteral("Inscrição \"%1\" ou referência \"%2\" imprópria para o nome do arquivo da declaração.")
-                   .arg(inscricao, referencia));
+        RecusaValor(
+            QStringLiteral("Inscrição \"%1\" ou referência \"%2\" imprópria para o nome do arquivo da declaração.")
+                .arg(inscricao, referencia));
     return QDir(pasta).filePath(inscricao + referencia + QStringLiteral(".dec"));
 }
 
 bool RegimeEncerrado(const QString &regime, const QString &referencia)
 {
-    return referencia > u"200706"
-           && (regime == u"008" || regime == u"009" || regime == u"010");
+    return referencia > u"200706" && (regime == u"008" || regime == u"009" || regime == u"010");
 }
 
 QString MsgRegimeEncerrado(const QString &regime)
 {
-    return QStringLiteral("O código do Regime de Pamento ") + regime
-           + QStringLiteral(" só é permitido até 06/2007. Faça já a alteração para o Simples Nacional.");
+    return QStringLiteral("O código do Regime de Pamento ") + regime +
+           QStringLiteral(" só é permitido até 06/2007. Faça já a alteração para o Simples Nacional.");
 }

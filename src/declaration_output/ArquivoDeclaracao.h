@@ -28,12 +28,12 @@ struct CampoRegistro {
 
 // The records of the file, field by field in their order.
 namespace LayoutDeclaracao {
-extern const std::array<CampoRegistro, 4> Cabecalho;     // "1"
-extern const std::array<CampoRegistro, 8> Declaracao;    // "2"
-extern const std::array<CampoRegistro, 4> ValorCampo;    // "3" ("4" the last)
-extern const std::array<CampoRegistro, 5> Garantido;     // "8"
+extern const std::array<CampoRegistro, 4> Cabecalho;      // "1"
+extern const std::array<CampoRegistro, 8> Declaracao;     // "2"
+extern const std::array<CampoRegistro, 4> ValorCampo;     // "3" ("4" the last)
+extern const std::array<CampoRegistro, 5> Garantido;      // "8"
 extern const std::array<CampoRegistro, 2> TotalGarantido; // "9"
-extern const std::array<CampoRegistro, 2> Controle;      // "5"
+extern const std::array<CampoRegistro, 2> Controle;       // "5"
 }
 
 // One record: each value placed by its field; a value that does not fit, or that is not
@@ -48,9 +48,9 @@ struct ContribuinteDeclaracao {
 };
 
 struct CampoArquivo {
-    QString codigo;   // Co_Campo
-    QString operacao; // the line that holds it
-    int posicao = 1;  // value column 1 to 5
+    QString codigo;                       // Co_Campo
+    QString operacao;                     // the line that holds it
+    int posicao = 1;                      // value column 1 to 5
     QString gravaZero, naoGrava, receita; // "S" flags
 };
 
@@ -65,9 +65,9 @@ struct DeclaracaoArquivo {
     QString referencia; // AAAAMM
     QString retificadora, inventarioInicial, inventarioFinal;
     QString tributadoFinal, naoTributadoFinal, tributadoInicial, naoTributadoInicial; // digit text, 2 decimals
-    QString receita; // of field 9024
-    QHash<QString, std::array<double, 5>> linhas; // by Co_Operacao
-    std::vector<CampoArquivo> campos;             // those the file may hold, in the order the records follow
+    QString receita;                                                                  // of field 9024
+    QHash<QString, std::array<double, 5>> linhas;                                     // by Co_Operacao
+    std::vector<CampoArquivo> campos; // those the file may hold, in the order the records follow
     std::vector<GuiaArquivo> guias;
 };
 

@@ -29,8 +29,8 @@ Reacao ReageFalhaGravacao(const Erro &e)
 {
     DefinePonteiro(Ponteiro::Padrao);
     const int n = e.numero();
-    if (n == NumeroErro::DispositivoNaoPronto || n == NumeroErro::NomeArquivoInvalido
-        || n == NumeroErro::PermissaoNegada) {
+    if (n == NumeroErro::DispositivoNaoPronto || n == NumeroErro::NomeArquivoInvalido ||
+        n == NumeroErro::PermissaoNegada) {
         const QString &texto = n == NumeroErro::PermissaoNegada ? MsgDiscoProtegido : MsgSemDisco;
         return MsgBox(texto, vbYesNo, TituloGerarDisquete) == vbYes ? Reacao::Repetir : Reacao::Encerrar;
     }
@@ -89,8 +89,7 @@ void GeraDeclaracao(frmEscDec &lista)
         if (QFileInfo::exists(caminho)) {
             DefinePonteiro(Ponteiro::Padrao);
             if (MsgBox(QStringLiteral("Arquivo ") + caminho + QStringLiteral(" já existe. Sobrescrever ?"), vbYesNo,
-                       TituloAtencao)
-                != vbYes)
+                       TituloAtencao) != vbYes)
                 return;
         }
         DefinePonteiro(Ponteiro::Ampulheta);

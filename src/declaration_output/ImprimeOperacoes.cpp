@@ -32,10 +32,8 @@ bool Numerico(const QVariant &v)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
 
@@ -96,9 +94,9 @@ QString LinhaListagem::texto() const
 
 QString CabecalhoListagem(bool saidas)
 {
-    return QStringLiteral("Código da Operação") + QString(36, u' ') + QStringLiteral("Vlr. Contábil ")
-           + QStringLiteral("   Base Cálculo    ") + (saidas ? QStringLiteral(" Débito") : QStringLiteral("Crédito"))
-           + QStringLiteral(" ICMS ") + QStringLiteral("        Isentas ") + QStringLiteral("         Outras ");
+    return QStringLiteral("Código da Operação") + QString(36, u' ') + QStringLiteral("Vlr. Contábil ") +
+           QStringLiteral("   Base Cálculo    ") + (saidas ? QStringLiteral(" Débito") : QStringLiteral("Crédito")) +
+           QStringLiteral(" ICMS ") + QStringLiteral("        Isentas ") + QStringLiteral("         Outras ");
 }
 
 Listagem LeListagem(const EscopoBanco &banco, const QString &inscricao, const QString &mes, const QString &ano,
@@ -114,8 +112,7 @@ Listagem LeListagem(const EscopoBanco &banco, const QString &inscricao, const QS
                          .consulta(QStringLiteral("SELECT In_Retificadora FROM Declar WHERE Co_Inscricao = ? "
                                                   "AND Da_Declaracao = ?"),
                                    {inscricao, referencia})
-                         .texto(0)
-                     == u"S";
+                         .texto(0) == u"S";
     // One read of the quadro lines and totals; lines in code order, so listings repeat.
     Registros linhas = banco.consulta(
         QStringLiteral("SELECT o.Tp_Operacao, d.Co_Operacao, o.De_Operacao, d.Va_Camp1, d.Va_Camp2, d.Va_Camp3, "
@@ -148,7 +145,8 @@ void ImprimeOperacoes(Impressora &p, const Listagem &l)
     p.setFontName(FonteListagem);
     p.setCurrentY(0);
     Centrada(p, l.retificadora ? TituloGiam + MarcaRetificadora : TituloGiam, 12, true, 0);
-    Centrada(p, l.inscricao + QStringLiteral(" - ") + AparaBrancos(l.nome) + QStringLiteral(" - ") + l.mes + u'/' + l.ano,
+    Centrada(p,
+             l.inscricao + QStringLiteral(" - ") + AparaBrancos(l.nome) + QStringLiteral(" - ") + l.mes + u'/' + l.ano,
              12, false, 1);
     Linha(p, QString(140, u'_'), false);
 

@@ -31,8 +31,8 @@ struct LinhaListagem {
     QString descricao;
     std::array<QVariant, 5> valores;
 
-    bool vazia() const;     // all five values zero or empty
-    QString texto() const;  // description (50), a blank, five values (16 each)
+    bool vazia() const;    // all five values zero or empty
+    QString texto() const; // description (50), a blank, five values (16 each)
 };
 
 // What the listing prints, read before printing starts.

@@ -16,10 +16,7 @@ void FormulasGiam::define(const QString &nome, int, const QString &texto)
     defineTexto(nome + QStringLiteral("= '") + texto + u'\'');
 }
 
-void FormulasGiam::defineTexto(const QString &formula)
-{
-    m_controle.setFormulas(m_contador++, formula);
-}
+void FormulasGiam::defineTexto(const QString &formula) { m_controle.setFormulas(m_contador++, formula); }
 
 QString TextoValorGiam(double valor)
 {

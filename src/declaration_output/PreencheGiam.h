@@ -42,7 +42,8 @@ private:
     int &m_contador;
 };
 
-inline const QString MsgGiamIncompleta = QStringLiteral("GIAM incompleta.\nFavor comunicar o responsável pelo sistema.");
+inline const QString MsgGiamIncompleta =
+    QStringLiteral("GIAM incompleta.\nFavor comunicar o responsável pelo sistema.");
 
 // A stored number as the page shows money: 1.234,50; 0,00 for zero.
 QString TextoValorGiam(double valor);

@@ -41,8 +41,7 @@ void ImprimeReciboDeclaracao(ControleRelatorio &RecGiam, const QString &inscrica
 
 relReciboGiam::relReciboGiam()
     : m_pagina(ModeloRelatorio::carrega(CaminhoNoPrograma(ArquivoRecibo)).paginas({}, {}).first())
-{
-}
+{}
 
 void relReciboGiam::Imprimir(const QString &inscricao, const QString &referencia, const QString &nome,
                              const QString &agencia1, const QString &agencia2)

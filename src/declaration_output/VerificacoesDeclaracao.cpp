@@ -21,8 +21,8 @@ const QString Origem = QStringLiteral("Pelmora.Verificacoes");
 const QString LF = QStringLiteral("\n");
 
 // The first register row of a state registration, as every check reads it.
-const QString SqlContribuinte = QStringLiteral(
-    " FROM CONTRIB WHERE Nu_inscricao_estadual = ? ORDER BY Nu_cpf_cgc_contrib, Nu_sequencial LIMIT 1");
+const QString SqlContribuinte =
+    QStringLiteral(" FROM CONTRIB WHERE Nu_inscricao_estadual = ? ORDER BY Nu_cpf_cgc_contrib, Nu_sequencial LIMIT 1");
 
 struct CampoFac {
     const char *coluna;
@@ -58,11 +58,11 @@ bool regimeSimplificado(const QString &regime)
     return regime == QLatin1String("008") || regime == QLatin1String("009") || regime == QLatin1String("010");
 }
 
-const QString SqlLinhasCfop = QStringLiteral(
-    "SELECT d.Co_Operacao, o.Tp_Operacao, d.Va_Camp1, d.Va_Camp2, d.Va_Camp3, d.Va_Camp4, d.Va_Camp5 "
-    "FROM DeclCamp d JOIN Operacao o ON o.Co_Operacao = d.Co_Operacao "
-    "WHERE d.Co_Inscricao = ? AND d.Da_Declaracao = ? AND o.Tp_Operacao IN ('1','2','3','4','5','6') "
-    "ORDER BY d.Co_Operacao");
+const QString SqlLinhasCfop =
+    QStringLiteral("SELECT d.Co_Operacao, o.Tp_Operacao, d.Va_Camp1, d.Va_Camp2, d.Va_Camp3, d.Va_Camp4, d.Va_Camp5 "
+                   "FROM DeclCamp d JOIN Operacao o ON o.Co_Operacao = d.Co_Operacao "
+                   "WHERE d.Co_Inscricao = ? AND d.Da_Declaracao = ? AND o.Tp_Operacao IN ('1','2','3','4','5','6') "
+                   "ORDER BY d.Co_Operacao");
 
 bool ehEntrada(const QString &tipo)
 {
@@ -72,7 +72,8 @@ bool ehEntrada(const QString &tipo)
 Erro colunaInexistente(qint64 coluna)
 {
     return Erro(NumeroErro::CampoInexistente,
-                QStringLiteral("Item não encontrado nesta coleção: coluna de valor ") + QString::number(coluna), Origem);
+                QStringLiteral("Item não encontrado nesta coleção: coluna de valor ") + QString::number(coluna),
+                Origem);
 }
 
 // Value column n (1 to 5) of a row whose value columns start at position primeira.
@@ -108,9 +109,8 @@ bool FacPreenchida(const QString &inscricao)
             colunas << QString::fromLatin1(c.coluna);
         for (const CampoFac &c : CamposContador)
             colunas << QString::fromLatin1(c.coluna);
-        const Registros r = banco.consulta(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", "))
-                                               + SqlContribuinte,
-                                           {inscricao});
+        const Registros r = banco.consulta(
+            QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + SqlContribuinte, {inscricao});
         QString faltando;
         for (const CampoFac &c : CamposObrigatorios)
             if (r.texto(QString::fromLatin1(c.coluna)).isEmpty())
@@ -204,8 +204,8 @@ bool DeclPreechCerta(const QString &inscricao, const QString &referencia)
         if (confirmado) {
             const QString chave = QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao IN "
                                                  "(SELECT Co_Operacao FROM Operacao WHERE Tp_Operacao IN ");
-            banco.executa(QStringLiteral("UPDATE DeclCamp SET Va_Camp2 = 0, Va_Camp3 = 0") + chave
-                              + QStringLiteral("('1','2','3'))"),
+            banco.executa(QStringLiteral("UPDATE DeclCamp SET Va_Camp2 = 0, Va_Camp3 = 0") + chave +
+                              QStringLiteral("('1','2','3'))"),
                           {inscricao, referencia});
             banco.executa(QStringLiteral("UPDATE DeclCamp SET Va_Camp4 = 0") + chave + QStringLiteral("('4','5','6'))"),
                           {inscricao, referencia});
@@ -275,8 +275,8 @@ bool ReceitaPermitida(const QString &inscricao, const QString &referencia)
             if (aparada == QLatin1String("1659") && referencia.toLongLong() > 200407)
                 return recusa(MsgReceita1659);
             if (!atividade)
-                atividade = banco.consulta(QStringLiteral("SELECT Co_ativ_economica") + SqlContribuinte, {inscricao})
-                                .texto(0);
+                atividade =
+                    banco.consulta(QStringLiteral("SELECT Co_ativ_economica") + SqlContribuinte, {inscricao}).texto(0);
             const Registros permitida = banco.consulta(
                 QStringLiteral("SELECT 1 FROM RRecAE WHERE Co_atividade_economica = ? AND Co_restricao_receita = ?"),
                 {*atividade, receita});
@@ -295,15 +295,15 @@ bool RecDif_902_908(const QString &inscricao, const QString &referencia)
 {
     try {
         EscopoBanco banco;
-        const Registros declar = banco.consulta(
-            QStringLiteral("SELECT Co_Receita FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-            {inscricao, referencia});
+        const Registros declar =
+            banco.consulta(QStringLiteral("SELECT Co_Receita FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                           {inscricao, referencia});
         if (declar.eof())
             return false;
-        const Registros t002 = banco.consulta(
-            QStringLiteral("SELECT Va_Camp4 FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
-                           "AND Co_Operacao = 'T002'"),
-            {inscricao, referencia});
+        const Registros t002 =
+            banco.consulta(QStringLiteral("SELECT Va_Camp4 FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
+                                          "AND Co_Operacao = 'T002'"),
+                           {inscricao, referencia});
         if (t002.eof())
             return false;
         const QString receita9024 = AparaBrancos(declar.texto(0));

@@ -43,10 +43,14 @@ frmEscDec::frmEscDec(QWidget *parent) : QWidget(parent)
         QPushButton *botao;
         QStyle::StandardPixmap figura;
     } figuras[] = {
-        {ui.cmdIncluir, QStyle::SP_FileIcon},           {ui.cmdAlterar, QStyle::SP_DialogOpenButton},
-        {ui.cmdExcluir, QStyle::SP_TrashIcon},          {ui.cmdGerar, QStyle::SP_DriveFDIcon},
-        {ui.cmdGIAM, QStyle::SP_FileDialogContentsView}, {ui.cmdDARE, QStyle::SP_FileDialogDetailedView},
-        {ui.cmdExportar, QStyle::SP_ArrowUp},           {ui.cmdImportar, QStyle::SP_ArrowDown},
+        {ui.cmdIncluir, QStyle::SP_FileIcon},
+        {ui.cmdAlterar, QStyle::SP_DialogOpenButton},
+        {ui.cmdExcluir, QStyle::SP_TrashIcon},
+        {ui.cmdGerar, QStyle::SP_DriveFDIcon},
+        {ui.cmdGIAM, QStyle::SP_FileDialogContentsView},
+        {ui.cmdDARE, QStyle::SP_FileDialogDetailedView},
+        {ui.cmdExportar, QStyle::SP_ArrowUp},
+        {ui.cmdImportar, QStyle::SP_ArrowDown},
         {ui.cmdFechar, QStyle::SP_DialogCloseButton},
     };
     for (const auto &f : figuras)
@@ -202,8 +206,8 @@ void frmEscDec::cmdExcluir_Click()
     if (mes.isEmpty())
         return;
     try {
-        if (MsgBox(QStringLiteral("Declaração: ") + mes, vbYesNo, QStringLiteral("Confirma exclusão de Declaração"))
-            == vbYes) {
+        if (MsgBox(QStringLiteral("Declaração: ") + mes, vbYesNo, QStringLiteral("Confirma exclusão de Declaração")) ==
+            vbYes) {
             PonteiroTemporario ampulheta(Ponteiro::Ampulheta);
             const QVariantList chave{Inscricao(), Referencia()};
             EscopoBanco banco;

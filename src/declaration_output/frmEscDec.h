@@ -15,10 +15,10 @@ public:
     explicit frmEscDec(QWidget *parent = nullptr);
 
     // The selected declaration.
-    QString Inscricao() const { return ui.lblInsc->text(); }  // 14 digits
-    QString Nome() const { return ui.lblNome->text(); }       // at most 70 characters
-    QString MesSelecionado() const;                           // "MM/AAAA", empty when none
-    QString Referencia() const;                               // "AAAAMM", empty when none
+    QString Inscricao() const { return ui.lblInsc->text(); } // 14 digits
+    QString Nome() const { return ui.lblNome->text(); }      // at most 70 characters
+    QString MesSelecionado() const;                          // "MM/AAAA", empty when none
+    QString Referencia() const;                              // "AAAAMM", empty when none
     const CaixaLista &lstDecl() const { return *ui.lstDecl; }
 
     // Destination folder of the submission file, set by its destination dialog.
@@ -44,7 +44,7 @@ public:
         std::function<void(const QString &inscricao, const QString &mes, const QString &ano, const QString &nome)> giam;
         std::function<void(const QString &inscricao, const QString &mes, const QString &ano)> dare;
         std::function<void(const QString &inscricao, const QString &referencia)> exportar;
-        std::function<void()> importar;                  // refreshes the list itself
+        std::function<void()> importar; // refreshes the list itself
     };
     static Acoes &acoes();
 

@@ -50,10 +50,7 @@ const struct {
 
 } // namespace
 
-QString ViaPrograma()
-{
-    return QStringLiteral("PELMORA   versão ") + VersaoImpressa();
-}
+QString ViaPrograma() { return QStringLiteral("PELMORA   versão ") + VersaoImpressa(); }
 
 QString ValorEstoqueImpresso(const QString &armazenado)
 {
@@ -107,8 +104,8 @@ ModeloPagina CriaRelGiam()
 void frmImprGiam::ImprimeGiam(const QString &inscricao, const QString &mes, const QString &ano, const QString &nome)
 {
     const QString referencia = ano + mes;
-    if (!VerificacoesDeclaracao::ReceitaPermitida(inscricao, referencia)
-        || VerificacoesDeclaracao::RecDif_902_908(inscricao, referencia))
+    if (!VerificacoesDeclaracao::ReceitaPermitida(inscricao, referencia) ||
+        VerificacoesDeclaracao::RecDif_902_908(inscricao, referencia))
         return;
 
     const bool formularios = Globais::tp_impressao == 1;
@@ -135,8 +132,8 @@ void frmImprGiam::ImprimeGiam(const QString &inscricao, const QString &mes, cons
                 return;
             }
             GIAM1.setReportFileName(CaminhoNoPrograma(ArquivoGiam1));
-            GIAM1.setSelectionFormula(QStringLiteral(" {CONTRIB.Nu_inscricao_estadual} = '") + inscricao
-                                      + QStringLiteral("' and {DECLCAMP.Da_Declaracao} = '") + referencia + u'\'');
+            GIAM1.setSelectionFormula(QStringLiteral(" {CONTRIB.Nu_inscricao_estadual} = '") + inscricao +
+                                      QStringLiteral("' and {DECLCAMP.Da_Declaracao} = '") + referencia + u'\'');
             GIAM1.setDestination(1);
             codigoErro = QStringLiteral("0007");
             GIAM1.setAction(1);

@@ -19,10 +19,10 @@ enum class Forma { CincoValores, QuatroValores, TresValoresReceita, TresValores 
 struct RegistroFixo {
     const char *tipo;
     const char *codigo;
-    const char *curto;  // the three-character code older data files may hold, or null
-    char quadro;        // Operacao.Tp_Operacao of the code
+    const char *curto; // the three-character code older data files may hold, or null
+    char quadro;       // Operacao.Tp_Operacao of the code
     Forma forma;
-    bool soTodosDados;  // written and read by the export and import of all data only
+    bool soTodosDados; // written and read by the export and import of all data only
 };
 
 // The record type of every fixed GIAM line the file carries.
@@ -112,15 +112,9 @@ const RegistroFixo *registroDoTipo(const QString &tipo)
     return nullptr;
 }
 
-bool vazio(const QString &texto)
-{
-    return AparaBrancos(texto).isEmpty();
-}
+bool vazio(const QString &texto) { return AparaBrancos(texto).isEmpty(); }
 
-QString valorArquivo(double valor)
-{
-    return FormataValorArquivo(valor, LarguraValor);
-}
+QString valorArquivo(double valor) { return FormataValorArquivo(valor, LarguraValor); }
 
 QString valorCabecalho(const QString &texto)
 {
@@ -163,23 +157,24 @@ QString NomeArquivoDeclaracao(const QString &inscricao, const QString &referenci
     static const QRegularExpression referenciaValida(QStringLiteral("^[0-9]{6}$"));
     if (!inscricaoValida.match(inscricao).hasMatch() || !referenciaValida.match(referencia).hasMatch())
         throw Erro(NumeroErro::NomeArquivoInvalido,
-                   QStringLiteral("Inscrição ou referência inválida para o nome do arquivo: ") + inscricao
-                       + QLatin1Char(' ') + referencia);
-    return QLatin1Char('D') + inscricao + QLatin1Char('_') + referencia.mid(4, 2) + QLatin1Char('_')
-        + referencia.left(4) + QStringLiteral(".txt");
+                   QStringLiteral("Inscrição ou referência inválida para o nome do arquivo: ") + inscricao +
+                       QLatin1Char(' ') + referencia);
+    return QLatin1Char('D') + inscricao + QLatin1Char('_') + referencia.mid(4, 2) + QLatin1Char('_') +
+           referencia.left(4) + QStringLiteral(".txt");
 }
 
 QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &opcoes)
 {
     const CabecalhoDeclaracao &c = d.cabecalho;
     QStringList linhas{MarcaInicialDeclaracao};
-    linhas << registro(RegistroCabecalho, c.inscricao + c.referencia + dataCabecalho(c.dtInventarioFinal, opcoes.todosDados)
-                                              + valorCabecalho(c.vlTributadoFinal) + valorCabecalho(c.vlNTributadoFinal));
+    linhas << registro(RegistroCabecalho, c.inscricao + c.referencia +
+                                              dataCabecalho(c.dtInventarioFinal, opcoes.todosDados) +
+                                              valorCabecalho(c.vlTributadoFinal) + valorCabecalho(c.vlNTributadoFinal));
     linhas << registro(RegistroCabecalho2,
-                       (vazio(c.coReceita) ? QString(LarguraReceita, QLatin1Char(' ')) : c.coReceita)
-                           + dataCabecalho(c.dtInventarioInicial, opcoes.todosDados)
-                           + valorCabecalho(c.vlTributadoInicial) + valorCabecalho(c.vlNTributadoInicial)
-                           + c.inRetificadora);
+                       (vazio(c.coReceita) ? QString(LarguraReceita, QLatin1Char(' ')) : c.coReceita) +
+                           dataCabecalho(c.dtInventarioInicial, opcoes.todosDados) +
+                           valorCabecalho(c.vlTributadoInicial) + valorCabecalho(c.vlNTributadoInicial) +
+                           c.inRetificadora);
 
     for (const LinhaDeclaracao &l : d.linhas) {
         const QChar quadro = l.tipoOperacao.size() == 1 ? l.tipoOperacao.front() : QChar();
@@ -204,9 +199,9 @@ QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &d, const OpcoesEscrit
     }
 
     for (const GuiaDeclaracao &g : d.guias)
-        linhas << registro(RegistroGuia, CompletaZerosEsquerda(g.guia, 14) + CompletaZerosEsquerda(g.parcela, 2)
-                                             + CompletaZerosEsquerda(g.receita, 4) + g.tipoGiam
-                                             + valorArquivo(g.principal));
+        linhas << registro(RegistroGuia, CompletaZerosEsquerda(g.guia, 14) + CompletaZerosEsquerda(g.parcela, 2) +
+                                             CompletaZerosEsquerda(g.receita, 4) + g.tipoGiam +
+                                             valorArquivo(g.principal));
     linhas << MarcaFinalDeclaracao;
     return linhas;
 }
@@ -283,10 +278,7 @@ bool branco(QStringView texto)
     return true;
 }
 
-bool valorOuBranco(QStringView campo)
-{
-    return branco(campo) || campoValor(campo);
-}
+bool valorOuBranco(QStringView campo) { return branco(campo) || campoValor(campo); }
 
 bool dataOuBranco(QStringView campo)
 {
@@ -390,8 +382,8 @@ int Leitor::validaRegistro(const QString &linha, int numero)
     if (tipo == RegistroCabecalho) {
         if (n != 66)
             codigo = TamanhoInvalido;
-        if (!soDigitos(l.mid(1, 22)) || !referenciaValida(l.mid(17, 6)) || !dataOuBranco(l.mid(23, 8))
-            || !valorOuBranco(l.mid(31, 17)) || !valorOuBranco(l.mid(48, 17)))
+        if (!soDigitos(l.mid(1, 22)) || !referenciaValida(l.mid(17, 6)) || !dataOuBranco(l.mid(23, 8)) ||
+            !valorOuBranco(l.mid(31, 17)) || !valorOuBranco(l.mid(48, 17)))
             codigo = FormatoInvalido;
         const QString inscricao = linha.mid(3, 14), referencia = linha.mid(17, 6);
         if (!m_consultas.contribuinteCadastrado(inscricao))
@@ -407,9 +399,9 @@ int Leitor::validaRegistro(const QString &linha, int numero)
             return Registro02Repetido;
         if (n != 51)
             codigo = TamanhoInvalido;
-        if (!soDigitos(l.mid(1, 2)) || !receitaOuBranco(l.mid(3, 4)) || !dataOuBranco(l.mid(7, 8))
-            || !valorOuBranco(l.mid(15, 17)) || !valorOuBranco(l.mid(32, 17))
-            || (l.mid(49, 1).toString().toUpper() != u"S" && l.mid(49, 1).toString().toUpper() != u"N"))
+        if (!soDigitos(l.mid(1, 2)) || !receitaOuBranco(l.mid(3, 4)) || !dataOuBranco(l.mid(7, 8)) ||
+            !valorOuBranco(l.mid(15, 17)) || !valorOuBranco(l.mid(32, 17)) ||
+            (l.mid(49, 1).toString().toUpper() != u"S" && l.mid(49, 1).toString().toUpper() != u"N"))
             codigo = FormatoInvalido;
         return codigo;
     }
@@ -441,12 +433,11 @@ int Leitor::validaRegistro(const QString &linha, int numero)
     const RegistroFixo *r = registroDoTipo(tipo);
     if (!r || tipo > QLatin1String("26"))
         return 0; // records the validation leaves alone
-    const bool aceito = n == tamanhoDaForma(r->forma) || (tipo == u"04" && n == 55)
-        || ((tipo == u"05" || tipo == u"06") && n == 38);
+    const bool aceito =
+        n == tamanhoDaForma(r->forma) || (tipo == u"04" && n == 55) || ((tipo == u"05" || tipo == u"06") && n == 38);
     if (!aceito)
         codigo = TamanhoInvalido;
-    if (!soDigitos(l.mid(1, 2))
-        || !camposNumericos(linha, 4, r->forma == Forma::TresValoresReceita && n == 59))
+    if (!soDigitos(l.mid(1, 2)) || !camposNumericos(linha, 4, r->forma == Forma::TresValoresReceita && n == 59))
         return FormatoInvalido;
     return codigo;
 }
@@ -599,8 +590,7 @@ MensagemRecusa MensagemLeituraDeclaracao(const LeituraDeclaracao &leitura, const
 {
     const QString atencao = QStringLiteral("Atenção");
     switch (leitura.situacao) {
-    case SituacaoLeituraDeclaracao::Aceito:
-        return {};
+    case SituacaoLeituraDeclaracao::Aceito: return {};
     case SituacaoLeituraDeclaracao::Vazio:
         return {QStringLiteral("Arquivo vazio. Não possui dados de Declaração.\nImportação cancelada."), atencao};
     case SituacaoLeituraDeclaracao::NaoEhArquivo:
@@ -609,8 +599,7 @@ MensagemRecusa MensagemLeituraDeclaracao(const LeituraDeclaracao &leitura, const
         return {QStringLiteral("Este arquivo não foi devidamente gerado.\nMarca no final do arquivo não encontrado.\n"
                                "Importação cancelada !"),
                 atencao};
-    case SituacaoLeituraDeclaracao::Recusado:
-        break;
+    case SituacaoLeituraDeclaracao::Recusado: break;
     }
     using namespace CodigoRecusaDeclaracao;
     QString motivo;
@@ -629,14 +618,14 @@ MensagemRecusa MensagemLeituraDeclaracao(const LeituraDeclaracao &leitura, const
         break;
     case FormatoInvalido: motivo = QStringLiteral("Registro com formato de dados invalido."); break;
     case ContribuinteNaoCadastrado:
-        motivo = QStringLiteral("Contribuinte com inscrição ") + leitura.inscricao
-            + QStringLiteral(" não encontrado.\nFavor cadastrar ou importar a FAC deste contribuinte antes de\n"
-                             "proceder com a importação da declaração.");
+        motivo = QStringLiteral("Contribuinte com inscrição ") + leitura.inscricao +
+                 QStringLiteral(" não encontrado.\nFavor cadastrar ou importar a FAC deste contribuinte antes de\n"
+                                "proceder com a importação da declaração.");
         break;
     case DeclaracaoJaCadastrada:
-        motivo = (opcoes.textoJaConstaSemAcento ? QStringLiteral("Ja consta") : QStringLiteral("Já consta"))
-            + QStringLiteral(" declaração para esta referência.\nSe mesmo assim deseja importar a declaração, "
-                             "primeiramente\nexclua a declaração previamente cadastrada.");
+        motivo = (opcoes.textoJaConstaSemAcento ? QStringLiteral("Ja consta") : QStringLiteral("Já consta")) +
+                 QStringLiteral(" declaração para esta referência.\nSe mesmo assim deseja importar a declaração, "
+                                "primeiramente\nexclua a declaração previamente cadastrada.");
         break;
     case CfopAntigoNaoPermitido: motivo = QStringLiteral("Formato de CFOP não permitido para esta data"); break;
     case CfopFormatosMisturados: motivo = QStringLiteral("Declaração com CFOP no formato antigo E atual.\n"); break;
@@ -645,12 +634,13 @@ MensagemRecusa MensagemLeituraDeclaracao(const LeituraDeclaracao &leitura, const
         break;
     case Registro02Repetido:
         motivo = QStringLiteral("A linha %1 do arquivo contém um registro do tipo 02 que não segue "
-                                "um registro do tipo 01.").arg(leitura.linha);
+                                "um registro do tipo 01.")
+                     .arg(leitura.linha);
         break;
     }
     const QString ref = leitura.referencia.mid(4, 2) + QLatin1Char('/') + leitura.referencia.left(4);
-    return {QStringLiteral("Declaração não importada !\n\n") + motivo + QStringLiteral("\n\nInscrição Estadual : ")
-                + leitura.inscricao + QStringLiteral("\nReferencia         : ") + ref
-                + QStringLiteral("\n\nImportação não efetuada !"),
+    return {QStringLiteral("Declaração não importada !\n\n") + motivo + QStringLiteral("\n\nInscrição Estadual : ") +
+                leitura.inscricao + QStringLiteral("\nReferencia         : ") + ref +
+                QStringLiteral("\n\nImportação não efetuada !"),
             atencao};
 }

@@ -85,8 +85,8 @@ struct OpcoesImportacaoDeclaracao {
 struct ConsultasDeclaracao {
     std::function<bool(const QString &inscricao)> contribuinteCadastrado;
     std::function<bool(const QString &inscricao, const QString &referencia)> declaracaoCadastrada;
-    std::function<bool(const QString &cfopAntigo)> cfopAntigoExiste;  // in Conversao_CFOP
-    std::function<bool(const QString &codigo)> operacaoExiste;         // in Operacao
+    std::function<bool(const QString &cfopAntigo)> cfopAntigoExiste; // in Conversao_CFOP
+    std::function<bool(const QString &codigo)> operacaoExiste;       // in Operacao
 };
 
 // Why a file is refused by the validation.
@@ -101,8 +101,8 @@ constexpr int ContribuinteNaoCadastrado = 7;
 constexpr int DeclaracaoJaCadastrada = 8;
 constexpr int CfopAntigoNaoPermitido = 9;
 constexpr int CfopFormatosMisturados = 10;
-constexpr int DeclaracaoRepetida = 11;   // the same inscrição and month twice in one file
-constexpr int Registro02Repetido = 12;   // a record 02 that does not follow its record 01
+constexpr int DeclaracaoRepetida = 11; // the same inscrição and month twice in one file
+constexpr int Registro02Repetido = 12; // a record 02 that does not follow its record 01
 }
 
 // One line of DeclCamp to store: the columns the record sets.
@@ -123,17 +123,17 @@ struct DeclaracaoLida {
 
 enum class SituacaoLeituraDeclaracao {
     Aceito,
-    Vazio,          // a file without any byte
-    NaoEhArquivo,   // its first line is not the first-line marker
-    Recusado,       // a validation code
-    SemMarcaFinal,  // every line passed, but the last-line marker was not found
+    Vazio,         // a file without any byte
+    NaoEhArquivo,  // its first line is not the first-line marker
+    Recusado,      // a validation code
+    SemMarcaFinal, // every line passed, but the last-line marker was not found
 };
 
 struct LeituraDeclaracao {
     SituacaoLeituraDeclaracao situacao = SituacaoLeituraDeclaracao::Aceito;
-    int codigo = 0;     // the validation code when refused
-    int linha = 0;      // the line it refers to (1 = the first-line marker)
-    QString inscricao;  // of the latest record 01 read
+    int codigo = 0;    // the validation code when refused
+    int linha = 0;     // the line it refers to (1 = the first-line marker)
+    QString inscricao; // of the latest record 01 read
     QString referencia;
     std::vector<DeclaracaoLida> declaracoes; // when accepted, in file order
 };

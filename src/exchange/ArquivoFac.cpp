@@ -36,62 +36,96 @@ QString valorDoItem(const RegistroFac &registro, const ItemFac &item)
     return QString();
 }
 
-QString numeroItem(int n)
-{
-    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-}
+QString numeroItem(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
 // What a text reads back as once written in Windows-1252.
-QString comoGravado(const QString &texto)
-{
-    return Windows1252::decodifica(Windows1252::codifica(texto));
-}
+QString comoGravado(const QString &texto) { return Windows1252::decodifica(Windows1252::codifica(texto)); }
 
 } // namespace
 
 const std::vector<ItemFac> &ItensContribuinteFac()
 {
     static const std::vector<ItemFac> itens = {
-        {1, "Nu_cpf_cgc_contrib", F::Armazenado},       {2, "Nu_inscricao_estadual", F::Armazenado},
-        {3, "No_contribuinte", F::Texto},               {4, "No_fantasia", F::Texto},
-        {5, "Co_regiao_fiscal", F::Armazenado},         {6, "Co_tipo_estab", F::Armazenado},
-        {7, "Co_natureza_juridica", F::Armazenado},     {8, "Nu_junta_comercial", F::Armazenado},
-        {9, "Va_capital_social", F::Armazenado},        {10, "Co_ativ_economica", F::Armazenado},
-        {11, "Sg_tipo_logradouro", F::Armazenado},      {12, "No_logradouro", F::Texto},
-        {13, "Ed_numero", F::Armazenado},               {14, "Ed_complemento", F::Texto},
-        {15, "No_bairro", F::Texto},                    {16, "Co_cep", F::Armazenado},
-        {17, "No_distrito", F::Texto},                  {18, "No_municipio", F::Texto},
-        {19, "sg_uf", F::Armazenado},                   {20, "Nu_ddd", F::Armazenado},
-        {21, "Nu_tel", F::Armazenado},                  {22, "Nu_fax", F::Armazenado},
-        {23, "Co_email", F::Texto},                     {24, "Nu_alvara", F::Armazenado},
-        {25, "Nu_area_utilizada", F::Armazenado},       {26, "Co_qualificacao_predio", F::Armazenado},
-        {27, "No_endereco_corresp", F::Texto},          {28, "No_bairro_corresp", F::Texto},
-        {29, "Co_cep_corresp", F::Armazenado},          {30, "No_distrito_corresp", F::Texto},
-        {31, "No_municipio_corresp", F::Texto},         {32, "Sg_uf_corresp", F::Armazenado},
-        {33, "Nu_ddd_corresp", F::Armazenado},          {34, "Nu_tel_corresp", F::Armazenado},
-        {35, "Nu_fax_corresp", F::Armazenado},          {36, "Co_email_corresp", F::Texto},
-        {37, "da_inicio_ativ", F::Armazenado},          {38, "Nu_cpf_cgc_contador", F::Armazenado},
-        {39, "Nu_crc_contador", F::Texto},              {40, "No_contador", F::Texto},
-        {41, "No_endereco_contador", F::Texto},         {42, "No_bairro_contador", F::Texto},
-        {43, "Co_cep_contador", F::Armazenado},         {44, "No_distrito_contador", F::Texto},
-        {45, "No_municipio_contador", F::Texto},        {46, "Sg_uf_contador", F::Armazenado},
-        {47, "Nu_ddd_contador", F::Armazenado},         {48, "Nu_tel_contador", F::Armazenado},
-        {49, "Nu_fax_contador", F::Armazenado},         {50, "Co_email_contador", F::Texto},
-        {51, "In_livro_contador", F::Armazenado},       {52, "In_contador_empregado", F::Armazenado},
-        {53, "da_inicio_escrituracao", F::Armazenado},  {54, "Da_fim_escrituracao", F::Armazenado},
-        {55, "Flg_valid", F::ConstanteN},               {56, "Flg_gera", F::ConstanteN},
-        {57, "Flg_atveco_regenq", F::Indicador},        {58, "Flg_natjur_regenq", F::Indicador},
-        {59, "Flg_atveco_natjur", F::Indicador},        {60, "Flg_natjur_regpag", F::Indicador},
-        {61, "Flg_natjur_tipest", F::Indicador},        {62, "Flg_natjur_tippes", F::Indicador},
-        {64, "Co_regime_pagam", F::Armazenado},         {65, "Co_regime_enquadram", F::Armazenado},
-        {66, "Flg_atveco_regpag", F::Indicador},        {91, "nu_cpf_responsavel", F::Armazenado},
-        {95, "no_local_responsavel", F::Texto},         {96, "Co_municipio", F::Armazenado},
-        {97, "co_condicao_contribuinte", F::Armazenado}, {98, "Co_doc_propriedade", F::Armazenado},
-        {99, "nu_doc_propriedade", F::Armazenado},      {100, "da_final_contr_arrend", F::Armazenado},
-        {101, "nu_area_total", F::Armazenado},          {102, "nu_area_arrendada", F::Armazenado},
-        {103, "nu_area_cultivo", F::Armazenado},        {104, "nu_area_pasto", F::Armazenado},
-        {105, "nu_area_outro_estado", F::Armazenado},   {106, "nu_cpf_proprietario_rural", F::Armazenado},
-        {107, "no_proprietario_rural", F::Armazenado},  {108, "co_atv_secundaria", F::Armazenado},
+        {1, "Nu_cpf_cgc_contrib", F::Armazenado},
+        {2, "Nu_inscricao_estadual", F::Armazenado},
+        {3, "No_contribuinte", F::Texto},
+        {4, "No_fantasia", F::Texto},
+        {5, "Co_regiao_fiscal", F::Armazenado},
+        {6, "Co_tipo_estab", F::Armazenado},
+        {7, "Co_natureza_juridica", F::Armazenado},
+        {8, "Nu_junta_comercial", F::Armazenado},
+        {9, "Va_capital_social", F::Armazenado},
+        {10, "Co_ativ_economica", F::Armazenado},
+        {11, "Sg_tipo_logradouro", F::Armazenado},
+        {12, "No_logradouro", F::Texto},
+        {13, "Ed_numero", F::Armazenado},
+        {14, "Ed_complemento", F::Texto},
+        {15, "No_bairro", F::Texto},
+        {16, "Co_cep", F::Armazenado},
+        {17, "No_distrito", F::Texto},
+        {18, "No_municipio", F::Texto},
+        {19, "sg_uf", F::Armazenado},
+        {20, "Nu_ddd", F::Armazenado},
+        {21, "Nu_tel", F::Armazenado},
+        {22, "Nu_fax", F::Armazenado},
+        {23, "Co_email", F::Texto},
+        {24, "Nu_alvara", F::Armazenado},
+        {25, "Nu_area_utilizada", F::Armazenado},
+        {26, "Co_qualificacao_predio", F::Armazenado},
+        {27, "No_endereco_corresp", F::Texto},
+        {28, "No_bairro_corresp", F::Texto},
+        {29, "Co_cep_corresp", F::Armazenado},
+        {30, "No_distrito_corresp", F::Texto},
+        {31, "No_municipio_corresp", F::Texto},
+        {32, "Sg_uf_corresp", F::Armazenado},
+        {33, "Nu_ddd_corresp", F::Armazenado},
+        {34, "Nu_tel_corresp", F::Armazenado},
+        {35, "Nu_fax_corresp", F::Armazenado},
+        {36, "Co_email_corresp", F::Texto},
+        {37, "da_inicio_ativ", F::Armazenado},
+        {38, "Nu_cpf_cgc_contador", F::Armazenado},
+        {39, "Nu_crc_contador", F::Texto},
+        {40, "No_contador", F::Texto},
+        {41, "No_endereco_contador", F::Texto},
+        {42, "No_bairro_contador", F::Texto},
+        {43, "Co_cep_contador", F::Armazenado},
+        {44, "No_distrito_contador", F::Texto},
+        {45, "No_municipio_contador", F::Texto},
+        {46, "Sg_uf_contador", F::Armazenado},
+        {47, "Nu_ddd_contador", F::Armazenado},
+        {48, "Nu_tel_contador", F::Armazenado},
+        {49, "Nu_fax_contador", F::Armazenado},
+        {50, "Co_email_contador", F::Texto},
+        {51, "In_livro_contador", F::Armazenado},
+        {52, "In_contador_empregado", F::Armazenado},
+        {53, "da_inicio_escrituracao", F::Armazenado},
+        {54, "Da_fim_escrituracao", F::Armazenado},
+        {55, "Flg_valid", F::ConstanteN},
+        {56, "Flg_gera", F::ConstanteN},
+        {57, "Flg_atveco_regenq", F::Indicador},
+        {58, "Flg_natjur_regenq", F::Indicador},
+        {59, "Flg_atveco_natjur", F::Indicador},
+        {60, "Flg_natjur_regpag", F::Indicador},
+        {61, "Flg_natjur_tipest", F::Indicador},
+        {62, "Flg_natjur_tippes", F::Indicador},
+        {64, "Co_regime_pagam", F::Armazenado},
+        {65, "Co_regime_enquadram", F::Armazenado},
+        {66, "Flg_atveco_regpag", F::Indicador},
+        {91, "nu_cpf_responsavel", F::Armazenado},
+        {95, "no_local_responsavel", F::Texto},
+        {96, "Co_municipio", F::Armazenado},
+        {97, "co_condicao_contribuinte", F::Armazenado},
+        {98, "Co_doc_propriedade", F::Armazenado},
+        {99, "nu_doc_propriedade", F::Armazenado},
+        {100, "da_final_contr_arrend", F::Armazenado},
+        {101, "nu_area_total", F::Armazenado},
+        {102, "nu_area_arrendada", F::Armazenado},
+        {103, "nu_area_cultivo", F::Armazenado},
+        {104, "nu_area_pasto", F::Armazenado},
+        {105, "nu_area_outro_estado", F::Armazenado},
+        {106, "nu_cpf_proprietario_rural", F::Armazenado},
+        {107, "no_proprietario_rural", F::Armazenado},
+        {108, "co_atv_secundaria", F::Armazenado},
     };
     return itens;
 }
@@ -99,17 +133,28 @@ const std::vector<ItemFac> &ItensContribuinteFac()
 const std::vector<ItemFac> &ItensSocioFac()
 {
     static const std::vector<ItemFac> itens = {
-        {67, "Cpf_cgc_contribuinte", F::Armazenado},      {68, "Nu_sequencial", F::Armazenado},
-        {69, "Cpf_cgc_socio", F::Armazenado},             {70, "Co_cargo_socio", F::Armazenado},
-        {71, "Nu_rg_socio", F::Texto},                    {72, "Sg_rg_orgao", F::Texto},
-        {73, "Sg_rg_uf", F::Armazenado},                  {74, "No_socio", F::Texto},
-        {75, "No_endereco_socio", F::Texto},              {76, "No_bairro_socio", F::Texto},
-        {77, "Co_cep_socio", F::Armazenado},              {78, "No_distrito_socio", F::Texto},
-        {79, "No_municipio_socio", F::Texto},             {80, "Sg_uf_socio", F::Armazenado},
-        {81, "Nu_ddd_socio", F::Armazenado},              {82, "Nu_tel_socio", F::Armazenado},
-        {83, "Nu_fax_socio", F::Armazenado},              {84, "Co_email_socio", F::Texto},
-        {85, "Pe_part_societaria", F::Armazenado},        {86, "Da_inicio_part_societaria", F::Armazenado},
-        {87, "Da_fim_part_societaria", F::Armazenado},    {88, "Flg_natjur_cargo", F::Indicador},
+        {67, "Cpf_cgc_contribuinte", F::Armazenado},
+        {68, "Nu_sequencial", F::Armazenado},
+        {69, "Cpf_cgc_socio", F::Armazenado},
+        {70, "Co_cargo_socio", F::Armazenado},
+        {71, "Nu_rg_socio", F::Texto},
+        {72, "Sg_rg_orgao", F::Texto},
+        {73, "Sg_rg_uf", F::Armazenado},
+        {74, "No_socio", F::Texto},
+        {75, "No_endereco_socio", F::Texto},
+        {76, "No_bairro_socio", F::Texto},
+        {77, "Co_cep_socio", F::Armazenado},
+        {78, "No_distrito_socio", F::Texto},
+        {79, "No_municipio_socio", F::Texto},
+        {80, "Sg_uf_socio", F::Armazenado},
+        {81, "Nu_ddd_socio", F::Armazenado},
+        {82, "Nu_tel_socio", F::Armazenado},
+        {83, "Nu_fax_socio", F::Armazenado},
+        {84, "Co_email_socio", F::Texto},
+        {85, "Pe_part_societaria", F::Armazenado},
+        {86, "Da_inicio_part_societaria", F::Armazenado},
+        {87, "Da_fim_part_societaria", F::Armazenado},
+        {88, "Flg_natjur_cargo", F::Indicador},
     };
     return itens;
 }
@@ -121,7 +166,8 @@ QString TrocaAspas(const QString &texto)
 
 bool IndicadorFac(const QString &valor)
 {
-    return valor == QLatin1String("1") || valor == QLatin1String("S") || valor.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return valor == QLatin1String("1") || valor == QLatin1String("S") ||
+           valor.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 QString NomeArquivoFac(const QString &cpfCnpj, const QString &sequencial)
@@ -132,8 +178,8 @@ QString NomeArquivoFac(const QString &cpfCnpj, const QString &sequencial)
     const bool cpf = doc.size() == 11;
     if (!documento.match(doc).hasMatch() || (cpf && !sequencia.match(sequencial).hasMatch()))
         throw Erro(NumeroErro::NomeArquivoInvalido,
-                   QStringLiteral("CPF/CNPJ ou sequencial inválido para o nome do arquivo: ") + cpfCnpj
-                       + QLatin1Char(' ') + sequencial);
+                   QStringLiteral("CPF/CNPJ ou sequencial inválido para o nome do arquivo: ") + cpfCnpj +
+                       QLatin1Char(' ') + sequencial);
     return QLatin1Char('F') + doc + (cpf ? QLatin1Char('_') + sequencial : QString()) + QStringLiteral(".txt");
 }
 
@@ -195,8 +241,8 @@ LeituraFac LeArquivoFac(const QByteArray &bytes)
         }
         verificado += textos[i];
     }
-    if (controle != textos.size() - 1
-        || AparaBrancos(textos[controle].mid(3)) != AparaBrancos(CalculaCodigoControle(verificado))) {
+    if (controle != textos.size() - 1 ||
+        AparaBrancos(textos[controle].mid(3)) != AparaBrancos(CalculaCodigoControle(verificado))) {
         r.situacao = SituacaoLeituraFac::Alterado;
         r.linha = controle < 0 ? int(textos.size()) : controle + 1;
         return r;

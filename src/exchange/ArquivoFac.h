@@ -48,15 +48,15 @@ using TabelaItensFac = std::array<QString, ItensFac>;
 
 enum class SituacaoLeituraFac {
     Aceito,
-    NaoEhArquivo,   // empty, or its first line is not the marker
-    Alterado,       // the check code does not match, or the control line is missing or not last
-    LinhaInvalida,  // a line that is not one quoted text, or an item number that is not 000 to 109
+    NaoEhArquivo,  // empty, or its first line is not the marker
+    Alterado,      // the check code does not match, or the control line is missing or not last
+    LinhaInvalida, // a line that is not one quoted text, or an item number that is not 000 to 109
 };
 
 struct LeituraFac {
     SituacaoLeituraFac situacao = SituacaoLeituraFac::Aceito;
-    int linha = 0;                     // the line at fault (1 = the marker)
-    TabelaItensFac contribuinte;       // the items as they stood at the first partner (or at the end)
+    int linha = 0;                      // the line at fault (1 = the marker)
+    TabelaItensFac contribuinte;        // the items as they stood at the first partner (or at the end)
     std::vector<TabelaItensFac> socios; // the items as they stood at the end of each partner block
 };
 

@@ -69,7 +69,8 @@ void Exportacao::preparaPastas()
             continue;
         try {
             if (!QFileInfo(anterior).isDir() && !programa.mkpath(anterior))
-                throw Erro(NumeroErro::CaminhoNaoEncontrado, QStringLiteral("Não foi possível criar a pasta ") + anterior);
+                throw Erro(NumeroErro::CaminhoNaoEncontrado,
+                           QStringLiteral("Não foi possível criar a pasta ") + anterior);
             MoveArquivo(arquivo.filePath(), JuntaCaminho(anterior, arquivo.fileName()));
         } catch (const std::exception &e) {
             falha(descricaoDe(e));
@@ -80,8 +81,8 @@ void Exportacao::preparaPastas()
 void Exportacao::exportaFacs(const EscopoBanco &banco)
 {
     const Registros chaves = banco.consulta(QStringLiteral("SELECT Nu_cpf_cgc_contrib, Nu_sequencial FROM CONTRIB"));
-    const OpcoesEscritaFac opcoes{banco.consulta(QStringLiteral("SELECT * FROM CONTRIB LIMIT 0")).colunas()
-                                  == ColunasContribuinteCompleto};
+    const OpcoesEscritaFac opcoes{banco.consulta(QStringLiteral("SELECT * FROM CONTRIB LIMIT 0")).colunas() ==
+                                  ColunasContribuinteCompleto};
     std::set<QString> nomes;
     for (Registros r = chaves; !r.eof(); r.proximo()) {
         try {
@@ -138,8 +139,8 @@ ResultadoExportacaoTodos Exportacao::executa()
 
 QString MensagemFalhaExportacao(const QString &descricao)
 {
-    return QStringLiteral("Ocorreu o seguinte erro durante\na recuperação dos dados.\n\n") + descricao
-        + QStringLiteral("\n\nTodavia, a instalação continua.");
+    return QStringLiteral("Ocorreu o seguinte erro durante\na recuperação dos dados.\n\n") + descricao +
+           QStringLiteral("\n\nTodavia, a instalação continua.");
 }
 
 ResultadoExportacaoTodos ExportaTodosDados(const AcompanhamentoExportacao &acompanhamento)

@@ -9,15 +9,15 @@
 #include <functional>
 
 struct ResultadoExportacaoTodos {
-    int facs = 0;         // FAC files written
-    int declaracoes = 0;  // declaration files written
-    int contagem = 0;     // rows handed to a writer, written or not
-    QStringList falhas;   // one message per failure, in order
+    int facs = 0;        // FAC files written
+    int declaracoes = 0; // declaration files written
+    int contagem = 0;    // rows handed to a writer, written or not
+    QStringList falhas;  // one message per failure, in order
     bool semFalhas() const { return falhas.isEmpty(); }
 };
 
 struct AcompanhamentoExportacao {
-    std::function<void(int contagem)> contagem;        // at every 10th FAC and every 100th row after
+    std::function<void(int contagem)> contagem;         // at every 10th FAC and every 100th row after
     std::function<void(const QString &mensagem)> falha; // each failure as it happens
 };
 

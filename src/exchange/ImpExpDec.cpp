@@ -46,20 +46,20 @@ void gravaLinha(const EscopoBanco &banco, const QString &inscricao, const QStrin
         QStringList atualiza;
         for (const QString &c : std::as_const(colunas))
             atualiza << c + QStringLiteral(" = excluded.") + c;
-        banco.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, ")
-                          + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?, ?")
-                          + QStringLiteral(", ?").repeated(colunas.size())
-                          + QStringLiteral(") ON CONFLICT (Co_Inscricao, Da_Declaracao, Co_Operacao) DO UPDATE SET ")
-                          + atualiza.join(QStringLiteral(", ")),
+        banco.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, ") +
+                          colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?, ?") +
+                          QStringLiteral(", ?").repeated(colunas.size()) +
+                          QStringLiteral(") ON CONFLICT (Co_Inscricao, Da_Declaracao, Co_Operacao) DO UPDATE SET ") +
+                          atualiza.join(QStringLiteral(", ")),
                       QVariantList{inscricao, referencia, codigo} + valores);
         return;
     }
     QStringList atribui;
     for (const QString &c : std::as_const(colunas))
         atribui << c + QStringLiteral(" = ?");
-    const qint64 alteradas = banco.executa(QStringLiteral("UPDATE DeclCamp SET ") + atribui.join(QStringLiteral(", "))
-                                               + QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
-                                                                "AND Co_Operacao = ?"),
+    const qint64 alteradas = banco.executa(QStringLiteral("UPDATE DeclCamp SET ") + atribui.join(QStringLiteral(", ")) +
+                                               QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
+                                                              "AND Co_Operacao = ?"),
                                            valores + QVariantList{inscricao, referencia, codigo});
     if (alteradas == 0)
         throw Erro(NumeroErro::SemRegistroAtual,
@@ -72,8 +72,8 @@ void insereCabecalho(const EscopoBanco &banco, const CabecalhoDeclaracao &c, boo
                                  "vl_tributado_final, vl_ntributado_final, Co_Receita, In_Gerado, In_Reservado, "
                                  "dt_inventario_inicial, vl_tributado_inicial, vl_ntributado_inicial, "
                                  "In_Retificadora) VALUES (?, ?, ?, ?, ?, ?, 0, 'N', ?, ?, ?, ?)"),
-                  {c.inscricao, c.referencia, c.dtInventarioFinal, c.vlTributadoFinal, c.vlNTributadoFinal,
-                   c.coReceita, c.dtInventarioInicial, c.vlTributadoInicial, c.vlNTributadoInicial, c.inRetificadora});
+                  {c.inscricao, c.referencia, c.dtInventarioFinal, c.vlTributadoFinal, c.vlNTributadoFinal, c.coReceita,
+                   c.dtInventarioInicial, c.vlTributadoInicial, c.vlNTributadoInicial, c.inRetificadora});
     if (todasAsLinhas)
         banco.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao) "
                                      "SELECT ?, ?, Co_Operacao FROM Operacao"),
@@ -133,10 +133,11 @@ DeclaracaoTroca LeDeclaracaoDoBanco(const EscopoBanco &banco, const QString &ins
         d.linhas.push_back({r.texto(0), r.texto(1), {r.numero(2), r.numero(3), r.numero(4), r.numero(5), r.numero(6)}});
 
     if (TabelaExiste(QStringLiteral("Garantido")))
-        for (Registros r = banco.consulta(QStringLiteral("SELECT Nu_Guia_Lancamento, Nu_Parcela, Co_Receita, Co_TipoGiam, "
-                                                         "Va_Principal FROM Garantido WHERE Co_Inscricao = ? AND "
-                                                         "Da_Declaracao = ? ORDER BY Nu_Guia_Lancamento, Nu_Parcela"),
-                                          {inscricao, referencia});
+        for (Registros r =
+                 banco.consulta(QStringLiteral("SELECT Nu_Guia_Lancamento, Nu_Parcela, Co_Receita, Co_TipoGiam, "
+                                               "Va_Principal FROM Garantido WHERE Co_Inscricao = ? AND "
+                                               "Da_Declaracao = ? ORDER BY Nu_Guia_Lancamento, Nu_Parcela"),
+                                {inscricao, referencia});
              !r.eof(); r.proximo())
             d.guias.push_back({r.texto(0), r.texto(1), r.texto(2), r.texto(3), r.numero(4)});
     return d;
@@ -173,7 +174,8 @@ ConsultasDeclaracao ConsultasDoBanco(const EscopoBanco &banco)
 {
     ConsultasDeclaracao c;
     c.contribuinteCadastrado = [&banco](const QString &inscricao) {
-        return conta(banco, QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_inscricao_estadual = ?"), {inscricao});
+        return conta(banco, QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_inscricao_estadual = ?"),
+                     {inscricao});
     };
     c.declaracaoCadastrada = [&banco](const QString &inscricao, const QString &referencia) {
         return conta(banco, QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
@@ -200,8 +202,8 @@ void GravaDeclaracoesLidas(const EscopoBanco &banco, const std::vector<Declaraca
             if (l.agrupado)
                 SomaCfopAgrupado(banco, l.cfopAntigo, inscricao, referencia, l.valores);
             else
-                gravaLinha(banco, inscricao, referencia, l.codigo.isEmpty() ? ConverteCfop(banco, l.cfopAntigo) : l.codigo,
-                           l, !opcoes.todasAsLinhas);
+                gravaLinha(banco, inscricao, referencia,
+                           l.codigo.isEmpty() ? ConverteCfop(banco, l.cfopAntigo) : l.codigo, l, !opcoes.todasAsLinhas);
         }
         for (const GuiaDeclaracao &g : d.guias)
             gravaGuia(banco, inscricao, referencia, g);

@@ -40,7 +40,7 @@ void GravaDeclaracoesLidas(const EscopoBanco &banco, const std::vector<Declaraca
 
 // Outcome of reading and storing one file, for the window to show.
 struct ImportacaoDeclaracao {
-    LeituraDeclaracao leitura;                          // refused or accepted
+    LeituraDeclaracao leitura;                           // refused or accepted
     std::vector<std::pair<QString, QString>> importadas; // inscrição and reference of each stored declaration
 };
 

@@ -88,8 +88,8 @@ const QString Sim = QStringLiteral("S");
 QString indicador(bool v) { return v ? Sim : QStringLiteral("N"); }
 
 // A yes/no of the rule queries, false while either code is missing.
-bool compativel(const TabelaItensFac &e, int guarda1, int guarda2, const char *tabela, const char *coluna1,
-                int item1, const char *coluna2, int item2)
+bool compativel(const TabelaItensFac &e, int guarda1, int guarda2, const char *tabela, const char *coluna1, int item1,
+                const char *coluna2, int item2)
 {
     if (e[size_t(guarda1)].isEmpty() || e[size_t(guarda2)].isEmpty())
         return false;
@@ -106,9 +106,9 @@ void blanqueiaDesconhecido(TabelaItensFac &e, int item, const char *tabela, cons
 
 void insere(const EscopoBanco &banco, const char *tabela, const QStringList &colunas, const QVariantList &valores)
 {
-    banco.executa(QStringLiteral("INSERT INTO ") + QLatin1String(tabela) + QStringLiteral(" (")
-                      + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                      + QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
+    banco.executa(QStringLiteral("INSERT INTO ") + QLatin1String(tabela) + QStringLiteral(" (") +
+                      colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                      QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
                   valores);
 }
 
@@ -197,7 +197,8 @@ QString MensagemLeituraFac(SituacaoLeituraFac situacao)
 {
     switch (situacao) {
     case SituacaoLeituraFac::Aceito: return QString();
-    case SituacaoLeituraFac::NaoEhArquivo: return QStringLiteral("Este arquivo não é de Importação e Exportação de FAC");
+    case SituacaoLeituraFac::NaoEhArquivo:
+        return QStringLiteral("Este arquivo não é de Importação e Exportação de FAC");
     case SituacaoLeituraFac::Alterado:
     case SituacaoLeituraFac::LinhaInvalida: break;
     }
@@ -232,12 +233,12 @@ void ImportaFAC(const QString &pasta, bool mostraMsg, frmAbreContribuinte *lista
         return; // reported by ProximoSequencial
     if (sequencial.toInt() > 1) {
         if (documento.size() == TamanhoCNPJ) {
-            MsgBox(QStringLiteral("Contribuinte Pessoa Jurídica (CNPJ) já cadastrado.\nImportação cancelada."), vbOKOnly,
-                   TituloAtencaoTroca);
+            MsgBox(QStringLiteral("Contribuinte Pessoa Jurídica (CNPJ) já cadastrado.\nImportação cancelada."),
+                   vbOKOnly, TituloAtencaoTroca);
             return;
         }
-        if (MsgBox(QStringLiteral("Já existe FAC com este CPF.\nIncluir outra FAC ?"), vbYesNo, TituloAtencaoTroca)
-            == vbNo)
+        if (MsgBox(QStringLiteral("Já existe FAC com este CPF.\nIncluir outra FAC ?"), vbYesNo, TituloAtencaoTroca) ==
+            vbNo)
             return;
     }
     try {

@@ -59,8 +59,7 @@ class Importacao {
 public:
     Importacao(const QString &pasta, const OpcoesImportacaoTodos &o, const AcompanhamentoImportacao &a)
         : m_pasta(pasta), m_opcoes(o), m_acompanha(a)
-    {
-    }
+    {}
     ResultadoImportacaoTodos executa();
 
 private:
@@ -69,8 +68,7 @@ private:
         QDir pasta(m_pasta);
         pasta.setNameFilters({padrao});
         QFileInfoList lista;
-        for (const QFileInfo &f :
-             pasta.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QFileInfo &f : pasta.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name))
             if (!f.isSymLink())
                 lista << f;
         return lista;
@@ -122,8 +120,8 @@ void Importacao::erroAoGravar(const QFileInfo &arquivo, const std::exception &e)
 {
     const ErroInfo info = infoDe(e);
     const QString texto =
-        MensagemErroImportacaoTodos(arquivo.fileName() + QStringLiteral("\r\n") + QString::number(info.numero)
-                                    + QStringLiteral(" - ") + info.descricao);
+        MensagemErroImportacaoTodos(arquivo.fileName() + QStringLiteral("\r\n") + QString::number(info.numero) +
+                                    QStringLiteral(" - ") + info.descricao);
     if (!erroDoArquivo(info))
         throw FimDaImportacao{texto};
     recusa(arquivo, texto);

@@ -33,7 +33,7 @@ struct ResultadoImportacaoTodos {
     int declaracoes = 0; // declaration files read and stored
     int contagem = 0;    // exchange files processed (those starting with their marker)
     std::vector<ArquivoRecusado> recusados;
-    QString erro;        // what ended a failed run
+    QString erro; // what ended a failed run
     bool aplicada() const { return fim == FimImportacaoTodos::Concluida; }
 };
 

@@ -14,9 +14,9 @@ void ExportaTodosNaSaida()
 {
     frmExpTodos janela(frmPrincipal::instancia());
     janela.Form_Load();
-    janela.ui.Label2->setText(QStringLiteral("Os dados foram exportados para arquivos de texto, no diretorio ")
-                              + PastaPrograma()
-                              + QStringLiteral("/Export , Para sua maior segurança copie estes arquivos para disquete !"));
+    janela.ui.Label2->setText(
+        QStringLiteral("Os dados foram exportados para arquivos de texto, no diretorio ") + PastaPrograma() +
+        QStringLiteral("/Export , Para sua maior segurança copie estes arquivos para disquete !"));
     janela.ui.cmd_Continua->setText(QStringLiteral("Exportação Concluida !"));
     janela.exec();
 }

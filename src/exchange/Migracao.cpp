@@ -41,8 +41,8 @@ void renomeia(const QString &de, const QString &para)
 void interrompida(const QString &motivo)
 {
     DefinePonteiro(Ponteiro::Padrao);
-    MsgBox(motivo + QStringLiteral("\n\nA instalação foi interrompida. Os dados da versão anterior continuam em ")
-               + CaminhoBanco() + QStringLiteral(" e nenhum dado foi alterado."),
+    MsgBox(motivo + QStringLiteral("\n\nA instalação foi interrompida. Os dados da versão anterior continuam em ") +
+               CaminhoBanco() + QStringLiteral(" e nenhum dado foi alterado."),
            vbExclamation | vbOKOnly, TituloAtencao);
 }
 
@@ -52,8 +52,9 @@ void copiaIndices(const EscopoBanco &copia, const QString &antigo)
     EscopoBanco origem(antigo, ModoBanco::Leitura);
     for (Registros r = origem.consulta(QStringLiteral("SELECT da_indice, va_indice, tx_indice FROM INDICE")); !r.eof();
          r.proximo())
-        copia.executa(QStringLiteral("INSERT OR REPLACE INTO INDICE (da_indice, va_indice, tx_indice) VALUES (?, ?, ?)"),
-                      {r.valor(0), r.valor(1), r.valor(2)});
+        copia.executa(
+            QStringLiteral("INSERT OR REPLACE INTO INDICE (da_indice, va_indice, tx_indice) VALUES (?, ?, ?)"),
+            {r.valor(0), r.valor(1), r.valor(2)});
 }
 
 } // namespace
@@ -87,10 +88,10 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
         exportacao.Form_Load();
         exportados = exportacao.resultado;
         // Rows that did not reach their files would be lost: the old file stays in use.
-        exportacao.ui.Label2->setText(exportados.semFalhas()
-                                          ? QStringLiteral("Dados Exportados com Sucesso !")
-                                          : QStringLiteral("A exportação dos dados teve %1 falha(s).")
-                                                .arg(exportados.falhas.size()));
+        exportacao.ui.Label2->setText(
+            exportados.semFalhas()
+                ? QStringLiteral("Dados Exportados com Sucesso !")
+                : QStringLiteral("A exportação dos dados teve %1 falha(s).").arg(exportados.falhas.size()));
         exportacao.exec();
     }
     if (!exportados.semFalhas()) {

@@ -24,13 +24,12 @@ void frmImpTodos::Form_Load()
         cancelada = true;
         if (MsgBox(QStringLiteral("Será feita a importação das FAC's e das DECLARAÇÕES, para o Pelmora.!\n"
                                   "Esta operação vai apagar todos os dados lançados no pelmora.\nDeseja continuar ?"),
-                   vbOKCancel, QStringLiteral("Fazer importação de Dados"))
-            == vbCancel) {
+                   vbOKCancel, QStringLiteral("Fazer importação de Dados")) == vbCancel) {
             mostraDesfecho();
             return;
         }
-        const int origem = MsgBox(QStringLiteral("A pasta de origem dos arquivos é ") + PastaPrograma()
-                                      + QStringLiteral("/Export .\nDeseja fazer a importação apartir desta pasta ?"),
+        const int origem = MsgBox(QStringLiteral("A pasta de origem dos arquivos é ") + PastaPrograma() +
+                                      QStringLiteral("/Export .\nDeseja fazer a importação apartir desta pasta ?"),
                                   vbYesNoCancel, QStringLiteral("Pasta Origem"));
         if (origem == vbNo)
             pasta = SelecionaPasta(ModoPasta::Pasta);
@@ -70,9 +69,9 @@ void frmImpTodos::mostraDesfecho()
         ui.Label1->setText(QStringLiteral("A importação não foi concluída.") + nadaAlterado);
         ocorrencias << resultado.erro;
     } else if (resultado.fim == FimImportacaoTodos::Recusada) {
-        ui.Label1->setText(QStringLiteral("Importação não efetuada: %1 arquivo(s) recusado(s).")
-                               .arg(resultado.recusados.size())
-                           + nadaAlterado);
+        ui.Label1->setText(
+            QStringLiteral("Importação não efetuada: %1 arquivo(s) recusado(s).").arg(resultado.recusados.size()) +
+            nadaAlterado);
     }
     if (!resultado.aplicada() && !cancelada) {
         for (const ArquivoRecusado &r : resultado.recusados)
@@ -82,7 +81,8 @@ void frmImpTodos::mostraDesfecho()
                            .arg(resultado.facs)
                            .arg(resultado.declaracoes);
     }
-    ui.txtOcorrencias->setPlainText(ocorrencias.join(QStringLiteral("\n\n")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    ui.txtOcorrencias->setPlainText(
+        ocorrencias.join(QStringLiteral("\n\n")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     ui.txtOcorrencias->setVisible(!ocorrencias.isEmpty());
 }
 

@@ -35,8 +35,7 @@ QString perguntaNovaTentativa(int32_t numero)
         return QStringLiteral("Não existe disco na unidade escolhida.") + QuebraLinha + TentarNovamente;
     case NumeroErro::PermissaoNegada:
         return QStringLiteral("O disco está protegido contra gravação.") + QuebraLinha + TentarNovamente;
-    default:
-        return QString();
+    default: return QString();
     }
 }
 
@@ -72,13 +71,9 @@ bool PerguntaAchados(const std::vector<AchadoFac> &achados, const std::function<
             continue;
         }
         switch (MsgBox(achado.texto, vbYesNoCancel | vbDefaultButton1, achado.titulo)) {
-        case vbYes:
-            abre(achado.destino);
-            return false;
-        case vbNo:
-            break;
-        default:
-            return false;
+        case vbYes: abre(achado.destino); return false;
+        case vbNo: break;
+        default: return false;
         }
     }
     return semErro;
@@ -123,10 +118,10 @@ void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consulta
         const QString sequencial = lista.SequencialSelecionado();
         const FacLida fac = LeFac(chave, sequencial);
 
-        if (fac.contrib.texto(QStringLiteral("Flg_valid")) != QLatin1String("S")
-            && !FacCompletaSemErro(lista, consultas)) {
-            MsgBox(QStringLiteral("A FAC não pode ser gerada") + QuebraLinha
-                       + QStringLiteral("enquanto não for consistida com sucesso."),
+        if (fac.contrib.texto(QStringLiteral("Flg_valid")) != QLatin1String("S") &&
+            !FacCompletaSemErro(lista, consultas)) {
+            MsgBox(QStringLiteral("A FAC não pode ser gerada") + QuebraLinha +
+                       QStringLiteral("enquanto não for consistida com sucesso."),
                    vbOKOnly, Atencao);
             return;
         }
@@ -137,8 +132,8 @@ void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consulta
         // Whatever the file could not hold is refused before the user is asked anything more.
         const std::optional<QString> nome = NomeDisqueteFac(fac);
         if (!nome) {
-            MsgBox(QStringLiteral("O CPF/CNPJ ou o sequencial desta FAC não forma um nome de arquivo válido.")
-                       + QuebraLinha + QStringLiteral("O arquivo não foi gerado."),
+            MsgBox(QStringLiteral("O CPF/CNPJ ou o sequencial desta FAC não forma um nome de arquivo válido.") +
+                       QuebraLinha + QStringLiteral("O arquivo não foi gerado."),
                    vbOKOnly, Atencao);
             return;
         }
@@ -152,10 +147,9 @@ void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consulta
         if (pasta.isEmpty())
             return;
         const QString caminho = JuntaCaminho(pasta, *nome);
-        if (QFileInfo::exists(caminho)
-            && MsgBox(QStringLiteral("Arquivo ") + caminho + QStringLiteral(" já existe. Sobrescrever ?"),
-                      vbYesNo | vbDefaultButton2, Atencao)
-                   != vbYes)
+        if (QFileInfo::exists(caminho) &&
+            MsgBox(QStringLiteral("Arquivo ") + caminho + QStringLiteral(" já existe. Sobrescrever ?"),
+                   vbYesNo | vbDefaultButton2, Atencao) != vbYes)
             return;
         if (!gravaArquivo(caminho, conteudo.registros))
             return;

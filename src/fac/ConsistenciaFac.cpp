@@ -163,8 +163,8 @@ private:
                     "txtEnderecoCorresp");
         obrigatorio(QStringLiteral("Bairro (correspondência)"), "No_bairro_corresp", AbaEditor::Correspondencia,
                     "txtBairroCorresp");
-        obrigatorio(QStringLiteral("Município (correspondência)"), "No_municipio_corresp",
-                    AbaEditor::Correspondencia, "txtMunicipioCorresp");
+        obrigatorio(QStringLiteral("Município (correspondência)"), "No_municipio_corresp", AbaEditor::Correspondencia,
+                    "txtMunicipioCorresp");
         obrigatorio(QStringLiteral("UF (correspondência)"), "Sg_uf_corresp", AbaEditor::Correspondencia,
                     "cmbUfCorresp");
         obrigatorio(QStringLiteral("Cep (correspondência)"), "Co_cep_corresp", AbaEditor::Correspondencia,
@@ -270,10 +270,10 @@ private:
             obrigatorio(QStringLiteral("CPF do proprietário"), "nu_cpf_proprietario_rural", aba, "txtCpfProprietario");
             obrigatorio(QStringLiteral("Nome do proprietário"), "no_proprietario_rural", aba, "txtNomeProprietario");
             if (condicao == QLatin1String("02") && c("nu_cpf_proprietario_rural") == c("Nu_cpf_cgc_contrib"))
-                anota(pergunta(linhas({QStringLiteral("Para Arrendamento, CPF do proprietário não pode ser"),
-                                       QStringLiteral("igual ao CPF do titular da inscrição estadual."),
-                                       CorrigirAgora}),
-                               Aviso, campo(aba, QStringLiteral("txtCpfProprietario"))));
+                anota(
+                    pergunta(linhas({QStringLiteral("Para Arrendamento, CPF do proprietário não pode ser"),
+                                     QStringLiteral("igual ao CPF do titular da inscrição estadual."), CorrigirAgora}),
+                             Aviso, campo(aba, QStringLiteral("txtCpfProprietario"))));
         }
     }
 
@@ -293,8 +293,8 @@ private:
         const std::optional<double> cultivo = area("nu_area_cultivo");
         const std::optional<double> pasto = area("nu_area_pasto");
         const std::optional<double> outroEstado = area("nu_area_outro_estado");
-        const QString superior = linhas({QStringLiteral(" não pode ser"),
-                                         QStringLiteral("superior à área total da propriedade."), CorrigirAgora});
+        const QString superior = linhas(
+            {QStringLiteral(" não pode ser"), QStringLiteral("superior à área total da propriedade."), CorrigirAgora});
         QString rotulo;
         QString cauda = superior;
         if (maior(arrendada, total))
@@ -338,9 +338,9 @@ private:
         const QString inscricao = c("Nu_inscricao_estadual");
 
         if (m_fac.socios.empty())
-            anota(pergunta(linhas({QStringLiteral("Quadro de sócios não informado."),
-                                   QStringLiteral("Preencher agora ?")}),
-                           Aviso, so(aba)));
+            anota(pergunta(
+                linhas({QStringLiteral("Quadro de sócios não informado."), QStringLiteral("Preencher agora ?")}), Aviso,
+                so(aba)));
 
         int procuradores = 0;
         int socios = 0;
@@ -368,13 +368,14 @@ private:
             }
 
             if (tamanho == TamanhoCNPJ && !pagamento.isEmpty())
-                anota(ConfirmaCorrecao(pagamento, codigo, m_consultas.indicador(IndicadorConsulta::SocioPodeCgc, pagamento),
-                                       aba, QStringLiteral("Regime de Pagamento não permite sócio Pessoa Jurídica "
-                                                           "(CNPJ)")));
+                anota(ConfirmaCorrecao(pagamento, codigo,
+                                       m_consultas.indicador(IndicadorConsulta::SocioPodeCgc, pagamento), aba,
+                                       QStringLiteral("Regime de Pagamento não permite sócio Pessoa Jurídica "
+                                                      "(CNPJ)")));
             obrigatorioSocio(QStringLiteral("Nome do Sócio"), "No_socio", "txtNomeSocio");
 
-            if (tamanho == TamanhoCPF && chave.size() == TamanhoCPF && codigo == chave && percentual
-                && *percentual / 100 == 100)
+            if (tamanho == TamanhoCPF && chave.size() == TamanhoCPF && codigo == chave && percentual &&
+                *percentual / 100 == 100)
                 titular = true;
 
             if (tamanho == TamanhoCPF && cargo != CargoDependente) {
@@ -400,9 +401,9 @@ private:
                                Atencao, campo(aba, QStringLiteral("txtDataInicioPartSocio"), codigo)));
             if (!cargo.isEmpty()) {
                 if (!m_consultas.cargoCompativel(natureza, cargo))
-                    anota(pergunta(linhas({QStringLiteral("Natureza Jurídica e Cargo de Sócio incompatíveis"),
-                                           CorrigirAgora}),
-                                   Aviso, campo(aba, QStringLiteral("cmbCargoSocio"), codigo)));
+                    anota(pergunta(
+                        linhas({QStringLiteral("Natureza Jurídica e Cargo de Sócio incompatíveis"), CorrigirAgora}),
+                        Aviso, campo(aba, QStringLiteral("cmbCargoSocio"), codigo)));
                 const bool semPercentual = m_consultas.indicador(IndicadorConsulta::RestricaoPercentual, cargo);
                 if (semPercentual && percentual && *percentual > 0)
                     anota(pergunta(linhas({QStringLiteral("Cargo de Sócio não permite percentual de participação"),
@@ -413,8 +414,8 @@ private:
             }
         }
 
-        if (m_consultas.indicador(IndicadorConsulta::FechaPercentual, natureza)
-            && NumeroParaTexto(totalParticipacao) != QLatin1String("100"))
+        if (m_consultas.indicador(IndicadorConsulta::FechaPercentual, natureza) &&
+            NumeroParaTexto(totalParticipacao) != QLatin1String("100"))
             anota(pergunta(linhas({QStringLiteral("Somatório dos percentuais de participação dos sócios deve "
                                                   "perfazer 100%"),
                                    CorrigirAgora}),
@@ -422,11 +423,11 @@ private:
 
         if (chave.size() == TamanhoCPF && (!titular || socios - dependentes > 1 || procuradores > 1)) {
             const QString texto =
-                !titular ? linhas({QStringLiteral("O titular da inscrição deve estar cadastrado"),
-                                   QStringLiteral("entre os sócios, com participação de 100 %."), CorrigirAgora})
-                         : linhas({QStringLiteral("Para esta Natureza Jurídica é permitido apenas um"),
-                                   QStringLiteral("sócio e dependentes e, se for o caso, um procurador."),
-                                   CorrigirAgora});
+                !titular
+                    ? linhas({QStringLiteral("O titular da inscrição deve estar cadastrado"),
+                              QStringLiteral("entre os sócios, com participação de 100 %."), CorrigirAgora})
+                    : linhas({QStringLiteral("Para esta Natureza Jurídica é permitido apenas um"),
+                              QStringLiteral("sócio e dependentes e, se for o caso, um procurador."), CorrigirAgora});
             anota(pergunta(texto, Atencao, campo(aba, QStringLiteral("lstSocio"))));
         }
         if ((socios > 1 || procuradores > 1) && m_consultas.indicador(IndicadorConsulta::RestricaoSocio, natureza))
@@ -453,8 +454,8 @@ std::optional<AchadoFac> VerificaCampoObrigatorio(const QString &rotulo, const Q
 {
     if (!valor.isEmpty())
         return std::nullopt;
-    return pergunta(QStringLiteral("Campo obrigatório não preenchido : ") + rotulo + QStringLiteral(".") + QuebraLinha
-                        + QStringLiteral("Preencher este campo agora ?"),
+    return pergunta(QStringLiteral("Campo obrigatório não preenchido : ") + rotulo + QStringLiteral(".") + QuebraLinha +
+                        QStringLiteral("Preencher este campo agora ?"),
                     Aviso, DestinoEdicao{aba, socio, true, controle});
 }
 

@@ -35,19 +35,19 @@ struct DestinoEdicao {
 struct AchadoFac {
     QString texto;
     QString titulo;
-    bool pergunta = true;  // Yes/No/Cancel; otherwise a notice with OK only that opens nothing
+    bool pergunta = true; // Yes/No/Cancel; otherwise a notice with OK only that opens nothing
     DestinoEdicao destino;
 };
 
 // The lookup indicators the rules read, each "S" (either case) in the code's row.
 enum class IndicadorConsulta {
-    JuntaComercial,         // NATJUR.in_junta_comercial
-    RestricaoMesmoEstado,   // REGIMPAG.in_restricao_mesmo_estado
-    Contador,               // REGIMENQ.in_contador
-    SocioPodeCgc,           // REGIMPAG.in_socio_pode_cgc
-    RestricaoSocio,         // NATJUR.in_restricao_socio
-    RestricaoPercentual,    // CARGOSOC.in_restricao_percentual
-    FechaPercentual,        // NATJUR.In_fecha_percentual
+    JuntaComercial,       // NATJUR.in_junta_comercial
+    RestricaoMesmoEstado, // REGIMPAG.in_restricao_mesmo_estado
+    Contador,             // REGIMENQ.in_contador
+    SocioPodeCgc,         // REGIMPAG.in_socio_pode_cgc
+    RestricaoSocio,       // NATJUR.in_restricao_socio
+    RestricaoPercentual,  // CARGOSOC.in_restricao_percentual
+    FechaPercentual,      // NATJUR.In_fecha_percentual
 };
 
 // What the rules ask of the data file besides the FAC itself.

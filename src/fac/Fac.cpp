@@ -44,8 +44,9 @@ bool LinhaFac::tem(const QString &coluna) const { return m_valores.contains(colu
 FacLida LeFac(const QString &chave, const QString &sequencial)
 {
     EscopoBanco banco;
-    const Registros contrib = banco.consulta(
-        QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"), {chave, sequencial});
+    const Registros contrib =
+        banco.consulta(QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
+                       {chave, sequencial});
     if (contrib.eof())
         throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."));
     FacLida fac;
@@ -59,10 +60,7 @@ FacLida LeFac(const QString &chave, const QString &sequencial)
     return fac;
 }
 
-bool ChaveFacValida(const QString &chave)
-{
-    return (chave.size() == 11 || chave.size() == 14) && soDigitos(chave);
-}
+bool ChaveFacValida(const QString &chave) { return (chave.size() == 11 || chave.size() == 14) && soDigitos(chave); }
 
 bool SequencialFacValido(const QString &sequencial) { return sequencial.size() == 2 && soDigitos(sequencial); }
 
@@ -74,11 +72,11 @@ std::optional<double> NumeroArmazenado(const QString &texto)
     const qsizetype virgula = t.indexOf(u',');
     const QString inteiros = virgula < 0 ? t : t.left(virgula);
     const QString decimais = virgula < 0 ? QString() : t.mid(virgula + 1);
-    if ((inteiros.isEmpty() && decimais.isEmpty()) || (!inteiros.isEmpty() && !soDigitos(inteiros))
-        || (!decimais.isEmpty() && !soDigitos(decimais)))
+    if ((inteiros.isEmpty() && decimais.isEmpty()) || (!inteiros.isEmpty() && !soDigitos(inteiros)) ||
+        (!decimais.isEmpty() && !soDigitos(decimais)))
         return std::nullopt;
-    const QString numero = (inteiros.isEmpty() ? QStringLiteral("0") : inteiros) + QLatin1Char('.')
-                         + (decimais.isEmpty() ? QStringLiteral("0") : decimais);
+    const QString numero = (inteiros.isEmpty() ? QStringLiteral("0") : inteiros) + QLatin1Char('.') +
+                           (decimais.isEmpty() ? QStringLiteral("0") : decimais);
     bool ok = false;
     const double valor = numero.toDouble(&ok);
     return ok ? std::optional<double>(valor) : std::nullopt;
@@ -95,8 +93,9 @@ QString CrcArmazenado(const QString &crc)
 void MarcaFacComoSim(const QString &chave, const QString &sequencial, MarcaFac marca)
 {
     EscopoBanco banco;
-    const QString sql = marca == MarcaFac::Consistida
-        ? QStringLiteral("UPDATE CONTRIB SET Flg_valid = 'S' WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?")
-        : QStringLiteral("UPDATE CONTRIB SET Flg_gera = 'S' WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?");
+    const QString sql =
+        marca == MarcaFac::Consistida
+            ? QStringLiteral("UPDATE CONTRIB SET Flg_valid = 'S' WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?")
+            : QStringLiteral("UPDATE CONTRIB SET Flg_gera = 'S' WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?");
     banco.executa(sql, {chave, sequencial});
 }

@@ -21,18 +21,21 @@
 namespace {
 constexpr int SlotsFormula = 8;
 
-QString formula(const QString &nome, const QString &valor) { return nome + QStringLiteral("= '") + valor + QLatin1Char('\''); }
+QString formula(const QString &nome, const QString &valor)
+{
+    return nome + QStringLiteral("= '") + valor + QLatin1Char('\'');
+}
 
 QString selecaoFac(const QString &cpf, const QString &seq)
 {
-    return QStringLiteral("{CONTRIB.Nu_cpf_cgc_contrib}= '") + cpf + QStringLiteral("' and {CONTRIB.Nu_sequencial}= '")
-         + seq + QLatin1Char('\'');
+    return QStringLiteral("{CONTRIB.Nu_cpf_cgc_contrib}= '") + cpf +
+           QStringLiteral("' and {CONTRIB.Nu_sequencial}= '") + seq + QLatin1Char('\'');
 }
 
 QString selecaoSocios(const QString &cpf, const QString &seq)
 {
-    return QStringLiteral("{SOCIO.cpf_cgc_contribuinte}= '") + cpf + QStringLiteral("' and {SOCIO.Nu_sequencial}= '")
-         + seq + QLatin1Char('\'');
+    return QStringLiteral("{SOCIO.cpf_cgc_contribuinte}= '") + cpf + QStringLiteral("' and {SOCIO.Nu_sequencial}= '") +
+           seq + QLatin1Char('\'');
 }
 
 // Positions the partner rows on the partner of that index.
@@ -106,12 +109,8 @@ void imprimeFormularios(const QString &cpf, const QString &seq, const std::vecto
             rel.Imprimir(cpf, seq, p.numero);
             break;
         }
-        case TipoPaginaFac::Fim:
-            relFacFim().Imprimir(cpf, seq, p.numero);
-            break;
-        case TipoPaginaFac::FimProdutor:
-            relFacFimProdutor().Imprimir(cpf, seq, p.numero);
-            break;
+        case TipoPaginaFac::Fim: relFacFim().Imprimir(cpf, seq, p.numero); break;
+        case TipoPaginaFac::FimProdutor: relFacFimProdutor().Imprimir(cpf, seq, p.numero); break;
         }
     }
 }
@@ -153,8 +152,8 @@ ChamadaModeloFac ChamadaModeloPaginaFac(const PaginaFac &p, const QString &cpf, 
     formulas[0] = formula(QStringLiteral("fmlPagina"), TextoPaginaFac(p.numero));
     formulas[1] = formula(QStringLiteral("fmlVersao"), TextoVersaoFac());
     const auto umSocio = [&] {
-        return selecaoSocios(cpf, seq) + QStringLiteral(" and {SOCIO.cpf_cgc_socio}= '") + chaveSocio(socios, p.primeiro)
-             + QLatin1Char('\'');
+        return selecaoSocios(cpf, seq) + QStringLiteral(" and {SOCIO.cpf_cgc_socio}= '") +
+               chaveSocio(socios, p.primeiro) + QLatin1Char('\'');
     };
     switch (p.tipo) {
     case TipoPaginaFac::Inicio:
@@ -164,9 +163,9 @@ ChamadaModeloFac ChamadaModeloPaginaFac(const PaginaFac &p, const QString &cpf, 
     case TipoPaginaFac::Socios:
         c.controle = 2;
         c.arquivo = QStringLiteral("FacSocio.rpt");
-        c.selecao = selecaoSocios(cpf, seq) + QStringLiteral(" and {SOCIO.cpf_cgc_socio}>= '")
-                  + chaveSocio(socios, p.primeiro) + QStringLiteral("' and {SOCIO.cpf_cgc_socio}<= '")
-                  + chaveSocio(socios, p.ultimo) + QLatin1Char('\'');
+        c.selecao = selecaoSocios(cpf, seq) + QStringLiteral(" and {SOCIO.cpf_cgc_socio}>= '") +
+                    chaveSocio(socios, p.primeiro) + QStringLiteral("' and {SOCIO.cpf_cgc_socio}<= '") +
+                    chaveSocio(socios, p.ultimo) + QLatin1Char('\'');
         break;
     case TipoPaginaFac::SocioFim:
         c.controle = 3;

@@ -8,9 +8,10 @@ const QString SemFac = QStringLiteral("Nenhum registro atual.");
 
 Registros linhaContrib(const EscopoBanco &banco, const QString &colunas, const QString &cpf, const QString &seq)
 {
-    Registros rs = banco.consulta(QStringLiteral("SELECT ") + colunas
-                                      + QStringLiteral(" FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
-                                  {cpf, seq});
+    Registros rs =
+        banco.consulta(QStringLiteral("SELECT ") + colunas +
+                           QStringLiteral(" FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
+                       {cpf, seq});
     if (rs.eof())
         throw Erro(NumeroErro::SemRegistroAtual, SemFac);
     return rs;

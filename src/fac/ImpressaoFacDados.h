@@ -13,8 +13,14 @@
 Registros LeContribFac(const QString &cpf, const QString &seq);
 
 // The lookup tables whose descriptions the FAC prints.
-enum class TabelaDescricaoFac { TipoEstabelecimento, NaturezaJuridica, Atividade, TipoLogradouro, RegimePagamento,
-                                Documento };
+enum class TabelaDescricaoFac {
+    TipoEstabelecimento,
+    NaturezaJuridica,
+    Atividade,
+    TipoLogradouro,
+    RegimePagamento,
+    Documento
+};
 // The description of a code; empty when the table has no row for it.
 QString DescricaoFac(const EscopoBanco &banco, TabelaDescricaoFac tabela, const QString &codigo);
 
@@ -30,8 +36,8 @@ struct ResponsavelFac {
     bool encontrado = false;
     QString nome;
     QString cargo;
-    QString cpf;        // as stored
-    QString municipio;  // where the declarant signs
+    QString cpf;       // as stored
+    QString municipio; // where the declarant signs
 };
 inline const QString CargoContador = QStringLiteral("Contador");
 ResponsavelFac LeResponsavelFac(const QString &cpf, const QString &seq);

@@ -15,14 +15,19 @@
 
 namespace {
 QString n(double v) { return QString::number(v, 'g', 10); }
-QString aspas(const QString &t) { return QLatin1Char('"') + QString(t).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"'); }
+QString aspas(const QString &t)
+{
+    return QLatin1Char('"') + QString(t).replace(u'"', QStringLiteral("\"\"")) + QLatin1Char('"');
+}
 
 // What each value label shows, in the template's words.
 const QHash<QString, QString> &valores()
 {
     static const QHash<QString, QString> v = [] {
         QHash<QString, QString> m;
-        const auto c = [&m](const char *rotulo, const char *valor) { m.insert(QString::fromUtf8(rotulo), QString::fromUtf8(valor)); };
+        const auto c = [&m](const char *rotulo, const char *valor) {
+            m.insert(QString::fromUtf8(rotulo), QString::fromUtf8(valor));
+        };
         c("lblPagina", "@fmlPagina");
         c("lblVersao", "@fmlVersao");
         // Page 1.
@@ -115,7 +120,8 @@ const QHash<QString, QString> &valores()
         c("lblNumeroDocumento", "{CONTRIB.nu_doc_propriedade}");
         c("lblTerminoContrato", "{CONTRIB.da_final_contr_arrend}:data");
         for (int i = 1; i <= 4; ++i)
-            m.insert(QStringLiteral("lblAtvSecundariaProdutor%1").arg(i), QStringLiteral("@fmlAtvSecundariaProdutor%1").arg(i));
+            m.insert(QStringLiteral("lblAtvSecundariaProdutor%1").arg(i),
+                     QStringLiteral("@fmlAtvSecundariaProdutor%1").arg(i));
         // Declaration.
         c("lblNomeResponsavel", "@fmlNomeResponsavel");
         c("lblCargoResponsavel", "@fmlCargoResponsavel");
@@ -130,7 +136,8 @@ const QString JuntaCargo = QStringLiteral("junta CARGOSOC {CARGOSOC.Co_cargo_soc
 const QString JuntaContribDoSocio = QStringLiteral(
     "junta CONTRIB {CONTRIB.Nu_cpf_cgc_contrib} = {SOCIO.Cpf_cgc_contribuinte} and {CONTRIB.Nu_sequencial} = "
     "{SOCIO.Nu_sequencial}\n");
-const QString JuntaDocumento = QStringLiteral("junta DOCUMENTO {DOCUMENTO.co_documento} = {CONTRIB.Co_doc_propriedade}\n");
+const QString JuntaDocumento =
+    QStringLiteral("junta DOCUMENTO {DOCUMENTO.co_documento} = {CONTRIB.Co_doc_propriedade}\n");
 
 QString formulas(std::initializer_list<const char *> nomes)
 {
@@ -151,9 +158,9 @@ QString itens(const ModeloPagina &p, double faixaY, double faixaAltura)
         if (f == atual)
             return;
         atual = f;
-        destino += QStringLiteral("fonte ") + aspas(f.nome) + QLatin1Char(' ') + n(f.tamanho)
-                 + (f.negrito ? QStringLiteral(" negrito") : QString()) + (f.italico ? QStringLiteral(" italico") : QString())
-                 + QLatin1Char('\n');
+        destino += QStringLiteral("fonte ") + aspas(f.nome) + QLatin1Char(' ') + n(f.tamanho) +
+                   (f.negrito ? QStringLiteral(" negrito") : QString()) +
+                   (f.italico ? QStringLiteral(" italico") : QString()) + QLatin1Char('\n');
     };
     for (const ModeloPagina::Item &item : p.itens()) {
         if (const auto *rotulo = std::get_if<RotuloModelo>(&item)) {
@@ -161,8 +168,8 @@ QString itens(const ModeloPagina &p, double faixaY, double faixaAltura)
             const QRectF &g = r.retangulo;
             if (r.nome.isEmpty()) {
                 fonte(t, r.fonte);
-                t += QStringLiteral("texto %1 %2 %3 %4 ").arg(n(g.x()), n(g.y()), n(g.width()), n(g.height()))
-                   + aspas(r.texto) + QLatin1Char('\n');
+                t += QStringLiteral("texto %1 %2 %3 %4 ").arg(n(g.x()), n(g.y()), n(g.width()), n(g.height())) +
+                     aspas(r.texto) + QLatin1Char('\n');
                 continue;
             }
             if (r.indice > 0)
@@ -171,28 +178,25 @@ QString itens(const ModeloPagina &p, double faixaY, double faixaAltura)
             QString &destino = naFaixa ? faixa : t;
             fonte(destino, r.fonte);
             destino += QStringLiteral("rotulo %1 %2 %3 %4 %5 ")
-                           .arg(r.nome, n(g.x()), n(naFaixa ? g.y() - faixaY : g.y()), n(g.width()),
-                                n(g.height()))
-                     + valores().value(r.nome, QStringLiteral("\"\"")) + QLatin1Char('\n');
+                           .arg(r.nome, n(g.x()), n(naFaixa ? g.y() - faixaY : g.y()), n(g.width()), n(g.height())) +
+                       valores().value(r.nome, QStringLiteral("\"\"")) + QLatin1Char('\n');
         } else if (const auto *linha = std::get_if<LinhaModelo>(&item)) {
             const LinhaModelo &l = *linha;
-            t += QStringLiteral("linha %1 %2 %3 %4 espessura %5").arg(n(l.de.x()), n(l.de.y()), n(l.ate.x()),
-                                                                     n(l.ate.y()), n(l.espessura))
-               + (l.estilo == EstiloTraco::Pontilhado ? QStringLiteral(" pontilhada") : QString())
-               + QLatin1Char('\n');
+            t += QStringLiteral("linha %1 %2 %3 %4 espessura %5")
+                     .arg(n(l.de.x()), n(l.de.y()), n(l.ate.x()), n(l.ate.y()), n(l.espessura)) +
+                 (l.estilo == EstiloTraco::Pontilhado ? QStringLiteral(" pontilhada") : QString()) + QLatin1Char('\n');
         } else if (const auto *caixa = std::get_if<RetanguloModelo>(&item)) {
             const RetanguloModelo &r = *caixa;
             const QRectF &g = r.retangulo;
             t += QStringLiteral("caixa %1 %2 %3 %4 espessura %5")
-                     .arg(n(g.x()), n(g.y()), n(g.width()), n(g.height()), n(r.espessura))
-               + (r.estilo == EstiloTraco::Pontilhado ? QStringLiteral(" pontilhada") : QString())
-               + QLatin1Char('\n');
+                     .arg(n(g.x()), n(g.y()), n(g.width()), n(g.height()), n(r.espessura)) +
+                 (r.estilo == EstiloTraco::Pontilhado ? QStringLiteral(" pontilhada") : QString()) + QLatin1Char('\n');
         } else if (const auto *figura = std::get_if<FiguraModelo>(&item)) {
             const FiguraModelo &f = *figura;
             const QRectF &g = f.retangulo;
             t += QStringLiteral("figura %1 %2 %3 %4 %5 arquivo ")
-                     .arg(f.nome, n(g.x()), n(g.y()), n(g.width()), n(g.height()))
-               + aspas(DesenhoFac::ArquivoEmblemaFac) + QLatin1Char('\n');
+                     .arg(f.nome, n(g.x()), n(g.y()), n(g.width()), n(g.height())) +
+                 aspas(DesenhoFac::ArquivoEmblemaFac) + QLatin1Char('\n');
         }
     }
     if (!faixa.isEmpty())
@@ -202,9 +206,10 @@ QString itens(const ModeloPagina &p, double faixaY, double faixaAltura)
 
 QString cabecalho(const QString &descricao, const ModeloPagina &p)
 {
-    return QStringLiteral("relatorio 1\n# ") + descricao + QStringLiteral("\n# Written from the report form's page; "
-                                                                        "regenerate it, do not edit it by hand.\n")
-         + QStringLiteral("pagina %1 %2\n").arg(n(p.tamanho().width()), n(p.tamanho().height()));
+    return QStringLiteral("relatorio 1\n# ") + descricao +
+           QStringLiteral("\n# Written from the report form's page; "
+                          "regenerate it, do not edit it by hand.\n") +
+           QStringLiteral("pagina %1 %2\n").arg(n(p.tamanho().width()), n(p.tamanho().height()));
 }
 
 ControleRelatorio &controle(int numero)
@@ -233,53 +238,56 @@ QString TextoModeloFac(TipoPaginaFac tipo)
     switch (tipo) {
     case TipoPaginaFac::Inicio: {
         const relFacInicio rel;
-        return cabecalho(QStringLiteral("FAC, page 1: blocks 1 to 6."), rel.pagina())
-             + QStringLiteral("dados CONTRIB\n"
+        return cabecalho(QStringLiteral("FAC, page 1: blocks 1 to 6."), rel.pagina()) +
+               QStringLiteral("dados CONTRIB\n"
                               "junta TIPESTAB {TIPESTAB.Co_tipo_estabelecimento} = {CONTRIB.Co_tipo_estab}\n"
                               "junta NATJUR {NATJUR.Co_natureza_juridica} = {CONTRIB.Co_natureza_juridica}\n"
                               "junta ATIVECON {ATIVECON.Co_atividade_economica} = {CONTRIB.Co_ativ_economica}\n"
                               "junta TIPLOGR {TIPLOGR.Sg_tipo_logradouro} = {CONTRIB.Sg_tipo_logradouro}\n"
-                              "junta REGIMPAG {REGIMPAG.Co_regime_pagamento} = {CONTRIB.Co_regime_pagam}\n")
-             + formulas({"fmlPagina", "fmlVersao"}) + itens(rel.pagina(), 0, 0);
+                              "junta REGIMPAG {REGIMPAG.Co_regime_pagamento} = {CONTRIB.Co_regime_pagam}\n") +
+               formulas({"fmlPagina", "fmlVersao"}) + itens(rel.pagina(), 0, 0);
     }
     case TipoPaginaFac::Socios: {
         const relFacSocio rel;
-        return cabecalho(QStringLiteral("FAC, partner page: three partners of block 7."), rel.pagina())
-             + QStringLiteral("dados SOCIO\n") + JuntaCargo + QStringLiteral("ordem {SOCIO.Cpf_cgc_socio}\n")
-             + formulas({"fmlPagina", "fmlVersao"}) + itens(rel.pagina(), 1695, 3780);
+        return cabecalho(QStringLiteral("FAC, partner page: three partners of block 7."), rel.pagina()) +
+               QStringLiteral("dados SOCIO\n") + JuntaCargo + QStringLiteral("ordem {SOCIO.Cpf_cgc_socio}\n") +
+               formulas({"fmlPagina", "fmlVersao"}) + itens(rel.pagina(), 1695, 3780);
     }
     case TipoPaginaFac::SocioProdutor: {
         const relFacSocioProdutor rel;
-        return cabecalho(QStringLiteral("FAC, a rural producer's last partner with block 8."), rel.pagina())
-             + QStringLiteral("dados SOCIO\n") + JuntaCargo + JuntaContribDoSocio + JuntaDocumento
-             + formulas({"fmlPagina", "fmlVersao", Atividades[0], Atividades[1], Atividades[2], Atividades[3]})
-             + itens(rel.pagina(), 0, 0);
+        return cabecalho(QStringLiteral("FAC, a rural producer's last partner with block 8."), rel.pagina()) +
+               QStringLiteral("dados SOCIO\n") + JuntaCargo + JuntaContribDoSocio + JuntaDocumento +
+               formulas({"fmlPagina", "fmlVersao", Atividades[0], Atividades[1], Atividades[2], Atividades[3]}) +
+               itens(rel.pagina(), 0, 0);
     }
     case TipoPaginaFac::SocioFim: {
         const relFacSocioFim rel;
-        return cabecalho(QStringLiteral("FAC, the last partner with blocks 8 to 10."), rel.pagina())
-             + QStringLiteral("dados SOCIO\n") + JuntaCargo + JuntaContribDoSocio
-             + formulas({"fmlPagina", "fmlVersao", "fmlNomeResponsavel", "fmlCargoResponsavel"}) + itens(rel.pagina(), 0, 0);
+        return cabecalho(QStringLiteral("FAC, the last partner with blocks 8 to 10."), rel.pagina()) +
+               QStringLiteral("dados SOCIO\n") + JuntaCargo + JuntaContribDoSocio +
+               formulas({"fmlPagina", "fmlVersao", "fmlNomeResponsavel", "fmlCargoResponsavel"}) +
+               itens(rel.pagina(), 0, 0);
     }
     case TipoPaginaFac::ProdutorFim: {
         const relFacProdutorFim rel;
-        return cabecalho(QStringLiteral("FAC, a rural producer's closing page: blocks 8 to 11."), rel.pagina())
-             + QStringLiteral("dados CONTRIB\n") + JuntaDocumento
-             + formulas({"fmlPagina", "fmlVersao", "fmlNomeResponsavel", "fmlCargoResponsavel", Atividades[0],
-                         Atividades[1], Atividades[2], Atividades[3]})
-             + itens(rel.pagina(), 0, 0);
+        return cabecalho(QStringLiteral("FAC, a rural producer's closing page: blocks 8 to 11."), rel.pagina()) +
+               QStringLiteral("dados CONTRIB\n") + JuntaDocumento +
+               formulas({"fmlPagina", "fmlVersao", "fmlNomeResponsavel", "fmlCargoResponsavel", Atividades[0],
+                         Atividades[1], Atividades[2], Atividades[3]}) +
+               itens(rel.pagina(), 0, 0);
     }
     case TipoPaginaFac::Fim: {
         const relFacFim rel;
-        return cabecalho(QStringLiteral("FAC, closing page: blocks 8 to 10."), rel.pagina())
-             + QStringLiteral("dados CONTRIB\n")
-             + formulas({"fmlPagina", "fmlVersao", "fmlNomeResponsavel", "fmlCargoResponsavel"}) + itens(rel.pagina(), 0, 0);
+        return cabecalho(QStringLiteral("FAC, closing page: blocks 8 to 10."), rel.pagina()) +
+               QStringLiteral("dados CONTRIB\n") +
+               formulas({"fmlPagina", "fmlVersao", "fmlNomeResponsavel", "fmlCargoResponsavel"}) +
+               itens(rel.pagina(), 0, 0);
     }
     case TipoPaginaFac::FimProdutor: {
         const relFacFimProdutor rel;
-        return cabecalho(QStringLiteral("FAC, a rural producer's closing page: blocks 9 to 11."), rel.pagina())
-             + QStringLiteral("dados CONTRIB\n")
-             + formulas({"fmlPagina", "fmlVersao", "fmlNomeResponsavel", "fmlCargoResponsavel"}) + itens(rel.pagina(), 0, 0);
+        return cabecalho(QStringLiteral("FAC, a rural producer's closing page: blocks 9 to 11."), rel.pagina()) +
+               QStringLiteral("dados CONTRIB\n") +
+               formulas({"fmlPagina", "fmlVersao", "fmlNomeResponsavel", "fmlCargoResponsavel"}) +
+               itens(rel.pagina(), 0, 0);
     }
     }
     return QString();
@@ -292,8 +300,10 @@ void RegistraFormatadoresFac()
     RegistraFormatadorRelatorio(QStringLiteral("atividade"),
                                 [](const QString &codigo) { return TextoAtividadeFac(codigo, QString()); });
     RegistraFormatadorRelatorio(QStringLiteral("participacao"), TextoParticipacaoFac);
-    RegistraFormatadorRelatorio(QStringLiteral("endereco1"), [](const QString &e) { return LinhasEnderecoSocio(e)[0]; });
-    RegistraFormatadorRelatorio(QStringLiteral("endereco2"), [](const QString &e) { return LinhasEnderecoSocio(e)[1]; });
+    RegistraFormatadorRelatorio(QStringLiteral("endereco1"),
+                                [](const QString &e) { return LinhasEnderecoSocio(e)[0]; });
+    RegistraFormatadorRelatorio(QStringLiteral("endereco2"),
+                                [](const QString &e) { return LinhasEnderecoSocio(e)[1]; });
     RegistraFormatadorRelatorio(QStringLiteral("hectares"), TextoHectaresFac);
     RegistraFormatadorRelatorio(QStringLiteral("condicao"), TextoCondicaoFac);
 }

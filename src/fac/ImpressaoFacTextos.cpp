@@ -80,8 +80,8 @@ QString TextoAtividadeFac(const QString &codigo, const QString &descricao)
 {
     if (codigo.isEmpty())
         return QString();
-    return codigo.mid(0, 2) + QLatin1Char('.') + codigo.mid(2, 3) + QLatin1Char('/') + codigo.mid(5, 1)
-         + QLatin1Char('-') + codigo.mid(6, 1) + QStringLiteral("  ") + descricao;
+    return codigo.mid(0, 2) + QLatin1Char('.') + codigo.mid(2, 3) + QLatin1Char('/') + codigo.mid(5, 1) +
+           QLatin1Char('-') + codigo.mid(6, 1) + QStringLiteral("  ") + descricao;
 }
 
 QString TextoSimNaoFac(const QString &indicador)
@@ -137,10 +137,14 @@ QString TextoHectaresFac(const QString &area)
 
 QString TextoCondicaoFac(const QString &codigo)
 {
-    static const QString textos[] = {
-        QStringLiteral("Proprietário / Único"), QStringLiteral("Arrendatário"), QStringLiteral("Condômino"),
-        QStringLiteral("Espólio"),              QStringLiteral("Usufrutuário"), QStringLiteral("Meeiro"),
-        QStringLiteral("Parceiro"),             QStringLiteral("Ocupante")};
+    static const QString textos[] = {QStringLiteral("Proprietário / Único"),
+                                     QStringLiteral("Arrendatário"),
+                                     QStringLiteral("Condômino"),
+                                     QStringLiteral("Espólio"),
+                                     QStringLiteral("Usufrutuário"),
+                                     QStringLiteral("Meeiro"),
+                                     QStringLiteral("Parceiro"),
+                                     QStringLiteral("Ocupante")};
     for (int i = 0; i < 8; ++i)
         if (codigo == QStringLiteral("0%1").arg(i + 1))
             return textos[i];

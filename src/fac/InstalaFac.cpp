@@ -28,13 +28,16 @@ public:
     int linhaSelecionada() const override { return m_janela.IndiceSelecionado(); }
     QString CpfCgcSelecionado() const override { return m_janela.CpfCgcSelecionado(); }
     QString SequencialSelecionado() const override { return m_janela.SequencialSelecionado(); }
-    void InMatContrib(int linha, int coluna, const QString &valor) override { m_janela.InMatContrib(linha, coluna, valor); }
-    void acendeConsistido() override { m_janela.AcendeLampada(frmAbreContribuinte::Lampada::Consistido, true); }
-    void acendeDisqueteGerado() override
+    void InMatContrib(int linha, int coluna, const QString &valor) override
     {
-        m_janela.AcendeLampada(frmAbreContribuinte::Lampada::DisqueteGerado, true);
+        m_janela.InMatContrib(linha, coluna, valor);
     }
-    void AbreEdicaoNoCampo(const DestinoEdicao &d) override { m_janela.AbreEdicaoNoCampo(d.aba, d.socio, d.foco, d.controle); }
+    void acendeConsistido() override { m_janela.AcendeLampada(frmAbreContribuinte::Lampada::Consistido, true); }
+    void acendeDisqueteGerado() override { m_janela.AcendeLampada(frmAbreContribuinte::Lampada::DisqueteGerado, true); }
+    void AbreEdicaoNoCampo(const DestinoEdicao &d) override
+    {
+        m_janela.AbreEdicaoNoCampo(d.aba, d.socio, d.foco, d.controle);
+    }
     QString PerguntaPastaFac() override
     {
         m_janela.strPathGeraDisqFac = ::PerguntaPastaFac(&m_janela);

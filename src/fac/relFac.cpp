@@ -16,11 +16,11 @@ namespace {
 const QString L(const char *texto) { return QString::fromUtf8(texto); }
 
 // The partner labels of block 7, in the order they are filled.
-const char *const RotulosSocio[] = {
-    "lblCpfCnpjSocio", "lblCargoSocio",  "lblRGSocio",        "lblNomeSocio",      "lblEnderecoSocio",
-    "lblEnderecoSocio2", "lblBairroSocio", "lblCepSocio",     "lblDistritoSocio",  "lblMunicipioSocio",
-    "lblUfSocio",      "lblDDDSocio",    "lblFoneSocio",      "lblFaxSocio",       "lblEmailSocio",
-    "lblPercentParticipacao", "lblDataIniPart", "lblDataFimPart"};
+const char *const RotulosSocio[] = {"lblCpfCnpjSocio",  "lblCargoSocio",     "lblRGSocio",     "lblNomeSocio",
+                                    "lblEnderecoSocio", "lblEnderecoSocio2", "lblBairroSocio", "lblCepSocio",
+                                    "lblDistritoSocio", "lblMunicipioSocio", "lblUfSocio",     "lblDDDSocio",
+                                    "lblFoneSocio",     "lblFaxSocio",       "lblEmailSocio",  "lblPercentParticipacao",
+                                    "lblDataIniPart",   "lblDataFimPart"};
 
 // The first page's blocks stacked from the top of the frame: a heading band, then its rows.
 class Pilha {
@@ -141,8 +141,8 @@ relFacInicio::relFacInicio() : FormularioFac(TamanhoPrimeiraPagina)
     Cabecalho(m_pagina, e, d, true);
     Pilha b(m_pagina, e, d, 1695);
     b.titulo(L("BLOCO 1 - SOLICITAÇÃO CADASTRAL"));
-    b.linha({cel(e, "NATUREZA DA SOLICITAÇÃO", "lblSolicitacao"), cel(4000, "DATA DE REFERÊNCIA"),
-             cel(7400, "Nº DA FAC")});
+    b.linha(
+        {cel(e, "NATUREZA DA SOLICITAÇÃO", "lblSolicitacao"), cel(4000, "DATA DE REFERÊNCIA"), cel(7400, "Nº DA FAC")});
     b.titulo(L("BLOCO 2 - IDENTIFICAÇÃO DO CONTRIBUINTE"));
     b.linha({cel(e, "CPF / CNPJ", "lblCpfCnpjContrib"), cel(2600, "AGÊNCIA DE RENDAS", "lblRegiaoFiscal"),
              cel(4000, "Nº NA JUNTA COMERCIAL", "lblJuntaComercial"),
@@ -168,8 +168,8 @@ relFacInicio::relFacInicio() : FormularioFac(TamanhoPrimeiraPagina)
     b.linha({cel(e, "CEP", "lblCepCorresp"), cel(1700, "DDD", "lblDDDCorresp"), cel(2400, "FONE", "lblFoneCorresp"),
              cel(3900, "FAX", "lblFaxCorresp"), cel(5400, "CORREIO ELETRÔNICO", "lblEmailCorresp")});
     b.titulo(L("BLOCO 5 - QUALIFICAÇÃO"));
-    b.linha({cel(e, "TIPO DE ESTABELECIMENTO", "lblTipoEstabelecimento"),
-             cel(6500, "CAPITAL SOCIAL", "lblCapitalSocial")});
+    b.linha(
+        {cel(e, "TIPO DE ESTABELECIMENTO", "lblTipoEstabelecimento"), cel(6500, "CAPITAL SOCIAL", "lblCapitalSocial")});
     b.linha({cel(e, "REGIME DE PAGAMENTO", "lblRegimePagamento"),
              cel(6500, "DATA DE INÍCIO DE ATIVIDADE", "lblInicioAtividade")});
     b.linha({cel(e, "ATIVIDADE ECONÔMICA", "lblAtividadeEconomica")});
@@ -187,8 +187,7 @@ relFacInicio::relFacInicio() : FormularioFac(TamanhoPrimeiraPagina)
     const double etiqueta = 7000, yEtiqueta = b.y();
     b.linha({cel(e, "BAIRRO", "lblBairroContador")}, 360, etiqueta);
     b.linha({cel(e, "MUNICÍPIO", "lblMunicipioContador")}, 360, etiqueta);
-    b.linha({cel(e, "DDD", "lblDDDContador"), cel(1400, "FONE", "lblFoneContador"),
-             cel(4200, "FAX", "lblFaxContador")},
+    b.linha({cel(e, "DDD", "lblDDDContador"), cel(1400, "FONE", "lblFoneContador"), cel(4200, "FAX", "lblFaxContador")},
             360, etiqueta);
     b.linha({cel(e, "CORREIO ELETRÔNICO", "lblEmailContador")}, 720, etiqueta);
     Traco(m_pagina, etiqueta, yEtiqueta, etiqueta, b.y());
@@ -219,9 +218,9 @@ void relFacInicio::AdicionaContrib(const QString &cpf, const QString &seq)
     poe("lblCpfCnpjContrib", FormataCpfCnpj(col("Nu_cpf_cgc_contrib")));
     tal("lblRegiaoFiscal", "Co_regiao_fiscal");
     tal("lblJuntaComercial", "Nu_junta_comercial");
-    poe("lblNaturezaJuridica", TextoCodigoDescricao(col("Co_natureza_juridica"),
-                                                    descricao(TabelaDescricaoFac::NaturezaJuridica,
-                                                              "Co_natureza_juridica")));
+    poe("lblNaturezaJuridica",
+        TextoCodigoDescricao(col("Co_natureza_juridica"),
+                             descricao(TabelaDescricaoFac::NaturezaJuridica, "Co_natureza_juridica")));
     tal("lblRazaoSocial", "No_contribuinte");
     tal("lblNomeFantasia", "No_fantasia");
 
@@ -255,10 +254,11 @@ void relFacInicio::AdicionaContrib(const QString &cpf, const QString &seq)
     tal("lblEmailCorresp", "Co_email_corresp");
 
     poe("lblTipoEstabelecimento",
-        TextoCodigoDescricao(col("Co_tipo_estab"), descricao(TabelaDescricaoFac::TipoEstabelecimento, "Co_tipo_estab")));
+        TextoCodigoDescricao(col("Co_tipo_estab"),
+                             descricao(TabelaDescricaoFac::TipoEstabelecimento, "Co_tipo_estab")));
     poe("lblCapitalSocial", TextoValorFac(col("Va_capital_social")));
-    poe("lblRegimePagamento",
-        TextoCodigoDescricao(col("Co_regime_pagam"), descricao(TabelaDescricaoFac::RegimePagamento, "Co_regime_pagam")));
+    poe("lblRegimePagamento", TextoCodigoDescricao(col("Co_regime_pagam"),
+                                                   descricao(TabelaDescricaoFac::RegimePagamento, "Co_regime_pagam")));
     poe("lblInicioAtividade", TextoDataFac(col("da_inicio_ativ")));
     poe("lblAtividadeEconomica",
         TextoAtividadeFac(col("Co_ativ_economica"), descricao(TabelaDescricaoFac::Atividade, "Co_ativ_economica")));
@@ -289,8 +289,8 @@ relFacSocio::relFacSocio() : FormularioFac(TamanhoPagina)
     Cabecalho(m_pagina, 480, 10740, false);
     const double origens[] = {1695, 5460, 9255, 13095};
     for (int i = 0; i < 3; ++i)
-        BlocoSocio(m_pagina, 480, origens[i], origens[i + 1], L("DATA DE INÍCIO DE PARTICIPAÇÃO"),
-                   i == 2 ? 3630 : 3510, i);
+        BlocoSocio(m_pagina, 480, origens[i], origens[i + 1], L("DATA DE INÍCIO DE PARTICIPAÇÃO"), i == 2 ? 3630 : 3510,
+                   i);
     Traco(m_pagina, 7245, 12405, 10230, 12405);
     Texto(m_pagina, QRectF(7245, 12420, 2985, 160), L("ASSINATURA DO RESPONSÁVEL"));
     Moldura(m_pagina, 480, 10740, 1695, 13080);

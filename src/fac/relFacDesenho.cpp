@@ -103,8 +103,9 @@ void Titulo(ModeloPagina &p, double xEsquerda, double xDireita, double y, double
 {
     Traco(p, xEsquerda, y, xDireita, y, Grosso);
     Traco(p, xEsquerda, y + alturaFaixa, xDireita, y + alturaFaixa, Grosso);
-    Texto(p, QRectF(xEsquerda + 60, y + (alturaFaixa - altura(FonteTitulo)) / 2 + 8, xDireita - xEsquerda - 120,
-                    altura(FonteTitulo)),
+    Texto(p,
+          QRectF(xEsquerda + 60, y + (alturaFaixa - altura(FonteTitulo)) / 2 + 8, xDireita - xEsquerda - 120,
+                 altura(FonteTitulo)),
           texto, FonteTitulo);
 }
 
@@ -121,10 +122,10 @@ void Linhas(ModeloPagina &p, double xEsquerda, double xDireita, const QList<Linh
             if (!cel.legenda.isEmpty())
                 Texto(p, QRectF(cel.x + 45, l.y0 + 10, fim - cel.x - 60, altura(FonteLegenda)), cel.legenda);
             if (!cel.rotulo.isEmpty())
-                rotulo(p, cel.rotulo, indice,
-                       QRectF(cel.x + 45, l.y0 + 135, cel.largura > 0 ? cel.largura : fim - cel.x - 60,
-                              altura(cel.fonte)),
-                       cel.fonte);
+                rotulo(
+                    p, cel.rotulo, indice,
+                    QRectF(cel.x + 45, l.y0 + 135, cel.largura > 0 ? cel.largura : fim - cel.x - 60, altura(cel.fonte)),
+                    cel.fonte);
         }
     }
 }
@@ -145,32 +146,39 @@ void BlocoSocio(ModeloPagina &p, double x, double y, double yFim, const QString 
     const auto c = [x](double dx, const QString &legenda, const QString &nome, double largura) {
         return Celula{x + dx, legenda, nome, largura};
     };
-    Linhas(p, x, d,
-           {
-               {y + 285, y + 645,
-                {c(0, QStringLiteral("CPF / CNPJ"), QStringLiteral("lblCpfCnpjSocio"), 1830),
-                 c(1980, QStringLiteral("RG"), QStringLiteral("lblRGSocio"), 2640),
-                 c(4860, legendaInicio, QStringLiteral("lblDataIniPart"), 2325),
-                 c(7620, QStringLiteral("DATA DE TÉRMINO DA PARTICIPAÇÃO"), QStringLiteral("lblDataFimPart"), 2070)}},
-               {y + 645, y + 1005, {c(0, QStringLiteral("NOME / RAZÃO SOCIAL"), QStringLiteral("lblNomeSocio"), 10125)}},
-               {y + 1005, y + 1365,
-                {c(0, QStringLiteral("CARGO"), QStringLiteral("lblCargoSocio"), 8985),
-                 c(9120, QStringLiteral("PARTICIPAÇÃO"), QStringLiteral("lblPercentParticipacao"), 900)}},
-               {y + 1365, y + 2085, {c(0, QStringLiteral("ENDEREÇO"), QString(), 0)}},
-               {y + 2085, y + 2445,
-                {c(0, QStringLiteral("BAIRRO"), QStringLiteral("lblBairroSocio"), 5055),
-                 c(5175, QStringLiteral("DISTRITO / VILA"), QStringLiteral("lblDistritoSocio"), 4965)}},
-               {y + 2445, y + 2805,
-                {c(0, QStringLiteral("MUNICÍPIO"), QStringLiteral("lblMunicipioSocio"), 9765),
-                 c(9870, QStringLiteral("UF"), QStringLiteral("lblUfSocio"), 330)}},
-               {y + 2805, y + 3240,
-                {c(0, QStringLiteral("CEP"), QStringLiteral("lblCepSocio"), 1260),
-                 c(2460, QStringLiteral("DDD"), QStringLiteral("lblDDDSocio"), 735),
-                 c(3420, QStringLiteral("FONE"), QStringLiteral("lblFoneSocio"), 975),
-                 c(4740, QStringLiteral("FAX"), QStringLiteral("lblFaxSocio"), 990), c(6300, QString(), QString(), 0)}},
-           },
-           indice);
-    rotulo(p, QStringLiteral("lblEnderecoSocio"), indice, QRectF(x + 45, y + 1500, 10110, altura(FonteValor)), FonteValor);
+    Linhas(
+        p, x, d,
+        {
+            {y + 285,
+             y + 645,
+             {c(0, QStringLiteral("CPF / CNPJ"), QStringLiteral("lblCpfCnpjSocio"), 1830),
+              c(1980, QStringLiteral("RG"), QStringLiteral("lblRGSocio"), 2640),
+              c(4860, legendaInicio, QStringLiteral("lblDataIniPart"), 2325),
+              c(7620, QStringLiteral("DATA DE TÉRMINO DA PARTICIPAÇÃO"), QStringLiteral("lblDataFimPart"), 2070)}},
+            {y + 645, y + 1005, {c(0, QStringLiteral("NOME / RAZÃO SOCIAL"), QStringLiteral("lblNomeSocio"), 10125)}},
+            {y + 1005,
+             y + 1365,
+             {c(0, QStringLiteral("CARGO"), QStringLiteral("lblCargoSocio"), 8985),
+              c(9120, QStringLiteral("PARTICIPAÇÃO"), QStringLiteral("lblPercentParticipacao"), 900)}},
+            {y + 1365, y + 2085, {c(0, QStringLiteral("ENDEREÇO"), QString(), 0)}},
+            {y + 2085,
+             y + 2445,
+             {c(0, QStringLiteral("BAIRRO"), QStringLiteral("lblBairroSocio"), 5055),
+              c(5175, QStringLiteral("DISTRITO / VILA"), QStringLiteral("lblDistritoSocio"), 4965)}},
+            {y + 2445,
+             y + 2805,
+             {c(0, QStringLiteral("MUNICÍPIO"), QStringLiteral("lblMunicipioSocio"), 9765),
+              c(9870, QStringLiteral("UF"), QStringLiteral("lblUfSocio"), 330)}},
+            {y + 2805,
+             y + 3240,
+             {c(0, QStringLiteral("CEP"), QStringLiteral("lblCepSocio"), 1260),
+              c(2460, QStringLiteral("DDD"), QStringLiteral("lblDDDSocio"), 735),
+              c(3420, QStringLiteral("FONE"), QStringLiteral("lblFoneSocio"), 975),
+              c(4740, QStringLiteral("FAX"), QStringLiteral("lblFaxSocio"), 990), c(6300, QString(), QString(), 0)}},
+        },
+        indice);
+    rotulo(p, QStringLiteral("lblEnderecoSocio"), indice, QRectF(x + 45, y + 1500, 10110, altura(FonteValor)),
+           FonteValor);
     rotulo(p, QStringLiteral("lblEnderecoSocio2"), indice, QRectF(x + 45, y + 1785, 10140, altura(FonteValor)),
            FonteValor);
     // Row 8: the e-mail at the left, the signature box (from row 7 down) at the right.
@@ -186,28 +194,34 @@ void BlocoSocio(ModeloPagina &p, double x, double y, double yFim, const QString 
 void BlocoProdutor(ModeloPagina &p, const GeometriaProdutor &g)
 {
     const double e = g.xEsquerda, d = g.xDireita, k = g.deslocamento;
-    Titulo(p, e, d, g.yTitulo, g.fimLinhas[0] - g.yTitulo, QStringLiteral("BLOCO 8 - DADOS ADICIONAIS DO PRODUTOR RURAL"));
+    Titulo(p, e, d, g.yTitulo, g.fimLinhas[0] - g.yTitulo,
+           QStringLiteral("BLOCO 8 - DADOS ADICIONAIS DO PRODUTOR RURAL"));
     const double *f = g.fimLinhas;
     const auto c = [](double x, const QString &legenda, const QString &nome) { return Celula{x, legenda, nome}; };
-    Linhas(p, e, d,
-           {
-               {f[0], f[1],
-                {c(e, QStringLiteral("CONDIÇÃO DO CONTRIBUINTE"), QStringLiteral("lblCondicaoContribuinte")),
-                 c(3960 + k, QStringLiteral("DATA FINAL DO CONTRATO"), QStringLiteral("lblTerminoContrato")),
-                 c(7785 + k, QStringLiteral("ÁREA ARRENDADA (Ha.)"), QStringLiteral("lblAreaArrendada"))}},
-               {f[1], f[2],
-                {c(e, QStringLiteral("CPF DO PROPRIETÁRIO"), QStringLiteral("lblCpfProprietario")),
-                 c(3360 + k, QStringLiteral("NOME DO PROPRIETÁRIO"), QStringLiteral("lblNomeProprietario"))}},
-               {f[2], f[3],
-                {c(e, QStringLiteral("DOCUMENTO DE IDENTIFICAÇÃO DA PROPRIEDADE / CADASTRO"), QStringLiteral("lblTipDoc")),
-                 c(7800 + k, QStringLiteral("Nº DO DOCUMENTO"), QStringLiteral("lblNumeroDocumento"))}},
-               {f[3], f[4], {c(e, QStringLiteral("ATIVIDADES SECUNDÁRIAS"), QString())}},
-               {f[4], f[5],
-                {c(e, g.legendaAreaTotal, QStringLiteral("lblAreaTotal")),
-                 c(3495 + k, QStringLiteral("ÁREA EM OUTRO ESTADO (Ha.)"), QStringLiteral("lblAreaOutroEstado")),
-                 c(5955 + k, QStringLiteral("ÁREA DE CULTIVO (Ha.)"), QStringLiteral("lblAreaCultivo")),
-                 c(8565 + k, QStringLiteral("ÁREA DE PASTO (Ha.)"), QStringLiteral("lblAreaPasto"))}},
-           });
+    Linhas(
+        p, e, d,
+        {
+            {f[0],
+             f[1],
+             {c(e, QStringLiteral("CONDIÇÃO DO CONTRIBUINTE"), QStringLiteral("lblCondicaoContribuinte")),
+              c(3960 + k, QStringLiteral("DATA FINAL DO CONTRATO"), QStringLiteral("lblTerminoContrato")),
+              c(7785 + k, QStringLiteral("ÁREA ARRENDADA (Ha.)"), QStringLiteral("lblAreaArrendada"))}},
+            {f[1],
+             f[2],
+             {c(e, QStringLiteral("CPF DO PROPRIETÁRIO"), QStringLiteral("lblCpfProprietario")),
+              c(3360 + k, QStringLiteral("NOME DO PROPRIETÁRIO"), QStringLiteral("lblNomeProprietario"))}},
+            {f[2],
+             f[3],
+             {c(e, QStringLiteral("DOCUMENTO DE IDENTIFICAÇÃO DA PROPRIEDADE / CADASTRO"), QStringLiteral("lblTipDoc")),
+              c(7800 + k, QStringLiteral("Nº DO DOCUMENTO"), QStringLiteral("lblNumeroDocumento"))}},
+            {f[3], f[4], {c(e, QStringLiteral("ATIVIDADES SECUNDÁRIAS"), QString())}},
+            {f[4],
+             f[5],
+             {c(e, g.legendaAreaTotal, QStringLiteral("lblAreaTotal")),
+              c(3495 + k, QStringLiteral("ÁREA EM OUTRO ESTADO (Ha.)"), QStringLiteral("lblAreaOutroEstado")),
+              c(5955 + k, QStringLiteral("ÁREA DE CULTIVO (Ha.)"), QStringLiteral("lblAreaCultivo")),
+              c(8565 + k, QStringLiteral("ÁREA DE PASTO (Ha.)"), QStringLiteral("lblAreaPasto"))}},
+        });
     for (int i = 0; i < 4; ++i)
         rotulo(p, QStringLiteral("lblAtvSecundariaProdutor%1").arg(i + 1), -1,
                QRectF(e + 45, g.yAtividades[i], 10170, altura(FonteValor)), FonteValor);
@@ -219,8 +233,10 @@ void croquisEnderecos(ModeloPagina &p, double e, double d, double topo, double f
 {
     const double dx = e - 480;
     Traco(p, divisao, topo, divisao, fim);
-    Texto(p, QRectF(e + 45, topo + 15, divisao - e - 60, altura(FonteLegenda)), QStringLiteral("ENDEREÇO DO ESTABELECIMENTO"));
-    Texto(p, QRectF(divisao + 45, topo + 15, d - divisao - 60, altura(FonteLegenda)), QStringLiteral("ENDEREÇO DO CONTADOR"));
+    Texto(p, QRectF(e + 45, topo + 15, divisao - e - 60, altura(FonteLegenda)),
+          QStringLiteral("ENDEREÇO DO ESTABELECIMENTO"));
+    Texto(p, QRectF(divisao + 45, topo + 15, d - divisao - 60, altura(FonteLegenda)),
+          QStringLiteral("ENDEREÇO DO CONTADOR"));
     const double corpo = fim - topo;
     const double passo = corpo >= 2295 ? 600 : 500;
     const double primeira = corpo >= 2295 ? 420 : 300;
@@ -270,7 +286,8 @@ void declaracao(ModeloPagina &p, double e, double d, double t, bool produtor)
                     : QStringLiteral("BLOCO 9 - DECLARAÇÃO DO RESPONSÁVEL PELA EMPRESA"));
     const double r = t + 300, parte = r + 390;
     Linhas(p, e, d,
-           {{r, parte,
+           {{r,
+             parte,
              {Celula{e, QStringLiteral("NOME"), QStringLiteral("lblNomeResponsavel"), 8300},
               Celula{8925 + dx, QStringLiteral("CPF"), QStringLiteral("lblCpfResponsavel"), 1650}}}});
     Traco(p, e, parte, d, parte);

@@ -22,14 +22,14 @@ struct Celula {
     double x = 0;
     QString legenda;
     QString rotulo;
-    double largura = 0;          // of the value label; 0: up to the next box
+    double largura = 0; // of the value label; 0: up to the next box
     Fonte fonte = FonteValor;
 };
 // A row of boxes between two heights; boxes run to the next one or to the right edge.
 struct Linha {
     double y0 = 0, y1 = 0;
     QList<Celula> celulas;
-    double xDireita = 0;         // 0: the block's right edge
+    double xDireita = 0; // 0: the block's right edge
 };
 
 // The emblem of the header: a neutral shield with a star, of our own.
@@ -60,9 +60,9 @@ void BlocoSocio(ModeloPagina &p, double x, double y, double yFim, const QString 
 // Block 8 of a rural producer, on the page's box; its rows' heights and the activity lines.
 struct GeometriaProdutor {
     double xEsquerda = 0, xDireita = 0;
-    double deslocamento = 0;         // of the inner box edges from those of the closing page
+    double deslocamento = 0; // of the inner box edges from those of the closing page
     double yTitulo = 0;
-    double fimLinhas[6] = {};        // heading end, then the end of each of the five rows
+    double fimLinhas[6] = {}; // heading end, then the end of each of the five rows
     double yAtividades[4] = {};
     QString legendaAreaTotal;
 };
@@ -72,8 +72,8 @@ void BlocoProdutor(ModeloPagina &p, const GeometriaProdutor &g);
 struct GeometriaFinal {
     double xEsquerda = 0, xDireita = 0;
     double yCroquis = 0, yDeclaracao = 0, yReparticao = 0, yFim = 0;
-    bool produtor = false;           // croquis of the property, blocks numbered 9 to 11
-    double xDivisaoCroquis = 0;      // addresses: the line between the two halves
+    bool produtor = false;      // croquis of the property, blocks numbered 9 to 11
+    double xDivisaoCroquis = 0; // addresses: the line between the two halves
 };
 void BlocosFinais(ModeloPagina &p, const GeometriaFinal &g);
 

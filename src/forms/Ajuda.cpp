@@ -49,8 +49,8 @@ public:
 protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override
     {
-        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1
-            && alvo->isWidgetType()) {
+        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1 &&
+            alvo->isWidgetType()) {
             QWidget *foco = QApplication::focusWidget();
             MostraAjuda(ContextoAjuda(foco ? foco : static_cast<QWidget *>(alvo)));
             return true;
@@ -89,10 +89,7 @@ void MostraAjuda(int contexto)
     mostraJanela(pedido.pagina);
 }
 
-void DefineContextoAjuda(QWidget *controle, int contexto)
-{
-    controle->setProperty(PropriedadeContexto, contexto);
-}
+void DefineContextoAjuda(QWidget *controle, int contexto) { controle->setProperty(PropriedadeContexto, contexto); }
 
 int ContextoAjuda(const QWidget *controle)
 {

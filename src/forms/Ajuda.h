@@ -10,8 +10,8 @@
 class QWidget;
 
 struct PedidoAjuda {
-    int contexto = 0;  // 0: the index
-    QString pagina;    // the page's full path
+    int contexto = 0; // 0: the index
+    QString pagina;   // the page's full path
 };
 
 using RespondedorAjuda = std::function<void(const PedidoAjuda &)>;

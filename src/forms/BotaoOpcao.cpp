@@ -2,8 +2,7 @@
 
 #include "Foco.h"
 
-BotaoOpcao::BotaoOpcao(QWidget *parent)
-    : QRadioButton(parent)
+BotaoOpcao::BotaoOpcao(QWidget *parent) : QRadioButton(parent)
 {
     connect(this, &QRadioButton::toggled, this, [this](bool marcado) {
         if (marcado)

@@ -10,8 +10,7 @@ class FiltroBotoes : public QObject {
 public:
     FiltroBotoes(QWidget *janela, QPushButton *padrao, QPushButton *cancelar)
         : QObject(janela), m_janela(janela), m_padrao(padrao), m_cancelar(cancelar)
-    {
-    }
+    {}
 
     bool eventFilter(QObject *, QEvent *evento) override
     {
@@ -30,11 +29,8 @@ public:
                 pressiona(m_padrao);
             }
             return true;
-        case Qt::Key_Escape:
-            pressiona(m_cancelar);
-            return true;
-        default:
-            return false;
+        case Qt::Key_Escape: pressiona(m_cancelar); return true;
+        default: return false;
         }
     }
 

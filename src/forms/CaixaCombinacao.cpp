@@ -7,8 +7,7 @@
 #include <QScopedValueRollback>
 #include <QLineEdit>
 
-CaixaCombinacao::CaixaCombinacao(QWidget *parent)
-    : QComboBox(parent)
+CaixaCombinacao::CaixaCombinacao(QWidget *parent) : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit Click(); });
     connect(this, &QComboBox::editTextChanged, this, [this] {
@@ -50,10 +49,7 @@ int CaixaCombinacao::ItemData(int indice) const { return itemData(indice).toInt(
 
 void CaixaCombinacao::setItemData(int indice, int valor) { QComboBox::setItemData(indice, valor); }
 
-void CaixaCombinacao::setListIndex(int indice)
-{
-    setCurrentIndex(indice < count() ? indice : -1);
-}
+void CaixaCombinacao::setListIndex(int indice) { setCurrentIndex(indice < count() ? indice : -1); }
 
 void CaixaCombinacao::ligaEdicao()
 {

@@ -5,8 +5,7 @@
 
 #include <QKeyEvent>
 
-CaixaLista::CaixaLista(QWidget *parent)
-    : QListWidget(parent)
+CaixaLista::CaixaLista(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::currentRowChanged, this, [this] { emit Click(); });

@@ -2,8 +2,7 @@
 
 #include "Foco.h"
 
-CaixaVerificacao::CaixaVerificacao(QWidget *parent)
-    : QCheckBox(parent)
+CaixaVerificacao::CaixaVerificacao(QWidget *parent) : QCheckBox(parent)
 {
     connect(this, &QCheckBox::toggled, this, [this] { emit Click(); });
 }

@@ -5,8 +5,7 @@
 #include <QKeyEvent>
 #include <QTabBar>
 
-ControleAbas::ControleAbas(QWidget *parent)
-    : QTabWidget(parent)
+ControleAbas::ControleAbas(QWidget *parent) : QTabWidget(parent)
 {
     tabBar()->setFocusPolicy(Qt::StrongFocus);
     tabBar()->installEventFilter(this);
@@ -58,10 +57,11 @@ void ControleAbas::keyPressEvent(QKeyEvent *evento)
 {
     // The keys that change the tab act as a click on the strip: it takes the focus first.
     const int tecla = evento->key();
-    const bool trocaAba = (evento->modifiers() & Qt::ControlModifier)
-        && (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab || tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown);
-    if (trocaAba && !tabBar()->hasFocus() && !ControleSaida::instancia().executando()
-        && !ControleSaida::instancia().tomaFoco(tabBar())) {
+    const bool trocaAba =
+        (evento->modifiers() & Qt::ControlModifier) &&
+        (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab || tecla == Qt::Key_PageUp || tecla == Qt::Key_PageDown);
+    if (trocaAba && !tabBar()->hasFocus() && !ControleSaida::instancia().executando() &&
+        !ControleSaida::instancia().tomaFoco(tabBar())) {
         evento->accept();
         return;
     }

@@ -12,8 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 
-EntradaTexto::EntradaTexto(QWidget *parent)
-    : QLineEdit(parent)
+EntradaTexto::EntradaTexto(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!m_semChange)
@@ -21,15 +20,9 @@ EntradaTexto::EntradaTexto(QWidget *parent)
     });
 }
 
-int EntradaTexto::SelStart() const
-{
-    return hasSelectedText() ? selectionStart() : cursorPosition();
-}
+int EntradaTexto::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
 
-void EntradaTexto::setSelStart(int inicio)
-{
-    setCursorPosition(qBound(0, inicio, text().size()));
-}
+void EntradaTexto::setSelStart(int inicio) { setCursorPosition(qBound(0, inicio, text().size())); }
 
 int EntradaTexto::SelLength() const { return hasSelectedText() ? selectedText().size() : 0; }
 

@@ -28,8 +28,7 @@ public:
     // (navigation, Delete, Tab, function keys).
     static int CodigoTecla(const QKeyEvent *evento);
     // Runs a control's key-press event for a key that has a code; true when it discarded it.
-    template<class Evento>
-    static bool TeclaDescartada(const QKeyEvent *evento, Evento &&keyPress)
+    template <class Evento> static bool TeclaDescartada(const QKeyEvent *evento, Evento &&keyPress)
     {
         int codigo = CodigoTecla(evento);
         if (codigo == 0)

@@ -14,8 +14,7 @@
 
 namespace {
 // One responder of each kind for the whole program.
-template<class R>
-R &respondedor()
+template <class R> R &respondedor()
 {
     static R r;
     return r;
@@ -85,14 +84,16 @@ QString EscolheImpressoraOuErro(const PedidoImpressora &pedido)
 {
     const QString nome = EscolheImpressora(pedido);
     if (nome.isEmpty())
-        throw Erro(ErroCancelamentoEscolha, QStringLiteral("Cancelado pelo usuário."),
-                   QStringLiteral("Impressora"));
+        throw Erro(ErroCancelamentoEscolha, QStringLiteral("Cancelado pelo usuário."), QStringLiteral("Impressora"));
     return nome;
 }
 
 QString ImpressoraEscolhida() { return escolhida(); }
 
-RespondedorArquivo InstalaRespondedorArquivo(RespondedorArquivo r) { return TrocaRespondedor(respArquivo(), std::move(r)); }
+RespondedorArquivo InstalaRespondedorArquivo(RespondedorArquivo r)
+{
+    return TrocaRespondedor(respArquivo(), std::move(r));
+}
 RespondedorImpressora InstalaRespondedorImpressora(RespondedorImpressora r)
 {
     return TrocaRespondedor(respImpressora(), std::move(r));

@@ -14,8 +14,8 @@ constexpr int32_t ErroCancelamentoEscolha = 32755;
 
 struct PedidoArquivo {
     QString titulo;
-    QString pasta;      // where the dialog starts
-    QString nome;       // preset file name
+    QString pasta;       // where the dialog starts
+    QString nome;        // preset file name
     QStringList filtros; // e.g. "Banco de dados (*.mdb)"
 };
 

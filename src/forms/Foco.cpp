@@ -14,10 +14,8 @@ bool MudancaDeCampo(const QFocusEvent *evento)
     switch (evento->reason()) {
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        return false;
-    default:
-        return true;
+    case Qt::MenuBarFocusReason: return false;
+    default: return true;
     }
 }
 
@@ -37,8 +35,7 @@ ControleSaida &ControleSaida::instancia()
     return *unico;
 }
 
-ControleSaida::ControleSaida()
-    : QObject(QCoreApplication::instance())
+ControleSaida::ControleSaida() : QObject(QCoreApplication::instance())
 {
     // Presses and keys are seen before any widget acts on them, after Qt moved the focus.
     QCoreApplication::instance()->installEventFilter(this);
@@ -132,7 +129,10 @@ bool ControleSaida::executaPendente()
     // A window being closed does not run the leave of its fields.
     if (saida.campo && saida.acao && JanelaDe(saida.campo)->isVisible()) {
         m_executando = true;
-        struct Fim { bool &f; ~Fim() { f = false; } } fim{m_executando};
+        struct Fim {
+            bool &f;
+            ~Fim() { f = false; }
+        } fim{m_executando};
         saida.acao();
         executou = true;
     }
@@ -143,8 +143,8 @@ bool ControleSaida::executaPendente()
 
 bool ControleSaida::tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *atalho)
 {
-    if (atalho->isAmbiguous() || controle->hasFocus() || controle->focusPolicy() == Qt::NoFocus
-        || !controle->isEnabled())
+    if (atalho->isAmbiguous() || controle->hasFocus() || controle->focusPolicy() == Qt::NoFocus ||
+        !controle->isEnabled())
         return false;
     if (auto *barra = qobject_cast<QTabBar *>(controle)) {
         // Only a key that changes the tab.
@@ -189,12 +189,11 @@ bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
     case QEvent::Shortcut:
         // An access key acts as a click: the control takes the focus first, so the leave of
         // the field runs before it acts and can keep it from acting.
-        if (!m_executando && alvo->isWidgetType() && tomaFocoPorAtalho(static_cast<QWidget *>(alvo),
-                                                                       static_cast<QShortcutEvent *>(evento)))
+        if (!m_executando && alvo->isWidgetType() &&
+            tomaFocoPorAtalho(static_cast<QWidget *>(alvo), static_cast<QShortcutEvent *>(evento)))
             return true;
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(alvo, evento);
 }

@@ -43,7 +43,11 @@ private:
     struct Pendente {
         QPointer<QWidget> campo;
         std::function<void()> acao;
-        void limpa() { campo = nullptr; acao = nullptr; }
+        void limpa()
+        {
+            campo = nullptr;
+            acao = nullptr;
+        }
     };
     // The leave of a field left for another window, kept until the focus comes back.
     struct SaidaGuardada {

@@ -4,8 +4,7 @@
 //
 //     frmX::frmX(QWidget *pai) : QDialog(pai), cmdOK(MontaFormulario(ui, this).cmdOK) {}
 
-template <class Ui, class Janela>
-Ui &MontaFormulario(Ui &ui, Janela *janela)
+template <class Ui, class Janela> Ui &MontaFormulario(Ui &ui, Janela *janela)
 {
     ui.setupUi(janela);
     return ui;

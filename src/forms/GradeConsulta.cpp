@@ -7,8 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-GradeConsulta::GradeConsulta(QWidget *parent)
-    : QTableView(parent)
+GradeConsulta::GradeConsulta(QWidget *parent) : QTableView(parent)
 {
     setModel(&m_modelo);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

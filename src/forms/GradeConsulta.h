@@ -19,9 +19,9 @@ public:
     void Refresh();
 
     int RowCount() const { return m_modelo.linhas(); }
-    int Row() const;          // current row, -1 when none
+    int Row() const; // current row, -1 when none
     void setRow(int linha);
-    QString Text(int coluna) const; // the column's text in the current row, "" when none
+    QString Text(int coluna) const;             // the column's text in the current row, "" when none
     QVariant valor(const QString &campo) const; // a loaded field of the current row, shown or not
 
 signals:

@@ -38,15 +38,14 @@ private:
     GradeTabela *m_grade;
 };
 
-GradeTabela::GradeTabela(QWidget *parent)
-    : QTableView(parent)
+GradeTabela::GradeTabela(QWidget *parent) : QTableView(parent)
 {
     setModel(&m_modelo);
     setItemDelegate(new DelegadoGrade(this));
     m_modelo.defineEditavel(true, true);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
 }
 
 void GradeTabela::defineTabela(const QString &tabela, const QStringList &chave, const QStringList &campos)
@@ -74,9 +73,10 @@ void GradeTabela::Refresh()
     for (const QString &c : m_campos)
         if (!todos.contains(c, Qt::CaseInsensitive))
             todos << c;
-    const QString sql = !m_sql.isEmpty() ? m_sql
-        : QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-              .arg(todos.join(QStringLiteral(", ")), m_tabela, m_chave.join(QStringLiteral(", ")));
+    const QString sql = !m_sql.isEmpty()
+                            ? m_sql
+                            : QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                  .arg(todos.join(QStringLiteral(", ")), m_tabela, m_chave.join(QStringLiteral(", ")));
     Registros resultado;
     {
         EscopoBanco banco;
@@ -288,10 +288,10 @@ void GradeTabela::reporta(const std::exception &e)
     for (const QString &campo : m_modelo.campos()) {
         const QString legenda = legendaDe(campo);
         if (legenda != campo)
-            info.descricao.replace(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(campo)
-                                                          + QStringLiteral("\\b"),
-                                                      QRegularExpression::CaseInsensitiveOption),
-                                   legenda);
+            info.descricao.replace(
+                QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(campo) + QStringLiteral("\\b"),
+                                   QRegularExpression::CaseInsensitiveOption),
+                legenda);
     }
     int resposta = MostraMensagem;
     emit Error(info.numero, info.descricao, resposta);
@@ -326,8 +326,8 @@ void GradeTabela::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
 {
     // Tab out of the last cell's editor would wrap round to the first cell; Ctrl+Tab leaves.
     const bool controle = QApplication::keyboardModifiers() & Qt::ControlModifier;
-    const bool sai = (dica == QAbstractItemDelegate::EditNextItem && (controle || naBorda(true)))
-                  || (dica == QAbstractItemDelegate::EditPreviousItem && (controle || naBorda(false)));
+    const bool sai = (dica == QAbstractItemDelegate::EditNextItem && (controle || naBorda(true))) ||
+                     (dica == QAbstractItemDelegate::EditPreviousItem && (controle || naBorda(false)));
     QTableView::closeEditor(editor, sai ? QAbstractItemDelegate::NoHint : dica);
     if (sai)
         saiDaGrade(dica == QAbstractItemDelegate::EditNextItem);
@@ -336,8 +336,8 @@ void GradeTabela::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
 void GradeTabela::keyPressEvent(QKeyEvent *evento)
 {
     // Ctrl+Tab leaves a grid whatever its current cell, as in any grid.
-    if ((evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab)
-        && (evento->modifiers() & Qt::ControlModifier)) {
+    if ((evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab) &&
+        (evento->modifiers() & Qt::ControlModifier)) {
         fechaEditor();
         saiDaGrade(evento->key() == Qt::Key_Tab && !(evento->modifiers() & Qt::ShiftModifier));
         return;

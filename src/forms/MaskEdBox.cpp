@@ -4,8 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
-MaskEdBox::MaskEdBox(QWidget *parent)
-    : EntradaTexto(parent)
+MaskEdBox::MaskEdBox(QWidget *parent) : EntradaTexto(parent)
 {
     // Edits that bypass the mask (the context menu's cut, delete, undo) are read back into
     // it: a removed stretch leaves its positions empty, as Delete does; anything else is
@@ -16,8 +15,8 @@ MaskEdBox::MaskEdBox(QWidget *parent)
         const int cursor = cursorPosition();
         const QString antes = TextoCompleto();
         const qsizetype removidos = antes.size() - mostrado.size();
-        if (removidos > 0 && cursor + removidos <= antes.size() && antes.left(cursor) == mostrado.left(cursor)
-            && antes.mid(cursor + removidos) == mostrado.mid(cursor)) {
+        if (removidos > 0 && cursor + removidos <= antes.size() && antes.left(cursor) == mostrado.left(cursor) &&
+            antes.mid(cursor + removidos) == mostrado.mid(cursor)) {
             limpaFaixa(cursor, int(cursor + removidos));
         } else {
             preenche(mostrado);
@@ -26,10 +25,7 @@ MaskEdBox::MaskEdBox(QWidget *parent)
     });
 }
 
-bool MaskEdBox::EhMarcador(QChar m)
-{
-    return m == QLatin1Char('#') || m == QLatin1Char('?') || m == QLatin1Char('&');
-}
+bool MaskEdBox::EhMarcador(QChar m) { return m == QLatin1Char('#') || m == QLatin1Char('?') || m == QLatin1Char('&'); }
 
 bool MaskEdBox::Aceita(QChar marcador, QChar c)
 {

@@ -3,10 +3,7 @@
 #include "Banco.h"
 #include "Texto.h"
 
-ModeloGrade::ModeloGrade(QObject *parent)
-    : QAbstractTableModel(parent)
-{
-}
+ModeloGrade::ModeloGrade(QObject *parent) : QAbstractTableModel(parent) {}
 
 void ModeloGrade::carrega(Registros resultado, const QStringList &visiveis)
 {
@@ -80,10 +77,7 @@ void ModeloGrade::defineVazioZero(int coluna, bool zero)
     m_vazioZero[coluna] = zero;
 }
 
-int ModeloGrade::rowCount(const QModelIndex &pai) const
-{
-    return pai.isValid() ? 0 : linhas() + (m_linhaNova ? 1 : 0);
-}
+int ModeloGrade::rowCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : linhas() + (m_linhaNova ? 1 : 0); }
 
 int ModeloGrade::columnCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : int(m_visiveis.size()); }
 

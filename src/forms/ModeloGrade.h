@@ -43,16 +43,16 @@ public:
     QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override;
     Qt::ItemFlags flags(const QModelIndex &indice) const override;
 
-    int linhas() const { return int(m_linhas.size()); }     // rows, the new-row line not counted
+    int linhas() const { return int(m_linhas.size()); } // rows, the new-row line not counted
     bool ehLinhaNova(int linha) const { return m_linhaNova && linha == linhas(); }
     const QStringList &campos() const { return m_campos; }
-    int campoDe(const QString &nome) const;                   // -1 when the query has no such field
+    int campoDe(const QString &nome) const; // -1 when the query has no such field
     int campoDaColuna(int coluna) const { return m_visiveis.value(coluna, -1); }
     const Linha &linha(int i) const { return m_linhas.at(i); }
     QVariant valor(int linha, const QString &campo) const;
 
-    void marcaGravada(int linha);     // the row now is what the data file holds
-    void reverte(int linha);          // back to the written values; an unwritten row goes
+    void marcaGravada(int linha); // the row now is what the data file holds
+    void reverte(int linha);      // back to the written values; an unwritten row goes
     void remove(int linha);
 
 private:

@@ -25,8 +25,7 @@ struct Botao {
 QList<Botao> botoesDe(int conjunto)
 {
     switch (conjunto) {
-    case vbOKCancel:
-        return {{vbOK, "OK", QMessageBox::AcceptRole}, {vbCancel, "Cancelar", QMessageBox::RejectRole}};
+    case vbOKCancel: return {{vbOK, "OK", QMessageBox::AcceptRole}, {vbCancel, "Cancelar", QMessageBox::RejectRole}};
     case vbAbortRetryIgnore:
         return {{vbAbort, "&Anular", QMessageBox::RejectRole},
                 {vbRetry, "&Repetir", QMessageBox::AcceptRole},
@@ -35,13 +34,10 @@ QList<Botao> botoesDe(int conjunto)
         return {{vbYes, "&Sim", QMessageBox::YesRole},
                 {vbNo, "&Não", QMessageBox::NoRole},
                 {vbCancel, "Cancelar", QMessageBox::RejectRole}};
-    case vbYesNo:
-        return {{vbYes, "&Sim", QMessageBox::YesRole}, {vbNo, "&Não", QMessageBox::NoRole}};
+    case vbYesNo: return {{vbYes, "&Sim", QMessageBox::YesRole}, {vbNo, "&Não", QMessageBox::NoRole}};
     case vbRetryCancel:
-        return {{vbRetry, "&Repetir", QMessageBox::AcceptRole},
-                {vbCancel, "Cancelar", QMessageBox::RejectRole}};
-    default:
-        return {{vbOK, "OK", QMessageBox::AcceptRole}};
+        return {{vbRetry, "&Repetir", QMessageBox::AcceptRole}, {vbCancel, "Cancelar", QMessageBox::RejectRole}};
+    default: return {{vbOK, "OK", QMessageBox::AcceptRole}};
     }
 }
 
@@ -75,8 +71,8 @@ void AlargaParaAsLinhas(QMessageBox &caixa)
 
 int caixaReal(const PedidoMsgBox &pedido)
 {
-    QMessageBox caixa(iconeDe(pedido.icone()), pedido.titulo, TextoParaExibicao(pedido.texto),
-                      QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox caixa(iconeDe(pedido.icone()), pedido.titulo, TextoParaExibicao(pedido.texto), QMessageBox::NoButton,
+                      QApplication::activeWindow());
     const QList<Botao> botoes = botoesDe(pedido.botoes());
     QList<QPair<QAbstractButton *, int>> mapa;
     for (const Botao &b : botoes)

@@ -37,9 +37,9 @@ enum VbMsgBoxResult : int {
 inline QString TituloAplicacao() { return QStringLiteral("Pelmora"); }
 
 struct PedidoMsgBox {
-    QString texto;   // as the program built it, line breaks untouched
+    QString texto; // as the program built it, line breaks untouched
     int estilo = vbOKOnly;
-    QString titulo;  // already resolved: never empty
+    QString titulo; // already resolved: never empty
     int botoes() const { return estilo & 0x0F; }
     int icone() const { return estilo & 0x70; }
     int padrao() const { return estilo & 0x300; }

@@ -18,8 +18,7 @@ void Registra(const QString &classe, QWidget *janela);
 
 // The instance of T, loading it (constructing it with no parent) when it is not loaded.
 // A closed window is unloaded: the next call loads a new one.
-template<class T>
-T &Janela()
+template <class T> T &Janela()
 {
     const QString classe = QString::fromLatin1(T::staticMetaObject.className());
     if (auto *w = qobject_cast<T *>(Carregada(classe)))
@@ -30,14 +29,12 @@ T &Janela()
 }
 
 // Whether an instance of T is loaded.
-template<class T>
-bool EstaCarregada()
+template <class T> bool EstaCarregada()
 {
     return Carregada(QString::fromLatin1(T::staticMetaObject.className())) != nullptr;
 }
 
-template<class T>
-T *SeCarregada()
+template <class T> T *SeCarregada()
 {
     return qobject_cast<T *>(Carregada(QString::fromLatin1(T::staticMetaObject.className())));
 }

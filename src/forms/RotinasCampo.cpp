@@ -130,10 +130,7 @@ void FiltraTeclaDecimal(int &KeyAscii, const QWidget *caixa)
     KeyAscii = FiltraTeclaDecimalTexto(KeyAscii, textoDe(caixa));
 }
 
-void FiltraTeclaNumerica(int &KeyAscii, const QWidget *)
-{
-    KeyAscii = FiltraTeclaNumericaTexto(KeyAscii);
-}
+void FiltraTeclaNumerica(int &KeyAscii, const QWidget *) { KeyAscii = FiltraTeclaNumericaTexto(KeyAscii); }
 
 void Carrega_ComboBox(CaixaCombinacao *combo, const QString &sql, const QVariantList &valores)
 {

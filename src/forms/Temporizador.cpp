@@ -1,7 +1,6 @@
 #include "Temporizador.h"
 
-Temporizador::Temporizador(QObject *parent)
-    : QObject(parent)
+Temporizador::Temporizador(QObject *parent) : QObject(parent)
 {
     connect(&m_relogio, &QTimer::timeout, this, &Temporizador::Timer);
 }

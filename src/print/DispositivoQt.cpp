@@ -15,8 +15,8 @@ const QString OrigemImpressora = QStringLiteral("Impressora");
 
 QString chaveFonte(const Fonte &f)
 {
-    return f.nome + QLatin1Char('|') + QString::number(f.tamanho) + QLatin1Char(f.negrito ? 'N' : '-')
-         + QLatin1Char(f.italico ? 'I' : '-');
+    return f.nome + QLatin1Char('|') + QString::number(f.tamanho) + QLatin1Char(f.negrito ? 'N' : '-') +
+           QLatin1Char(f.italico ? 'I' : '-');
 }
 }
 
@@ -71,8 +71,8 @@ void DispositivoQt::falha(const QString &descricao) const
 
 QSizeF DispositivoQt::area() const
 {
-    const QRect r = m_device->pageLayout().paintRectPixels(m_impressora ? m_impressora->resolution()
-                                                                          : m_pdf->resolution());
+    const QRect r =
+        m_device->pageLayout().paintRectPixels(m_impressora ? m_impressora->resolution() : m_pdf->resolution());
     return QSizeF(r.width() / m_porTwip, r.height() / m_porTwip);
 }
 

@@ -51,7 +51,7 @@ private:
     struct FonteQt {
         QFont fonte;
         QFontMetricsF metricas{QFont()}; // of the font on this device
-        double ascendente = 0; // device units
+        double ascendente = 0;           // device units
         double altura = 0;
     };
     const FonteQt &fonteQt(const Fonte &fonte);
@@ -66,7 +66,7 @@ private:
     QPagedPaintDevice *m_device = nullptr;
     QString m_destino;
     QPainter m_painter;
-    double m_porTwip = 1.0;  // device units per twip
+    double m_porTwip = 1.0; // device units per twip
     QHash<QString, FonteQt> m_fontes;
     QString m_fonteAtual;
     // Lines in a row use one font: the last one asked for skips building its key.

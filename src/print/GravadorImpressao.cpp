@@ -10,8 +10,8 @@ namespace {
 bool passoFixo(const QString &nome)
 {
     const QString n = nome.toLower();
-    return n.startsWith(QLatin1String("courier")) || n.contains(QLatin1String("mono"))
-        || n == QLatin1String("lucida console");
+    return n.startsWith(QLatin1String("courier")) || n.contains(QLatin1String("mono")) ||
+           n == QLatin1String("lucida console");
 }
 
 double em(const Fonte &f) { return f.tamanho * 20.0; }
@@ -179,8 +179,8 @@ QString GravadorImpressao::transcricao() const
             QStringList campos{QString::number(p + 1)};
             const auto fonte = [&] {
                 campos << i.fonte.nome << QString::number(i.fonte.tamanho)
-                       << (QString(i.fonte.negrito ? QStringLiteral("N") : QStringLiteral("-"))
-                           + (i.fonte.italico ? QStringLiteral("I") : QStringLiteral("-")));
+                       << (QString(i.fonte.negrito ? QStringLiteral("N") : QStringLiteral("-")) +
+                           (i.fonte.italico ? QStringLiteral("I") : QStringLiteral("-")));
             };
             switch (i.tipo) {
             case ItemImpresso::Tipo::Texto:

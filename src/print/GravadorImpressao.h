@@ -16,19 +16,19 @@
 struct ItemImpresso {
     enum class Tipo { Texto, Rotulo, Linha, Caixa, Figura };
     Tipo tipo = Tipo::Texto;
-    QRectF retangulo;           // text: its origin and measured size; label, box, picture: the rectangle
-    QPointF de, ate;            // a line's ends
+    QRectF retangulo; // text: its origin and measured size; label, box, picture: the rectangle
+    QPointF de, ate;  // a line's ends
     Fonte fonte;
     QString texto;
-    QString nome;               // label or picture name
-    int indice = -1;            // control-array index of a label, -1 when none
+    QString nome;    // label or picture name
+    int indice = -1; // control-array index of a label, -1 when none
     Alinhamento alinhamento = Alinhamento::Esquerda;
-    double espessura = 0;       // lines and outlines, twips
+    double espessura = 0; // lines and outlines, twips
     EstiloTraco estilo = EstiloTraco::Solido;
-    QColor cor;                 // text, line or outline colour
-    QColor preenchimento;       // solid fill of a box (invalid: none)
-    QSize tamanhoFigura;        // pixels of a picture
-    double escala = 1.0;        // the printer object's scale when drawn
+    QColor cor;           // text, line or outline colour
+    QColor preenchimento; // solid fill of a box (invalid: none)
+    QSize tamanhoFigura;  // pixels of a picture
+    double escala = 1.0;  // the printer object's scale when drawn
 
     // The label's name, with "(index)" for an element of a control array.
     QString chave() const;
@@ -45,15 +45,15 @@ struct PaginaImpressa {
 
 struct DocumentoImpresso {
     QList<PaginaImpressa> paginas;
-    bool terminado = false;     // handed to the printer
-    bool abortado = false;      // dropped by KillDoc
+    bool terminado = false; // handed to the printer
+    bool abortado = false;  // dropped by KillDoc
 };
 
 // One print action of a report template control, with the settings it had.
 struct AcaoRelatorio {
     QString arquivo;
     QString selecao;
-    QStringList formulas;       // every slot, in order, empty ones included
+    QStringList formulas; // every slot, in order, empty ones included
     int copias = 1;
 };
 

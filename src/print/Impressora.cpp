@@ -136,8 +136,7 @@ void Impressora::PaintPicture(const QImage &imagem, const QRectF &destino, const
     pagina().figura(destino, imagem, nome);
 }
 
-void Impressora::Rotulo(const QRectF &r, const QString &texto, Alinhamento alinhamento, const QString &nome,
-                        int indice)
+void Impressora::Rotulo(const QRectF &r, const QString &texto, Alinhamento alinhamento, const QString &nome, int indice)
 {
     pagina().rotulo(r, m_fonte, texto, alinhamento, nome, indice);
 }

@@ -50,20 +50,20 @@ class DispositivoImpressao {
 public:
     virtual ~DispositivoImpressao() = default;
 
-    virtual QSizeF area() const = 0;                                        // printable area
+    virtual QSizeF area() const = 0; // printable area
     virtual double larguraTexto(const Fonte &fonte, const QString &texto) = 0;
-    virtual double alturaLinha(const Fonte &fonte) = 0;                     // line height
+    virtual double alturaLinha(const Fonte &fonte) = 0; // line height
 
-    virtual void inicia() = 0;        // begins the job on the first page
+    virtual void inicia() = 0; // begins the job on the first page
     virtual void novaPagina() = 0;
-    virtual void termina() = 0;       // hands the job to the printer (or closes the file)
-    virtual void aborta() = 0;        // drops the job
+    virtual void termina() = 0; // hands the job to the printer (or closes the file)
+    virtual void aborta() = 0;  // drops the job
 
     virtual void defineEscala(double escala) = 0;
     virtual void texto(QPointF origem, const Fonte &fonte, const QString &texto, const QColor &cor) = 0;
     // One line of text inside the rectangle, cut at its edges; nome/indice name a label.
-    virtual void rotulo(const QRectF &retangulo, const Fonte &fonte, const QString &texto,
-                        Alinhamento alinhamento, const QString &nome, int indice) = 0;
+    virtual void rotulo(const QRectF &retangulo, const Fonte &fonte, const QString &texto, Alinhamento alinhamento,
+                        const QString &nome, int indice) = 0;
     virtual void linha(QPointF de, QPointF ate, double espessura, EstiloTraco estilo, const QColor &cor) = 0;
     // Outline (espessura > 0) and/or solid fill (a valid colour) of a rectangle.
     virtual void retangulo(const QRectF &r, double espessura, EstiloTraco estilo, const QColor &borda,
@@ -178,7 +178,7 @@ Impressora &Printer();
 class SessaoImpressao {
 public:
     SessaoImpressao();
-    ~SessaoImpressao();  // ends the job quietly
+    ~SessaoImpressao(); // ends the job quietly
     SessaoImpressao(const SessaoImpressao &) = delete;
     SessaoImpressao &operator=(const SessaoImpressao &) = delete;
     // Ends the job now, reporting a failure of the printer as Erro.

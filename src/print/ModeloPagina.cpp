@@ -5,12 +5,10 @@
 #include <algorithm>
 
 namespace {
-template<class... F>
-struct Visitante : F... {
+template <class... F> struct Visitante : F... {
     using F::operator()...;
 };
-template<class... F>
-Visitante(F...) -> Visitante<F...>;
+template <class... F> Visitante(F...) -> Visitante<F...>;
 
 QString chaveRotulo(const RotuloModelo &r)
 {
@@ -20,7 +18,8 @@ QString chaveRotulo(const RotuloModelo &r)
 [[noreturn]] void semControle(const QString &nome, int indice)
 {
     throw Erro(NumeroErro::CampoInexistente,
-               QStringLiteral("A página não tem o rótulo %1").arg(indice < 0 ? nome : nome + QStringLiteral("(%1)").arg(indice)),
+               QStringLiteral("A página não tem o rótulo %1")
+                   .arg(indice < 0 ? nome : nome + QStringLiteral("(%1)").arg(indice)),
                QStringLiteral("Impressora"));
 }
 }

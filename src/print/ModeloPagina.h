@@ -19,9 +19,9 @@
 #include <variant>
 
 struct RotuloModelo {
-    QString nome{};               // empty for a fixed caption nobody sets
-    int indice = -1;              // control-array index, -1 when none
-    QString texto{};              // the caption; the design text until the print sets it
+    QString nome{};  // empty for a fixed caption nobody sets
+    int indice = -1; // control-array index, -1 when none
+    QString texto{}; // the caption; the design text until the print sets it
     QRectF retangulo{};
     Fonte fonte{};
     Alinhamento alinhamento = Alinhamento::Esquerda;
@@ -36,9 +36,9 @@ struct LinhaModelo {
 
 struct RetanguloModelo {
     QRectF retangulo{};
-    double espessura = TwipsPorPixel;   // 0: no outline
+    double espessura = TwipsPorPixel; // 0: no outline
     EstiloTraco estilo = EstiloTraco::Solido;
-    QColor preenchimento{};             // invalid: not filled
+    QColor preenchimento{}; // invalid: not filled
 };
 
 struct FiguraModelo {

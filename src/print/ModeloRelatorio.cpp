@@ -82,8 +82,8 @@ void desloca(ModeloPagina::Item &item, double dy)
         item);
 }
 
-const QStringList Formatadores{QStringLiteral("apara"), QStringLiteral("cpfcnpj"), QStringLiteral("cep"),
-                               QStringLiteral("data"), QStringLiteral("valor"), QStringLiteral("numero"),
+const QStringList Formatadores{QStringLiteral("apara"),  QStringLiteral("cpfcnpj"), QStringLiteral("cep"),
+                               QStringLiteral("data"),   QStringLiteral("valor"),   QStringLiteral("numero"),
                                QStringLiteral("simnao"), QStringLiteral("semzeros")};
 
 QString textoDe(const QVariant &v)
@@ -151,7 +151,7 @@ struct ModeloRelatorio::Dados {
     };
     struct Parte {
         enum class Tipo { Literal, Campo, Formula, Hoje } tipo = Tipo::Literal;
-        QString texto;       // literal text, or the formula's key
+        QString texto; // literal text, or the formula's key
         int coluna = -1;
         QString formatador;
     };
@@ -197,8 +197,8 @@ struct ModeloRelatorio::Dados {
     int coluna(const QString &tabela, const QString &coluna, int linha)
     {
         for (int i = 0; i < colunas.size(); ++i)
-            if (colunas[i].tabela.compare(tabela, Qt::CaseInsensitive) == 0
-                && colunas[i].coluna.compare(coluna, Qt::CaseInsensitive) == 0)
+            if (colunas[i].tabela.compare(tabela, Qt::CaseInsensitive) == 0 &&
+                colunas[i].coluna.compare(coluna, Qt::CaseInsensitive) == 0)
                 return i;
         colunas.append({tabela, coluna, linha});
         return int(colunas.size()) - 1;
@@ -251,7 +251,8 @@ public:
     // A {TABELA.Coluna} of a table the template reads.
     int campo(const QString &texto) const
     {
-        static const QRegularExpression re(QStringLiteral(R"(^\{([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)\}$)"));
+        static const QRegularExpression re(
+            QStringLiteral(R"(^\{([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_]*)\}$)"));
         const auto m = re.match(texto);
         if (!m.hasMatch())
             recusa(QStringLiteral("campo {TABELA.Coluna} esperado em vez de \"%1\"").arg(texto));
@@ -481,8 +482,8 @@ ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
         }
     }
     if (!cabecalho || d.pagina.isEmpty())
-        throw Erro(NumeroErroRelatorio::ModeloInvalido,
-                   QStringLiteral("Modelo de relatório %1 sem página").arg(origem), OrigemRelatorio);
+        throw Erro(NumeroErroRelatorio::ModeloInvalido, QStringLiteral("Modelo de relatório %1 sem página").arg(origem),
+                   OrigemRelatorio);
     if (dentroFaixa)
         throw Erro(NumeroErroRelatorio::ModeloInvalido,
                    QStringLiteral("Modelo de relatório %1: faixa sem fim").arg(origem), OrigemRelatorio);
@@ -502,9 +503,10 @@ public:
 
     QString tabela(const QString &nome)
     {
-        return primeiro(m_banco.consulta(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
-                                                        "AND name = ? COLLATE NOCASE"),
-                                         {nome}));
+        return primeiro(
+            m_banco.consulta(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                            "AND name = ? COLLATE NOCASE"),
+                             {nome}));
     }
     QString coluna(const QString &tabela, const QString &nome)
     {
@@ -565,10 +567,10 @@ QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<
             if (c.isEmpty()) {
                 if (daSelecao)
                     selecaoRecusada(QStringLiteral("coluna %1.%2 inexistente").arg(nomeTabela, nome));
-                throw Erro(NumeroErroRelatorio::ModeloInvalido,
-                           QStringLiteral("Modelo de relatório %1: coluna %2.%3 inexistente")
-                               .arg(d->origem, nomeTabela, nome),
-                           OrigemRelatorio);
+                throw Erro(
+                    NumeroErroRelatorio::ModeloInvalido,
+                    QStringLiteral("Modelo de relatório %1: coluna %2.%3 inexistente").arg(d->origem, nomeTabela, nome),
+                    OrigemRelatorio);
             }
             return aspasSql(t) + QLatin1Char('.') + aspasSql(c);
         };
@@ -576,15 +578,14 @@ QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<
         QStringList colunas;
         for (const Dados::Coluna &c : d->colunas)
             colunas << coluna(c.tabela, c.coluna, false);
-        QString sql = QStringLiteral("SELECT ") + (colunas.isEmpty() ? QStringLiteral("1") : colunas.join(u", "))
-                    + QStringLiteral(" FROM ") + aspasSql(tabela(d->tabela, false));
-        for (const Dados::Juncao &j : d->juncoes)
-        {
+        QString sql = QStringLiteral("SELECT ") + (colunas.isEmpty() ? QStringLiteral("1") : colunas.join(u", ")) +
+                      QStringLiteral(" FROM ") + aspasSql(tabela(d->tabela, false));
+        for (const Dados::Juncao &j : d->juncoes) {
             QStringList iguais;
             for (const auto &[a, b] : j.pares)
                 iguais << colunas[a] + QStringLiteral(" = ") + colunas[b];
-            sql += QStringLiteral(" LEFT JOIN ") + aspasSql(tabela(j.tabela, false)) + QStringLiteral(" ON ")
-                 + iguais.join(QStringLiteral(" AND "));
+            sql += QStringLiteral(" LEFT JOIN ") + aspasSql(tabela(j.tabela, false)) + QStringLiteral(" ON ") +
+                   iguais.join(QStringLiteral(" AND "));
         }
         QStringList condicoes;
         QVariantList parametros;
@@ -660,17 +661,19 @@ QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<
         ModeloPagina pagina(d->pagina);
         const int primeira = p * porPagina;
         const auto adiciona = [&pagina](const ModeloPagina::Item &i) {
-            std::visit([&pagina](const auto &x) {
-                using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, RotuloModelo>)
-                    pagina.adicionaRotulo(x);
-                else if constexpr (std::is_same_v<T, LinhaModelo>)
-                    pagina.adicionaLinha(x);
-                else if constexpr (std::is_same_v<T, RetanguloModelo>)
-                    pagina.adicionaRetangulo(x);
-                else
-                    pagina.adicionaFigura(x);
-            }, i);
+            std::visit(
+                [&pagina](const auto &x) {
+                    using T = std::decay_t<decltype(x)>;
+                    if constexpr (std::is_same_v<T, RotuloModelo>)
+                        pagina.adicionaRotulo(x);
+                    else if constexpr (std::is_same_v<T, LinhaModelo>)
+                        pagina.adicionaLinha(x);
+                    else if constexpr (std::is_same_v<T, RetanguloModelo>)
+                        pagina.adicionaRetangulo(x);
+                    else
+                        pagina.adicionaFigura(x);
+                },
+                i);
         };
         for (const Dados::Item &i : d->itens) {
             if (!i.naFaixa) {

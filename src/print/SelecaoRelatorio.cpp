@@ -116,8 +116,8 @@ QList<TermoSelecao> LeSelecao(const QString &texto)
 FormulaRelatorio LeFormula(const QString &texto)
 {
     const auto recusa = [&] {
-        throw Erro(NumeroErroRelatorio::FormulaInvalida,
-                   QStringLiteral("Fórmula inválida: \"%1\"").arg(texto), OrigemRelatorio);
+        throw Erro(NumeroErroRelatorio::FormulaInvalida, QStringLiteral("Fórmula inválida: \"%1\"").arg(texto),
+                   OrigemRelatorio);
     };
     const qsizetype igual = texto.indexOf(u'=');
     if (igual < 0)

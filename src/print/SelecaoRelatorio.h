@@ -21,7 +21,7 @@ constexpr int32_t FormulaInvalida = 20603; // a numbered formula that is not nam
 struct TermoSelecao {
     QString tabela;
     QString coluna;
-    QString operador;  // "=", ">=" or "<="
+    QString operador; // "=", ">=" or "<="
     QString valor;
 
     bool operator==(const TermoSelecao &) const = default;

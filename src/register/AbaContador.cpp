@@ -111,29 +111,29 @@ void frmAtualizaContribuinte::SalvaContador()
     if (!MostraRecusa(RecusaCrc(crc)))
         return;
     const bool gravou = GravaColunasDaAba(
-            {{QStringLiteral("Nu_cpf_cgc_contador"), DesformataCampoCpfCnpj(ui.txtCpfCgcCont)},
-             {QStringLiteral("Nu_crc_contador"), MontaCrc(crc)},
-             {QStringLiteral("No_contador"), ui.txtNomeCont->text()},
-             {QStringLiteral("No_endereco_contador"), ui.txtEnderecoCont->text()},
-             {QStringLiteral("No_bairro_contador"), ui.txtBairroCont->text()},
-             {QStringLiteral("No_distrito_contador"), ui.txtDistritoCont->text()},
-             {QStringLiteral("No_municipio_contador"), ui.txtMunicipioCont->text()},
-             {QStringLiteral("Sg_uf_contador"), ui.cmbUfCont->ListIndex() < 0 ? QString() : ui.cmbUfCont->Text()},
-             {QStringLiteral("Co_cep_contador"), ui.txtCepCont->text()},
-             {QStringLiteral("Co_email_contador"), ui.txtEmailCont->text()},
-             {QStringLiteral("Nu_ddd_contador"), ui.txtDDDCont->text()},
-             {QStringLiteral("Nu_tel_contador"), ui.txtFoneCont->text()},
-             {QStringLiteral("Nu_fax_contador"), ui.txtFaxCont->text()},
-             {QStringLiteral("da_inicio_escrituracao"), DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text())},
-             {QStringLiteral("Da_fim_escrituracao"), DataParaAAAAMMDD(ui.txtDataFimEscrituracao->text())},
-             {QStringLiteral("In_livro_contador"), simNao(ui.chkLivros)},
-             {QStringLiteral("In_contador_empregado"), simNao(ui.chkContadorEmpregado)}});
+        {{QStringLiteral("Nu_cpf_cgc_contador"), DesformataCampoCpfCnpj(ui.txtCpfCgcCont)},
+         {QStringLiteral("Nu_crc_contador"), MontaCrc(crc)},
+         {QStringLiteral("No_contador"), ui.txtNomeCont->text()},
+         {QStringLiteral("No_endereco_contador"), ui.txtEnderecoCont->text()},
+         {QStringLiteral("No_bairro_contador"), ui.txtBairroCont->text()},
+         {QStringLiteral("No_distrito_contador"), ui.txtDistritoCont->text()},
+         {QStringLiteral("No_municipio_contador"), ui.txtMunicipioCont->text()},
+         {QStringLiteral("Sg_uf_contador"), ui.cmbUfCont->ListIndex() < 0 ? QString() : ui.cmbUfCont->Text()},
+         {QStringLiteral("Co_cep_contador"), ui.txtCepCont->text()},
+         {QStringLiteral("Co_email_contador"), ui.txtEmailCont->text()},
+         {QStringLiteral("Nu_ddd_contador"), ui.txtDDDCont->text()},
+         {QStringLiteral("Nu_tel_contador"), ui.txtFoneCont->text()},
+         {QStringLiteral("Nu_fax_contador"), ui.txtFaxCont->text()},
+         {QStringLiteral("da_inicio_escrituracao"), DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text())},
+         {QStringLiteral("Da_fim_escrituracao"), DataParaAAAAMMDD(ui.txtDataFimEscrituracao->text())},
+         {QStringLiteral("In_livro_contador"), simNao(ui.chkLivros)},
+         {QStringLiteral("In_contador_empregado"), simNao(ui.chkContadorEmpregado)}});
     if (!gravou)
         return;
     for (QLineEdit *caixa : std::initializer_list<QLineEdit *>{
              ui.txtCpfCgcCont, ui.txtNuCRC, ui.txtTpSitCRC, ui.txtDvCRC, ui.txtNomeCont, ui.txtEnderecoCont,
-             ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont, ui.txtCepCont, ui.txtEmailCont,
-             ui.txtDDDCont, ui.txtFoneCont, ui.txtFaxCont, ui.txtDataInicioEscrituracao, ui.txtDataFimEscrituracao})
+             ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont, ui.txtCepCont, ui.txtEmailCont, ui.txtDDDCont,
+             ui.txtFoneCont, ui.txtFaxCont, ui.txtDataInicioEscrituracao, ui.txtDataFimEscrituracao})
         m_copias.insert(caixa->objectName(), caixa->text());
     m_copias.insert(QStringLiteral("cmbUfCRC"), ui.cmbUfCRC->ListIndex());
     m_copias.insert(QStringLiteral("cmbUfCont"), ui.cmbUfCont->ListIndex());
@@ -152,8 +152,8 @@ void frmAtualizaContribuinte::RestauraContador()
     RepoeCampos({"txtCpfCgcCont", "cmbUfCRC", "txtNuCRC", "txtTpSitCRC", "txtDvCRC"});
     for (const auto &parte : partesCrc)
         parte.first->setMask(parte.second);
-    RepoeCampos({"txtNomeCont", "txtEnderecoCont", "txtBairroCont", "txtDistritoCont", "txtMunicipioCont",
-                 "cmbUfCont", "txtCepCont", "txtEmailCont", "txtDDDCont", "txtFoneCont", "txtFaxCont",
-                 "txtDataInicioEscrituracao", "txtDataFimEscrituracao", "chkLivros", "chkContadorEmpregado"});
+    RepoeCampos({"txtNomeCont", "txtEnderecoCont", "txtBairroCont", "txtDistritoCont", "txtMunicipioCont", "cmbUfCont",
+                 "txtCepCont", "txtEmailCont", "txtDDDCont", "txtFoneCont", "txtFaxCont", "txtDataInicioEscrituracao",
+                 "txtDataFimEscrituracao", "chkLivros", "chkContadorEmpregado"});
     MarcaAbaSalva(AbaContador);
 }

@@ -57,8 +57,8 @@ void frmAtualizaContribuinte::SalvaCorrespondencia()
                             {QStringLiteral("Nu_tel_corresp"), ui.txtFoneCorresp->text()},
                             {QStringLiteral("Nu_fax_corresp"), ui.txtFaxCorresp->text()}}))
         return;
-    for (CaixaTexto *caixa :
-         {ui.txtEnderecoCorresp, ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp, ui.txtEmailCorresp})
+    for (CaixaTexto *caixa : {ui.txtEnderecoCorresp, ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp,
+                              ui.txtEmailCorresp})
         m_copias.insert(caixa->objectName(), caixa->text());
     for (MaskEdBox *caixa : {ui.txtCepCorresp, ui.txtDDDCorresp, ui.txtFoneCorresp, ui.txtFaxCorresp})
         m_copias.insert(caixa->objectName(), caixa->text());
@@ -68,8 +68,7 @@ void frmAtualizaContribuinte::SalvaCorrespondencia()
 
 void frmAtualizaContribuinte::RestauraCorrespondencia()
 {
-    RepoeCampos({"txtEnderecoCorresp", "txtBairroCorresp", "txtDistritoCorresp", "txtMunicipioCorresp",
-                 "cmbUfCorresp", "txtCepCorresp", "txtEmailCorresp", "txtDDDCorresp", "txtFoneCorresp",
-                 "txtFaxCorresp"});
+    RepoeCampos({"txtEnderecoCorresp", "txtBairroCorresp", "txtDistritoCorresp", "txtMunicipioCorresp", "cmbUfCorresp",
+                 "txtCepCorresp", "txtEmailCorresp", "txtDDDCorresp", "txtFoneCorresp", "txtFaxCorresp"});
     MarcaAbaSalva(AbaCorrespondencia);
 }

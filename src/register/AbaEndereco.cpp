@@ -88,8 +88,8 @@ void frmAtualizaContribuinte::EscolheMunicipio()
     strCodMunicipio = ui.dbgMunicipio->Text(0);
     m_booGradeMunicipio = false;
     ui.dbgMunicipio->hide();
-    if (ui.txtMunicipio->text() != CopiaTexto(QStringLiteral("txtMunicipio"))
-        || strCodMunicipio != m_codigos.value(CopiaMunicipio))
+    if (ui.txtMunicipio->text() != CopiaTexto(QStringLiteral("txtMunicipio")) ||
+        strCodMunicipio != m_codigos.value(CopiaMunicipio))
         MarcaAbaAlterada(AbaEndereco);
 }
 
@@ -182,10 +182,11 @@ void frmAtualizaContribuinte::SalvaEndereco()
     m_codigos.insert(CopiaPredio, predio);
     m_copias.insert(QStringLiteral("cmbTpLogr"), ui.cmbTpLogr->ListIndex());
     m_copias.insert(QStringLiteral("cmbUf"), ui.cmbUf->ListIndex());
-    for (EntradaTexto *caixa : {static_cast<EntradaTexto *>(ui.txtLogradouro), static_cast<EntradaTexto *>(ui.txtBairro),
-                                static_cast<EntradaTexto *>(ui.txtComplemento), static_cast<EntradaTexto *>(ui.txtDistrito),
-                                static_cast<EntradaTexto *>(ui.txtMunicipio), static_cast<EntradaTexto *>(ui.txtEmail),
-                                static_cast<EntradaTexto *>(ui.txtAlvara), static_cast<EntradaTexto *>(ui.txtAreaUtilizada)})
+    for (EntradaTexto *caixa :
+         {static_cast<EntradaTexto *>(ui.txtLogradouro), static_cast<EntradaTexto *>(ui.txtBairro),
+          static_cast<EntradaTexto *>(ui.txtComplemento), static_cast<EntradaTexto *>(ui.txtDistrito),
+          static_cast<EntradaTexto *>(ui.txtMunicipio), static_cast<EntradaTexto *>(ui.txtEmail),
+          static_cast<EntradaTexto *>(ui.txtAlvara), static_cast<EntradaTexto *>(ui.txtAreaUtilizada)})
         m_copias.insert(caixa->objectName(), caixa->text());
     for (MaskEdBox *caixa : {ui.txtNumero, ui.txtCep, ui.txtDDD, ui.txtFone, ui.txtFax})
         m_copias.insert(caixa->objectName(), caixa->text());

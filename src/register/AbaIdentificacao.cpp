@@ -48,19 +48,18 @@ void frmAtualizaContribuinte::LigaIdentificacao()
     connect(ui.txtInscricao, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtInscricao_LostFocus);
     connect(ui.txtJuntaComercial, &EntradaTexto::LostFocus, this,
             &frmAtualizaContribuinte::txtJuntaComercial_LostFocus);
-    connect(ui.txtDataInicioAtv, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtDataInicioAtv_LostFocus);
+    connect(ui.txtDataInicioAtv, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtDataInicioAtv_LostFocus);
     connect(ui.txtCapitalSocial, &EntradaTexto::GotFocus, this, [this] { PreparaCampoDecimal(ui.txtCapitalSocial); });
     connect(ui.txtCapitalSocial, &EntradaTexto::KeyPress, this,
             [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtCapitalSocial); });
-    connect(ui.txtCapitalSocial, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtCapitalSocial_LostFocus);
+    connect(ui.txtCapitalSocial, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCapitalSocial_LostFocus);
 }
 
 void frmAtualizaContribuinte::HabilitaCamposEmpresa(bool cpf)
 {
-    for (QLineEdit *caixa : {static_cast<QLineEdit *>(ui.txtJuntaComercial), static_cast<QLineEdit *>(ui.txtCapitalSocial),
-                             static_cast<QLineEdit *>(ui.txtAlvara), static_cast<QLineEdit *>(ui.txtAreaUtilizada)}) {
+    for (QLineEdit *caixa :
+         {static_cast<QLineEdit *>(ui.txtJuntaComercial), static_cast<QLineEdit *>(ui.txtCapitalSocial),
+          static_cast<QLineEdit *>(ui.txtAlvara), static_cast<QLineEdit *>(ui.txtAreaUtilizada)}) {
         if (cpf)
             caixa->clear();
         caixa->setEnabled(!cpf);
@@ -175,8 +174,7 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
                 if (MsgBox(QStringLiteral("Gravar a inscrição estadual em branco irá ocasionar a\nEXCLUSÃO das "
                                           "DECLARAÇÕES já cadastradas para tal contribuinte.\nConfirma atualização e "
                                           "conseqüente exclusão de declarações ?"),
-                           vbYesNo | vbDefaultButton1, TituloAtencao)
-                    == vbNo)
+                           vbYesNo | vbDefaultButton1, TituloAtencao) == vbNo)
                     return;
                 mudanca.excluiDeclaracoes = true;
             } else if (temDeclaracoes) {
@@ -249,10 +247,10 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
             }
             m_copias.insert(QStringLiteral("txtCpfCgc"), ui.txtCpfCgc->text());
             strInscricao = dados.inscricao;
-            for (QLineEdit *caixa : {static_cast<QLineEdit *>(ui.txtRazaoSocial), static_cast<QLineEdit *>(ui.txtNomeFantasia),
-                                     static_cast<QLineEdit *>(ui.txtCapitalSocial),
-                                     static_cast<QLineEdit *>(ui.txtDataInicioAtv),
-                                     static_cast<QLineEdit *>(ui.txtJuntaComercial)})
+            for (QLineEdit *caixa :
+                 {static_cast<QLineEdit *>(ui.txtRazaoSocial), static_cast<QLineEdit *>(ui.txtNomeFantasia),
+                  static_cast<QLineEdit *>(ui.txtCapitalSocial), static_cast<QLineEdit *>(ui.txtDataInicioAtv),
+                  static_cast<QLineEdit *>(ui.txtJuntaComercial)})
                 m_copias.insert(caixa->objectName(), qobject_cast<MaskEdBox *>(caixa)
                                                          ? static_cast<MaskEdBox *>(caixa)->text()
                                                          : caixa->text());

@@ -146,20 +146,20 @@ void frmAtualizaContribuinte::SalvaProdutor()
     // Digits only, whatever mask the box had.
     proprietario.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
     const int condicao = ui.cmbCondicaoContribuinte->ListIndex();
-    const bool gravou = GravaColunasDaAba(
-            {{QStringLiteral("co_condicao_contribuinte"),
-              condicao < 0 ? QString() : ui.cmbCondicaoContribuinte->List(condicao).left(2)},
-             {QStringLiteral("Co_doc_propriedade"), CodigoTipoDocumento()},
-             {QStringLiteral("nu_doc_propriedade"), ui.txtNumeroDocumento->text()},
-             {QStringLiteral("da_final_contr_arrend"), DataParaAAAAMMDD(ui.txtTerminoContrato->text())},
-             {QStringLiteral("nu_area_total"), areas[0]},
-             {QStringLiteral("nu_area_arrendada"), areas[2]},
-             {QStringLiteral("nu_area_cultivo"), areas[3]},
-             {QStringLiteral("nu_area_pasto"), areas[4]},
-             {QStringLiteral("nu_area_outro_estado"), areas[1]},
-             {QStringLiteral("nu_cpf_proprietario_rural"), proprietario},
-             {QStringLiteral("no_proprietario_rural"), ui.txtNomeProprietario->text()},
-             {QStringLiteral("co_atv_secundaria"), atividades}});
+    const bool gravou =
+        GravaColunasDaAba({{QStringLiteral("co_condicao_contribuinte"),
+                            condicao < 0 ? QString() : ui.cmbCondicaoContribuinte->List(condicao).left(2)},
+                           {QStringLiteral("Co_doc_propriedade"), CodigoTipoDocumento()},
+                           {QStringLiteral("nu_doc_propriedade"), ui.txtNumeroDocumento->text()},
+                           {QStringLiteral("da_final_contr_arrend"), DataParaAAAAMMDD(ui.txtTerminoContrato->text())},
+                           {QStringLiteral("nu_area_total"), areas[0]},
+                           {QStringLiteral("nu_area_arrendada"), areas[2]},
+                           {QStringLiteral("nu_area_cultivo"), areas[3]},
+                           {QStringLiteral("nu_area_pasto"), areas[4]},
+                           {QStringLiteral("nu_area_outro_estado"), areas[1]},
+                           {QStringLiteral("nu_cpf_proprietario_rural"), proprietario},
+                           {QStringLiteral("no_proprietario_rural"), ui.txtNomeProprietario->text()},
+                           {QStringLiteral("co_atv_secundaria"), atividades}});
     if (!gravou)
         return;
     m_codigos.insert(QStringLiteral("lstAtvSecundariaProdutor"), atividades);
@@ -168,7 +168,7 @@ void frmAtualizaContribuinte::SalvaProdutor()
     for (QLineEdit *caixa : CaixasArea())
         m_copias.insert(caixa->objectName(), caixa->text());
     for (QLineEdit *caixa : std::initializer_list<QLineEdit *>{ui.txtNumeroDocumento, ui.txtTerminoContrato,
-                                                                ui.txtCpfProprietario, ui.txtNomeProprietario})
+                                                               ui.txtCpfProprietario, ui.txtNomeProprietario})
         m_copias.insert(caixa->objectName(), caixa->text());
     ConcluiGravacao(AbaProdutor);
 }
@@ -181,9 +181,10 @@ void frmAtualizaContribuinte::RestauraProdutor()
     RepoeCampos({"txtCpfProprietario"});
     // An empty owner gets the digit mask, so that no punctuation can stand in for a CPF.
     ui.txtCpfProprietario->setMask(CopiaTexto(QStringLiteral("txtCpfProprietario")).isEmpty() ? MascaraCpf
-                                                                                            : MascaraPessoa);
+                                                                                              : MascaraPessoa);
     RepoeCampos({"txtNomeProprietario", "cmbTipDoc", "txtNumeroDocumento", "txtTerminoContrato"});
     ui.lstAtvSecundariaProdutor->Clear();
-    CarregaAtividadesSecundarias(ui.lstAtvSecundariaProdutor, m_codigos.value(QStringLiteral("lstAtvSecundariaProdutor")));
+    CarregaAtividadesSecundarias(ui.lstAtvSecundariaProdutor,
+                                 m_codigos.value(QStringLiteral("lstAtvSecundariaProdutor")));
     MarcaAbaSalva(AbaProdutor);
 }

@@ -114,9 +114,8 @@ void frmAtualizaContribuinte::txtAtvEco_LostFocus()
         bool existe = false;
         // A code is whole or it is none: seven digits, whatever way it came into the box.
         const bool seteDigitos =
-            texto.size() == LarguraAtividade && std::all_of(texto.begin(), texto.end(), [](QChar c) {
-                return c >= u'0' && c <= u'9';
-            });
+            texto.size() == LarguraAtividade &&
+            std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         try {
             existe = seteDigitos && AtividadeExiste(texto);
         } catch (const std::exception &e) {

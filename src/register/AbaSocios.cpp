@@ -28,13 +28,14 @@ const QString MascaraCep = QStringLiteral("#####-###");
 const QString ParticipacaoZero = QStringLiteral("000,00");
 const QString PerguntaSalvarSocio = QStringLiteral("Salvar dados do sócio ?");
 const QString SqlCargos =
-    QStringLiteral("SELECT Co_cargo_socio, no_cargo_socio FROM CARGOSOC ORDER BY no_cargo_socio COLLATE ") + ColacaoPtBr;
+    QStringLiteral("SELECT Co_cargo_socio, no_cargo_socio FROM CARGOSOC ORDER BY no_cargo_socio COLLATE ") +
+    ColacaoPtBr;
 
 // The partner fields with a text stored copy, and those emptied for a new partner.
 const std::array<const char *, 13> CamposTextoSocio{
-    "txtCpfCgcSocio", "txtNomeSocio",  "txtEnderecoSocio", "txtBairroSocio", "txtDistritoSocio",
-    "txtMunicipioSocio", "txtCepSocio", "txtEmailSocio",   "txtDDDSocio",    "txtFoneSocio",
-    "txtFaxSocio",    "txtRGSocio",    "txtRGOrgao"};
+    "txtCpfCgcSocio",    "txtNomeSocio", "txtEnderecoSocio", "txtBairroSocio", "txtDistritoSocio",
+    "txtMunicipioSocio", "txtCepSocio",  "txtEmailSocio",    "txtDDDSocio",    "txtFoneSocio",
+    "txtFaxSocio",       "txtRGSocio",   "txtRGOrgao"};
 
 // Until the RAII guard ends, selections made by the code do not count as the user's.
 class SemClique {
@@ -123,9 +124,11 @@ void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
         Registros rs;
         {
             EscopoBanco banco;
-            rs = banco.consulta(QStringLiteral("SELECT No_socio, Cpf_cgc_socio FROM SOCIO WHERE Cpf_cgc_contribuinte = ? "
-                                               "AND Nu_sequencial = ? ORDER BY No_socio COLLATE ") + ColacaoPtBr,
-                                {m_strCpfCgc, m_strSequencial});
+            rs = banco.consulta(
+                QStringLiteral("SELECT No_socio, Cpf_cgc_socio FROM SOCIO WHERE Cpf_cgc_contribuinte = ? "
+                               "AND Nu_sequencial = ? ORDER BY No_socio COLLATE ") +
+                    ColacaoPtBr,
+                {m_strCpfCgc, m_strSequencial});
         }
         {
             SemClique semClique(m_selecionandoSocio);
@@ -202,9 +205,10 @@ void frmAtualizaContribuinte::MostraSocioSelecionado()
         Registros rs;
         {
             EscopoBanco banco;
-            rs = banco.consulta(QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Nu_sequencial = ? "
-                                               "AND Cpf_cgc_socio = ?"),
-                                {m_strCpfCgc, m_strSequencial, CpfCgcSocioSelecionado()});
+            rs = banco.consulta(
+                QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Nu_sequencial = ? "
+                               "AND Cpf_cgc_socio = ?"),
+                {m_strCpfCgc, m_strSequencial, CpfCgcSocioSelecionado()});
         }
         // A partner shown is an existing one: saving it updates its row.
         intIndiceSocio = linha;
@@ -247,9 +251,8 @@ void frmAtualizaContribuinte::MostraDadosSocio(const Registros &rs)
     intCargoAnterior = CarregaCargoSocio(cargo);
     m_copias.insert(QStringLiteral("cmbCargoSocio"), intCargoAnterior);
     ui.txtParticipacaoSocio->setEnabled(true);
-    if (!cargo.isEmpty()
-        && LeIndicadorSimNao(QStringLiteral("CARGOSOC"), QStringLiteral("in_restricao_percentual"),
-                             QStringLiteral("Co_cargo_socio"), cargo))
+    if (!cargo.isEmpty() && LeIndicadorSimNao(QStringLiteral("CARGOSOC"), QStringLiteral("in_restricao_percentual"),
+                                              QStringLiteral("Co_cargo_socio"), cargo))
         ui.txtParticipacaoSocio->setEnabled(false);
     texto(ui.txtEmailSocio, "Co_email_socio");
     mascarado(ui.txtDDDSocio, "Nu_ddd_socio", QStringLiteral("####"));
@@ -369,9 +372,9 @@ void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
     };
     SaiCampoIdentificacao(caixa, true);
     const QString digitos = DesformataCampoCpfCnpj(caixa);
-    if (ui.cmbRegPag->ListIndex() >= 0 && digitos.size() == TamanhoCNPJ
-        && !LeIndicadorSimNao(QStringLiteral("REGIMPAG"), QStringLiteral("in_socio_pode_cgc"),
-                              QStringLiteral("Co_regime_pagamento"), CodigoRegimePagamento())) {
+    if (ui.cmbRegPag->ListIndex() >= 0 && digitos.size() == TamanhoCNPJ &&
+        !LeIndicadorSimNao(QStringLiteral("REGIMPAG"), QStringLiteral("in_socio_pode_cgc"),
+                           QStringLiteral("Co_regime_pagamento"), CodigoRegimePagamento())) {
         MsgBox(QStringLiteral("Regime de Pagamento fornecido não\npermite sócio Pessoa Jurídica (CNPJ)."), vbOKOnly,
                TituloAviso);
         esvazia();
@@ -379,11 +382,11 @@ void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
         bool existe = false;
         try {
             EscopoBanco banco;
-            existe = banco.consulta(QStringLiteral("SELECT count(*) FROM SOCIO WHERE Cpf_cgc_contribuinte = ? "
-                                                   "AND Nu_sequencial = ? AND Cpf_cgc_socio = ?"),
-                                    {m_strCpfCgc, m_strSequencial, digitos})
-                         .inteiro(0)
-                  != 0;
+            existe = banco
+                         .consulta(QStringLiteral("SELECT count(*) FROM SOCIO WHERE Cpf_cgc_contribuinte = ? "
+                                                  "AND Nu_sequencial = ? AND Cpf_cgc_socio = ?"),
+                                   {m_strCpfCgc, m_strSequencial, digitos})
+                         .inteiro(0) != 0;
         } catch (const std::exception &e) {
             TrataErroPendente(e);
             return;
@@ -420,10 +423,10 @@ void frmAtualizaContribuinte::cmbCargoSocio_LostFocus()
     if (selecao < 0)
         return;
     if (selecao != intCargoAnterior)
-        booNatjurCargo = CombinacaoPermitida(selecao, ui.cmbNatJur->ListIndex(), CodigoCargoSocio(),
-                                             CodigoNaturezaJuridica(), QStringLiteral("RCargoNJ"),
-                                             QStringLiteral("Co_restricao_cargo"), QStringLiteral("Co_natureza_juridica"),
-                                             QStringLiteral("Natureza Jurídica e\nCargo do Sócio\nincompatíveis."));
+        booNatjurCargo = CombinacaoPermitida(
+            selecao, ui.cmbNatJur->ListIndex(), CodigoCargoSocio(), CodigoNaturezaJuridica(),
+            QStringLiteral("RCargoNJ"), QStringLiteral("Co_restricao_cargo"), QStringLiteral("Co_natureza_juridica"),
+            QStringLiteral("Natureza Jurídica e\nCargo do Sócio\nincompatíveis."));
     intCargoAnterior = selecao;
     if (booNatjurCargo) {
         AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));
@@ -487,26 +490,27 @@ void frmAtualizaContribuinte::SalvaSocio()
     }
     auto uf = [](const CaixaCombinacao *combo) { return combo->ListIndex() < 0 ? QString() : combo->Text(); };
     const QString nome = ui.txtNomeSocio->text();
-    CamposValores campos{{QStringLiteral("Cpf_cgc_socio"), digitos},
-                         {QStringLiteral("Co_cargo_socio"), cargo},
-                         {QStringLiteral("Nu_rg_socio"), ui.txtRGSocio->text()},
-                         {QStringLiteral("Sg_rg_orgao"), ui.txtRGOrgao->text()},
-                         {QStringLiteral("Sg_rg_uf"), uf(ui.cmbRGUf)},
-                         {QStringLiteral("No_socio"), nome},
-                         {QStringLiteral("No_endereco_socio"), ui.txtEnderecoSocio->text()},
-                         {QStringLiteral("No_bairro_socio"), ui.txtBairroSocio->text()},
-                         {QStringLiteral("Co_cep_socio"), ui.txtCepSocio->text()},
-                         {QStringLiteral("No_distrito_socio"), ui.txtDistritoSocio->text()},
-                         {QStringLiteral("No_municipio_socio"), ui.txtMunicipioSocio->text()},
-                         {QStringLiteral("Sg_uf_socio"), uf(ui.cmbUfSocio)},
-                         {QStringLiteral("Nu_ddd_socio"), ui.txtDDDSocio->text()},
-                         {QStringLiteral("Nu_tel_socio"), ui.txtFoneSocio->text()},
-                         {QStringLiteral("Nu_fax_socio"), ui.txtFaxSocio->text()},
-                         {QStringLiteral("Co_email_socio"), ui.txtEmailSocio->text()},
-                         {QStringLiteral("Pe_part_societaria"), ParticipacaoArmazenada(ui.txtParticipacaoSocio->text())},
-                         {QStringLiteral("Da_inicio_part_societaria"), inicio},
-                         {QStringLiteral("Da_fim_part_societaria"), fim},
-                         {QStringLiteral("Flg_natjur_cargo"), booNatjurCargo ? 1 : 0}};
+    CamposValores campos{
+        {QStringLiteral("Cpf_cgc_socio"), digitos},
+        {QStringLiteral("Co_cargo_socio"), cargo},
+        {QStringLiteral("Nu_rg_socio"), ui.txtRGSocio->text()},
+        {QStringLiteral("Sg_rg_orgao"), ui.txtRGOrgao->text()},
+        {QStringLiteral("Sg_rg_uf"), uf(ui.cmbRGUf)},
+        {QStringLiteral("No_socio"), nome},
+        {QStringLiteral("No_endereco_socio"), ui.txtEnderecoSocio->text()},
+        {QStringLiteral("No_bairro_socio"), ui.txtBairroSocio->text()},
+        {QStringLiteral("Co_cep_socio"), ui.txtCepSocio->text()},
+        {QStringLiteral("No_distrito_socio"), ui.txtDistritoSocio->text()},
+        {QStringLiteral("No_municipio_socio"), ui.txtMunicipioSocio->text()},
+        {QStringLiteral("Sg_uf_socio"), uf(ui.cmbUfSocio)},
+        {QStringLiteral("Nu_ddd_socio"), ui.txtDDDSocio->text()},
+        {QStringLiteral("Nu_tel_socio"), ui.txtFoneSocio->text()},
+        {QStringLiteral("Nu_fax_socio"), ui.txtFaxSocio->text()},
+        {QStringLiteral("Co_email_socio"), ui.txtEmailSocio->text()},
+        {QStringLiteral("Pe_part_societaria"), ParticipacaoArmazenada(ui.txtParticipacaoSocio->text())},
+        {QStringLiteral("Da_inicio_part_societaria"), inicio},
+        {QStringLiteral("Da_fim_part_societaria"), fim},
+        {QStringLiteral("Flg_natjur_cargo"), booNatjurCargo ? 1 : 0}};
     const bool novo = intAcaoSocio == 1;
     try {
         EscopoBanco banco;

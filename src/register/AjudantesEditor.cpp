@@ -56,9 +56,8 @@ QString FormataPadrao(const QString &padrao, const QString &texto)
 
 QString PadraoChave(const QString &chave)
 {
-    return FormataPadrao(chave.trimmed().size() == 11 ? QStringLiteral("&&&.&&&.&&&-&&")
-                                                      : QStringLiteral("&&.&&&.&&&/&&&&-&&"),
-                         chave);
+    return FormataPadrao(
+        chave.trimmed().size() == 11 ? QStringLiteral("&&&.&&&.&&&-&&") : QStringLiteral("&&.&&&.&&&/&&&&-&&"), chave);
 }
 
 QString PadraoPessoa(const QString &cpf) { return FormataPadrao(QStringLiteral("&&&.&&&.&&&-&&"), cpf); }
@@ -114,8 +113,8 @@ int CarregaTipoLogradouro(CaixaCombinacao *combo, const QString &sigla)
 {
     return preencheCombo(combo,
                          QStringLiteral("SELECT Sg_tipo_logradouro, Sg_tipo_logradouro || ' - ' || No_tipo_logradouro "
-                                        "FROM TIPLOGR ORDER BY No_tipo_logradouro COLLATE ")
-                             + ColacaoPtBr,
+                                        "FROM TIPLOGR ORDER BY No_tipo_logradouro COLLATE ") +
+                             ColacaoPtBr,
                          sigla, nullptr);
 }
 
@@ -136,7 +135,8 @@ void CarregaAtividadesSecundarias(CaixaLista *lista, const QString &codigos)
         // Listed all the same, so that a save keeps the codes that follow an unknown one.
         if (!desconhecidas.isEmpty())
             throw Erro(NumeroErro::SemRegistroAtual,
-                       QStringLiteral("Atividade econômica não cadastrada: ") + desconhecidas.join(QStringLiteral(", ")),
+                       QStringLiteral("Atividade econômica não cadastrada: ") +
+                           desconhecidas.join(QStringLiteral(", ")),
                        QStringLiteral("frmAtualizaContribuinte"));
     } catch (const std::exception &e) {
         TrataErroPendente(e);
@@ -195,7 +195,8 @@ QString LinhaCorrespondencia(const QString &tipo, const QString &logradouro, con
         return tipo + QStringLiteral(". ") + logradouro + QStringLiteral(", ") + numero;
     const qsizetype total = tipo.size() + logradouro.size() + numero.size() + complemento.size();
     if (total <= 93)
-        return tipo + QStringLiteral(". ") + logradouro + QStringLiteral(", ") + numero + QStringLiteral(" / ") + complemento;
+        return tipo + QStringLiteral(". ") + logradouro + QStringLiteral(", ") + numero + QStringLiteral(" / ") +
+               complemento;
     if (total == 94)
         return tipo + QStringLiteral(". ") + logradouro + u',' + numero + QStringLiteral(" / ") + complemento;
     if (total <= 96)

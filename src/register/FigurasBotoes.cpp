@@ -41,9 +41,7 @@ void seta(QPainter &p, QPointF de, QPointF ate, const QColor &cor)
 void desenha(QPainter &p, Figura figura)
 {
     switch (figura) {
-    case Figura::PaginaEmBranco:
-        pagina(p);
-        break;
+    case Figura::PaginaEmBranco: pagina(p); break;
     case Figura::PaginaEditada:
         pagina(p);
         p.setPen(QPen(QColor(0, 0, 128), 1));

@@ -4,15 +4,15 @@
 #include <QIcon>
 
 enum class Figura {
-    PaginaEmBranco,     // a new taxpayer
-    PaginaEditada,      // open in the editor
-    CaixaComX,          // delete
-    Impressora,         // print
-    CaixaMarcada,       // consistency check
-    Disquete,           // submission file
-    ComputadorSeta,     // export and import
-    PastaSetaVermelha,  // close
-    Lupa,               // search a table
+    PaginaEmBranco,    // a new taxpayer
+    PaginaEditada,     // open in the editor
+    CaixaComX,         // delete
+    Impressora,        // print
+    CaixaMarcada,      // consistency check
+    Disquete,          // submission file
+    ComputadorSeta,    // export and import
+    PastaSetaVermelha, // close
+    Lupa,              // search a table
 };
 
 QIcon IconeFigura(Figura figura);

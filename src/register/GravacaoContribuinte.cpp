@@ -5,10 +5,10 @@
 
 namespace {
 // The columns a change of key empties: the rural producer's always, the premises' for a CPF.
-constexpr const char *ColunasProdutor[] = {
-    "co_condicao_contribuinte", "Co_doc_propriedade", "nu_doc_propriedade",      "da_final_contr_arrend",
-    "nu_area_total",            "nu_area_arrendada",  "nu_area_cultivo",         "nu_area_pasto",
-    "nu_area_outro_estado",     "nu_cpf_proprietario_rural", "no_proprietario_rural", "co_atv_secundaria"};
+constexpr const char *ColunasProdutor[] = {"co_condicao_contribuinte",  "Co_doc_propriedade",    "nu_doc_propriedade",
+                                           "da_final_contr_arrend",     "nu_area_total",         "nu_area_arrendada",
+                                           "nu_area_cultivo",           "nu_area_pasto",         "nu_area_outro_estado",
+                                           "nu_cpf_proprietario_rural", "no_proprietario_rural", "co_atv_secundaria"};
 constexpr const char *ColunasPredio[] = {"Nu_alvara", "Nu_area_utilizada", "Co_qualificacao_predio"};
 // The tables of a taxpayer's declarations, keyed by its state registration.
 constexpr const char *TabelasDeclaracao[] = {"Declar", "DeclCamp", "Garantido"};
@@ -29,15 +29,14 @@ bool ContaInscricaoEstadual(const QString &inscricao)
 {
     EscopoBanco banco;
     return banco.consulta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_inscricao_estadual = ?"), {inscricao})
-               .inteiro(0)
-         > 0;
+               .inteiro(0) > 0;
 }
 
 bool ContaDeclaracoesInscricao(const QString &inscricao)
 {
     EscopoBanco banco;
-    return banco.consulta(QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao = ?"), {inscricao}).inteiro(0)
-         > 0;
+    return banco.consulta(QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao = ?"), {inscricao})
+               .inteiro(0) > 0;
 }
 
 void IncluiContribuinte(const EscopoBanco &banco, const DadosIdentificacao &dados, const QString &sequencial)
@@ -96,15 +95,16 @@ void AlteraIdentificacao(const EscopoBanco &banco, const DadosIdentificacao &dad
                           {mudanca.inscricaoAnterior});
     if (mudanca.moveDeclaracoes)
         for (const char *tabela : TabelasDeclaracao)
-            banco.executa(QStringLiteral("UPDATE %1 SET Co_Inscricao = ? WHERE Co_Inscricao = ?").arg(QLatin1String(tabela)),
-                          {dados.inscricao, mudanca.inscricaoAnterior});
+            banco.executa(
+                QStringLiteral("UPDATE %1 SET Co_Inscricao = ? WHERE Co_Inscricao = ?").arg(QLatin1String(tabela)),
+                {dados.inscricao, mudanca.inscricaoAnterior});
 }
 
 void GravaColunasContribuinte(const EscopoBanco &banco, const ChaveFac &chave, const CamposValores &campos)
 {
-    EdicaoRegistro linha(banco, QStringLiteral("CONTRIB"),
-                         {{QStringLiteral("Nu_cpf_cgc_contrib"), chave.cpfCgc},
-                          {QStringLiteral("Nu_sequencial"), chave.sequencial}});
+    EdicaoRegistro linha(
+        banco, QStringLiteral("CONTRIB"),
+        {{QStringLiteral("Nu_cpf_cgc_contrib"), chave.cpfCgc}, {QStringLiteral("Nu_sequencial"), chave.sequencial}});
     for (const CampoValor &c : campos)
         linha.define(c.campo, c.valor);
     linha.grava();

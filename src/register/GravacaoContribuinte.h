@@ -25,7 +25,7 @@ struct DadosIdentificacao {
     QString nome;
     QString fantasia;
     QString juntaComercial;
-    QString capital;     // digits with two implied decimals, or empty
+    QString capital;         // digits with two implied decimals, or empty
     QString inicioAtividade; // yyyymmdd, or empty
 };
 
@@ -36,19 +36,20 @@ void IncluiContribuinte(const EscopoBanco &banco, const DadosIdentificacao &dado
 // What else an identification change carries besides the row's own columns.
 struct MudancaIdentificacao {
     ChaveFac anterior;
-    QString sequencial;        // the FAC's sequence after the change
-    bool trocaChave = false;   // key changed: the rural producer columns are emptied (and, for a
-                               // CPF, the premises columns) and the compatibility of the legal
-                               // nature with the person type recorded
+    QString sequencial;      // the FAC's sequence after the change
+    bool trocaChave = false; // key changed: the rural producer columns are emptied (and, for a
+                             // CPF, the premises columns) and the compatibility of the legal
+                             // nature with the person type recorded
     bool naturezaCompativel = true;
-    bool levaSocios = false;   // the partners are keyed again (key or name changed)
+    bool levaSocios = false;        // the partners are keyed again (key or name changed)
     bool excluiDeclaracoes = false; // the old registration's declarations are deleted
     bool moveDeclaracoes = false;   // or moved to the new registration
     QString inscricaoAnterior;
 };
 // Writes the change inside the caller's transaction. A key and sequence that another FAC holds
 // fails with the engine's error before anything of this FAC is changed for good.
-void AlteraIdentificacao(const EscopoBanco &banco, const DadosIdentificacao &dados, const MudancaIdentificacao &mudanca);
+void AlteraIdentificacao(const EscopoBanco &banco, const DadosIdentificacao &dados,
+                         const MudancaIdentificacao &mudanca);
 
 // Updates the columns of one FAC's row; 3021 when no row has the key.
 void GravaColunasContribuinte(const EscopoBanco &banco, const ChaveFac &chave, const CamposValores &campos);

@@ -13,19 +13,13 @@ constexpr int BrancosCnpj = 2;
 QString TextoLinhaContribuinte(const QString &cpfCgc, const QString &nome)
 {
     switch (cpfCgc.size()) {
-    case TamanhoCPF:
-        return FormataCpfCnpj(cpfCgc) + QString(BrancosCpf, u' ') + nome;
-    case TamanhoCNPJ:
-        return FormataCpfCnpj(cpfCgc) + QString(BrancosCnpj, u' ') + nome;
-    default:
-        return cpfCgc + nome;
+    case TamanhoCPF: return FormataCpfCnpj(cpfCgc) + QString(BrancosCpf, u' ') + nome;
+    case TamanhoCNPJ: return FormataCpfCnpj(cpfCgc) + QString(BrancosCnpj, u' ') + nome;
+    default: return cpfCgc + nome;
     }
 }
 
-QString CpfCgcDaLinha(const QString &texto)
-{
-    return DesformataCpfCnpj(AparaBrancos(texto.left(LarguraChaveLinha)));
-}
+QString CpfCgcDaLinha(const QString &texto) { return DesformataCpfCnpj(AparaBrancos(texto.left(LarguraChaveLinha))); }
 
 int InicioNomeLinha(const QString &texto)
 {
@@ -51,8 +45,8 @@ ContribuintesLidos LeContribuintes()
     lidos.quantidade = banco.consulta(QStringLiteral("SELECT count(*) FROM CONTRIB")).inteiro(0);
     Registros rs = banco.consulta(
         QStringLiteral("SELECT Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte, Flg_valid, Flg_gera FROM CONTRIB "
-                       "ORDER BY No_contribuinte COLLATE ")
-        + ColacaoPtBr);
+                       "ORDER BY No_contribuinte COLLATE ") +
+        ColacaoPtBr);
     lidos.linhas.reserve(size_t(rs.quantidade()));
     for (; !rs.eof(); rs.proximo())
         lidos.linhas.push_back({rs.texto(0), rs.texto(1), rs.texto(2), rs.texto(3), rs.texto(4)});

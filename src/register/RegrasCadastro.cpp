@@ -24,12 +24,15 @@ struct TabelaPar {
 const std::array<TabelaPar, 7> &tabelasPar()
 {
     static const std::array<TabelaPar, 7> t{{
-        {QStringLiteral("RRePagNJ"), QStringLiteral("Co_natureza_juridica"), QStringLiteral("co_restricao_regime_pgto")},
-        {QStringLiteral("RRePagAE"), QStringLiteral("Co_atividade_economica"), QStringLiteral("co_restricao_regime_pgto")},
+        {QStringLiteral("RRePagNJ"), QStringLiteral("Co_natureza_juridica"),
+         QStringLiteral("co_restricao_regime_pgto")},
+        {QStringLiteral("RRePagAE"), QStringLiteral("Co_atividade_economica"),
+         QStringLiteral("co_restricao_regime_pgto")},
         {QStringLiteral("RTpEstNJ"), QStringLiteral("Co_natureza_juridica"), QStringLiteral("Co_restricao_tipo_estab")},
         {QStringLiteral("REnqNJ"), QStringLiteral("Co_natureza_juridica"), QStringLiteral("co_restricao_enquadram")},
         {QStringLiteral("REnqAE"), QStringLiteral("Co_atividade_economica"), QStringLiteral("co_restricao_enquadram")},
-        {QStringLiteral("RNatJuAE"), QStringLiteral("Co_atividade_economica"), QStringLiteral("Co_restricao_nat_juridica")},
+        {QStringLiteral("RNatJuAE"), QStringLiteral("Co_atividade_economica"),
+         QStringLiteral("Co_restricao_nat_juridica")},
         {QStringLiteral("RCargoNJ"), QStringLiteral("Co_natureza_juridica"), QStringLiteral("Co_restricao_cargo")},
     }};
     return t;
@@ -44,11 +47,13 @@ struct TabelaIndicador {
 const std::array<TabelaIndicador, 4> &tabelasIndicador()
 {
     static const std::array<TabelaIndicador, 4> t{{
-        {QStringLiteral("NATJUR"), QStringLiteral("Co_natureza_juridica"),
+        {QStringLiteral("NATJUR"),
+         QStringLiteral("Co_natureza_juridica"),
          {QStringLiteral("in_junta_comercial"), QStringLiteral("In_restricao_quant_fac"),
           QStringLiteral("in_restricao_socio"), QStringLiteral("In_fecha_percentual")}},
         {QStringLiteral("CARGOSOC"), QStringLiteral("Co_cargo_socio"), {QStringLiteral("in_restricao_percentual")}},
-        {QStringLiteral("REGIMPAG"), QStringLiteral("Co_regime_pagamento"),
+        {QStringLiteral("REGIMPAG"),
+         QStringLiteral("Co_regime_pagamento"),
          {QStringLiteral("in_socio_pode_cgc"), QStringLiteral("in_restricao_mesmo_estado")}},
         {QStringLiteral("REGIMENQ"), QStringLiteral("Co_regime_enquadramento"), {QStringLiteral("in_contador")}},
     }};
@@ -66,8 +71,7 @@ bool mesmoNome(const QString &a, const QString &b) { return a.compare(b, Qt::Cas
 bool ehSim(const QString &valor) { return valor.toUpper() == QLatin1String("S"); }
 
 // The error trap of the routines that report their own failures.
-template <class F, class R>
-R comTrap(F &&corpo, R seFalhar)
+template <class F, class R> R comTrap(F &&corpo, R seFalhar)
 {
     try {
         return corpo();
@@ -82,33 +86,35 @@ R comTrap(F &&corpo, R seFalhar)
 bool Compativel(const QString &tabela, const QString &coluna1, const QString &coluna2, const QString &valor1,
                 const QString &valor2)
 {
-    return comTrap([&] {
-        for (const TabelaPar &t : tabelasPar()) {
-            if (!mesmoNome(t.tabela, tabela))
-                continue;
-            QString c1, c2;
-            if (mesmoNome(coluna1, t.colunaA) && mesmoNome(coluna2, t.colunaB)) {
-                c1 = t.colunaA;
-                c2 = t.colunaB;
-            } else if (mesmoNome(coluna1, t.colunaB) && mesmoNome(coluna2, t.colunaA)) {
-                c1 = t.colunaB;
-                c2 = t.colunaA;
-            } else {
-                break;
+    return comTrap(
+        [&] {
+            for (const TabelaPar &t : tabelasPar()) {
+                if (!mesmoNome(t.tabela, tabela))
+                    continue;
+                QString c1, c2;
+                if (mesmoNome(coluna1, t.colunaA) && mesmoNome(coluna2, t.colunaB)) {
+                    c1 = t.colunaA;
+                    c2 = t.colunaB;
+                } else if (mesmoNome(coluna1, t.colunaB) && mesmoNome(coluna2, t.colunaA)) {
+                    c1 = t.colunaB;
+                    c2 = t.colunaA;
+                } else {
+                    break;
+                }
+                EscopoBanco banco;
+                const Registros rs =
+                    banco.consulta(QStringLiteral("SELECT 1 FROM ") + t.tabela + QStringLiteral(" WHERE ") + c1 +
+                                       QStringLiteral(" = ? AND ") + c2 + QStringLiteral(" = ? LIMIT 1"),
+                                   {valor1, valor2});
+                return rs.eof();
             }
-            EscopoBanco banco;
-            const Registros rs = banco.consulta(QStringLiteral("SELECT 1 FROM ") + t.tabela + QStringLiteral(" WHERE ")
-                                                    + c1 + QStringLiteral(" = ? AND ") + c2 + QStringLiteral(" = ? LIMIT 1"),
-                                                {valor1, valor2});
-            return rs.eof();
-        }
-        foraDaLista(tabela + QLatin1Char('.') + coluna1 + QLatin1Char('/') + coluna2);
-    }, false);
+            foraDaLista(tabela + QLatin1Char('.') + coluna1 + QLatin1Char('/') + coluna2);
+        },
+        false);
 }
 
 bool CombinacaoPermitida(int indiceAlterado, int indiceOutro, const QString &valor1, const QString &valor2,
-                         const QString &tabela, const QString &coluna1, const QString &coluna2,
-                         const QString &mensagem)
+                         const QString &tabela, const QString &coluna1, const QString &coluna2, const QString &mensagem)
 {
     if (indiceAlterado == -1)
         return false;
@@ -122,59 +128,66 @@ bool CombinacaoPermitida(int indiceAlterado, int indiceOutro, const QString &val
 
 bool ValidaNaturezaJuridica(const QString &natureza, const QString &identificacao, const QString &mensagem)
 {
-    return comTrap([&] {
-        const QString tipo = AparaBrancos(identificacao).size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CGC");
-        EscopoBanco banco;
-        const Registros rs = banco.consulta(QStringLiteral("SELECT 1 FROM NATJUR WHERE Co_natureza_juridica = ? "
-                                                           "AND upper(In_restricao_identific) = ? LIMIT 1"),
-                                            {natureza, tipo});
-        if (rs.eof())
-            return true;
-        if (!mensagem.isEmpty())
-            MsgBox(mensagem, vbOKOnly, TituloAviso);
-        return false;
-    }, false);
+    return comTrap(
+        [&] {
+            const QString tipo =
+                AparaBrancos(identificacao).size() == 11 ? QStringLiteral("CPF") : QStringLiteral("CGC");
+            EscopoBanco banco;
+            const Registros rs = banco.consulta(QStringLiteral("SELECT 1 FROM NATJUR WHERE Co_natureza_juridica = ? "
+                                                               "AND upper(In_restricao_identific) = ? LIMIT 1"),
+                                                {natureza, tipo});
+            if (rs.eof())
+                return true;
+            if (!mensagem.isEmpty())
+                MsgBox(mensagem, vbOKOnly, TituloAviso);
+            return false;
+        },
+        false);
 }
 
 bool LeIndicadorSimNao(const QString &tabela, const QString &coluna, const QString &colunaChave,
                        const QString &valorChave)
 {
-    return comTrap([&] {
-        for (const TabelaIndicador &t : tabelasIndicador()) {
-            if (!mesmoNome(t.tabela, tabela) || !mesmoNome(t.chave, colunaChave))
-                continue;
-            for (const QString &indicador : t.indicadores) {
-                if (!mesmoNome(indicador, coluna))
+    return comTrap(
+        [&] {
+            for (const TabelaIndicador &t : tabelasIndicador()) {
+                if (!mesmoNome(t.tabela, tabela) || !mesmoNome(t.chave, colunaChave))
                     continue;
-                EscopoBanco banco;
-                const Registros rs = banco.consulta(QStringLiteral("SELECT ") + indicador + QStringLiteral(" FROM ")
-                                                        + t.tabela + QStringLiteral(" WHERE ") + t.chave
-                                                        + QStringLiteral(" = ?"),
-                                                    {valorChave});
-                return !rs.eof() && ehSim(rs.texto(0));
+                for (const QString &indicador : t.indicadores) {
+                    if (!mesmoNome(indicador, coluna))
+                        continue;
+                    EscopoBanco banco;
+                    const Registros rs =
+                        banco.consulta(QStringLiteral("SELECT ") + indicador + QStringLiteral(" FROM ") + t.tabela +
+                                           QStringLiteral(" WHERE ") + t.chave + QStringLiteral(" = ?"),
+                                       {valorChave});
+                    return !rs.eof() && ehSim(rs.texto(0));
+                }
             }
-        }
-        foraDaLista(tabela + QLatin1Char('.') + coluna + QLatin1Char('/') + colunaChave);
-    }, false);
+            foraDaLista(tabela + QLatin1Char('.') + coluna + QLatin1Char('/') + colunaChave);
+        },
+        false);
 }
 
 QString ProximoSequencial(const QString &identificacao)
 {
-    return comTrap([&] {
-        EscopoBanco banco;
-        // Read as numbers, so a sequence stored without its leading zero still counts.
-        const Registros rs = banco.consulta(QStringLiteral("SELECT count(*), max(CAST(Nu_sequencial AS INTEGER)) "
-                                                           "FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"),
-                                            {identificacao});
-        if (rs.inteiro(0) == 0)
-            return QStringLiteral("01");
-        const qint64 proximo = rs.inteiro(1) + 1;
-        if (proximo > SequencialMaximo) {
-            MsgBox(MensagemLimiteFacs, vbOKOnly, TituloAtencao);
-            return QString();
-        }
-        return QStringLiteral("%1").arg(proximo, 2, 10, QLatin1Char('0'));
-    }, QString());
+    return comTrap(
+        [&] {
+            EscopoBanco banco;
+            // Read as numbers, so a sequence stored without its leading zero still counts.
+            const Registros rs = banco.consulta(QStringLiteral("SELECT count(*), max(CAST(Nu_sequencial AS INTEGER)) "
+                                                               "FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"),
+                                                {identificacao});
+            if (rs.inteiro(0) == 0)
+                return QStringLiteral("01");
+            const qint64 proximo = rs.inteiro(1) + 1;
+            if (proximo > SequencialMaximo) {
+                MsgBox(MensagemLimiteFacs, vbOKOnly, TituloAtencao);
+                return QString();
+            }
+            return QStringLiteral("%1").arg(proximo, 2, 10, QLatin1Char('0'));
+        },
+        QString());
 }
 
 bool RestringeQuantidadeFac(const QString &natureza)
@@ -192,9 +205,9 @@ bool PermiteNovaFac(const QString &identificacao, const QString &natureza)
     if (identificacao.size() != 11)
         return true;
     EscopoBanco banco;
-    const qint64 facs = banco.consulta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"),
-                                       {identificacao})
-                            .inteiro(0);
+    const qint64 facs =
+        banco.consulta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"), {identificacao})
+            .inteiro(0);
     if (facs >= 2)
         return !RestringeQuantidadeFac(natureza);
     return true;
@@ -218,11 +231,11 @@ bool ContadorEhSocio(const QString &identificacao, const QString &sequencial, co
         {identificacao, sequencial});
     if (fac.texto(0) == responsavel)
         return true;
-    return banco.consulta(QStringLiteral("SELECT count(*) FROM SOCIO WHERE Cpf_cgc_contribuinte = ? "
-                                         "AND Nu_sequencial = ? AND Cpf_cgc_socio = ?"),
-                          {identificacao, sequencial, responsavel})
-               .inteiro(0)
-        != 0;
+    return banco
+               .consulta(QStringLiteral("SELECT count(*) FROM SOCIO WHERE Cpf_cgc_contribuinte = ? "
+                                        "AND Nu_sequencial = ? AND Cpf_cgc_socio = ?"),
+                         {identificacao, sequencial, responsavel})
+               .inteiro(0) != 0;
 }
 
 std::vector<AtividadeLida> LeAtividades(const QString &lista)

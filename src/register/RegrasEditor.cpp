@@ -70,8 +70,8 @@ const std::array<VerificacaoPar, 12> &VerificacoesPar()
          NomeNatureza, NomeTipoEstab, QStringLiteral("Flg_natjur_tipest")},
         {C::NaturezaJuridica, C::RegimePagamento, QStringLiteral("RRePagNJ"), ColNatureza, ColRegimePag, NomeNatureza,
          NomeRegimePag, QStringLiteral("Flg_natjur_regpag")},
-        {C::NaturezaJuridica, C::RegimeEnquadramento, QStringLiteral("REnqNJ"), ColNatureza, ColRegimeEnq,
-         NomeNatureza, NomeRegimeEnq, QStringLiteral("Flg_natjur_regenq")},
+        {C::NaturezaJuridica, C::RegimeEnquadramento, QStringLiteral("REnqNJ"), ColNatureza, ColRegimeEnq, NomeNatureza,
+         NomeRegimeEnq, QStringLiteral("Flg_natjur_regenq")},
         {C::NaturezaJuridica, C::Atividade, QStringLiteral("RNatJuAE"), ColNaturezaAE, ColAtividade, NomeNatureza,
          NomeAtividade, QStringLiteral("Flg_atveco_natjur")},
         {C::Atividade, C::NaturezaJuridica, QStringLiteral("RNatJuAE"), ColAtividade, ColNaturezaAE, NomeNatureza,
@@ -100,9 +100,9 @@ QString MensagemIncompatibilidade(const QString &nome1, const QString &nome2)
 
 QString MensagemTipoPessoa(const QString &cpfCgc)
 {
-    return MensagemIncompatibilidade(NomeNatureza, QStringLiteral("Tipo de Pessoa ")
-                                                      + (cpfCgc.size() == TamanhoCPF ? QStringLiteral("(CPF)")
-                                                                                     : QStringLiteral("(CNPJ)")));
+    return MensagemIncompatibilidade(
+        NomeNatureza, QStringLiteral("Tipo de Pessoa ") +
+                          (cpfCgc.size() == TamanhoCPF ? QStringLiteral("(CPF)") : QStringLiteral("(CNPJ)")));
 }
 
 bool VerificaPar(const VerificacaoPar &v, const SelecaoQualificacao &s)
@@ -125,20 +125,19 @@ bool AtividadeExiste(const QString &codigo)
 {
     EscopoBanco banco;
     return banco.consulta(QStringLiteral("SELECT count(*) FROM ATIVECON WHERE Co_atividade_economica = ?"), {codigo})
-               .inteiro(0)
-        != 0;
+               .inteiro(0) != 0;
 }
 
 bool CrcAlgumVazio(const PartesCrc &crc)
 {
-    return crc.uf.isEmpty() || crc.numero == PromptNumeroCrc || crc.tipo == PromptUmCaractere
-        || crc.digito == PromptUmCaractere;
+    return crc.uf.isEmpty() || crc.numero == PromptNumeroCrc || crc.tipo == PromptUmCaractere ||
+           crc.digito == PromptUmCaractere;
 }
 
 bool CrcTodoVazio(const PartesCrc &crc)
 {
-    return crc.uf.isEmpty() && crc.numero == PromptNumeroCrc && crc.tipo == PromptUmCaractere
-        && crc.digito == PromptUmCaractere;
+    return crc.uf.isEmpty() && crc.numero == PromptNumeroCrc && crc.tipo == PromptUmCaractere &&
+           crc.digito == PromptUmCaractere;
 }
 
 Veredito RecusaCrc(const PartesCrc &crc)
@@ -175,8 +174,9 @@ ParticipacaoLida NormalizaParticipacao(const QString &digitado)
     const QString inteiros = virgula < 0 ? digitado : digitado.left(virgula);
     const QString decimais = virgula < 0 ? QString() : digitado.mid(virgula + 1);
     const int parteInteira = inteiros.trimmed().isEmpty() ? 0 : inteiros.trimmed().toInt();
-    return {false, QStringLiteral("%1,%2").arg(parteInteira, 3, 10, QLatin1Char('0')).arg(
-                       (decimais + QStringLiteral("00")).left(2))};
+    return {false, QStringLiteral("%1,%2")
+                       .arg(parteInteira, 3, 10, QLatin1Char('0'))
+                       .arg((decimais + QStringLiteral("00")).left(2))};
 }
 
 QString ParticipacaoArmazenada(const QString &texto) { return texto.left(3) + texto.right(2); }
@@ -212,8 +212,8 @@ bool ExcedeSocioUnico(const QString &cpfCgc, const QString &sequencial, const QS
 
 QString MensagemLimiteAtividades()
 {
-    return QStringLiteral("Permitido informar no máximo\n  ") + QStringLiteral(" %1").arg(AtividadesSecundariasMaximo)
-         + QStringLiteral(" atividades secundárias.\nDados não salvos.");
+    return QStringLiteral("Permitido informar no máximo\n  ") + QStringLiteral(" %1").arg(AtividadesSecundariasMaximo) +
+           QStringLiteral(" atividades secundárias.\nDados não salvos.");
 }
 
 QString JuntaAtividades(const QStringList &itens)

@@ -296,8 +296,7 @@ void frmAbreContribuinte::cmdExcluir_Click()
     if (indice < 0)
         return;
     try {
-        if (MsgBox(QStringLiteral("Confirma Exclusão ?"), vbYesNo | vbQuestion | vbDefaultButton1, TituloAviso)
-            == vbNo)
+        if (MsgBox(QStringLiteral("Confirma Exclusão ?"), vbYesNo | vbQuestion | vbDefaultButton1, TituloAviso) == vbNo)
             return;
         const ChaveFac chave{CpfCgcSelecionado(), SequencialSelecionado()};
         // The editor's FAC is recognised by its key too: after a reload of the list, or with the

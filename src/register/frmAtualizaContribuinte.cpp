@@ -32,20 +32,19 @@ const QString MensagemNaoSalvos = QStringLiteral(" dados não salvos ... ");
 const QString UfDoEstado = QStringLiteral("QX");
 
 // The first control of each tab, which the Tab key on the tab strip reaches.
-const std::array<const char *, Abas> PrimeiroControle{"txtCpfCgc", "cmbTpLogr", "txtEnderecoCorresp", "cmbNatJur",
-                                                      "txtCpfCgcCont", "txtCpfCgcSocio", "txtAreaTotal",
-                                                      "txtCpfResponsavel"};
+const std::array<const char *, Abas> PrimeiroControle{"txtCpfCgc",    "cmbTpLogr",        "txtEnderecoCorresp",
+                                                      "cmbNatJur",    "txtCpfCgcCont",    "txtCpfCgcSocio",
+                                                      "txtAreaTotal", "txtCpfResponsavel"};
 
 // What the close question names of each tab.
-const std::array<QString, Abas> SecaoNaoSalva{
-    QStringLiteral("Dados de Identificação não salvos."),
-    QStringLiteral("Dados do endereço do contribuinte não salvos."),
-    QStringLiteral("Dados do endereço de correspondência não salvos."),
-    QStringLiteral("Dados de qualificação não salvos."),
-    QStringLiteral("Dados do contador não salvos."),
-    QStringLiteral("Dados de sócio não salvos."),
-    QStringLiteral("Dados adicionais do produtor rural não salvos."),
-    QStringLiteral("Dados do responsável não salvos.")};
+const std::array<QString, Abas> SecaoNaoSalva{QStringLiteral("Dados de Identificação não salvos."),
+                                              QStringLiteral("Dados do endereço do contribuinte não salvos."),
+                                              QStringLiteral("Dados do endereço de correspondência não salvos."),
+                                              QStringLiteral("Dados de qualificação não salvos."),
+                                              QStringLiteral("Dados do contador não salvos."),
+                                              QStringLiteral("Dados de sócio não salvos."),
+                                              QStringLiteral("Dados adicionais do produtor rural não salvos."),
+                                              QStringLiteral("Dados do responsável não salvos.")};
 // The order in which closing asks about the tabs.
 constexpr std::array<int, Abas> OrdemPergunta{0, 1, 2, 3, 4, 6, 7, 5};
 
@@ -56,20 +55,18 @@ struct CampoGenerico {
     int aba;
 };
 constexpr CampoGenerico TextosGenericos[] = {
-    {"txtRazaoSocial", 0},     {"txtNomeFantasia", 0},    {"txtComplemento", 1},    {"txtEmail", 1},
-    {"txtEnderecoCorresp", 2}, {"txtBairroCorresp", 2},   {"txtDistritoCorresp", 2}, {"txtMunicipioCorresp", 2},
-    {"txtEmailCorresp", 2},    {"txtNomeCont", 4},        {"txtEnderecoCont", 4},   {"txtBairroCont", 4},
-    {"txtDistritoCont", 4},    {"txtMunicipioCont", 4},   {"txtEmailCont", 4},      {"txtNomeSocio", 5},
-    {"txtEnderecoSocio", 5},   {"txtBairroSocio", 5},     {"txtDistritoSocio", 5},  {"txtMunicipioSocio", 5},
+    {"txtRazaoSocial", 0},     {"txtNomeFantasia", 0},  {"txtComplemento", 1},     {"txtEmail", 1},
+    {"txtEnderecoCorresp", 2}, {"txtBairroCorresp", 2}, {"txtDistritoCorresp", 2}, {"txtMunicipioCorresp", 2},
+    {"txtEmailCorresp", 2},    {"txtNomeCont", 4},      {"txtEnderecoCont", 4},    {"txtBairroCont", 4},
+    {"txtDistritoCont", 4},    {"txtMunicipioCont", 4}, {"txtEmailCont", 4},       {"txtNomeSocio", 5},
+    {"txtEnderecoSocio", 5},   {"txtBairroSocio", 5},   {"txtDistritoSocio", 5},   {"txtMunicipioSocio", 5},
     {"txtEmailSocio", 5}};
 constexpr CampoGenerico MascaradosGenericos[] = {
-    {"txtNumero", 1},     {"txtDDD", 1},         {"txtFone", 1},        {"txtFax", 1},
-    {"txtDDDCorresp", 2}, {"txtFoneCorresp", 2}, {"txtFaxCorresp", 2},  {"txtDDDCont", 4},
-    {"txtFoneCont", 4},   {"txtFaxCont", 4},     {"txtDDDSocio", 5},    {"txtFoneSocio", 5},
-    {"txtFaxSocio", 5}};
-constexpr CampoGenerico CombosGenericos[] = {{"cmbTpLogr", 1}, {"cmbUfCorresp", 2}, {"cmbRegFis", 3},
-                                             {"cmbUfCRC", 4},  {"cmbUfCont", 4},    {"cmbUfSocio", 5},
-                                             {"cmbRGUf", 5},   {"cmbTipDoc", 6}};
+    {"txtNumero", 1},      {"txtDDD", 1},        {"txtFone", 1},    {"txtFax", 1},      {"txtDDDCorresp", 2},
+    {"txtFoneCorresp", 2}, {"txtFaxCorresp", 2}, {"txtDDDCont", 4}, {"txtFoneCont", 4}, {"txtFaxCont", 4},
+    {"txtDDDSocio", 5},    {"txtFoneSocio", 5},  {"txtFaxSocio", 5}};
+constexpr CampoGenerico CombosGenericos[] = {{"cmbTpLogr", 1}, {"cmbUfCorresp", 2}, {"cmbRegFis", 3}, {"cmbUfCRC", 4},
+                                             {"cmbUfCont", 4}, {"cmbUfSocio", 5},   {"cmbRGUf", 5},   {"cmbTipDoc", 6}};
 
 // The seven compatibility results of the qualification tab, in the order the load reads them.
 const std::array<const char *, 7> FlagsCompatibilidade{"Flg_atveco_regenq", "Flg_natjur_regenq", "Flg_atveco_natjur",
@@ -87,8 +84,8 @@ const std::array<ComboCodigo, 6> &combosCodigo()
 {
     auto sql = [](const char *codigo, const char *nome, const char *tabela) {
         return QStringLiteral("SELECT %1, %1 || ' - ' || %2 FROM %3 ORDER BY %2 COLLATE ")
-                   .arg(QLatin1String(codigo), QLatin1String(nome), QLatin1String(tabela))
-             + ColacaoPtBr;
+                   .arg(QLatin1String(codigo), QLatin1String(nome), QLatin1String(tabela)) +
+               ColacaoPtBr;
     };
     static const std::array<ComboCodigo, 6> c{{
         {"cmbNatJur", "Co_natureza_juridica", sql("Co_natureza_juridica", "No_natureza_juridica", "NATJUR"), 2},
@@ -126,9 +123,8 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
         connect(salvar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdSalvar_Click);
     for (QPushButton *cancelar : cmdCancelar)
         connect(cancelar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdCancelar_Click);
-    cmdFechar = {ui.cmdFecharIdentificacao, ui.cmdFecharEndereco, ui.cmdFecharCorrespondencia,
-                 ui.cmdFecharQualificacao,  ui.cmdFecharContador,  ui.cmdFecharSocio,
-                 ui.cmdFecharProdutorRural, ui.cmdFecharResponsavel};
+    cmdFechar = {ui.cmdFecharIdentificacao, ui.cmdFecharEndereco, ui.cmdFecharCorrespondencia, ui.cmdFecharQualificacao,
+                 ui.cmdFecharContador,      ui.cmdFecharSocio,    ui.cmdFecharProdutorRural,   ui.cmdFecharResponsavel};
     for (QPushButton *fechar : cmdFechar) {
         fechar->setIcon(IconeFigura(Figura::PastaSetaVermelha));
         connect(fechar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdFechar_Click);
@@ -138,10 +134,14 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
     // The window names no default and no cancel button.
     DefineBotoesJanela(this);
 
-    const std::array<QString, 8> condicoes{
-        QStringLiteral("01 PROPRIETÁRIO / ÚNICO"), QStringLiteral("02 ARRENDATÁRIO"), QStringLiteral("03 CONDÔMINO"),
-        QStringLiteral("04 ESPÓLIO"),              QStringLiteral("05 USUFRUTUÁRIO"), QStringLiteral("06 MEEIRO"),
-        QStringLiteral("07 PARCEIRO"),             QStringLiteral("08 OCUPANTE")};
+    const std::array<QString, 8> condicoes{QStringLiteral("01 PROPRIETÁRIO / ÚNICO"),
+                                           QStringLiteral("02 ARRENDATÁRIO"),
+                                           QStringLiteral("03 CONDÔMINO"),
+                                           QStringLiteral("04 ESPÓLIO"),
+                                           QStringLiteral("05 USUFRUTUÁRIO"),
+                                           QStringLiteral("06 MEEIRO"),
+                                           QStringLiteral("07 PARCEIRO"),
+                                           QStringLiteral("08 OCUPANTE")};
     for (const QString &c : condicoes)
         ui.cmbCondicaoContribuinte->AddItem(c);
     ui.cmbCondicaoContribuinte->setListIndex(-1);
@@ -154,7 +154,8 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
     connect(ui.mpgAtualizaContrib, &ControleAbas::KeyDown, this, [this](int &codigo, int) {
         if (codigo != Qt::Key_Tab)
             return;
-        if (auto *primeiro = findChild<QWidget *>(QLatin1String(PrimeiroControle[size_t(ui.mpgAtualizaContrib->Tab())])))
+        if (auto *primeiro =
+                findChild<QWidget *>(QLatin1String(PrimeiroControle[size_t(ui.mpgAtualizaContrib->Tab())])))
             primeiro->setFocus(Qt::TabFocusReason);
         codigo = 0;
     });
@@ -199,8 +200,8 @@ void frmAtualizaContribuinte::MostraHora(const QDateTime &momento)
 void frmAtualizaContribuinte::Timer1_Timer()
 {
     const QDateTime momento = agora();
-    if (momento.toString(QStringLiteral("HH:mm")) != m_horaMostrada
-        || momento.toString(QStringLiteral("dd/MM/yyyy")) != ui.lblDia->text())
+    if (momento.toString(QStringLiteral("HH:mm")) != m_horaMostrada ||
+        momento.toString(QStringLiteral("dd/MM/yyyy")) != ui.lblDia->text())
         MostraHora(momento);
     Timer1.setInterval(DemaisTiques);
 }
@@ -405,8 +406,8 @@ bool frmAtualizaContribuinte::CrcCompleto()
 {
     if (DesformataCampoCpfCnpj(ui.txtCpfCgcCont).isEmpty())
         return true;
-    if (ui.txtNuCRC->text() == QStringLiteral("______") || ui.txtTpSitCRC->text() == QStringLiteral("_")
-        || ui.txtDvCRC->text() == QStringLiteral("_") || ui.cmbUfCRC->Text().isEmpty()) {
+    if (ui.txtNuCRC->text() == QStringLiteral("______") || ui.txtTpSitCRC->text() == QStringLiteral("_") ||
+        ui.txtDvCRC->text() == QStringLiteral("_") || ui.cmbUfCRC->Text().isEmpty()) {
         MsgBox(QStringLiteral("Os dados do CRC são obrigatórios !!"), vbOKOnly | vbExclamation, TituloAviso);
         ui.txtNuCRC->setFocus(Qt::OtherFocusReason);
         return false;
@@ -471,7 +472,8 @@ void frmAtualizaContribuinte::LimpaCampos()
 
 void frmAtualizaContribuinte::DesmarcaPredio()
 {
-    for (QRadioButton *opcao : {static_cast<QRadioButton *>(ui.optProprio), static_cast<QRadioButton *>(ui.optAlugado)}) {
+    for (QRadioButton *opcao :
+         {static_cast<QRadioButton *>(ui.optProprio), static_cast<QRadioButton *>(ui.optAlugado)}) {
         opcao->setAutoExclusive(false);
         opcao->setChecked(false);
         opcao->setAutoExclusive(true);
@@ -555,8 +557,8 @@ void frmAtualizaContribuinte::MunicipioNoEstado()
 void frmAtualizaContribuinte::CarregaMunicipios()
 {
     ui.dbgMunicipio->defineConsulta(QStringLiteral("SELECT Co_municipio, No_municipio FROM MUNICIPIO ORDER BY "
-                                                   "No_municipio COLLATE ")
-                                    + ColacaoPtBr);
+                                                   "No_municipio COLLATE ") +
+                                    ColacaoPtBr);
     ui.dbgMunicipio->defineTitulo(0, QStringLiteral("Código"));
     ui.dbgMunicipio->defineTitulo(1, QStringLiteral("Município"));
     ui.dbgMunicipio->Refresh();
@@ -610,9 +612,9 @@ void frmAtualizaContribuinte::CarregaDadosContribuinte()
 {
     try {
         EscopoBanco banco;
-        const Registros rs = banco.consulta(
-            QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
-            {m_strCpfCgc, m_strSequencial});
+        const Registros rs =
+            banco.consulta(QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
+                           {m_strCpfCgc, m_strSequencial});
         // A key with no row is the original's "no current row".
         const QString chave = rs.texto(QStringLiteral("Nu_cpf_cgc_contrib"));
         const bool cpf = chave.trimmed().size() == 11;
@@ -633,7 +635,9 @@ void frmAtualizaContribuinte::CarregaDadosContribuinte()
         auto data = [&](MaskEdBox *caixa, const char *coluna) {
             m_copias.insert(caixa->objectName(), FormataCampoData(caixa, col(coluna)));
         };
-        auto codigo = [&](const char *combo, const char *coluna) { m_codigos.insert(QLatin1String(combo), col(coluna)); };
+        auto codigo = [&](const char *combo, const char *coluna) {
+            m_codigos.insert(QLatin1String(combo), col(coluna));
+        };
         auto pessoa = [&](MaskEdBox *caixa, const char *coluna) {
             caixa->setMask(QString());
             if (col(coluna).isEmpty()) {
@@ -732,8 +736,9 @@ void frmAtualizaContribuinte::CarregaDadosContribuinte()
         m_copias.insert(QStringLiteral("txtCpfCgcCont"), ui.txtCpfCgcCont->text());
         const QString crc = col("Nu_crc_contador");
         m_codigos.insert(QStringLiteral("cmbUfCRC"), crc.left(2));
-        const std::array<std::pair<MaskEdBox *, QString>, 3> partesCrc{
-            {{ui.txtNuCRC, QStringLiteral("######")}, {ui.txtTpSitCRC, QStringLiteral("?")}, {ui.txtDvCRC, QStringLiteral("#")}}};
+        const std::array<std::pair<MaskEdBox *, QString>, 3> partesCrc{{{ui.txtNuCRC, QStringLiteral("######")},
+                                                                        {ui.txtTpSitCRC, QStringLiteral("?")},
+                                                                        {ui.txtDvCRC, QStringLiteral("#")}}};
         const std::array<QString, 3> textosCrc{crc.mid(2, 6), crc.mid(8, 1), crc.mid(9, 1)};
         for (size_t i = 0; i < partesCrc.size(); ++i) {
             partesCrc[i].first->setMask(QString());

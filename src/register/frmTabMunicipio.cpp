@@ -51,8 +51,8 @@ void frmTabMunicipio::Form_Load()
 {
     try {
         ui.grdTabMunicipio->defineConsulta(QStringLiteral("SELECT Co_municipio, No_municipio FROM MUNICIPIO "
-                                                          "ORDER BY No_municipio COLLATE ")
-                                           + ColacaoPtBr);
+                                                          "ORDER BY No_municipio COLLATE ") +
+                                           ColacaoPtBr);
         ui.grdTabMunicipio->defineTitulo(0, QStringLiteral("Código"));
         ui.grdTabMunicipio->defineTitulo(1, QStringLiteral("Município"));
         ui.grdTabMunicipio->Refresh();

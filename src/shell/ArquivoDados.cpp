@@ -12,8 +12,8 @@ const QString LF = QStringLiteral("\n");
 
 QString naoEhDados(const QString &caminho, const QString &motivo)
 {
-    return QStringLiteral("O arquivo escolhido não é um arquivo de dados do Pelmora:\n") + caminho
-         + QStringLiteral("\n\n") + motivo;
+    return QStringLiteral("O arquivo escolhido não é um arquivo de dados do Pelmora:\n") + caminho +
+           QStringLiteral("\n\n") + motivo;
 }
 }
 
@@ -23,10 +23,10 @@ VersaoDoArquivo LeVersaoDoArquivo(const QString &caminho)
 {
     try {
         EscopoBanco banco(caminho, ModoBanco::Leitura);
-        if (banco.consulta(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                           {QStringLiteral("PARAMETRO"), QStringLiteral("db_versao")})
-                .inteiro(0)
-            == 0)
+        if (banco
+                .consulta(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                          {QStringLiteral("PARAMETRO"), QStringLiteral("db_versao")})
+                .inteiro(0) == 0)
             return {VersaoDoArquivo::SemCampo, QString()};
         const Registros r = banco.consulta(QStringLiteral("SELECT db_versao FROM PARAMETRO"));
         if (r.eof())
@@ -39,9 +39,9 @@ VersaoDoArquivo LeVersaoDoArquivo(const QString &caminho)
 
 QString TextoVersaoIncorretaArquivo(int atual, const VersaoDoArquivo &versao)
 {
-    return QStringLiteral("Versão incorreta do banco de dados ...") + LF + QStringLiteral("Versão Atual.: ")
-         + QString::number(atual) + LF
-         + (versao.estado == VersaoDoArquivo::Lida ? QStringLiteral("Versão que sendo Recuperada.: ") + versao.valor
+    return QStringLiteral("Versão incorreta do banco de dados ...") + LF + QStringLiteral("Versão Atual.: ") +
+           QString::number(atual) + LF +
+           (versao.estado == VersaoDoArquivo::Lida ? QStringLiteral("Versão que sendo Recuperada.: ") + versao.valor
                                                    : QStringLiteral("Versão que sendo Recuperada é anterior a Atual "));
 }
 
@@ -51,8 +51,8 @@ QString RecusaArquivoDeDados(const QString &caminho, const QString &mostrado, in
         return naoEhDados(mostrado, c.motivo);
     const VersaoDoArquivo versao = LeVersaoDoArquivo(caminho);
     // A file whose version cannot be read at all is told apart by its layout below.
-    if (versao.estado != VersaoDoArquivo::Ilegivel
-        && !(versao.estado == VersaoDoArquivo::Lida && versao.valor == QString::number(versaoAtual)))
+    if (versao.estado != VersaoDoArquivo::Ilegivel &&
+        !(versao.estado == VersaoDoArquivo::Lida && versao.valor == QString::number(versaoAtual)))
         return TextoVersaoIncorretaArquivo(versaoAtual, versao);
     if (const ConferenciaArquivo c = ConfereLayoutDoArquivo(caminho))
         return naoEhDados(mostrado, c.motivo);
@@ -62,8 +62,7 @@ QString RecusaArquivoDeDados(const QString &caminho, const QString &mostrado, in
 QString RecusaArquivoNoLugar(const QString &caminho)
 {
     if (const ConferenciaArquivo c = ConfereEstruturaDoArquivo(caminho))
-        return QStringLiteral("O arquivo de dados não pode ser usado:\n") + caminho + QStringLiteral("\n\n")
-             + c.motivo;
+        return QStringLiteral("O arquivo de dados não pode ser usado:\n") + caminho + QStringLiteral("\n\n") + c.motivo;
     return QString();
 }
 

@@ -36,7 +36,8 @@ const QString TituloOrganiza = QStringLiteral("Erro OrganizaCfopNovo");
 std::vector<GrupoCfop> carregaConversaoCfop(const EscopoBanco &banco)
 {
     std::vector<GrupoCfop> grupos;
-    for (Registros r = banco.consulta(QStringLiteral("SELECT cfop_novo, Cfop_Grupo FROM Conversao_CFOP ORDER BY rowid"));
+    for (Registros r =
+             banco.consulta(QStringLiteral("SELECT cfop_novo, Cfop_Grupo FROM Conversao_CFOP ORDER BY rowid"));
          !r.eof(); r.proximo())
         grupos.push_back({r.texto(0), CodigosDoGrupoCfop(r.texto(1))});
     return grupos;
@@ -91,8 +92,8 @@ void reagrupa(const EscopoBanco &banco, const std::vector<GrupoCfop> &grupos, co
 
 bool ehCodigoCfop(const QString &codigo)
 {
-    return (codigo.size() == 3 || codigo.size() == 4)
-        && std::all_of(codigo.cbegin(), codigo.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return (codigo.size() == 3 || codigo.size() == 4) &&
+           std::all_of(codigo.cbegin(), codigo.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -114,8 +115,8 @@ QStringList CodigosDoGrupoCfop(const QString &grupo)
     QStringList codigos;
     for (const QString &parte : grupo.split(QLatin1Char(','))) {
         const QString item = parte.trimmed();
-        const bool entreAspas = item.size() >= 2 && item.front() == item.back()
-            && (item.front() == u'\'' || item.front() == u'"');
+        const bool entreAspas =
+            item.size() >= 2 && item.front() == item.back() && (item.front() == u'\'' || item.front() == u'"');
         const QString codigo = entreAspas ? item.mid(1, item.size() - 2) : QString();
         if (!ehCodigoCfop(codigo))
             throw Erro(NumeroErroCorrecao::GrupoCfopInvalido,
@@ -151,8 +152,8 @@ void SelecionaCfopIncorreto()
         }
         const Registros declaracoes =
             banco.consulta(QStringLiteral("SELECT DISTINCT Co_Inscricao, Da_Declaracao FROM DeclCamp WHERE "
-                                          "Da_Declaracao <= ? AND Co_Operacao IN (")
-                               + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                          "Da_Declaracao <= ? AND Co_Operacao IN (") +
+                               marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
                            valores);
         if (!declaracoes.eof()) {
             // The table is read and checked once for all declarations: a group that is not a

@@ -105,8 +105,8 @@ ErroInfo erroCapturado(const std::exception &e)
 
 QString linhasDoErro(const ErroInfo &erro)
 {
-    return QStringLiteral("  numero    : ") + QString::number(erro.numero) + LF + QStringLiteral("  descrição : ")
-        + erro.descricao;
+    return QStringLiteral("  numero    : ") + QString::number(erro.numero) + LF + QStringLiteral("  descrição : ") +
+           erro.descricao;
 }
 
 QString pastaBackup() { return CaminhoNoPrograma(NomePrograma::Backup); }
@@ -127,16 +127,14 @@ bool ehPastaDoPrograma(const QString &pasta) { return MesmoCaminho(pasta, PastaP
 std::optional<QString> pastaDaCopia(const QString &pergunta, const QString &titulo)
 {
     switch (MsgBox(pergunta, vbYesNoCancel, titulo)) {
-    case vbYes:
-        return pastaBackup() + QLatin1Char('/');
+    case vbYes: return pastaBackup() + QLatin1Char('/');
     case vbNo: {
         const QString escolhida = SelecionaPasta(ModoPasta::Pasta, QString());
         if (escolhida.isEmpty())
             return std::nullopt;
         return escolhida;
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -155,7 +153,8 @@ void CompactaArquivoBanco(const QString &banco, const QString &temporario) { rec
 void RemoveSobrasDeOperacoes()
 {
     const auto removeComJornais = [](const QString &arquivo) {
-        for (const QString &sufixo : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        for (const QString &sufixo :
+             {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
             if (QFileInfo(arquivo + sufixo).isFile())
                 QFile::remove(arquivo + sufixo);
     };
@@ -181,12 +180,11 @@ void CompactarBancoDados()
 {
     try {
         const QString pergunta =
-            QStringLiteral("Quando registros são excluídos, o banco de dados torna-se fragmentado.") + LF
-            + QStringLiteral("Ao compactar o banco, elimina-se tal fragmentação e libera-se espaço,") + LF
-            + QStringLiteral("tornando-o ligeiramente menor.") + LF
-            + QStringLiteral("É preciso ter espaço livre em disco (tanto quanto for o tamanho de seu banco).") + LF
-            + LF + FecheJanelas + QStringLiteral(" antes de prosseguir.") + LF + LF
-            + QStringLiteral("Deseja continuar ?");
+            QStringLiteral("Quando registros são excluídos, o banco de dados torna-se fragmentado.") + LF +
+            QStringLiteral("Ao compactar o banco, elimina-se tal fragmentação e libera-se espaço,") + LF +
+            QStringLiteral("tornando-o ligeiramente menor.") + LF +
+            QStringLiteral("É preciso ter espaço livre em disco (tanto quanto for o tamanho de seu banco).") + LF + LF +
+            FecheJanelas + QStringLiteral(" antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
         if (MsgBox(pergunta, vbYesNo, QStringLiteral("Compactar Banco")) != vbYes)
             return;
         {
@@ -210,10 +208,11 @@ void CompactarBancoDados()
 void CorrigirBancoDados()
 {
     try {
-        const QString pergunta = QStringLiteral("Tenta corrigir danos ao banco de dados,") + LF
-            + QStringLiteral("validando as tabelas do sistema e os índices.") + LF
-            + QStringLiteral("Os dados que não puderem ser corrigidos serão descartados.") + LF + LF + FecheJanelas
-            + QStringLiteral(" antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
+        const QString pergunta = QStringLiteral("Tenta corrigir danos ao banco de dados,") + LF +
+                                 QStringLiteral("validando as tabelas do sistema e os índices.") + LF +
+                                 QStringLiteral("Os dados que não puderem ser corrigidos serão descartados.") + LF +
+                                 LF + FecheJanelas + QStringLiteral(" antes de prosseguir.") + LF + LF +
+                                 QStringLiteral("Deseja continuar ?");
         if (MsgBox(pergunta, vbYesNo, QStringLiteral("Corrigir Banco")) != vbYes)
             return;
         {
@@ -221,8 +220,8 @@ void CorrigirBancoDados()
             CorrigeArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
             RemoveRegistroBranco();
         }
-        MsgBox(QStringLiteral("Correção concluída !") + LF + QStringLiteral("Recomenda-se também, após a correção,") + LF
-                   + QStringLiteral("que se efetue a compactação do banco."),
+        MsgBox(QStringLiteral("Correção concluída !") + LF + QStringLiteral("Recomenda-se também, após a correção,") +
+                   LF + QStringLiteral("que se efetue a compactação do banco."),
                vbOKOnly, TituloAviso);
     } catch (const std::exception &e) {
         const ErroInfo erro = erroCapturado(e);
@@ -233,27 +232,29 @@ void CorrigirBancoDados()
 void FazerCopiaSeguranca()
 {
     try {
-        const QString explicacao = QStringLiteral("Será feita uma cópia do arquivo contribuinte.mdb") + LF
-            + QStringLiteral("para a pasta que você indicar. Pode ser uma pasta") + LF
-            + QStringLiteral("neste computador ou uma pasta compartilhada de") + LF + QStringLiteral("outro computador.")
-            + LF + LF + QStringLiteral("Recomenda-se fazer a Cópia de Segurança após") + LF
-            + QStringLiteral("qualquer inclusão ou alteração de dados.") + LF + LF
-            + QStringLiteral("Todavia, não se recomenda fazer a Cópia de Segurança") + LF
-            + QStringLiteral("se houver suspeita de falha no banco de dados. Neste caso,") + LF
-            + QStringLiteral("prefira corrigir e compactar o banco de dados.") + LF + LF + FecheJanelas + LF
-            + QStringLiteral("antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
+        const QString explicacao = QStringLiteral("Será feita uma cópia do arquivo contribuinte.mdb") + LF +
+                                   QStringLiteral("para a pasta que você indicar. Pode ser uma pasta") + LF +
+                                   QStringLiteral("neste computador ou uma pasta compartilhada de") + LF +
+                                   QStringLiteral("outro computador.") + LF + LF +
+                                   QStringLiteral("Recomenda-se fazer a Cópia de Segurança após") + LF +
+                                   QStringLiteral("qualquer inclusão ou alteração de dados.") + LF + LF +
+                                   QStringLiteral("Todavia, não se recomenda fazer a Cópia de Segurança") + LF +
+                                   QStringLiteral("se houver suspeita de falha no banco de dados. Neste caso,") + LF +
+                                   QStringLiteral("prefira corrigir e compactar o banco de dados.") + LF + LF +
+                                   FecheJanelas + LF + QStringLiteral("antes de prosseguir.") + LF + LF +
+                                   QStringLiteral("Deseja continuar ?");
         if (MsgBox(explicacao, vbOKCancel, QStringLiteral("Fazer Cópia de Segurança")) != vbOK)
             return;
         const std::optional<QString> pasta =
-            pastaDaCopia(QStringLiteral("A pasta padrão é ") + pastaBackup() + QStringLiteral(" .") + LF
-                             + QStringLiteral("Deseja fazer a Cópia de Segurança para esta pasta ?"),
+            pastaDaCopia(QStringLiteral("A pasta padrão é ") + pastaBackup() + QStringLiteral(" .") + LF +
+                             QStringLiteral("Deseja fazer a Cópia de Segurança para esta pasta ?"),
                          QStringLiteral("Pasta destino"));
         if (!pasta)
             return;
         const QString destino = *pasta;
         if (ehPastaDoPrograma(destino)) {
-            MsgBox(QStringLiteral("A Cópia de Segurança não pode ser feita na pasta do próprio programa.") + LF
-                       + QStringLiteral("Escolha outra pasta."),
+            MsgBox(QStringLiteral("A Cópia de Segurança não pode ser feita na pasta do próprio programa.") + LF +
+                       QStringLiteral("Escolha outra pasta."),
                    vbOKOnly, TituloAtencao);
             return;
         }
@@ -262,8 +263,8 @@ void FazerCopiaSeguranca()
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
             CopiaArquivo(CaminhoBanco(), arquivoDaCopia(destino));
         }
-        MsgBox(QStringLiteral("Cópia de contribuinte.mdb armazenada em ") + LF + LF + destino + LF + LF
-                   + QStringLiteral("com sucesso !"),
+        MsgBox(QStringLiteral("Cópia de contribuinte.mdb armazenada em ") + LF + LF + destino + LF + LF +
+                   QStringLiteral("com sucesso !"),
                vbOKOnly, TituloAviso);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
@@ -273,27 +274,28 @@ void FazerCopiaSeguranca()
 void RestaurarCopiaSeguranca()
 {
     try {
-        const QString explicacao = QStringLiteral("Esta ferramenta permite recuperar os dados da última Cópia de") + LF
-            + QStringLiteral("Segurança realizada (se houver). Nota : os dados serão aqueles") + LF
-            + QStringLiteral("da época em que foi feita a Cópia de Segurança. Inclusões ou") + LF
-            + QStringLiteral("alterações feitas após a geração da cópia serão perdidos.") + LF
-            + QStringLiteral("Cuidado, este processo é irreversível.") + LF + LF
-            + QStringLiteral("Primeiramente tente corrigir e compactar o banco de dados.") + LF
-            + QStringLiteral("Somente depois, persistindo o problema, utilize esta ferramenta.") + LF + LF
-            + FecheJanelas + LF + QStringLiteral("antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
+        const QString explicacao =
+            QStringLiteral("Esta ferramenta permite recuperar os dados da última Cópia de") + LF +
+            QStringLiteral("Segurança realizada (se houver). Nota : os dados serão aqueles") + LF +
+            QStringLiteral("da época em que foi feita a Cópia de Segurança. Inclusões ou") + LF +
+            QStringLiteral("alterações feitas após a geração da cópia serão perdidos.") + LF +
+            QStringLiteral("Cuidado, este processo é irreversível.") + LF + LF +
+            QStringLiteral("Primeiramente tente corrigir e compactar o banco de dados.") + LF +
+            QStringLiteral("Somente depois, persistindo o problema, utilize esta ferramenta.") + LF + LF +
+            FecheJanelas + LF + QStringLiteral("antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
         if (MsgBox(explicacao, vbYesNo, QStringLiteral("Restaurar Cópia de Segurança")) != vbYes)
             return;
         const std::optional<QString> pasta =
-            pastaDaCopia(QStringLiteral("Agora você deve indicar onde encontra-se a Cópia de Segurança.") + LF
-                             + QStringLiteral("A pasta padrão é ") + pastaBackup() + QStringLiteral(".") + LF
-                             + QStringLiteral("A Cópia de Segurança encontra-se nesta pasta ?"),
+            pastaDaCopia(QStringLiteral("Agora você deve indicar onde encontra-se a Cópia de Segurança.") + LF +
+                             QStringLiteral("A pasta padrão é ") + pastaBackup() + QStringLiteral(".") + LF +
+                             QStringLiteral("A Cópia de Segurança encontra-se nesta pasta ?"),
                          QStringLiteral("Pasta origem"));
         if (!pasta)
             return;
         const QString origem = *pasta;
         if (ehPastaDoPrograma(origem)) {
-            MsgBox(QStringLiteral("A Cópia de Segurança não pode ser restaurada da pasta do próprio programa.") + LF
-                       + QStringLiteral("Restauração cancelada."),
+            MsgBox(QStringLiteral("A Cópia de Segurança não pode ser restaurada da pasta do próprio programa.") + LF +
+                       QStringLiteral("Restauração cancelada."),
                    vbOKOnly, TituloAtencao);
             return;
         }
@@ -304,8 +306,8 @@ void RestaurarCopiaSeguranca()
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
             const QString copia = arquivoDaCopia(origem);
             if (!QFileInfo(copia).isFile()) {
-                recusa = Recusa{QStringLiteral("Arquivo contribuinte.mdb não encontrado.") + LF
-                                    + QStringLiteral("Restauração cancelada."),
+                recusa = Recusa{QStringLiteral("Arquivo contribuinte.mdb não encontrado.") + LF +
+                                    QStringLiteral("Restauração cancelada."),
                                 TituloAtencao};
             } else {
                 // Everything is checked on a copy beside the data file, which changes only at
@@ -330,8 +332,8 @@ void RestaurarCopiaSeguranca()
             MsgBox(recusa->texto, estiloRecusa, recusa->titulo);
             return;
         }
-        MsgBox(QStringLiteral("Cópia de contribuinte.mdb restaurada a partir de") + LF + LF + origem + LF + LF
-                   + QStringLiteral("com sucesso !"),
+        MsgBox(QStringLiteral("Cópia de contribuinte.mdb restaurada a partir de") + LF + LF + origem + LF + LF +
+                   QStringLiteral("com sucesso !"),
                vbOKOnly, TituloAviso);
     } catch (const std::exception &e) {
         TrataErroPendente(e);

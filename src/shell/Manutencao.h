@@ -6,8 +6,8 @@
 #include <cstdint>
 
 namespace NumeroErroManutencao {
-constexpr int32_t ArquivoJaExiste = 58;  // the compaction's working file is already there
-constexpr int32_t BancoEmUso = 3045;     // a connection to the data file is still open
+constexpr int32_t ArquivoJaExiste = 58; // the compaction's working file is already there
+constexpr int32_t BancoEmUso = 3045;    // a connection to the data file is still open
 }
 
 // The dialogue of "Compactar Banco de Dados": activity conversions, removal of blank

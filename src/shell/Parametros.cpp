@@ -23,8 +23,8 @@ void gravaPrimeiraLinha(const QString &campo, const QString &valor)
     EscopoBanco banco;
     primeiraLinha(banco); // no row: 3021, as editing a missing row would
     // PARAMETRO holds one row; its column names come from this file only.
-    banco.executa(QStringLiteral("UPDATE PARAMETRO SET ") + campo
-                      + QStringLiteral(" = ? WHERE rowid = (SELECT min(rowid) FROM PARAMETRO)"),
+    banco.executa(QStringLiteral("UPDATE PARAMETRO SET ") + campo +
+                      QStringLiteral(" = ? WHERE rowid = (SELECT min(rowid) FROM PARAMETRO)"),
                   {valor});
 }
 }
@@ -45,10 +45,7 @@ void GravaParametros(const Parametros &p)
     t.confirma();
 }
 
-void GravaMostrarDialogo(const QString &valor)
-{
-    gravaPrimeiraLinha(QStringLiteral("in_mostrardialogo"), valor);
-}
+void GravaMostrarDialogo(const QString &valor) { gravaPrimeiraLinha(QStringLiteral("in_mostrardialogo"), valor); }
 
 LeituraParametros LeParametrosAbertura(bool verificaVersao, int versaoAtual)
 {

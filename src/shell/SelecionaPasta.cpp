@@ -51,10 +51,7 @@ constexpr TipoArquivo Tipos[] = {
     {"Todos os arquivos (*.*)", "*"},
 };
 
-QString comBarra(const QString &pasta)
-{
-    return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
-}
+QString comBarra(const QString &pasta) { return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/'); }
 
 QString raizDe(const QString &pasta)
 {
@@ -84,10 +81,7 @@ RespondedorSelecionaPasta InstalaRespondedorSelecionaPasta(RespondedorSelecionaP
     return TrocaRespondedor(respondedor(), std::move(r));
 }
 
-QString PastaPadraoDestino()
-{
-    return ultimaPasta().isEmpty() ? comBarra(QDir::homePath()) : ultimaPasta();
-}
+QString PastaPadraoDestino() { return ultimaPasta().isEmpty() ? comBarra(QDir::homePath()) : ultimaPasta(); }
 
 frmPath::frmPath(QWidget *parent)
     : QDialog(parent), drvDrive(MontaFormulario(ui, this).drvDrive), dirDiretorio(ui.dirDiretorio),
@@ -318,8 +312,7 @@ frmConfirmPathFac::frmConfirmPathFac(QWidget *parent)
     : frmDestinoGeracao({QStringLiteral("Gera Disquete FAC"),
                          QStringLiteral("Os dados do contribuinte serão gravados na seguinte pasta :"),
                          QStringLiteral("Confirma o local para a geração da FAC"),
-                         QStringLiteral("Escolhe um local para a geração da FAC"),
-                         QStringLiteral("cmdCancela")},
+                         QStringLiteral("Escolhe um local para a geração da FAC"), QStringLiteral("cmdCancela")},
                         DestinoGeracao::strPathGeraDisqFac, parent)
 {
     setObjectName(QStringLiteral("frmConfirmPathFac"));
@@ -329,8 +322,7 @@ frmGeraDisq::frmGeraDisq(QWidget *parent)
     : frmDestinoGeracao({QStringLiteral("Gera Disquete Declaração"),
                          QStringLiteral("Os dados da declaração serão gravados no seguinte diretório :"),
                          QStringLiteral("Confirma o local para a geração da declaração"),
-                         QStringLiteral("Escolhe um local para gerar a declaração"),
-                         QStringLiteral("cmdCancelar")},
+                         QStringLiteral("Escolhe um local para gerar a declaração"), QStringLiteral("cmdCancelar")},
                         DestinoGeracao::strPathGeraDecl, parent)
 {
     setObjectName(QStringLiteral("frmGeraDisq"));

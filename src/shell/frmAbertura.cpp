@@ -29,9 +29,9 @@ const QString CRLF = QStringLiteral("\r\n");
 
 QString textoVersaoIncorreta(int versao)
 {
-    return QStringLiteral("VERSÃO INCORRETA DO BANCO DE DADOS!") + CRLF
-         + QStringLiteral("VERSÃO ATUAL DO BANCO DE DADOS ") + QString::number(versao) + CRLF
-         + QStringLiteral("ATUALIZE O PELMORA PARA A VERSÃO ") + VersaoPrograma();
+    return QStringLiteral("VERSÃO INCORRETA DO BANCO DE DADOS!") + CRLF +
+           QStringLiteral("VERSÃO ATUAL DO BANCO DE DADOS ") + QString::number(versao) + CRLF +
+           QStringLiteral("ATUALIZE O PELMORA PARA A VERSÃO ") + VersaoPrograma();
 }
 
 // The splash: the program's name drawn on a plain background.
@@ -118,7 +118,8 @@ QString frmAbertura::AvisoMigracao()
         QStringLiteral("da quantidade de dados armazenados no seu banco de dados!"),
         QStringLiteral("É RECOMENDAVEL QUE SEJA FEITA UMA COPIA DE SEGURANÇA ANTES DE CONTINUAR!"),
         QStringLiteral("Clique no botão continuar a instalação para prosseguir!"),
-    }.join(CRLF);
+    }
+        .join(CRLF);
 }
 
 void frmAbertura::mostraAviso()
@@ -151,8 +152,8 @@ frmAbertura::Resultado frmAbertura::Form_Load()
         if (erroTrava == QLockFile::LockFailedError)
             MsgBox(QStringLiteral("O sistema já está aberto!"), vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
         else // the data file could not be written there either: say what is wrong, not "already open"
-            MsgBox(QStringLiteral("Não é possível gravar na pasta do programa:\n") + PastaPrograma()
-                       + QStringLiteral("\n\nVerifique se a pasta existe e se você pode gravar nela."),
+            MsgBox(QStringLiteral("Não é possível gravar na pasta do programa:\n") + PastaPrograma() +
+                       QStringLiteral("\n\nVerifique se a pasta existe e se você pode gravar nela."),
                    vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
         return Resultado::Encerrar;
     }
@@ -178,15 +179,16 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                 // A file that is not ours is refused before anything is copied; the user may
                 // then choose another one or give up.
                 for (;;) {
-                    resposta = MsgBox(
-                        QStringLiteral("Por Favor informe a localização do arquivo de Contribuinte.mdb\r"
-                                       "Este arquivo refere-se ao dados da versao anterior do pelmora\r"
-                                       "Caso não saiba onde esta o arquivo clique em cancelar!"),
-                        vbOKCancel, QStringLiteral("Localizar banco de Dados"));
+                    resposta = MsgBox(QStringLiteral("Por Favor informe a localização do arquivo de Contribuinte.mdb\r"
+                                                     "Este arquivo refere-se ao dados da versao anterior do pelmora\r"
+                                                     "Caso não saiba onde esta o arquivo clique em cancelar!"),
+                                      vbOKCancel, QStringLiteral("Localizar banco de Dados"));
                     escolhido.clear();
                     if (resposta == vbOK)
-                        escolhido = EscolheArquivo({QStringLiteral("Localiza Base de Dados"), PastaPrograma(),
-                                                    QStringLiteral("Contribuinte.mdb"), {QStringLiteral("*.mdb")}});
+                        escolhido = EscolheArquivo({QStringLiteral("Localiza Base de Dados"),
+                                                    PastaPrograma(),
+                                                    QStringLiteral("Contribuinte.mdb"),
+                                                    {QStringLiteral("*.mdb")}});
                     if (escolhido.isEmpty())
                         break;
                     // The file must be ours, whole, and of the program's own version.

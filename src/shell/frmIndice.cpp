@@ -22,7 +22,7 @@ frmIndice::frmIndice(QWidget *parent) : QDialog(parent)
 void frmIndice::Form_Load()
 {
     ui.grdIndice->defineTabela(QStringLiteral("INDICE"), {QStringLiteral("da_indice")},
-                            {QStringLiteral("da_indice"), QStringLiteral("va_indice"), QStringLiteral("tx_indice")});
+                               {QStringLiteral("da_indice"), QStringLiteral("va_indice"), QStringLiteral("tx_indice")});
     ui.grdIndice->defineTitulo(0, QStringLiteral("AnoMes"));
     ui.grdIndice->defineTitulo(1, QStringLiteral("Valor"));
     ui.grdIndice->defineTitulo(2, QStringLiteral("Índice"));

@@ -14,14 +14,15 @@ void MostraErroParametro(const std::exception &e)
 {
     ErroPendente::define(e);
     const ErroInfo &erro = ErroPendente::atual();
-    MsgBox(QStringLiteral("Ocorreu o seguinte erro : ") + QString::number(erro.numero) + QLatin1Char('\n')
-               + erro.descricao,
+    MsgBox(QStringLiteral("Ocorreu o seguinte erro : ") + QString::number(erro.numero) + QLatin1Char('\n') +
+               erro.descricao,
            vbOKOnly, TituloAtencao);
 }
 
 frmParametro::frmParametro(QWidget *parent)
     : QDialog(parent), optForm(MontaFormulario(ui, this).optForm), optCrystal(ui.optCrystal),
-      chkMostrarDialogo(ui.chkMostrarDialogo), cmdSalvar(ui.cmdSalvar), cmdFecharCorrespondencia(ui.cmdFecharCorrespondencia)
+      chkMostrarDialogo(ui.chkMostrarDialogo), cmdSalvar(ui.cmdSalvar),
+      cmdFecharCorrespondencia(ui.cmdFecharCorrespondencia)
 {
     cmdSalvar->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     cmdFecharCorrespondencia->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));

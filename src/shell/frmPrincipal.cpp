@@ -52,8 +52,7 @@ void frmPrincipal::DefineAbreDeclaracao(std::function<void()> abre) { abreDeclar
 frmPrincipal *frmPrincipal::instancia() { return g_instancia; }
 
 frmPrincipal::frmPrincipal(std::unique_ptr<QLockFile> trava, QWidget *parent)
-    : QMainWindow(parent),
-      mnuCadastro(MontaFormulario(ui, this).mnuCadastro), mnuDeclaracao(ui.mnuDeclaracao),
+    : QMainWindow(parent), mnuCadastro(MontaFormulario(ui, this).mnuCadastro), mnuDeclaracao(ui.mnuDeclaracao),
       mnuFerramentas(ui.mnuFerramentas->menuAction()), mnuGeral(ui.mnuGeral), mnuCorrigirBanco(ui.mnuCorrigirBanco),
       mnuCompactarBanco(ui.mnuCompactarBanco), mnuFazerCopiaSeguranca(ui.mnuFazerCopiaSeguranca),
       mnuRestaurarCopiaSeguranca(ui.mnuRestaurarCopiaSeguranca), mnuImportarTodos(ui.mnuImportarTodos),
@@ -136,12 +135,10 @@ bool frmPrincipal::MDIForm_Unload()
             return false;
         if (MsgBox(QStringLiteral("Deseja que o sistema Compacte as informações do banco de dados ?\r\n"
                                   "Este procedimento pode demorar alguns minutos !!!"),
-                   vbYesNo)
-            == vbYes)
+                   vbYesNo) == vbYes)
             CompactaNaSaida();
         if (MsgBox(QStringLiteral("Deseja gerar a Cópia de Segurança agora ?"), vbYesNo,
-                   QStringLiteral("Cópia de Segurança"))
-            == vbYes) {
+                   QStringLiteral("Cópia de Segurança")) == vbYes) {
             mnuFazerCopiaSeguranca_Click();
             if (exportacaoNaSaida())
                 exportacaoNaSaida()();

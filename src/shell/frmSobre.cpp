@@ -9,15 +9,13 @@
 
 QString VersaoExecutavel()
 {
-    return QStringLiteral("%1.%2.%3")
-        .arg(PELMORA_VERSION_MAJOR)
-        .arg(PELMORA_VERSION_MINOR)
-        .arg(PELMORA_VERSION_PATCH);
+    return QStringLiteral("%1.%2.%3").arg(PELMORA_VERSION_MAJOR).arg(PELMORA_VERSION_MINOR).arg(PELMORA_VERSION_PATCH);
 }
 
 frmSobre::frmSobre(QWidget *parent)
-    : QDialog(parent), lblTitle(MontaFormulario(ui, this).lblTitle), lblDisclaimer(ui.lblDisclaimer), lblVersion(ui.lblVersion),
-      lblVersaoExe(ui.lblVersaoExe), lbl_dbVersao(ui.lbl_dbVersao), lblDescription(ui.lblDescription), cmdOK(ui.cmdOK)
+    : QDialog(parent), lblTitle(MontaFormulario(ui, this).lblTitle), lblDisclaimer(ui.lblDisclaimer),
+      lblVersion(ui.lblVersion), lblVersaoExe(ui.lblVersaoExe), lbl_dbVersao(ui.lbl_dbVersao),
+      lblDescription(ui.lblDescription), cmdOK(ui.cmdOK)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     cmdOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));

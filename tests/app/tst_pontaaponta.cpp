@@ -39,28 +39,40 @@ struct LinhaDigitada {
 // Two months, each with entries (A) and exits (B), within and outside the state.
 const QList<QPair<QString, QList<LinhaDigitada>>> Meses{
     {QStringLiteral("200403"),
-     {{QStringLiteral("A1"), QStringLiteral("1102 - Compra para comercialização"), QStringLiteral("1102"),
+     {{QStringLiteral("A1"),
+       QStringLiteral("1102 - Compra para comercialização"),
+       QStringLiteral("1102"),
        {QStringLiteral("10.000,00"), QStringLiteral("10.000,00"), QStringLiteral("1.700,00"), QStringLiteral("0,00"),
         QStringLiteral("0,00")},
        {10000, 10000, 1700, 0, 0}},
-      {QStringLiteral("A2"), QStringLiteral("2102"), QStringLiteral("2102"),
+      {QStringLiteral("A2"),
+       QStringLiteral("2102"),
+       QStringLiteral("2102"),
        {QStringLiteral("2.500,50"), QStringLiteral("2.000,00"), QStringLiteral("240,00"), QStringLiteral("500,50"),
         QStringLiteral("0,00")},
        {2500.5, 2000, 240, 500.5, 0}},
-      {QStringLiteral("B1"), QStringLiteral("5102"), QStringLiteral("5102"),
+      {QStringLiteral("B1"),
+       QStringLiteral("5102"),
+       QStringLiteral("5102"),
        {QStringLiteral("18.345,67"), QStringLiteral("18.000,00"), QStringLiteral("3.060,00"), QStringLiteral("0,00"),
         QStringLiteral("345,67")},
        {18345.67, 18000, 3060, 0, 345.67}}}},
     {QStringLiteral("200404"),
-     {{QStringLiteral("A1"), QStringLiteral("1102"), QStringLiteral("1102"),
+     {{QStringLiteral("A1"),
+       QStringLiteral("1102"),
+       QStringLiteral("1102"),
        {QStringLiteral("7.000,00"), QStringLiteral("7.000,00"), QStringLiteral("1.190,00"), QStringLiteral("0,00"),
         QStringLiteral("0,00")},
        {7000, 7000, 1190, 0, 0}},
-      {QStringLiteral("B1"), QStringLiteral("5102"), QStringLiteral("5102"),
+      {QStringLiteral("B1"),
+       QStringLiteral("5102"),
+       QStringLiteral("5102"),
        {QStringLiteral("9.999,99"), QStringLiteral("9.000,00"), QStringLiteral("1.530,00"), QStringLiteral("999,99"),
         QStringLiteral("0,00")},
        {9999.99, 9000, 1530, 999.99, 0}},
-      {QStringLiteral("B2"), QStringLiteral("6102"), QStringLiteral("6102"),
+      {QStringLiteral("B2"),
+       QStringLiteral("6102"),
+       QStringLiteral("6102"),
        {QStringLiteral("1.000,00"), QStringLiteral("1.000,00"), QStringLiteral("120,00"), QStringLiteral("0,00"),
         QStringLiteral("0,00")},
        {1000, 1000, 120, 0, 0}}}},
@@ -69,8 +81,7 @@ const QList<QPair<QString, QList<LinhaDigitada>>> Meses{
 const QStringList Caixas{QStringLiteral("txtVlrContabil"), QStringLiteral("txtBaseCalculo"),
                          QStringLiteral("txtCreditoIcms"), QStringLiteral("txtIsentas"), QStringLiteral("txtOutras")};
 
-template<class T>
-T *Filho(QWidget *janela, const QString &nome)
+template <class T> T *Filho(QWidget *janela, const QString &nome)
 {
     T *w = janela->findChild<T *>(nome);
     if (!w)
@@ -161,7 +172,8 @@ void TstPontaAPonta::declaracoesDoMesAoArquivo()
             ExportaDeclaracao(Insc, referencia, troca.path() + QLatin1Char('/'), true);
         }
         QVERIFY(QFile::exists(arquivo));
-        Executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ?"), {Insc, referencia});
+        Executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                {Insc, referencia});
         Executa(QStringLiteral("DELETE FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"), {Insc, referencia});
         QCOMPARE(RetratoAtual().declar.size(), 1);
         ImportaDeclaracao(arquivo, false);

@@ -56,7 +56,9 @@ void TstArquivoTexto::codifica_data()
                                      << QByteArray("\x81\x8D\x8F\x90\x9D");
     QTest::newRow("not held") << QStringLiteral("\u0080✓Ω") << QByteArray("???");
     // One byte per UTF-16 unit, so a padded record keeps its width.
-    QTest::newRow("outside the BMP") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << QByteArray("a??b");
+    QTest::newRow("outside the BMP") << QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                                          "b")
+                                     << QByteArray("a??b");
     QTest::newRow("NUL") << QString(1, QChar(0)) << QByteArray(1, '\0');
 }
 

@@ -21,8 +21,8 @@ namespace {
 void criaArquivo(const QString &caminho, const char *sql)
 {
     sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr),
              SQLITE_OK);
     char *msg = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
@@ -36,7 +36,8 @@ const char *EsquemaTeste =
     "CREATE TABLE Linha (Co_Inscricao TEXT NOT NULL DEFAULT '', Co_Operacao TEXT NOT NULL DEFAULT '',"
     " Va_Camp1 REAL NOT NULL DEFAULT 0, Nome TEXT NOT NULL DEFAULT '',"
     " PRIMARY KEY (Co_Inscricao, Co_Operacao)) STRICT;"
-    "CREATE TABLE REGFISC (Co_regiao_fiscal TEXT NOT NULL PRIMARY KEY, no_regiao_fiscal TEXT NOT NULL DEFAULT '') STRICT;"
+    "CREATE TABLE REGFISC (Co_regiao_fiscal TEXT NOT NULL PRIMARY KEY, no_regiao_fiscal TEXT NOT NULL DEFAULT '') "
+    "STRICT;"
     "INSERT INTO REGFISC VALUES ('001', 'Capital'), ('002', 'Litoral');"
     "CREATE VIEW Consulta1 AS SELECT * FROM REGFISC;";
 
@@ -426,21 +427,20 @@ void TstBanco::aspasDuplasNaoSaoTexto()
 
 void TstBanco::colacaoPtBrOrdenaComoLeitor()
 {
-    const QStringList nomes = {QStringLiteral("Zélia"),  QStringLiteral("avião"), QStringLiteral("Ávila"),
-                               QStringLiteral("Avenida"), QStringLiteral("ÉDEN"), QStringLiteral("eco"),
+    const QStringList nomes = {QStringLiteral("Zélia"),   QStringLiteral("avião"), QStringLiteral("Ávila"),
+                               QStringLiteral("Avenida"), QStringLiteral("ÉDEN"),  QStringLiteral("eco"),
                                QStringLiteral("Órgão"),   QStringLiteral("orla"),  QStringLiteral("Çedilha"),
                                QStringLiteral("casa")};
-    const QStringList esperado = {QStringLiteral("Avenida"), QStringLiteral("avião"), QStringLiteral("Ávila"),
+    const QStringList esperado = {QStringLiteral("Avenida"), QStringLiteral("avião"),   QStringLiteral("Ávila"),
                                   QStringLiteral("casa"),    QStringLiteral("Çedilha"), QStringLiteral("eco"),
-                                  QStringLiteral("ÉDEN"),    QStringLiteral("Órgão"), QStringLiteral("orla"),
+                                  QStringLiteral("ÉDEN"),    QStringLiteral("Órgão"),   QStringLiteral("orla"),
                                   QStringLiteral("Zélia")};
     EscopoBanco banco;
     for (const QString &n : nomes)
-        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Nome) VALUES ('1', ?, ?)"),
-                      {n, n});
+        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Nome) VALUES ('1', ?, ?)"), {n, n});
     QStringList lidos;
-    for (Registros rs = banco.consulta(QStringLiteral("SELECT Nome FROM Linha ORDER BY Nome COLLATE PTBR"));
-         !rs.eof(); rs.proximo())
+    for (Registros rs = banco.consulta(QStringLiteral("SELECT Nome FROM Linha ORDER BY Nome COLLATE PTBR")); !rs.eof();
+         rs.proximo())
         lidos << rs.texto(0);
     QCOMPARE(lidos, esperado);
     QVERIFY(ComparaTextoPtBr(u"ação", u"Acao") != 0);
@@ -479,8 +479,7 @@ void TstBanco::edicaoPorChave()
              NumeroErro::CampoInexistente);
     QVERIFY(ErroLancado([&] {
                 EdicaoRegistro x(banco, QStringLiteral("Linha; DROP TABLE Linha"), {{QStringLiteral("Nome"), "1"}});
-            })
-            != 0);
+            }) != 0);
     QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 2);
 }
 
@@ -493,8 +492,7 @@ void TstBanco::modoDeJornalDelete()
 void TstBanco::quantidadeDeValoresConfere()
 {
     EscopoBanco banco;
-    QCOMPARE(ErroLancado([&] { banco.consulta(QStringLiteral("SELECT ? + ?"), {1}); }),
-             NumeroErro::ArgumentoInvalido);
+    QCOMPARE(ErroLancado([&] { banco.consulta(QStringLiteral("SELECT ? + ?"), {1}); }), NumeroErro::ArgumentoInvalido);
     QCOMPARE(ErroLancado([&] { banco.executa(QStringLiteral("DELETE FROM Linha; DELETE FROM REGFISC")); }),
              NumeroErro::ErroBancoDados);
     QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM REGFISC")).inteiro(0), 2);
@@ -557,15 +555,17 @@ void TstBanco::existeRegistro()
 void TstBanco::existeRegistroLancaNoErro()
 {
     // The table is one of the lookup tables but the data file lacks it.
-    QCOMPARE(ErroLancado([] { ExisteRegistro(QStringLiteral("01"), QStringLiteral("NATJUR"),
-                                             QStringLiteral("Co_natureza_juridica")); }),
+    QCOMPARE(ErroLancado([] {
+                 ExisteRegistro(QStringLiteral("01"), QStringLiteral("NATJUR"), QStringLiteral("Co_natureza_juridica"));
+             }),
              NumeroErro::ErroBancoDados);
     // A pair outside the lookup list never reaches the engine.
     QCOMPARE(ErroLancado([] { ExisteRegistro(QStringLiteral("1"), QStringLiteral("Linha"), QStringLiteral("Nome")); }),
              NumeroErro::ArgumentoInvalido);
     DefinePastaPrograma(m_pasta->filePath(QStringLiteral("vazia")));
-    QCOMPARE(ErroLancado([] { ExisteRegistro(QStringLiteral("001"), QStringLiteral("REGFISC"),
-                                             QStringLiteral("Co_regiao_fiscal")); }),
+    QCOMPARE(ErroLancado([] {
+                 ExisteRegistro(QStringLiteral("001"), QStringLiteral("REGFISC"), QStringLiteral("Co_regiao_fiscal"));
+             }),
              3024);
 }
 

@@ -19,11 +19,11 @@ private slots:
 // A record laid out like a taxpayer line of a submission file: 248 characters.
 static QString registro248()
 {
-    QString r = QStringLiteral("10") + QStringLiteral("11144477735") + QStringLiteral("01")
-        + CompletaEspacosDireita(QStringLiteral("JOSÉ DA CONCEIÇÃO AÇAÍ"), 60)
-        + CompletaEspacosDireita(QStringLiteral("RUA DAS FLORES"), 50) + CompletaZerosEsquerda("123", 6)
-        + CompletaEspacosDireita(QStringLiteral("CENTRO"), 30) + QStringLiteral("12345678")
-        + FormataValorArquivo(1234.56, 15) + QStringLiteral("20240615");
+    QString r = QStringLiteral("10") + QStringLiteral("11144477735") + QStringLiteral("01") +
+                CompletaEspacosDireita(QStringLiteral("JOSÉ DA CONCEIÇÃO AÇAÍ"), 60) +
+                CompletaEspacosDireita(QStringLiteral("RUA DAS FLORES"), 50) + CompletaZerosEsquerda("123", 6) +
+                CompletaEspacosDireita(QStringLiteral("CENTRO"), 30) + QStringLiteral("12345678") +
+                FormataValorArquivo(1234.56, 15) + QStringLiteral("20240615");
     return CompletaEspacosDireita(r, 248);
 }
 
@@ -36,6 +36,7 @@ static QString textoLongo()
     return t;
 }
 
+// clang-format off
 void TstCodigoControle::codigosCongelados_data()
 {
     QTest::addColumn<QString>("texto");
@@ -51,6 +52,7 @@ void TstCodigoControle::codigosCongelados_data()
     // Reduced to exactly the modulus and then a NUL: a text with a code like any other.
     QTest::newRow("modulus reached, then NUL") << QStringLiteral("dzm") + QChar(0) << "0";
 }
+// clang-format on
 
 void TstCodigoControle::codigosCongelados()
 {

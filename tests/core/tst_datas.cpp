@@ -18,6 +18,7 @@ private slots:
     void hojeVoltaAoRelogio();
 };
 
+// clang-format off
 void TstDatas::dataParaAAAAMMDD_data()
 {
     QTest::addColumn<QString>("data");
@@ -26,6 +27,7 @@ void TstDatas::dataParaAAAAMMDD_data()
     QTest::newRow("empty date") << "__/__/____" << "";
     QTest::newRow("no check") << "99/99/9999" << "99999999";
 }
+// clang-format on
 
 void TstDatas::dataParaAAAAMMDD()
 {
@@ -54,6 +56,7 @@ void TstDatas::anoBissexto()
 static const QString Atencao = QStringLiteral("Atenção");
 static const QString Aviso = QStringLiteral("Aviso");
 
+// clang-format off
 void TstDatas::dataDigitada_data()
 {
     QTest::addColumn<QString>("texto");
@@ -79,6 +82,7 @@ void TstDatas::dataDigitada_data()
     QTest::newRow("tomorrow allowed") << "16/06/2024" << true << true << "16/06/2024" << "" << "";
     QTest::newRow("today allowed") << "15/06/2024" << true << true << "15/06/2024" << "" << "";
 }
+// clang-format on
 
 void TstDatas::dataDigitada()
 {
@@ -99,6 +103,7 @@ void TstDatas::dataDigitada()
     }
 }
 
+// clang-format off
 void TstDatas::periodo_data()
 {
     QTest::addColumn<QString>("fim");
@@ -117,6 +122,7 @@ void TstDatas::periodo_data()
     QTest::newRow("future end") << "16/06/2024" << "10/03/2020" << false << false << MsgDataFutura;
     QTest::newRow("future end allowed") << "16/06/2024" << "10/03/2020" << true << true << "";
 }
+// clang-format on
 
 void TstDatas::periodo()
 {

@@ -5,6 +5,7 @@
 class TstErroMotor : public QObject {
     Q_OBJECT
 private slots:
+    // clang-format off
     void descricoes_data()
     {
         QTest::addColumn<QString>("motor");
@@ -31,6 +32,7 @@ private slots:
                                      << "Não foi possível abrir o arquivo do banco de dados.";
         QTest::newRow("any other text unchanged") << "falha simulada" << "falha simulada";
     }
+    // clang-format on
     void descricoes()
     {
         QFETCH(QString, motor);

@@ -21,13 +21,13 @@ using Linhas = QHash<QString, Valores>;
 // rows, the accumulator starting at zero for each computed field, negative totals stored as 0.
 void Totaliza(const EscopoBanco &banco, Linhas &atual, const Linhas &anterior, const QString &regime)
 {
-    Registros r = banco.consulta(QStringLiteral(
-        "SELECT Totaliza.Co_Campo, Campo.Co_Operacao AS Op1, Campo.Nu_Posicao, TotComp.Co_Campo_Comp, "
-        "Campo_1.Co_Operacao AS Op2, Campo_1.Nu_Posicao, TotComp.Tp_Operacao, TotComp.Pe_Comparacao, "
-        "TotComp.Fg_MesAnt FROM Totaliza JOIN Campo ON Campo.Co_Campo = Totaliza.Co_Campo "
-        "JOIN TotComp ON TotComp.Co_Campo = Totaliza.Co_Campo JOIN Campo AS Campo_1 "
-        "ON Campo_1.Co_Campo = TotComp.Co_Campo_Comp "
-        "ORDER BY Totaliza.Nu_Prioridade, Totaliza.Co_Campo, TotComp.Co_Campo_Comp"));
+    Registros r = banco.consulta(
+        QStringLiteral("SELECT Totaliza.Co_Campo, Campo.Co_Operacao AS Op1, Campo.Nu_Posicao, TotComp.Co_Campo_Comp, "
+                       "Campo_1.Co_Operacao AS Op2, Campo_1.Nu_Posicao, TotComp.Tp_Operacao, TotComp.Pe_Comparacao, "
+                       "TotComp.Fg_MesAnt FROM Totaliza JOIN Campo ON Campo.Co_Campo = Totaliza.Co_Campo "
+                       "JOIN TotComp ON TotComp.Co_Campo = Totaliza.Co_Campo JOIN Campo AS Campo_1 "
+                       "ON Campo_1.Co_Campo = TotComp.Co_Campo_Comp "
+                       "ORDER BY Totaliza.Nu_Prioridade, Totaliza.Co_Campo, TotComp.Co_Campo_Comp"));
     const bool regimeSemSaldo = regime == u"008" || regime == u"009" || regime == u"010";
     double acumulado = 0;
     for (; !r.eof();) {
@@ -162,8 +162,9 @@ void TstEsquema::padroesDeLinhaNova()
                                           "SELECT ?, ?, Co_Operacao FROM Operacao WHERE Co_Operacao > '8999'"),
                            {"00000000000019", "200403"}),
              qint64(41));
-    QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Va_Camp1 = 0 AND Va_Camp2 = 0 "
-                                           "AND Va_Camp3 = 0 AND Va_Camp4 = 0 AND Va_Camp5 = 0"))
+    QCOMPARE(banco
+                 .consulta(QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Va_Camp1 = 0 AND Va_Camp2 = 0 "
+                                          "AND Va_Camp3 = 0 AND Va_Camp4 = 0 AND Va_Camp5 = 0"))
                  .inteiro(0),
              41);
     banco.executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao) VALUES (?, ?)"),
@@ -199,9 +200,10 @@ void TstEsquema::linhasFixas()
     QCOMPARE(banco.consulta(QStringLiteral("SELECT De_Operacao FROM Operacao WHERE Co_Operacao = 'T025'")).texto(0),
              QStringLiteral("Total de Saídas para Outro Estado"));
     // Every CFOP line sorts below the boundary and its description begins with its code.
-    QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM Operacao WHERE Co_Operacao < '8999' AND "
-                                           "(Tp_Operacao NOT IN ('1','2','3','4','5','6') OR "
-                                           "substr(De_Operacao, 1, length(Co_Operacao)) <> Co_Operacao)"))
+    QCOMPARE(banco
+                 .consulta(QStringLiteral("SELECT count(*) FROM Operacao WHERE Co_Operacao < '8999' AND "
+                                          "(Tp_Operacao NOT IN ('1','2','3','4','5','6') OR "
+                                          "substr(De_Operacao, 1, length(Co_Operacao)) <> Co_Operacao)"))
                  .inteiro(0),
              0);
 }
@@ -266,21 +268,23 @@ void TstEsquema::conversaoCfop()
     QCOMPARE(CfopsIncorretosAte2002().size(), 232);
 
     // The single-code look-up of an imported old declaration.
-    QCOMPARE(banco.consulta(QStringLiteral("SELECT cfop_novo FROM conversao_cfop WHERE cfop_antigo = ?"), {"512"})
-                 .texto(0),
-             QStringLiteral("5102"));
-    for (const char *antigo : {"215", "272", "236", "279", "636", "679", "185", "186", "285", "286", "585", "586",
-                               "685", "686"})
+    QCOMPARE(
+        banco.consulta(QStringLiteral("SELECT cfop_novo FROM conversao_cfop WHERE cfop_antigo = ?"), {"512"}).texto(0),
+        QStringLiteral("5102"));
+    for (const char *antigo :
+         {"215", "272", "236", "279", "636", "679", "185", "186", "285", "286", "585", "586", "685", "686"})
         QVERIFY(!CfopNovoAgrupado(QString::fromLatin1(antigo)).isEmpty());
     // Outside the merged pairs each new code stands for one old code.
-    QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM (SELECT cfop_novo FROM Conversao_CFOP "
-                                           "GROUP BY cfop_novo HAVING count(*) > 1)"))
+    QCOMPARE(banco
+                 .consulta(QStringLiteral("SELECT count(*) FROM (SELECT cfop_novo FROM Conversao_CFOP "
+                                          "GROUP BY cfop_novo HAVING count(*) > 1)"))
                  .inteiro(0),
              7);
     // Every code a conversion produces or leaves in old declarations is a line of its own.
-    QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM Conversao_CFOP WHERE cfop_novo NOT IN "
-                                           "(SELECT Co_Operacao FROM Operacao) OR cfop_antigo NOT IN "
-                                           "(SELECT Co_Operacao FROM Operacao)"))
+    QCOMPARE(banco
+                 .consulta(QStringLiteral("SELECT count(*) FROM Conversao_CFOP WHERE cfop_novo NOT IN "
+                                          "(SELECT Co_Operacao FROM Operacao) OR cfop_antigo NOT IN "
+                                          "(SELECT Co_Operacao FROM Operacao)"))
                  .inteiro(0),
              0);
     for (const QString &c : CfopsIncorretosAte2002())
@@ -301,25 +305,22 @@ void TstEsquema::codigosCitados()
         QVERIFY(existe(QStringLiteral("SELECT 1 FROM Receita WHERE Co_Receita = ?"), QString::fromLatin1(r)));
 
     // Each rule flag has a code that sets it.
-    const char *flags[][2] = {{"NATJUR", "in_junta_comercial"},         {"NATJUR", "In_restricao_quant_fac"},
-                              {"NATJUR", "in_restricao_socio"},         {"NATJUR", "In_fecha_percentual"},
-                              {"REGIMPAG", "in_restricao_mesmo_estado"}, {"REGIMPAG", "in_socio_pode_cgc"},
-                              {"REGIMENQ", "in_contador"},              {"CARGOSOC", "in_restricao_percentual"}};
+    const char *flags[][2] = {
+        {"NATJUR", "in_junta_comercial"},  {"NATJUR", "In_restricao_quant_fac"},      {"NATJUR", "in_restricao_socio"},
+        {"NATJUR", "In_fecha_percentual"}, {"REGIMPAG", "in_restricao_mesmo_estado"}, {"REGIMPAG", "in_socio_pode_cgc"},
+        {"REGIMENQ", "in_contador"},       {"CARGOSOC", "in_restricao_percentual"}};
     for (const auto &f : flags)
         QVERIFY2(banco.consulta(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'S'")
                                     .arg(QLatin1String(f[0]), QLatin1String(f[1])))
-                         .inteiro(0)
-                     > 0,
+                         .inteiro(0) > 0,
                  f[1]);
     QCOMPARE(colunaDe(banco.consulta(QStringLiteral("SELECT DISTINCT In_restricao_identific FROM NATJUR "
                                                     "WHERE In_restricao_identific <> '' ORDER BY 1"))),
              QStringList({QStringLiteral("CGC"), QStringLiteral("CPF")}));
     QVERIFY(banco.consulta(QStringLiteral("SELECT count(*) FROM REGIMPAG WHERE di_limite_pagamento IN (30, 31)"))
-                .inteiro(0)
-            > 0);
+                .inteiro(0) > 0);
     QVERIFY(banco.consulta(QStringLiteral("SELECT count(*) FROM ATIVECON WHERE length(No_atividade_economica) > 40"))
-                .inteiro(0)
-            > 0);
+                .inteiro(0) > 0);
     QVERIFY(banco.consulta(QStringLiteral("SELECT count(*) FROM Conversao_Atividade")).inteiro(0) > 0);
 
     // Forbidden pairs: a few each, made of codes their lookup tables hold.
@@ -351,9 +352,10 @@ void TstEsquema::codigosCitados()
         }
     }
     // Every activity may declare some receita of its own ICMS.
-    QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM ATIVECON a WHERE NOT EXISTS (SELECT 1 FROM RRecAE r "
-                                           "WHERE r.Co_atividade_economica = a.Co_atividade_economica "
-                                           "AND r.Co_restricao_receita IN ('1023','1031','1040','1058'))"))
+    QCOMPARE(banco
+                 .consulta(QStringLiteral("SELECT count(*) FROM ATIVECON a WHERE NOT EXISTS (SELECT 1 FROM RRecAE r "
+                                          "WHERE r.Co_atividade_economica = a.Co_atividade_economica "
+                                          "AND r.Co_restricao_receita IN ('1023','1031','1040','1058'))"))
                  .inteiro(0),
              0);
 }
@@ -376,8 +378,8 @@ void TstEsquema::totalizacaoDoExemplo()
     QFETCH(QList<double>, esperado);
     EscopoBanco banco;
     Linhas atual;
-    for (const QString &fixa : colunaDe(
-             banco.consulta(QStringLiteral("SELECT Co_Operacao FROM Operacao WHERE Co_Operacao > '8999'"))))
+    for (const QString &fixa :
+         colunaDe(banco.consulta(QStringLiteral("SELECT Co_Operacao FROM Operacao WHERE Co_Operacao > '8999'"))))
         atual.insert(fixa, Valores{});
     atual[QStringLiteral("1102")] = {1000, 1000, 170, 0, 0};
     atual[QStringLiteral("2102")] = {500, 500, 60, 0, 0};

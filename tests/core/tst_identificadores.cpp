@@ -102,6 +102,7 @@ void TstIdentificadores::validaCpfCnpj()
     QCOMPARE(b, aparado);
 }
 
+// clang-format off
 void TstIdentificadores::formataCpfCnpj_data()
 {
     QTest::addColumn<QString>("digitos");
@@ -112,6 +113,7 @@ void TstIdentificadores::formataCpfCnpj_data()
     QTest::newRow("empty") << "" << "";
     QTest::newRow("blanks trimmed") << " 12345678901 " << "123.456.789-01";
 }
+// clang-format on
 
 void TstIdentificadores::formataCpfCnpj()
 {
@@ -122,6 +124,7 @@ void TstIdentificadores::formataCpfCnpj()
     QCOMPARE(DesformataCpfCnpj(exibido), digitos.trimmed());
 }
 
+// clang-format off
 void TstIdentificadores::desformataCpfCnpj_data()
 {
     QTest::addColumn<QString>("texto");
@@ -136,6 +139,7 @@ void TstIdentificadores::desformataCpfCnpj_data()
     QTest::newRow("with prompt blanks") << "12345678901   " << "12345678901";
     QTest::newRow("empty") << "" << "";
 }
+// clang-format on
 
 void TstIdentificadores::desformataCpfCnpj()
 {

@@ -35,6 +35,7 @@ private slots:
     void filtraTeclaNumerica();
 };
 
+// clang-format off
 void TstTexto::substituiTexto_data()
 {
     QTest::addColumn<QString>("texto");
@@ -51,6 +52,7 @@ void TstTexto::substituiTexto_data()
     QTest::newRow("empty search leaves text") << "abc" << "" << "x" << "abc";
     QTest::newRow("replacement holding search ends") << "a.b" << "." << ".." << "a..b";
 }
+// clang-format on
 
 void TstTexto::substituiTexto()
 {
@@ -114,6 +116,7 @@ void TstTexto::completaZerosEsquerdaLongoDemais()
     QCOMPARE(ErroLancado([&] { CompletaZerosEsquerda(texto, largura); }), NumeroErro::ArgumentoInvalido);
 }
 
+// clang-format off
 void TstTexto::retiraZerosEsquerda_data()
 {
     QTest::addColumn<QString>("texto");
@@ -123,6 +126,7 @@ void TstTexto::retiraZerosEsquerda_data()
     QTest::newRow("empty") << "" << "";
     QTest::newRow("none") << "120" << "120";
 }
+// clang-format on
 
 void TstTexto::retiraZerosEsquerda()
 {
@@ -131,6 +135,7 @@ void TstTexto::retiraZerosEsquerda()
     QCOMPARE(RetiraZerosEsquerda(texto), esperado);
 }
 
+// clang-format off
 void TstTexto::formataValor_data()
 {
     QTest::addColumn<QString>("valor");
@@ -150,6 +155,7 @@ void TstTexto::formataValor_data()
     QTest::newRow("zero") << "0" << "0,00" << "0";
     QTest::newRow("empty") << "" << "0,00" << "";
 }
+// clang-format on
 
 void TstTexto::formataValor()
 {

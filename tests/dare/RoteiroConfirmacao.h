@@ -54,8 +54,8 @@ private:
             return;
         m_atual = d;
         ++m_mostradas;
-        vistos << d->findChild<QLineEdit *>(QStringLiteral("txtValorPrincipalOriginal"))->text() + QLatin1Char(' ')
-                      + d->findChild<QLineEdit *>(QStringLiteral("txtReceita"))->text();
+        vistos << d->findChild<QLineEdit *>(QStringLiteral("txtValorPrincipalOriginal"))->text() + QLatin1Char(' ') +
+                      d->findChild<QLineEdit *>(QStringLiteral("txtReceita"))->text();
         const Acao acao = m_acoes.isEmpty() ? cancela() : m_acoes.takeFirst();
         acao(*d);
         if (!d->isVisible())

@@ -117,10 +117,7 @@ void TstBarras::imagemTemBarrasDeUmETresPixels()
     QCOMPARE(qGray(img.pixel(0, 0)), 255);
 }
 
-void TstBarras::bitmapLidoPorOutroDecodificador_data()
-{
-    posicoesIndependemDosDigitos_data();
-}
+void TstBarras::bitmapLidoPorOutroDecodificador_data() { posicoesIndependemDosDigitos_data(); }
 
 void TstBarras::bitmapLidoPorOutroDecodificador()
 {
@@ -154,7 +151,8 @@ void TstBarras::falhaAoGravarMantemLinhaAnterior()
     PastaComBanco pasta;
     GeraBarras(CodigoExemplo);
     // The insert fails after the delete ran: the whole replacement must be undone.
-    Executa(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON CodBarra BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    Executa(
+        QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON CodBarra BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     QVERIFY_THROWS_EXCEPTION(Erro, GeraBarras(OutroCodigo));
     EscopoBanco b;
     Registros r = b.consulta(QStringLiteral("SELECT Nu_codigo_barras FROM CodBarra"));

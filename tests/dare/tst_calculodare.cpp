@@ -64,6 +64,7 @@ void TstCalculoDare::diaVencimentoValido()
     QVERIFY(!DiaVencimentoValido(QStringLiteral("99")));
 }
 
+// clang-format off
 void TstCalculoDare::vencimentoOriginal_data()
 {
     QTest::addColumn<QString>("regime");
@@ -83,6 +84,7 @@ void TstCalculoDare::vencimentoOriginal_data()
     QTest::newRow("dia 30, 12/2003") << "003" << "30" << "12" << "2003" << "30/01/2004";
     QTest::newRow("dia 10, 11/2004") << "001" << "10" << "11" << "2004" << "10/12/2004";
 }
+// clang-format on
 
 void TstCalculoDare::vencimentoOriginal()
 {
@@ -94,6 +96,7 @@ void TstCalculoDare::vencimentoOriginal()
     QCOMPARE(VencimentoOriginal(regime, dia, mes, ano), esperado);
 }
 
+// clang-format off
 void TstCalculoDare::mesesAteVencimento_data()
 {
     QTest::addColumn<QString>("regime");
@@ -109,6 +112,7 @@ void TstCalculoDare::mesesAteVencimento_data()
     QTest::newRow("016 01/2003") << "016" << "2003" << "01" << 4;
     QTest::newRow("016 06/2003") << "016" << "2003" << "06" << 2;
 }
+// clang-format on
 
 void TstCalculoDare::mesesAteVencimento()
 {
@@ -119,6 +123,7 @@ void TstCalculoDare::mesesAteVencimento()
     QCOMPARE(MesesAteVencimento(regime, ano, mes), esperado);
 }
 
+// clang-format off
 void TstCalculoDare::valoresAtualizados_data()
 {
     QTest::addColumn<QString>("indiceOriginal");
@@ -156,6 +161,7 @@ void TstCalculoDare::valoresAtualizados_data()
     QTest::newRow("novo índice zero") << "1" << "0" << "500" << "15/03/2004" << "16/03/2004" << "0,00" << "0,00"
                                        << "0,00" << "0,00" << "1";
 }
+// clang-format on
 
 void TstCalculoDare::valoresAtualizados()
 {
@@ -190,6 +196,7 @@ void TstCalculoDare::valoresOriginais()
     QCOMPARE(v.mesesAFrente, QStringLiteral("4"));
 }
 
+// clang-format off
 void TstCalculoDare::textosQueNaoSaoNumeroOuData_data()
 {
     QTest::addColumn<QString>("indiceOriginal");
@@ -200,6 +207,7 @@ void TstCalculoDare::textosQueNaoSaoNumeroOuData_data()
     QTest::newRow("índice com ponto") << "1.5" << "1" << "16/03/2004";
     QTest::newRow("data inexistente") << "1" << "1" << "30/02/2004";
 }
+// clang-format on
 
 void TstCalculoDare::textosQueNaoSaoNumeroOuData()
 {
@@ -226,6 +234,7 @@ void TstCalculoDare::indiceOriginalZero()
     }
 }
 
+// clang-format off
 void TstCalculoDare::formataIndice_data()
 {
     QTest::addColumn<QString>("indice");
@@ -236,6 +245,7 @@ void TstCalculoDare::formataIndice_data()
     QTest::newRow("sétima casa arredonda") << "2,1234565" << "2,123457";
     QTest::newRow("inteiro grande") << "123456789" << "123456789,000000";
 }
+// clang-format on
 
 void TstCalculoDare::formataIndice()
 {
@@ -244,6 +254,7 @@ void TstCalculoDare::formataIndice()
     QCOMPARE(FormataIndice(indice), esperado);
 }
 
+// clang-format off
 void TstCalculoDare::decimalArredondaComoUmaPessoa_data()
 {
     QTest::addColumn<QString>("a");
@@ -258,6 +269,7 @@ void TstCalculoDare::decimalArredondaComoUmaPessoa_data()
     QTest::newRow("negativo") << "-0,125" << "1" << "-0,13" << "-0,13";
     QTest::newRow("grande") << "99999999999999,99" << "1,000001" << "100000099999999,99" << "99999900000099,99";
 }
+// clang-format on
 
 void TstCalculoDare::decimalArredondaComoUmaPessoa()
 {

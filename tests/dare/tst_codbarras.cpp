@@ -22,6 +22,7 @@ private slots:
     void valorQueNaoCabe();
 };
 
+// clang-format off
 void TstCodBarras::codigoELinhaDigitavel_data()
 {
     QTest::addColumn<QString>("total");
@@ -54,6 +55,7 @@ void TstCodBarras::codigoELinhaDigitavel_data()
         << "8560000000000000226050011234567890123416589" << "85610000000000000226050011234567890123416589"
         << "856100000004  000000226050  001123456780  901234165891  ";
 }
+// clang-format on
 
 void TstCodBarras::codigoELinhaDigitavel()
 {
@@ -79,8 +81,8 @@ void TstCodBarras::dvModulo10_data()
     QTest::addColumn<int>("esperado");
     QTest::newRow("zeros") << QList<int>{0, 0, 0, 0} << 0;
     QTest::newRow("um 5 na última posição: produto 10") << QList<int>{0, 0, 0, 5} << 9;
-    QTest::newRow("pesos 2 e 1 da direita") << QList<int>{1, 2} << 5;     // 2x2=4, 1x1=1: 10-5
-    QTest::newRow("soma múltipla de 10") << QList<int>{1, 9} << 0;     // 9x2=18 gives 1+8, then 1
+    QTest::newRow("pesos 2 e 1 da direita") << QList<int>{1, 2} << 5; // 2x2=4, 1x1=1: 10-5
+    QTest::newRow("soma múltipla de 10") << QList<int>{1, 9} << 0;    // 9x2=18 gives 1+8, then 1
 }
 
 void TstCodBarras::dvModulo10()
@@ -112,6 +114,7 @@ void TstCodBarras::codigoQueNaoServe()
     }
 }
 
+// clang-format off
 void TstCodBarras::totalNoFormatoDoValor_data()
 {
     QTest::addColumn<QString>("total");
@@ -123,6 +126,7 @@ void TstCodBarras::totalNoFormatoDoValor_data()
     QTest::newRow("ponto decimal") << "1234.56" << "123456,00" << false;
     QTest::newRow("sem agrupamento") << "1234,56" << "1234,56" << false;
 }
+// clang-format on
 
 void TstCodBarras::totalNoFormatoDoValor()
 {

@@ -35,8 +35,7 @@ void insereIndice(const QString &mes, double valor)
     Executa(QStringLiteral("INSERT INTO INDICE (da_indice, va_indice) VALUES (?, ?)"), {mes, valor});
 }
 
-template<class T>
-T *filho(QWidget *janela, const char *nome)
+template <class T> T *filho(QWidget *janela, const char *nome)
 {
     T *w = janela->findChild<T *>(QString::fromLatin1(nome));
     if (!w)
@@ -105,7 +104,7 @@ void TstConfirmaDare::cleanup()
 }
 
 frmConfirmaDare *TstConfirmaDare::abre(const QString &vencimento, const QString &principal, const QString &regime,
-                                        const QString &ano, const QString &mes)
+                                       const QString &ano, const QString &mes)
 {
     m_dlg = &RegistroJanelas::Janela<frmConfirmaDare>();
     m_dlg->StranoReferencia = ano;
@@ -305,6 +304,7 @@ void TstConfirmaDare::indiceQueNaoEhNumero()
     QVERIFY(!RegistroJanelas::Janela<frmImprDare>().booConfirmou);
 }
 
+// clang-format off
 void TstConfirmaDare::regimeEspecialContaMeses_data()
 {
     QTest::addColumn<QString>("ano");
@@ -315,6 +315,7 @@ void TstConfirmaDare::regimeEspecialContaMeses_data()
     QTest::newRow("09/2002") << "2002" << "09" << "4";
     QTest::newRow("06/2003") << "2003" << "06" << "2";
 }
+// clang-format on
 
 void TstConfirmaDare::regimeEspecialContaMeses()
 {

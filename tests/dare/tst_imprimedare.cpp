@@ -153,7 +153,8 @@ void TstImprimeDare::init()
 {
     m_pasta = std::make_unique<PastaComBanco>();
     Globais::tp_impressao = 1;
-    QVERIFY(QFile::copy(QStringLiteral(PELMORA_RELATORIOS "/KVdare.rpt"), m_pasta->caminho(QStringLiteral("KVdare.rpt"))));
+    QVERIFY(
+        QFile::copy(QStringLiteral(PELMORA_RELATORIOS "/KVdare.rpt"), m_pasta->caminho(QStringLiteral("KVdare.rpt"))));
     Executa(QStringLiteral("INSERT INTO INDICE (da_indice, va_indice) VALUES ('200403', 1.0), ('200405', 1.1)"));
 }
 
@@ -435,7 +436,8 @@ void TstImprimeDare::falhaAoGuardarBarrasNaoImprimeEsseDare()
     insereContribuinte();
     insereDeclaracao();
     insereReceita(QStringLiteral("T002"), 10, 1658);
-    Executa(QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON CodBarra BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    Executa(
+        QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON CodBarra BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
     GravadorImpressao gravador;
     RoteiroEscolhas escolhas;
     escolhas.esperaImpressora(QStringLiteral("Impressora"));
@@ -486,8 +488,9 @@ void TstImprimeDare::pdfLidoPorOutroDecodificador()
     QVERIFY(QFile::exists(pdf));
 
     QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                                QStringLiteral("-singlefile"), pdf, m_pasta->caminho(QStringLiteral("dare"))});
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                    pdf, m_pasta->caminho(QStringLiteral("dare"))});
     QVERIFY(pdftoppm.waitForFinished(60000));
     QCOMPARE(pdftoppm.exitCode(), 0);
     const QString codigo = QStringLiteral("85630999999999900226040700000000123456716581");
@@ -521,6 +524,7 @@ void TstImprimeDare::modoModeloPreencheFormulas()
     QVERIFY(confereGolden(QStringLiteral("dare_modo2.txt"), gravador.transcricao()));
 }
 
+// clang-format off
 void TstImprimeDare::nomeComAspasNasFormulas_data()
 {
     QTest::addColumn<QString>("nome");
@@ -530,6 +534,7 @@ void TstImprimeDare::nomeComAspasNasFormulas_data()
     QTest::newRow("só apóstrofo") << "D'AVILA" << "fmlNomeRazao= \"D'AVILA\"";
     QTest::newRow("nenhuma") << "ALFA" << "fmlNomeRazao= \"ALFA\"";
 }
+// clang-format on
 
 void TstImprimeDare::nomeComAspasNasFormulas()
 {

@@ -58,10 +58,7 @@ private slots:
         InstalaDare();
     }
     void cleanupTestCase() { m_area.reset(); }
-    void cleanup()
-    {
-        DescarregaJanelas();
-    }
+    void cleanup() { DescarregaJanelas(); }
 
     void botaoEmiteODareDoMesSelecionado();
     void verificacoesSaoAsDaLista();

@@ -37,8 +37,7 @@ struct Ambiente {
     }
 };
 
-template<class T>
-T *Filho(QWidget *janela, const QString &nome)
+template <class T> T *Filho(QWidget *janela, const QString &nome)
 {
     T *w = janela->findChild<T *>(nome);
     if (!w)
@@ -56,8 +55,9 @@ inline double Valor(const QString &referencia, const QString &linha, int coluna)
 inline QString CampoDeclar(const QString &referencia, const QString &campo)
 {
     EscopoBanco b;
-    return b.consulta(QStringLiteral("SELECT %1 FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?").arg(campo),
-                      {Insc, referencia})
+    return b
+        .consulta(QStringLiteral("SELECT %1 FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?").arg(campo),
+                  {Insc, referencia})
         .texto(0);
 }
 
@@ -102,4 +102,3 @@ inline int LinhaDe(GradeTabela *g, const QString &codigo)
             return r;
     return -1;
 }
-

@@ -41,10 +41,10 @@ struct Campo {
     int coluna;
 };
 const Campo CamposC[] = {
-    {"txtCredPeri", "T029", 1}, {"txtCredOutr", "T029", 2}, {"txtDebiEsto", "T029", 3}, {"txtCredAnte", "T029", 4},
-    {"txtCredTota", "T029", 5}, {"txtDebiPeri", "T030", 1}, {"txtDebiOutr", "T030", 2}, {"txtCredEsto", "T030", 3},
-    {"txtDebiTota", "T030", 4}, {"txtSaldCred", "T030", 5}, {"txtSaldDeve", "T031", 1}, {"txtDeducoes", "T031", 2},
-    {"txtInceFisc", "T031", 3}, {"txtICMS", "T031", 4},      {"txtCredFiscal", "T032", 1},
+    {"txtCredPeri", "T029", 1}, {"txtCredOutr", "T029", 2}, {"txtDebiEsto", "T029", 3},   {"txtCredAnte", "T029", 4},
+    {"txtCredTota", "T029", 5}, {"txtDebiPeri", "T030", 1}, {"txtDebiOutr", "T030", 2},   {"txtCredEsto", "T030", 3},
+    {"txtDebiTota", "T030", 4}, {"txtSaldCred", "T030", 5}, {"txtSaldDeve", "T031", 1},   {"txtDeducoes", "T031", 2},
+    {"txtInceFisc", "T031", 3}, {"txtICMS", "T031", 4},     {"txtCredFiscal", "T032", 1},
 };
 
 } // namespace
@@ -81,6 +81,7 @@ private slots:
     void armadilhasNaoImpedemFechar();
 };
 
+// clang-format off
 void TstApuracao::textosArmazenados_data()
 {
     QTest::addColumn<QString>("armazenado");
@@ -93,6 +94,7 @@ void TstApuracao::textosArmazenados_data()
     QTest::newRow("empty") << "" << "";
     QTest::newRow("blanks") << "    " << "";
 }
+// clang-format on
 
 void TstApuracao::textosArmazenados()
 {
@@ -104,6 +106,7 @@ void TstApuracao::textosArmazenados()
         QCOMPARE(InventarioParaGravar(mostrado).toLongLong(), armazenado.toLongLong());
 }
 
+// clang-format off
 void TstApuracao::carregaApuracao_data()
 {
     QTest::addColumn<QString>("inventario");
@@ -116,6 +119,7 @@ void TstApuracao::carregaApuracao_data()
     QTest::newRow("17 digits, underscores") << "00000000000123456" << "1.234,56" << "________" << "__/__/____";
     QTest::newRow("date") << "98765432" << "987.654,32" << "20040305" << "05/03/2004";
 }
+// clang-format on
 
 // Page C as loaded, and no amount changed by the save the receita's selection runs at load.
 void TstApuracao::carregaApuracao()
@@ -127,9 +131,10 @@ void TstApuracao::carregaApuracao()
     Ambiente ambiente;
     InsereContribuinte();
     CriaDeclaracao(Insc, QStringLiteral("200403"));
-    Executa(QStringLiteral("UPDATE Declar SET vl_tributado_inicial = ?, vl_ntributado_final = ?, dt_inventario_final = ?, "
-                           "Co_Receita = '1023'"),
-            {inventario, inventario, data});
+    Executa(
+        QStringLiteral("UPDATE Declar SET vl_tributado_inicial = ?, vl_ntributado_final = ?, dt_inventario_final = ?, "
+                       "Co_Receita = '1023'"),
+        {inventario, inventario, data});
     Executa(QStringLiteral("UPDATE DeclCamp SET Va_Camp3 = 1234.5678 WHERE Co_Operacao = 'T029'"));
     auto &j = AbreDeclaracao(QStringLiteral("03/2004"));
     QCOMPARE(Texto(j, QStringLiteral("txtTributadoInicial")), caixa);
@@ -179,7 +184,8 @@ void TstApuracao::salvaApuracao()
     QCOMPARE(Valor(ref, QStringLiteral("T032"), 1), linhas ? 100.0 : 0.0);
     QCOMPARE(CampoDeclar(ref, QStringLiteral("vl_tributado_inicial")), declar ? QStringLiteral("0000") : QString());
     QCOMPARE(CampoDeclar(ref, QStringLiteral("vl_ntributado_final")), declar ? QStringLiteral("200000") : QString());
-    QCOMPARE(CampoDeclar(ref, QStringLiteral("dt_inventario_inicial")), declar ? QStringLiteral("20040305") : QString());
+    QCOMPARE(CampoDeclar(ref, QStringLiteral("dt_inventario_inicial")),
+             declar ? QStringLiteral("20040305") : QString());
     QCOMPARE(CampoDeclar(ref, QStringLiteral("dt_inventario_final")), declar ? QStringLiteral("        ") : QString());
     QCOMPARE(CampoDeclar(ref, QStringLiteral("Co_Receita")), declar ? QString() : QStringLiteral("1023"));
     QCOMPARE(CampoDeclar(ref, QStringLiteral("In_Gerado")), QStringLiteral("0"));
@@ -206,6 +212,7 @@ void TstApuracao::caixaApuracaoTotalizaSoQuandoMuda()
     QCOMPARE(Texto(j, QStringLiteral("txtSaldCred")), QStringLiteral("1.234,57"));
 }
 
+// clang-format off
 void TstApuracao::datasRecusadasNaoGravadas_data()
 {
     QTest::addColumn<QString>("digitada");
@@ -218,6 +225,7 @@ void TstApuracao::datasRecusadasNaoGravadas_data()
     QTest::newRow("a date") << "05/03/2004" << "" << "20040305";
     QTest::newRow("emptied") << "__/__/____" << "" << "        ";
 }
+// clang-format on
 
 void TstApuracao::datasRecusadasNaoGravadas()
 {
@@ -245,6 +253,7 @@ void TstApuracao::datasRecusadasNaoGravadas()
     QCOMPARE(CampoDeclar(QStringLiteral("200403"), QStringLiteral("dt_inventario_inicial")), gravada);
 }
 
+// clang-format off
 void TstApuracao::recusasDaGuia_data()
 {
     QTest::addColumn<QString>("receita");
@@ -268,6 +277,7 @@ void TstApuracao::recusasDaGuia_data()
     QTest::newRow("zero with leading zeros") << r << doc << "01" << "00,00" << MsgFaltaDados << "Erro";
     QTest::newRow("one cent") << r << doc << "00" << "0,01" << "" << "";
 }
+// clang-format on
 
 void TstApuracao::recusasDaGuia()
 {
@@ -349,8 +359,10 @@ void TstApuracao::exclusaoDeGuiaRetificadora()
     InsereContribuinte();
     CriaDeclaracao(Insc, QStringLiteral("201005"));
     Executa(QStringLiteral("UPDATE Declar SET In_Retificadora = 'S'"));
-    InsereGuia(Insc, QStringLiteral("201005"), QStringLiteral("11111111111111"), QStringLiteral("01"), QStringLiteral("N"));
-    InsereGuia(Insc, QStringLiteral("201005"), QStringLiteral("22222222222222"), QStringLiteral("01"), QStringLiteral("S"));
+    InsereGuia(Insc, QStringLiteral("201005"), QStringLiteral("11111111111111"), QStringLiteral("01"),
+               QStringLiteral("N"));
+    InsereGuia(Insc, QStringLiteral("201005"), QStringLiteral("22222222222222"), QStringLiteral("01"),
+               QStringLiteral("S"));
     auto &j = AbreDeclaracao(QStringLiteral("05/2010"));
     Abas(j)->setTab(frmDeclaracao::AbaE);
     auto *grade = Filho<GradeTabela>(&j, QStringLiteral("grdGarantido"));
@@ -379,7 +391,8 @@ void TstApuracao::declaracaoDePontaAPonta()
     Ambiente ambiente;
     InsereContribuinte(QStringLiteral("001"), QStringLiteral("20000101"));
     CriaDeclaracao(Insc, QStringLiteral("201002"));
-    Executa(QStringLiteral("UPDATE DeclCamp SET Va_Camp5 = 30 WHERE Da_Declaracao = '201002' AND Co_Operacao = 'T030'"));
+    Executa(
+        QStringLiteral("UPDATE DeclCamp SET Va_Camp5 = 30 WHERE Da_Declaracao = '201002' AND Co_Operacao = 'T030'"));
     CriaDeclaracao(Insc, QStringLiteral("201003"));
     const QString ref = QStringLiteral("201003");
     {
@@ -431,13 +444,20 @@ void TstApuracao::declaracaoDePontaAPonta()
 
     auto &j = AbreDeclaracao(QStringLiteral("03/2010"));
     const std::map<QString, QString> esperado{
-        {QStringLiteral("txtCredPeri"), QStringLiteral("230,00")}, {QStringLiteral("txtCredOutr"), QStringLiteral("50,00")},
-        {QStringLiteral("txtDebiEsto"), QStringLiteral("10,00")},  {QStringLiteral("txtCredAnte"), QStringLiteral("30,00")},
-        {QStringLiteral("txtCredTota"), QStringLiteral("320,00")}, {QStringLiteral("txtDebiPeri"), QStringLiteral("510,00")},
-        {QStringLiteral("txtDebiOutr"), QStringLiteral("20,00")},  {QStringLiteral("txtCredEsto"), QStringLiteral("0,00")},
-        {QStringLiteral("txtDebiTota"), QStringLiteral("530,00")}, {QStringLiteral("txtSaldCred"), QStringLiteral("0,00")},
-        {QStringLiteral("txtSaldDeve"), QStringLiteral("210,00")}, {QStringLiteral("txtDeducoes"), QStringLiteral("5,00")},
-        {QStringLiteral("txtInceFisc"), QStringLiteral("0,00")},   {QStringLiteral("txtICMS"), QStringLiteral("305,00")},
+        {QStringLiteral("txtCredPeri"), QStringLiteral("230,00")},
+        {QStringLiteral("txtCredOutr"), QStringLiteral("50,00")},
+        {QStringLiteral("txtDebiEsto"), QStringLiteral("10,00")},
+        {QStringLiteral("txtCredAnte"), QStringLiteral("30,00")},
+        {QStringLiteral("txtCredTota"), QStringLiteral("320,00")},
+        {QStringLiteral("txtDebiPeri"), QStringLiteral("510,00")},
+        {QStringLiteral("txtDebiOutr"), QStringLiteral("20,00")},
+        {QStringLiteral("txtCredEsto"), QStringLiteral("0,00")},
+        {QStringLiteral("txtDebiTota"), QStringLiteral("530,00")},
+        {QStringLiteral("txtSaldCred"), QStringLiteral("0,00")},
+        {QStringLiteral("txtSaldDeve"), QStringLiteral("210,00")},
+        {QStringLiteral("txtDeducoes"), QStringLiteral("5,00")},
+        {QStringLiteral("txtInceFisc"), QStringLiteral("0,00")},
+        {QStringLiteral("txtICMS"), QStringLiteral("305,00")},
         {QStringLiteral("txtCredFiscal"), QStringLiteral("100,00")},
     };
     for (const Campo &c : CamposC) {

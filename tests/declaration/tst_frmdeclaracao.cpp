@@ -43,7 +43,10 @@ class TstFrmDeclaracao : public QObject {
             textos << Filho<QLineEdit>(&j, c + Sufixos.at(quadro))->text();
         return textos;
     }
-    static GradeTabela *grade(frmDeclaracao &j, const char *nome) { return Filho<GradeTabela>(&j, QString::fromLatin1(nome)); }
+    static GradeTabela *grade(frmDeclaracao &j, const char *nome)
+    {
+        return Filho<GradeTabela>(&j, QString::fromLatin1(nome));
+    }
 
 private slots:
     void initTestCase()
@@ -81,6 +84,7 @@ private slots:
     void fecharMostraLista();
 };
 
+// clang-format off
 void TstFrmDeclaracao::adicionaLinha_data()
 {
     QTest::addColumn<QString>("referencia");
@@ -101,6 +105,7 @@ void TstFrmDeclaracao::adicionaLinha_data()
     QTest::newRow("three-digit code in 2002") << "200212" << 3 << "599 - Outras saídas e prestações de serviços"
                                               << "599" << true;
 }
+// clang-format on
 
 void TstFrmDeclaracao::adicionaLinha()
 {
@@ -114,8 +119,9 @@ void TstFrmDeclaracao::adicionaLinha()
     CriaDeclaracao(Insc, referencia);
     auto &j = abre(referencia.mid(4) + u'/' + referencia.left(4));
     QVERIFY(!j.Alterado());
-    digita(j, quadro, texto, {QStringLiteral("1.234,56"), QStringLiteral("1.000,00"), QStringLiteral("170,00"),
-                              QStringLiteral("234,56"), QStringLiteral("0,00")});
+    digita(j, quadro, texto,
+           {QStringLiteral("1.234,56"), QStringLiteral("1.000,00"), QStringLiteral("170,00"), QStringLiteral("234,56"),
+            QStringLiteral("0,00")});
     {
         RoteiroMsgBox roteiro;
         if (!grava)
@@ -217,7 +223,8 @@ void TstFrmDeclaracao::combosPorAno()
         const bool antigo = QString::fromLatin1(mes).endsWith(QLatin1String("2002"));
         QStringList todos;
         for (int q = 0; q < 6; ++q) {
-            const QStringList codigos = Codigos(Filho<CaixaCombinacao>(&j, QStringLiteral("cmbOperacao") + Sufixos.at(q)));
+            const QStringList codigos =
+                Codigos(Filho<CaixaCombinacao>(&j, QStringLiteral("cmbOperacao") + Sufixos.at(q)));
             QVERIFY(!codigos.isEmpty());
             for (const QString &c : codigos)
                 QVERIFY2(!(antigo && excluidos.contains(c)), qPrintable(c));
@@ -236,6 +243,7 @@ void TstFrmDeclaracao::combosPorAno()
     }
 }
 
+// clang-format off
 void TstFrmDeclaracao::bloqueiosDoRegime_data()
 {
     QTest::addColumn<QString>("regime");
@@ -250,6 +258,7 @@ void TstFrmDeclaracao::bloqueiosDoRegime_data()
     QTest::newRow("001 with previous") << "001" << "03/2004" << true << false << false;
     QTest::newRow("001 January after December") << "001" << "01/2004" << true << false << false;
 }
+// clang-format on
 
 void TstFrmDeclaracao::bloqueiosDoRegime()
 {
@@ -264,7 +273,7 @@ void TstFrmDeclaracao::bloqueiosDoRegime()
     CriaDeclaracao(Insc, ref);
     if (mesAnterior)
         CriaDeclaracao(Insc, ref.endsWith(QLatin1String("01")) ? QString::number(ref.left(4).toInt() - 1) + "12"
-                                                                 : ref.left(4) + "02");
+                                                               : ref.left(4) + "02");
     InsereLinha(Insc, ref, QStringLiteral("1102"));
     InsereLinha(Insc, ref, QStringLiteral("5102"));
     auto &j = abre(mesAno);
@@ -325,6 +334,7 @@ void TstFrmDeclaracao::retificadora()
     QCOMPARE(CampoDeclar(QStringLiteral("200403"), QStringLiteral("In_Retificadora")), QStringLiteral("N"));
 }
 
+// clang-format off
 void TstFrmDeclaracao::regrasDaGrade_data()
 {
     QTest::addColumn<bool>("quadroD");
@@ -349,6 +359,7 @@ void TstFrmDeclaracao::regrasDaGrade_data()
     QTest::newRow("D receita digits only") << true << "T002" << 6 << "1,5" << QStringList{invalido} << 15.0;
     QTest::newRow("D blank") << true << "T001" << 3 << "" << QStringList{} << 0.0;
 }
+// clang-format on
 
 void TstFrmDeclaracao::regrasDaGrade()
 {
@@ -366,7 +377,8 @@ void TstFrmDeclaracao::regrasDaGrade()
     Executa(QStringLiteral("UPDATE DeclCamp SET Va_Camp1 = 7, Va_Camp2 = 7, Va_Camp3 = 7, Va_Camp4 = 7 "
                            "WHERE Co_Operacao IN ('T001', 'T002')"));
     auto &j = abre(QStringLiteral("03/2004"));
-    j.findChild<ControleAbas *>(QStringLiteral("mpgPaginas"))->setTab(quadroD ? frmDeclaracao::AbaD : frmDeclaracao::AbaA1);
+    j.findChild<ControleAbas *>(QStringLiteral("mpgPaginas"))
+        ->setTab(quadroD ? frmDeclaracao::AbaD : frmDeclaracao::AbaA1);
     GradeTabela *g = grade(j, quadroD ? "grdRecAnt" : "grdEntEst");
     const int r = LinhaDe(g, linha);
     QVERIFY(r >= 0);
@@ -408,7 +420,8 @@ void TstFrmDeclaracao::cfopQuadroDFechar()
     InsereContribuinte();
     CriaDeclaracao(Insc, QStringLiteral("200403"));
     auto &j = abre(QStringLiteral("03/2004"));
-    digita(j, 0, QStringLiteral("1102"), {QStringLiteral("1.000,00"), QStringLiteral("1.000,00"), QStringLiteral("170,00")});
+    digita(j, 0, QStringLiteral("1102"),
+           {QStringLiteral("1.000,00"), QStringLiteral("1.000,00"), QStringLiteral("170,00")});
     Filho<QPushButton>(&j, QStringLiteral("cmdAdicionaA1"))->click();
     auto *abas = j.findChild<ControleAbas *>(QStringLiteral("mpgPaginas"));
     abas->setTab(frmDeclaracao::AbaD);
@@ -437,11 +450,11 @@ void TstFrmDeclaracao::somasDoQuadroD()
     abas->setTab(frmDeclaracao::AbaC);
     QCOMPARE(Filho<QLineEdit>(&j, QStringLiteral("txtCredOutr"))->text(), QStringLiteral("50,00"));
     QCOMPARE(Filho<QLineEdit>(&j, QStringLiteral("txtDebiOutr"))->text(), QStringLiteral("21,50"));
-    QCOMPARE(Valor(QStringLiteral("200403"), QStringLiteral("T029"), 2), 50.0);  // 8907
-    QCOMPARE(Valor(QStringLiteral("200403"), QStringLiteral("T030"), 2), 21.5);  // 8958
-    QCOMPARE(Valor(QStringLiteral("200403"), QStringLiteral("T029"), 5), 50.0);  // 8931
-    QCOMPARE(Valor(QStringLiteral("200403"), QStringLiteral("T031"), 1), 0.0);   // 8991
-    QCOMPARE(Valor(QStringLiteral("200403"), QStringLiteral("T030"), 5), 28.5);  // 8982
+    QCOMPARE(Valor(QStringLiteral("200403"), QStringLiteral("T029"), 2), 50.0); // 8907
+    QCOMPARE(Valor(QStringLiteral("200403"), QStringLiteral("T030"), 2), 21.5); // 8958
+    QCOMPARE(Valor(QStringLiteral("200403"), QStringLiteral("T029"), 5), 50.0); // 8931
+    QCOMPARE(Valor(QStringLiteral("200403"), QStringLiteral("T031"), 1), 0.0);  // 8991
+    QCOMPARE(Valor(QStringLiteral("200403"), QStringLiteral("T030"), 5), 28.5); // 8982
     QCOMPARE(Filho<QLineEdit>(&j, QStringLiteral("txtSaldCred"))->text(), QStringLiteral("28,50"));
     QVERIFY(!j.Alterado());
 }

@@ -44,6 +44,7 @@ private slots:
     void dialogo();
 };
 
+// clang-format off
 void TstNovaDeclaracao::verificacoes_data()
 {
     QTest::addColumn<QString>("digitado");
@@ -65,6 +66,7 @@ void TstNovaDeclaracao::verificacoes_data()
     QTest::newRow("month before the start of activity") << "02/2002" << "20020315" << AntesInicio << "";
     QTest::newRow("already declared") << "05/2004" << "" << JaExiste << "";
 }
+// clang-format on
 
 void TstNovaDeclaracao::verificacoes()
 {

@@ -66,10 +66,13 @@ void TstTabelasRegras::linhasFixasETipos()
     QCOMPARE(Coluna(QStringLiteral("SELECT Co_Operacao FROM Operacao WHERE Co_Operacao BETWEEN 'T007' AND 'T014' "
                                    "AND Tp_Operacao IN ('1','2','3','4','5','6','7')")),
              QStringList());
-    const QStringList totais{QStringLiteral("Total de Entradas do Estado"), QStringLiteral("Total de Entradas de Outro Estado"),
-                             QStringLiteral("Total de Entradas do Exterior"), QStringLiteral("Total de Saídas para o Estado"),
+    const QStringList totais{QStringLiteral("Total de Entradas do Estado"),
+                             QStringLiteral("Total de Entradas de Outro Estado"),
+                             QStringLiteral("Total de Entradas do Exterior"),
+                             QStringLiteral("Total de Saídas para o Estado"),
                              QStringLiteral("Total de Saídas para Outro Estado"),
-                             QStringLiteral("Total de Saídas para o Exterior"), QStringLiteral("Total de Entradas"),
+                             QStringLiteral("Total de Saídas para o Exterior"),
+                             QStringLiteral("Total de Entradas"),
                              QStringLiteral("Total de Saídas")};
     QCOMPARE(Coluna(QStringLiteral("SELECT De_Operacao FROM Operacao WHERE Co_Operacao BETWEEN 'T021' AND 'T028' "
                                    "ORDER BY Co_Operacao")),
@@ -129,9 +132,10 @@ void TstTabelasRegras::camposComReceita()
 {
     // The DARE field of the quadro D lines whose receita the grid takes, 9996 of FECOEP (its
     // receita in column 4) and the balance to pay, whose code is the header's.
-    QCOMPARE(Coluna(QStringLiteral("SELECT Co_Campo FROM Campo WHERE in_receita = 'S' ORDER BY Co_Campo")),
-             (QStringList{QStringLiteral("9024"), QStringLiteral("9059"), QStringLiteral("9083"), QStringLiteral("9113"),
-                          QStringLiteral("9148"), QStringLiteral("9858"), QStringLiteral("9870"), QStringLiteral("9996")}));
+    QCOMPARE(
+        Coluna(QStringLiteral("SELECT Co_Campo FROM Campo WHERE in_receita = 'S' ORDER BY Co_Campo")),
+        (QStringList{QStringLiteral("9024"), QStringLiteral("9059"), QStringLiteral("9083"), QStringLiteral("9113"),
+                     QStringLiteral("9148"), QStringLiteral("9858"), QStringLiteral("9870"), QStringLiteral("9996")}));
     // The receita column of every such field exists: n + 1, or n + 3 on T035.
     QCOMPARE(Coluna(QStringLiteral("SELECT Co_Campo FROM Campo WHERE in_receita = 'S' AND Co_Operacao NOT IN ('T031') "
                                    "AND Nu_Posicao + CASE Co_Operacao WHEN 'T035' THEN 3 ELSE 1 END > 5")),
@@ -153,7 +157,7 @@ void TstTabelasRegras::regrasUtilizaveis()
     QCOMPARE(Coluna(QStringLiteral("SELECT t.Co_Campo FROM TotComp t LEFT JOIN Campo c ON c.Co_Campo = t.Co_Campo_Comp "
                                    "WHERE c.Co_Campo IS NULL OR t.Tp_Operacao NOT IN ('+', '-', '*', '/') "
                                    "OR t.Fg_MesAnt NOT IN ('N', 'S')")),
-                    QStringList());
+             QStringList());
     QCOMPARE(Coluna(QStringLiteral("SELECT t.Co_Campo FROM Totaliza t JOIN Campo c USING (Co_Campo) "
                                    "WHERE c.Co_Operacao <= '8999'")),
              QStringList());
@@ -179,6 +183,7 @@ void TstTabelasRegras::cfopsPorQuadro()
              QStringList());
 }
 
+// clang-format off
 void TstTabelasRegras::gruposCfopPorSentido_data()
 {
     QTest::addColumn<QString>("antigo");
@@ -198,12 +203,14 @@ void TstTabelasRegras::gruposCfopPorSentido_data()
     QTest::newRow("611") << "611" << QStringList{"6401"};
     QTest::newRow("711") << "711" << QStringList{"7127"};
 }
+// clang-format on
 
 void TstTabelasRegras::gruposCfopPorSentido()
 {
     QFETCH(QString, antigo);
     QFETCH(QStringList, membros);
-    const QStringList grupo = Coluna(QStringLiteral("SELECT Cfop_Grupo FROM Conversao_CFOP WHERE cfop_antigo = ?"), {antigo});
+    const QStringList grupo =
+        Coluna(QStringLiteral("SELECT Cfop_Grupo FROM Conversao_CFOP WHERE cfop_antigo = ?"), {antigo});
     QCOMPARE(grupo.size(), 1);
     for (const QString &m : membros) {
         QVERIFY2(grupo[0].contains(u'\'' + m + u'\''), qPrintable(m + QStringLiteral(" not in ") + grupo[0]));

@@ -43,8 +43,7 @@ void Define(const QString &referencia, const QString &linha, int coluna, double 
 bool Gerado(const QString &referencia)
 {
     return Conta(QStringLiteral("SELECT In_Gerado FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                 {Insc, referencia})
-        != 0;
+                 {Insc, referencia}) != 0;
 }
 
 void MarcaGerado(const QString &referencia)
@@ -141,22 +140,26 @@ void TstTotalizacao::exemploResolvido_data()
         {QStringLiteral("T032"), 1, 100},
     };
     auto com = [&](Esperado resto) { return quadros + resto; };
-    QTest::newRow("regime 001, previous 8982 = 30")
-        << QStringLiteral("001") << true
-        << com({{QStringLiteral("T029"), 4, 30}, {QStringLiteral("T029"), 5, 320}, {QStringLiteral("T030"), 5, 0},
-                {QStringLiteral("T031"), 1, 210}, {QStringLiteral("T031"), 4, 305}});
+    QTest::newRow("regime 001, previous 8982 = 30") << QStringLiteral("001") << true
+                                                    << com({{QStringLiteral("T029"), 4, 30},
+                                                            {QStringLiteral("T029"), 5, 320},
+                                                            {QStringLiteral("T030"), 5, 0},
+                                                            {QStringLiteral("T031"), 1, 210},
+                                                            {QStringLiteral("T031"), 4, 305}});
     for (const char *regime : {"008", "009", "010"})
-        QTest::addRow("regime %s: no previous balance", regime)
-            << QString::fromLatin1(regime) << true
-            << com({{QStringLiteral("T029"), 4, 0}, {QStringLiteral("T029"), 5, 290}, {QStringLiteral("T031"), 1, 240},
-                    {QStringLiteral("T031"), 4, 335}});
+        QTest::addRow("regime %s: no previous balance", regime) << QString::fromLatin1(regime) << true
+                                                                << com({{QStringLiteral("T029"), 4, 0},
+                                                                        {QStringLiteral("T029"), 5, 290},
+                                                                        {QStringLiteral("T031"), 1, 240},
+                                                                        {QStringLiteral("T031"), 4, 335}});
     QTest::newRow("regime 008 without a previous month: typed balance is zeroed")
         << QStringLiteral("008") << false
         << com({{QStringLiteral("T029"), 4, 0}, {QStringLiteral("T029"), 5, 290}, {QStringLiteral("T031"), 4, 335}});
-    QTest::newRow("no previous month: the typed 8923 = 40 is kept")
-        << QStringLiteral("001") << false
-        << com({{QStringLiteral("T029"), 4, 40}, {QStringLiteral("T029"), 5, 330}, {QStringLiteral("T031"), 1, 200},
-                {QStringLiteral("T031"), 4, 295}});
+    QTest::newRow("no previous month: the typed 8923 = 40 is kept") << QStringLiteral("001") << false
+                                                                    << com({{QStringLiteral("T029"), 4, 40},
+                                                                            {QStringLiteral("T029"), 5, 330},
+                                                                            {QStringLiteral("T031"), 1, 200},
+                                                                            {QStringLiteral("T031"), 4, 295}});
 }
 
 void TstTotalizacao::exemploResolvido()
@@ -290,7 +293,8 @@ void TstTotalizacao::falhaDesfazTudo_data()
     // A field computed before the failing one must not stay written either.
     const Regra antes{QStringLiteral("8893"), QStringLiteral("8915"), QStringLiteral("+"), 1, QStringLiteral("N"), 5};
     QTest::newRow("division by zero")
-        << QList<Regra>{antes, {QStringLiteral("8931"), QStringLiteral("8893"), QStringLiteral("+")},
+        << QList<Regra>{antes,
+                        {QStringLiteral("8931"), QStringLiteral("8893"), QStringLiteral("+")},
                         {QStringLiteral("8931"), QStringLiteral("8907"), QStringLiteral("/")}}
         << relatorio.arg(11).arg(QStringLiteral("Divisão por zero"));
     QTest::newRow("zero divided by zero")
@@ -300,9 +304,10 @@ void TstTotalizacao::falhaDesfazTudo_data()
         << QList<Regra>{}
         << QStringLiteral("Erro       :  3021\rPrograma   : Pelmora.Totalizacao\rDescrição  : Nenhum registro atual.\r"
                           "HelpFile   : \rHelpContext: 0");
-    QTest::newRow("overflow")
-        << QList<Regra>{antes, {QStringLiteral("8931"), QStringLiteral("8893"), QStringLiteral("+"), 1e12}}
-        << relatorio.arg(6).arg(QStringLiteral("Estouro"));
+    QTest::newRow("overflow") << QList<Regra>{antes,
+                                              {QStringLiteral("8931"), QStringLiteral("8893"), QStringLiteral("+"),
+                                               1e12}}
+                              << relatorio.arg(6).arg(QStringLiteral("Estouro"));
 }
 
 void TstTotalizacao::falhaDesfazTudo()
@@ -382,6 +387,7 @@ void TstTotalizacao::semRegistroNaoGravaNada()
     QVERIFY(LinhasDe(Insc, Ref) == antes);
 }
 
+// clang-format off
 void TstTotalizacao::mesAnterior_data()
 {
     QTest::addColumn<QString>("referencia");
@@ -390,6 +396,7 @@ void TstTotalizacao::mesAnterior_data()
     QTest::newRow("December") << "200412" << "200411";
     QTest::newRow("October") << "201010" << "201009";
 }
+// clang-format on
 
 void TstTotalizacao::mesAnterior()
 {

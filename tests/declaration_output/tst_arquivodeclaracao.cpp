@@ -63,9 +63,10 @@ void InsereContribuinte(const QString &inscricao, const QString &documento, cons
 void InsereDeclaracao(const QString &inscricao, const QString &referencia, const QString &retificadora,
                       const QString &inventarioFinal, const QString &tributadoFinal, const QString &receita)
 {
-    Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao, In_Retificadora, dt_inventario_inicial, "
-                           "dt_inventario_final, vl_tributado_final, Co_Receita) VALUES (?, ?, ?, '        ', ?, ?, ?)"),
-            {inscricao, referencia, retificadora, inventarioFinal, tributadoFinal, receita});
+    Executa(
+        QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao, In_Retificadora, dt_inventario_inicial, "
+                       "dt_inventario_final, vl_tributado_final, Co_Receita) VALUES (?, ?, ?, '        ', ?, ?, ?)"),
+        {inscricao, referencia, retificadora, inventarioFinal, tributadoFinal, receita});
 }
 
 void InsereGuia(const QString &inscricao, const QString &referencia, const QString &guia, const QString &parcela,
@@ -78,7 +79,8 @@ void InsereGuia(const QString &inscricao, const QString &referencia, const QStri
 
 // A plain declaration of 04/2007: CPF taxpayer with an accountant, final stock, apuração,
 // a quadro D line with its receita and one guide.
-void DeclaracaoSimples(const QString &referencia = QStringLiteral("200704"), const QString &regime = QStringLiteral("001"))
+void DeclaracaoSimples(const QString &referencia = QStringLiteral("200704"),
+                       const QString &regime = QStringLiteral("001"))
 {
     DefineCampos();
     InsereContribuinte(InscSimples, QStringLiteral("12345678909"), regime, QStringLiteral("11222333000181"));
@@ -87,7 +89,8 @@ void DeclaracaoSimples(const QString &referencia = QStringLiteral("200704"), con
     InsereLinha(InscSimples, referencia, QStringLiteral("T029"), {1000, 0, 0, 0, 0});
     InsereLinha(InscSimples, referencia, QStringLiteral("T031"), {0, 0, 0, 250, 0});
     InsereLinha(InscSimples, referencia, QStringLiteral("T002"), {0, 0, 80, 1066, 0});
-    InsereGuia(InscSimples, referencia, QStringLiteral("12345678901234"), QStringLiteral("01"), QStringLiteral("1658"), 500);
+    InsereGuia(InscSimples, referencia, QStringLiteral("12345678901234"), QStringLiteral("01"), QStringLiteral("1658"),
+               500);
 }
 
 // A rectifying declaration of 01/2008: CNPJ taxpayer without accountant, no stock, quadro D
@@ -105,8 +108,10 @@ void DeclaracaoRetificadora()
     InsereLinha(InscRetif, QStringLiteral("200801"), QStringLiteral("T035"), {45.5, 0, 12.3456, 6307, 0});
     InsereGuia(InscRetif, QStringLiteral("200801"), QStringLiteral("22222222222222"), QStringLiteral("10"),
                QStringLiteral("5112"), 0.129);
-    InsereGuia(InscRetif, QStringLiteral("200801"), QStringLiteral("111"), QStringLiteral("2"), QStringLiteral("1658"), 100);
-    InsereGuia(InscRetif, QStringLiteral("200801"), QStringLiteral("111"), QStringLiteral("1"), QStringLiteral("1658"), 100);
+    InsereGuia(InscRetif, QStringLiteral("200801"), QStringLiteral("111"), QStringLiteral("2"), QStringLiteral("1658"),
+               100);
+    InsereGuia(InscRetif, QStringLiteral("200801"), QStringLiteral("111"), QStringLiteral("1"), QStringLiteral("1658"),
+               100);
 }
 
 QString Texto(const QString &inscricao, const QString &referencia)
@@ -128,8 +133,7 @@ QByteArray Golden(const char *nome)
 bool Gerado(const QString &inscricao, const QString &referencia)
 {
     return Conta(QStringLiteral("SELECT In_Gerado FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                 {inscricao, referencia})
-           != 0;
+                 {inscricao, referencia}) != 0;
 }
 
 // Opens the list of the taxpayer's declarations and selects its first month.
@@ -206,26 +210,40 @@ void TstArquivoDeclaracao::valorQueNaoCabe_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("documento do contador") << QStringLiteral("UPDATE CONTRIB SET Nu_cpf_cgc_contador = '112223330001810'")
-        << QStringLiteral("O valor \"112223330001810\" não cabe no campo CPF/CNPJ do contador (14 posições) do arquivo da declaração.");
-    QTest::newRow("regime") << QStringLiteral("UPDATE CONTRIB SET Co_regime_pagam = '0011'")
-        << QStringLiteral("O valor \"0011\" não cabe no campo regime de pagamento (3 posições) do arquivo da declaração.");
-    QTest::newRow("estoque não numérico") << QStringLiteral("UPDATE Declar SET vl_tributado_final = '12,50'")
+    QTest::newRow("documento do contador")
+        << QStringLiteral("UPDATE CONTRIB SET Nu_cpf_cgc_contador = '112223330001810'")
+        << QStringLiteral("O valor \"112223330001810\" não cabe no campo CPF/CNPJ do contador (14 posições) do arquivo "
+                          "da declaração.");
+    QTest::newRow("regime")
+        << QStringLiteral("UPDATE CONTRIB SET Co_regime_pagam = '0011'")
+        << QStringLiteral(
+               "O valor \"0011\" não cabe no campo regime de pagamento (3 posições) do arquivo da declaração.");
+    QTest::newRow("estoque não numérico")
+        << QStringLiteral("UPDATE Declar SET vl_tributado_final = '12,50'")
         << QStringLiteral("O campo valor do campo 9318 do arquivo da declaração aceita só algarismos: \"12,50\".");
-    QTest::newRow("valor negativo") << QStringLiteral("UPDATE DeclCamp SET Va_Camp1 = -1 WHERE Co_Operacao = 'T029'")
+    QTest::newRow("valor negativo")
+        << QStringLiteral("UPDATE DeclCamp SET Va_Camp1 = -1 WHERE Co_Operacao = 'T029'")
         << QStringLiteral("O valor do campo 8893 não pode ser gravado no arquivo da declaração: -1,00.");
-    QTest::newRow("valor longo") << QStringLiteral("UPDATE DeclCamp SET Va_Camp1 = 1e16 WHERE Co_Operacao = 'T029'")
-        << QStringLiteral("O valor do campo 8893 não cabe nas 17 posições do arquivo da declaração: 10.000.000.000.000.000,00.");
-    QTest::newRow("receita de cinco algarismos") << QStringLiteral("UPDATE DeclCamp SET Va_Camp4 = 10660 WHERE Co_Operacao = 'T002'")
+    QTest::newRow("valor longo")
+        << QStringLiteral("UPDATE DeclCamp SET Va_Camp1 = 1e16 WHERE Co_Operacao = 'T029'")
+        << QStringLiteral(
+               "O valor do campo 8893 não cabe nas 17 posições do arquivo da declaração: 10.000.000.000.000.000,00.");
+    QTest::newRow("receita de cinco algarismos")
+        << QStringLiteral("UPDATE DeclCamp SET Va_Camp4 = 10660 WHERE Co_Operacao = 'T002'")
         << QStringLiteral("O código de receita do campo 9083 não é um código válido: 10660.");
-    QTest::newRow("receita fracionária") << QStringLiteral("UPDATE DeclCamp SET Va_Camp4 = 10.5 WHERE Co_Operacao = 'T002'")
+    QTest::newRow("receita fracionária")
+        << QStringLiteral("UPDATE DeclCamp SET Va_Camp4 = 10.5 WHERE Co_Operacao = 'T002'")
         << QStringLiteral("O código de receita do campo 9083 não é um código válido: 10,5.");
     QTest::newRow("receita da apuração") << QStringLiteral("UPDATE Declar SET Co_Receita = '1O15'")
-        << QStringLiteral("O código de receita do campo 9024 não é um código válido: \"1O15\".");
+                                         << QStringLiteral(
+                                                "O código de receita do campo 9024 não é um código válido: \"1O15\".");
     QTest::newRow("receita da guia") << QStringLiteral("UPDATE Garantido SET Co_Receita = 'ab'")
-        << QStringLiteral("O campo código de receita da guia 12345678901234/01 do arquivo da declaração aceita só algarismos: \"ab\".");
+                                     << QStringLiteral("O campo código de receita da guia 12345678901234/01 do arquivo "
+                                                       "da declaração aceita só algarismos: \"ab\".");
     QTest::newRow("guia longa") << QStringLiteral("UPDATE Garantido SET Nu_Guia_Lancamento = '123456789012345'")
-        << QStringLiteral("O valor \"123456789012345\" não cabe no campo número da guia de lançamento da guia 123456789012345/01 (14 posições) do arquivo da declaração.");
+                                << QStringLiteral(
+                                       "O valor \"123456789012345\" não cabe no campo número da guia de lançamento da "
+                                       "guia 123456789012345/01 (14 posições) do arquivo da declaração.");
 }
 
 void TstArquivoDeclaracao::valorQueNaoCabe()
@@ -281,6 +299,7 @@ void TstArquivoDeclaracao::geraMarcaEAcendeLampada()
     QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
 }
 
+// clang-format off
 void TstArquivoDeclaracao::recusasAntesDeGravar_data()
 {
     QTest::addColumn<QString>("referencia");
@@ -308,6 +327,7 @@ void TstArquivoDeclaracao::recusasAntesDeGravar_data()
     QTest::newRow("sem região fiscal") << "200704" << "001" << QStringLiteral("UPDATE CONTRIB SET Co_regiao_fiscal = '98'")
         << QString() << QStringLiteral("Erro!") << false;
 }
+// clang-format on
 
 void TstArquivoDeclaracao::recusasAntesDeGravar()
 {
@@ -379,11 +399,15 @@ void TstArquivoDeclaracao::destinoQueFalha_data()
     QTest::addColumn<QString>("titulo");
     QTest::addColumn<bool>("pergunta");
     const QString disquete = QStringLiteral("Disquete cheio.\nInsira outro disquete no drive A:\\ ou B:\\");
-    QTest::newRow("protegido ao criar") << int(EtapaArquivo::Abertura) << EROFS << MsgDiscoProtegido << TituloGerarDisquete << true;
-    QTest::newRow("protegido ao gravar") << int(EtapaArquivo::Gravacao) << EACCES << MsgDiscoProtegido << TituloGerarDisquete << true;
+    QTest::newRow("protegido ao criar") << int(EtapaArquivo::Abertura) << EROFS << MsgDiscoProtegido
+                                        << TituloGerarDisquete << true;
+    QTest::newRow("protegido ao gravar") << int(EtapaArquivo::Gravacao) << EACCES << MsgDiscoProtegido
+                                         << TituloGerarDisquete << true;
     QTest::newRow("sem disco") << int(EtapaArquivo::Abertura) << ENXIO << MsgSemDisco << TituloGerarDisquete << true;
-    QTest::newRow("cheio ao gravar") << int(EtapaArquivo::Gravacao) << ENOSPC << disquete << QStringLiteral("Erro!") << false;
-    QTest::newRow("cheio ao concluir") << int(EtapaArquivo::Conclusao) << ENOSPC << disquete << QStringLiteral("Erro!") << false;
+    QTest::newRow("cheio ao gravar") << int(EtapaArquivo::Gravacao) << ENOSPC << disquete << QStringLiteral("Erro!")
+                                     << false;
+    QTest::newRow("cheio ao concluir") << int(EtapaArquivo::Conclusao) << ENOSPC << disquete << QStringLiteral("Erro!")
+                                       << false;
 }
 
 void TstArquivoDeclaracao::destinoQueFalha()

@@ -38,8 +38,7 @@ QStringList Itens(const CaixaLista &lista)
     return itens;
 }
 
-template<class T>
-T *Filho(QWidget *janela, const char *nome)
+template <class T> T *Filho(QWidget *janela, const char *nome)
 {
     return janela->findChild<T *>(QString::fromLatin1(nome));
 }
@@ -83,15 +82,17 @@ private slots:
 void TstFrmEscDec::pickerListaPorNome()
 {
     PastaComBanco pasta;
-    InsereContribuinte(QStringLiteral("11111111111"), QStringLiteral("33333333333333"), QStringLiteral("Zélia Comércio"));
-    InsereContribuinte(QStringLiteral("22222222222"), QStringLiteral("44444444444444"), QStringLiteral("Ângela Móveis"));
+    InsereContribuinte(QStringLiteral("11111111111"), QStringLiteral("33333333333333"),
+                       QStringLiteral("Zélia Comércio"));
+    InsereContribuinte(QStringLiteral("22222222222"), QStringLiteral("44444444444444"),
+                       QStringLiteral("Ângela Móveis"));
     InsereContribuinte(QStringLiteral("33333333333"), QStringLiteral("55555555555555"), QStringLiteral("bruno peças"));
     InsereContribuinte(QStringLiteral("44444444444"), QString(), QStringLiteral("Aaron sem inscrição"));
     auto &picker = RegistroJanelas::Janela<frmDecCont>();
     QCOMPARE(picker.windowTitle(), QStringLiteral("Contribuintes"));
-    QCOMPARE(Itens(picker.lstContrib()),
-             (QStringList{QStringLiteral("44444444444444 - Ângela Móveis"), QStringLiteral("55555555555555 - bruno peças"),
-                          QStringLiteral("33333333333333 - Zélia Comércio")}));
+    QCOMPARE(Itens(picker.lstContrib()), (QStringList{QStringLiteral("44444444444444 - Ângela Móveis"),
+                                                      QStringLiteral("55555555555555 - bruno peças"),
+                                                      QStringLiteral("33333333333333 - Zélia Comércio")}));
     QCOMPARE(Filho<QLabel>(&picker, "lbl_QtdCadastro")->text(), QStringLiteral("3"));
     QCOMPARE(picker.lstContrib().ListIndex(), -1);
     QCOMPARE(InscricaoDoItem(picker.lstContrib().List(0)), QStringLiteral("44444444444444"));
@@ -135,7 +136,8 @@ void TstFrmEscDec::listaMesesBotoesELampada()
     Executa(QStringLiteral("UPDATE Declar SET In_Gerado = 1 WHERE Da_Declaracao = '200401'"));
     // The bulbs lie in the program folder, as the build lays them beside the executable.
     for (const char *bulbo : {"bulbon.bmp", "bulboff.bmp"})
-        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/") + QString::fromLatin1(bulbo),
+        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/") +
+                                QString::fromLatin1(bulbo),
                             pasta.caminho(QString::fromLatin1(bulbo))));
 
     auto &picker = RegistroJanelas::Janela<frmDecCont>();
@@ -156,7 +158,8 @@ void TstFrmEscDec::listaMesesBotoesELampada()
     QCOMPARE(habilitados(), QStringList());
     QVERIFY(Filho<QPushButton>(&lista, "cmdIncluir")->isEnabled());
     QVERIFY(Filho<QPushButton>(&lista, "cmdFechar")->isEnabled());
-    QCOMPARE(Filho<QPushButton>(&lista, "cmdGerar")->toolTip(), QStringLiteral("Gera os dados para serem entreges a DAVUR"));
+    QCOMPARE(Filho<QPushButton>(&lista, "cmdGerar")->toolTip(),
+             QStringLiteral("Gera os dados para serem entreges a DAVUR"));
 
     auto *lstDecl = const_cast<CaixaLista *>(&lista.lstDecl());
     lstDecl->setListIndex(1);
@@ -275,8 +278,9 @@ void TstFrmEscDec::abreMesComVerificacoes()
     Executa(QStringLiteral("UPDATE CONTRIB SET Co_cep = ''"));
     {
         RoteiroMsgBox caixas;
-        const QString msg = QStringLiteral("Antes de continuar com esta operação,\nos seguintes campos precisam ser "
-                                           "fornecidos na FAC deste contribuinte:\n\nCep do endereço do Contribuinte\n");
+        const QString msg =
+            QStringLiteral("Antes de continuar com esta operação,\nos seguintes campos precisam ser "
+                           "fornecidos na FAC deste contribuinte:\n\nCep do endereço do Contribuinte\n");
         caixas.espera(msg, QStringLiteral("Atenção"));
         caixas.espera(msg, QStringLiteral("Atenção"));
         lista.lstDecl_DblClick();

@@ -29,10 +29,7 @@ const QString InscA = QStringLiteral("12345678901234");
 const QString InscB = QStringLiteral("98765432109876");
 const QString Atividade = QStringLiteral("4711301");
 
-QString PastaGolden()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/");
-}
+QString PastaGolden() { return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/"); }
 
 // Compares a recording with its golden file, or writes it when asked to.
 void ComparaGolden(const QString &nome, const QString &gravado)
@@ -49,9 +46,10 @@ void ComparaGolden(const QString &nome, const QString &gravado)
     const QStringList esperado = QString::fromUtf8(f.readAll()).split(u'\n');
     const QStringList obtido = gravado.split(u'\n');
     for (int i = 0; i < qMin(esperado.size(), obtido.size()); ++i)
-        QVERIFY2(esperado[i] == obtido[i],
-                 qPrintable(QStringLiteral("%1 line %2:\n  want %3\n  got  %4").arg(nome).arg(i + 1).arg(esperado[i],
-                                                                                                         obtido[i])));
+        QVERIFY2(
+            esperado[i] == obtido[i],
+            qPrintable(
+                QStringLiteral("%1 line %2:\n  want %3\n  got  %4").arg(nome).arg(i + 1).arg(esperado[i], obtido[i])));
     QCOMPARE(obtido.size(), esperado.size());
 }
 
@@ -59,8 +57,9 @@ void ComparaGolden(const QString &nome, const QString &gravado)
 void CopiaRelatorios(const PastaComBanco &pasta)
 {
     for (const char *nome : {"Giam.rpt", "Giam1.rpt", "recdisq.rpt", "emblema.png"})
-        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/") + QString::fromLatin1(nome),
-                            pasta.caminho(QString::fromLatin1(nome))));
+        QVERIFY(
+            QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/") + QString::fromLatin1(nome),
+                        pasta.caminho(QString::fromLatin1(nome))));
 }
 
 void Operacao(const QString &codigo, const QString &descricao, const QString &tipo)
@@ -241,6 +240,7 @@ void TstImprimeGiam::formataColuna()
     QCOMPARE(FormataColuna(valor, largura), coluna);
 }
 
+// clang-format off
 void TstImprimeGiam::valoresArmazenados_data()
 {
     QTest::addColumn<QString>("armazenado");
@@ -251,6 +251,7 @@ void TstImprimeGiam::valoresArmazenados_data()
     QTest::newRow("nove algarismos") << "123456789" << "1.234.567,89";
     QTest::newRow("com brancos") << " 1050 " << "10,50";
 }
+// clang-format on
 
 void TstImprimeGiam::valoresArmazenados()
 {
@@ -275,10 +276,10 @@ void TstImprimeGiam::quadrosCeD()
     QStringList obtidas;
     for (int i = 0; i < contador; ++i)
         obtidas << controle.Formulas(i);
-    QCOMPARE(obtidas, (QStringList{
-                          "lblSaldDeve= '1,00'", "lblDeducoes= '2,00'", "lblInceFisc= '3,00'", "lblICMS= '4,00'",
-                          "lblRA_Tot_CF= '1.234,50'", "lblRA_Inc_CF= '0,00'", "lblRA_Dar_CF= '2,00'", "lblRA_Rec_CF= '0'",
-                          "lblRA_Tot_FE= '1,00'", "lblRA_Dar_FE= '3,00'", "lblRA_Rec_FE= '6307'",
+    QCOMPARE(obtidas,
+             (QStringList{"lblSaldDeve= '1,00'", "lblDeducoes= '2,00'", "lblInceFisc= '3,00'", "lblICMS= '4,00'",
+                          "lblRA_Tot_CF= '1.234,50'", "lblRA_Inc_CF= '0,00'", "lblRA_Dar_CF= '2,00'",
+                          "lblRA_Rec_CF= '0'", "lblRA_Tot_FE= '1,00'", "lblRA_Dar_FE= '3,00'", "lblRA_Rec_FE= '6307'",
                           "lblRA_Tot_TT= '1,00'", "lblRA_Inc_TT= '2,00'", "lblRA_Dar_TT= '3,00'"}));
     {
         RoteiroMsgBox roteiro;
@@ -313,10 +314,7 @@ void TstImprimeGiam::modoFormularios()
     QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
 }
 
-void TstImprimeGiam::modoModelos_data()
-{
-    modoFormularios_data();
-}
+void TstImprimeGiam::modoModelos_data() { modoFormularios_data(); }
 
 void TstImprimeGiam::modoModelos()
 {
@@ -413,7 +411,8 @@ void TstImprimeGiam::pdfDasDuasDeclaracoes()
     FixtureSimples();
     FixtureRetificadora();
     const QString saida = qEnvironmentVariable("PELMORA_PDF_GIAM", pasta.pasta());
-    const QString pdfs[] = {saida + QStringLiteral("/giam_simples.pdf"), saida + QStringLiteral("/giam_retificadora.pdf")};
+    const QString pdfs[] = {saida + QStringLiteral("/giam_simples.pdf"),
+                            saida + QStringLiteral("/giam_retificadora.pdf")};
     {
         RoteiroEscolhas escolhas;
         escolhas.esperaImpressora(pdfs[0]).esperaImpressora(pdfs[1]);
@@ -437,6 +436,7 @@ void TstImprimeGiam::pdfDasDuasDeclaracoes()
     }
 }
 
+// clang-format off
 void TstImprimeGiam::recibos_data()
 {
     QTest::addColumn<QString>("nome");
@@ -448,6 +448,7 @@ void TstImprimeGiam::recibos_data()
     QTest::newRow("os dois") << "D'AVILA \"BOA\"" << "fmlnome= \"D'AVILA 'BOA'\"" << "Agência 1" << "Centro";
     QTest::newRow("vazios") << "" << "fmlnome= \"\"" << "" << "";
 }
+// clang-format on
 
 void TstImprimeGiam::recibos()
 {
@@ -464,10 +465,11 @@ void TstImprimeGiam::recibos()
     const AcaoRelatorio &a = g.relatorios().first();
     QCOMPARE(QFileInfo(a.arquivo).fileName(), QStringLiteral("recdisq.rpt"));
     QCOMPARE(a.copias, 1);
-    QCOMPARE(a.formulas, (QStringList{QStringLiteral("fmlinscricao= '") + InscA + u'\'',
-                                      QStringLiteral("fmlreferencia= '04/2007'"), formulaNome,
-                                      QStringLiteral("fmlagencia= '") + agencia1 + QStringLiteral(" - ") + agencia2 + u'\'',
-                                      QStringLiteral("fmlvia= 'PELMORA   versão 004.7.B'")}));
+    QCOMPARE(
+        a.formulas,
+        (QStringList{QStringLiteral("fmlinscricao= '") + InscA + u'\'', QStringLiteral("fmlreferencia= '04/2007'"),
+                     formulaNome, QStringLiteral("fmlagencia= '") + agencia1 + QStringLiteral(" - ") + agencia2 + u'\'',
+                     QStringLiteral("fmlvia= 'PELMORA   versão 004.7.B'")}));
     for (int i = 0; i < 5; ++i)
         QCOMPARE(RecGiam.Formulas(i), QString());
 

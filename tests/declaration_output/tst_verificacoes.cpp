@@ -17,7 +17,8 @@ const QString Ref = QStringLiteral("200409");
 const QString ErroAcesso = QStringLiteral("Erro de acesso ao Banco de Dados");
 
 // A complete FAC: enquadramento "1" requires an accountant, "2" does not.
-void InsereContribuinte(const QString &enquadramento = QStringLiteral("2"), const QString &regime = QStringLiteral("001"))
+void InsereContribuinte(const QString &enquadramento = QStringLiteral("2"),
+                        const QString &regime = QStringLiteral("001"))
 {
     Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "
                            "No_contribuinte, Sg_tipo_logradouro, No_logradouro, Co_cep, No_municipio, sg_uf, "
@@ -62,6 +63,7 @@ private slots:
     void receitasDiferentes();
 };
 
+// clang-format off
 void TstVerificacoes::facPreenchida_data()
 {
     QTest::addColumn<QString>("enquadramento");
@@ -98,6 +100,7 @@ void TstVerificacoes::facPreenchida_data()
         << "1" << QStringList{QStringLiteral("Co_regime_enquadram"), QStringLiteral("No_contador")}
         << Fac({QStringLiteral("Regime de Enquadramento do Contribuinte")});
 }
+// clang-format on
 
 void TstVerificacoes::facPreenchida()
 {
@@ -174,7 +177,8 @@ void TstVerificacoes::regimeSimplificado_data()
     QTest::addColumn<bool>("zerado");
     const QStringList colunas{MsgRegimeColunas};
     const QStringList saldo{MsgRegimeSaldoAnterior};
-    QTest::newRow("regime 001 is not looked at") << "001" << 120.0 << true << QStringList() << int(vbYes) << true << false;
+    QTest::newRow("regime 001 is not looked at")
+        << "001" << 120.0 << true << QStringList() << int(vbYes) << true << false;
     QTest::newRow("empty regime") << "" << 120.0 << true << QStringList() << int(vbYes) << true << false;
     QTest::newRow("008, nothing forbidden") << "008" << 0.0 << false << QStringList() << int(vbYes) << true << false;
     QTest::newRow("009, Yes covers the lines and the balance")
@@ -221,6 +225,7 @@ void TstVerificacoes::regimeSimplificado()
     QCOMPARE(depois.at(QStringLiteral("T029"))[4], 380.0);
 }
 
+// clang-format off
 void TstVerificacoes::receitaPermitida_data()
 {
     QTest::addColumn<QString>("referencia");
@@ -246,6 +251,7 @@ void TstVerificacoes::receitaPermitida_data()
     QTest::newRow("T031 from the header") << "200409" << "T031" << 300.0 << 0.0 << "1023" << "";
     QTest::newRow("T031 without a code") << "200409" << "T031" << 300.0 << 0.0 << "  " << MsgReceitaFalta;
 }
+// clang-format on
 
 void TstVerificacoes::receitaPermitida()
 {

@@ -55,7 +55,8 @@ inline void Gera(const EscopoBanco &b, int contribuintes, int socios, int declar
                                      "dt_inventario_inicial, vl_tributado_inicial, vl_ntributado_inicial, "
                                      "In_Retificadora) VALUES (?, ?, ?, ?, ?, '1658', 0, 'N', ?, ?, ?, ?)"),
                       {Inscricao(i), ref, k % 4 ? QString() : QStringLiteral("20021231"), QString::number(12345 + k),
-                       QString(), QString(), QStringLiteral("0"), QString::number(500 + i), k % 7 ? QStringLiteral("N") : QStringLiteral("S")});
+                       QString(), QString(), QStringLiteral("0"), QString::number(500 + i),
+                       k % 7 ? QStringLiteral("N") : QStringLiteral("S")});
             auto linha = [&](const char *codigo, double v1, double v2, double v3, double v4, double v5) {
                 b.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, "
                                          "Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -77,10 +78,11 @@ inline void Gera(const EscopoBanco &b, int contribuintes, int socios, int declar
             linha("T029", v, 0, 0.5, 0, 0);
             linha("T031", 0, 0, 0, 0.1, 0);
             for (int g = 0; g < 3; ++g)
-                b.executa(QStringLiteral("INSERT INTO Garantido (Co_Inscricao, Da_Declaracao, Nu_Guia_Lancamento, "
-                                         "Nu_Parcela, Co_Receita, Co_TipoGiam, Va_Principal) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                          {Inscricao(i), ref, Digitos(qint64(i) * 1000 + k * 10 + g, 14), QStringLiteral("01"),
-                           QStringLiteral("1658"), g % 2 ? QStringLiteral("S") : QStringLiteral("N"), g * 12.34});
+                b.executa(
+                    QStringLiteral("INSERT INTO Garantido (Co_Inscricao, Da_Declaracao, Nu_Guia_Lancamento, "
+                                   "Nu_Parcela, Co_Receita, Co_TipoGiam, Va_Principal) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {Inscricao(i), ref, Digitos(qint64(i) * 1000 + k * 10 + g, 14), QStringLiteral("01"),
+                     QStringLiteral("1658"), g % 2 ? QStringLiteral("S") : QStringLiteral("N"), g * 12.34});
         }
     }
     t.confirma();
@@ -110,14 +112,17 @@ inline Retrato RetratoDoBanco(const EscopoBanco &b)
 {
     Retrato r;
     r.contrib = Linhas(b, QStringLiteral("SELECT * FROM CONTRIB ORDER BY Nu_cpf_cgc_contrib, Nu_sequencial"));
-    r.socio = Linhas(b, QStringLiteral("SELECT * FROM SOCIO ORDER BY Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio"));
+    r.socio =
+        Linhas(b, QStringLiteral("SELECT * FROM SOCIO ORDER BY Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio"));
     r.declar = Linhas(b, QStringLiteral("SELECT * FROM Declar ORDER BY Co_Inscricao, Da_Declaracao"));
     r.garantido = Linhas(b, QStringLiteral("SELECT * FROM Garantido ORDER BY 1, 2, 3, 4"));
     std::map<QString, std::array<double, 5>> somas;
-    for (Registros l = b.consulta(QStringLiteral(
-             "SELECT DC.Co_Inscricao, DC.Da_Declaracao, coalesce(CASE WHEN DC.Co_Operacao IN ('215', '272') THEN '2403' "
-             "WHEN length(DC.Co_Operacao) = 3 THEN C.cfop_novo END, DC.Co_Operacao), Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5 FROM DeclCamp DC "
-             "LEFT JOIN Conversao_CFOP C ON C.cfop_antigo = DC.Co_Operacao"));
+    for (Registros l =
+             b.consulta(QStringLiteral("SELECT DC.Co_Inscricao, DC.Da_Declaracao, coalesce(CASE WHEN DC.Co_Operacao IN "
+                                       "('215', '272') THEN '2403' "
+                                       "WHEN length(DC.Co_Operacao) = 3 THEN C.cfop_novo END, DC.Co_Operacao), "
+                                       "Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5 FROM DeclCamp DC "
+                                       "LEFT JOIN Conversao_CFOP C ON C.cfop_antigo = DC.Co_Operacao"));
          !l.eof(); l.proximo()) {
         auto &s = somas[l.texto(0) + u'|' + l.texto(1) + u'|' + l.texto(2)];
         for (int c = 0; c < 5; ++c)
@@ -125,8 +130,12 @@ inline Retrato RetratoDoBanco(const EscopoBanco &b)
     }
     for (const auto &[chave, v] : somas)
         if (v != std::array<double, 5>{})
-            r.linhas << chave + QStringLiteral("|%1|%2|%3|%4|%5").arg(v[0], 0, 'f', 2).arg(v[1], 0, 'f', 2)
-                                    .arg(v[2], 0, 'f', 2).arg(v[3], 0, 'f', 2).arg(v[4], 0, 'f', 2);
+            r.linhas << chave + QStringLiteral("|%1|%2|%3|%4|%5")
+                                    .arg(v[0], 0, 'f', 2)
+                                    .arg(v[1], 0, 'f', 2)
+                                    .arg(v[2], 0, 'f', 2)
+                                    .arg(v[3], 0, 'f', 2)
+                                    .arg(v[4], 0, 'f', 2);
     return r;
 }
 

@@ -64,11 +64,12 @@ Retrato RetratoDe(const QString &inscricao, const QString &ref)
 {
     Retrato r;
     EscopoBanco b;
-    Registros d = b.consulta(QStringLiteral("SELECT Co_Inscricao, Da_Declaracao, dt_inventario_final, vl_tributado_final, "
-                                            "vl_ntributado_final, Co_Receita, dt_inventario_inicial, "
-                                            "vl_tributado_inicial, vl_ntributado_inicial, In_Retificadora FROM Declar "
-                                            "WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                             {inscricao, ref});
+    Registros d =
+        b.consulta(QStringLiteral("SELECT Co_Inscricao, Da_Declaracao, dt_inventario_final, vl_tributado_final, "
+                                  "vl_ntributado_final, Co_Receita, dt_inventario_inicial, "
+                                  "vl_tributado_inicial, vl_ntributado_inicial, In_Retificadora FROM Declar "
+                                  "WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                   {inscricao, ref});
     for (int i = 0; !d.eof() && i < d.colunas(); ++i)
         r.declar << d.texto(i);
     for (const auto &[codigo, v] : LinhasDe(inscricao, ref))
@@ -122,8 +123,8 @@ const QString Guia = QStringLiteral("{9012345678901234011658N00000000000012345}"
 // The frame of a refusal.
 QString TextoRecusa(const QString &motivo, const QString &ins = Ins, const QString &mesAno = QStringLiteral("01/2003"))
 {
-    return QStringLiteral("Declaração não importada !\n\n") + motivo + QStringLiteral("\n\nInscrição Estadual : ") + ins
-        + QStringLiteral("\nReferencia         : ") + mesAno + QStringLiteral("\n\nImportação não efetuada !");
+    return QStringLiteral("Declaração não importada !\n\n") + motivo + QStringLiteral("\n\nInscrição Estadual : ") +
+           ins + QStringLiteral("\nReferencia         : ") + mesAno + QStringLiteral("\n\nImportação não efetuada !");
 }
 
 DeclaracaoTroca Fixture()
@@ -149,8 +150,9 @@ DeclaracaoTroca Fixture()
         {QStringLiteral("T013"), QStringLiteral("9"), {7, 0, 0, 0, 0}},
         {QStringLiteral("T031"), QStringLiteral("9"), {0, 0, 0, 0, 5}},
     };
-    d.guias = {{QStringLiteral("12345678901234"), QStringLiteral("01"), QStringLiteral("1658"), QStringLiteral("N"), 123.45},
-               {QStringLiteral("555"), QStringLiteral("2"), QStringLiteral("5112"), QStringLiteral("S"), 0}};
+    d.guias = {
+        {QStringLiteral("12345678901234"), QStringLiteral("01"), QStringLiteral("1658"), QStringLiteral("N"), 123.45},
+        {QStringLiteral("555"), QStringLiteral("2"), QStringLiteral("5112"), QStringLiteral("S"), 0}};
     return d;
 }
 
@@ -279,8 +281,9 @@ void TestArquivoDeclaracao::idaEVolta_data()
 {
     QTest::addColumn<DeclaracaoTroca>("declaracao");
     DeclaracaoTroca negativos;
-    negativos.cabecalho = {Ins, QStringLiteral("200301"), QString(), QString(), QString(), QStringLiteral("1658"),
-                           QString(), QString(), QString(), QStringLiteral("N")};
+    negativos.cabecalho = {Ins,       QStringLiteral("200301"), QString(), QString(),
+                           QString(), QStringLiteral("1658"),   QString(), QString(),
+                           QString(), QStringLiteral("N")};
     negativos.linhas = {{QStringLiteral("5102"), QStringLiteral("4"), {1234.56, -2.5, 0, 1000000.01, 0.01}},
                         {QStringLiteral("1102"), QStringLiteral("1"), {10, 10, 0, 0, 0}},
                         {QStringLiteral("T001"), QStringLiteral("7"), {5, -1, 0, 1658, 0}},
@@ -291,22 +294,30 @@ void TestArquivoDeclaracao::idaEVolta_data()
     QTest::newRow("valores negativos e 50 guias") << negativos;
 
     DeclaracaoTroca inventario;
-    inventario.cabecalho = {Ins, QStringLiteral("200402"), QStringLiteral("20040229"), QStringLiteral("12345"),
-                            QStringLiteral("99999999999999999"), QString(), QStringLiteral("20030101"),
-                            QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("N")};
-    for (const char *c : {"T021", "T022", "T023", "T024", "T025", "T026", "T027", "T028", "T007", "T012", "T029",
-                          "T030", "T032"})
+    inventario.cabecalho = {Ins,
+                            QStringLiteral("200402"),
+                            QStringLiteral("20040229"),
+                            QStringLiteral("12345"),
+                            QStringLiteral("99999999999999999"),
+                            QString(),
+                            QStringLiteral("20030101"),
+                            QStringLiteral("0"),
+                            QStringLiteral("1"),
+                            QStringLiteral("N")};
+    for (const char *c :
+         {"T021", "T022", "T023", "T024", "T025", "T026", "T027", "T028", "T007", "T012", "T029", "T030", "T032"})
         inventario.linhas.push_back({QLatin1String(c), QStringLiteral("9"), {1.01, 2.02, 3.03, 4.04, 5.05}});
     QTest::newRow("quadro D e inventário") << inventario;
 
     DeclaracaoTroca retificadora;
-    retificadora.cabecalho = {Ins, QStringLiteral("200512"), QString(), QString(), QString(), QStringLiteral("5112"),
-                              QString(), QString(), QString(), QStringLiteral("S")};
+    retificadora.cabecalho = {Ins,       QStringLiteral("200512"), QString(), QString(),
+                              QString(), QStringLiteral("5112"),   QString(), QString(),
+                              QString(), QStringLiteral("S")};
     for (const char *c : {"T002", "T003", "T004", "T005", "T015", "T016", "T017", "T018", "T019", "T034", "T035"})
         retificadora.linhas.push_back({QLatin1String(c), QStringLiteral("7"), {7.77, 0, 0.01, 1234, 0}});
     retificadora.linhas.push_back({QStringLiteral("T006"), QStringLiteral("7"), {0, 0, 3, 0, 0}});
-    retificadora.guias = {{QStringLiteral("00000000000007"), QStringLiteral("03"), QStringLiteral("5112"),
-                           QStringLiteral("S"), 0.5}};
+    retificadora.guias = {
+        {QStringLiteral("00000000000007"), QStringLiteral("03"), QStringLiteral("5112"), QStringLiteral("S"), 0.5}};
     QTest::newRow("retificadora") << retificadora;
 }
 
@@ -323,8 +334,8 @@ void TestArquivoDeclaracao::idaEVolta()
         GravaNoBanco(declaracao, 1);
         original = RetratoDe(Ins, ref);
         RoteiroMsgBox caixas;
-        caixas.espera(QStringLiteral("Arquivo exportado com sucesso : \n\n") + troca.path() + QLatin1Char('/')
-                          + NomeArquivoDeclaracao(Ins, ref),
+        caixas.espera(QStringLiteral("Arquivo exportado com sucesso : \n\n") + troca.path() + QLatin1Char('/') +
+                          NomeArquivoDeclaracao(Ins, ref),
                       QStringLiteral("Aviso"));
         ExportaDeclaracao(Ins, ref, troca.path() + QLatin1Char('/'), true);
     }
@@ -371,7 +382,8 @@ void TestArquivoDeclaracao::recusas_data()
                                      << QStringLiteral("Este arquivo não foi devidamente gerado.\nMarca no final do "
                                                        "arquivo não encontrado.\nImportação cancelada !")
                                      << false;
-    QTest::newRow("1 tamanho") << Arquivo({inicio, r01, Registro02, QStringLiteral("{12") + Z + Z + Z + QStringLiteral("0}"), fim})
+    QTest::newRow("1 tamanho") << Arquivo({inicio, r01, Registro02,
+                                           QStringLiteral("{12") + Z + Z + Z + QStringLiteral("0}"), fim})
                                << recusado << TextoRecusa(QStringLiteral("Tamanho de registro inválido.")) << false;
     QTest::newRow("2 operação") << Arquivo({inicio, r01, Registro02, Cfop(QStringLiteral("0000")), fim}) << recusado
                                 << TextoRecusa(QStringLiteral("Operacao nao cadastrada.")) << false;
@@ -379,60 +391,69 @@ void TestArquivoDeclaracao::recusas_data()
                                        << TextoRecusa(linha(2, QStringLiteral("01")), QString(), QStringLiteral("/"))
                                        << false;
     QTest::newRow("3 só as marcas") << Arquivo({inicio, fim}) << recusado
-                                    << TextoRecusa(linha(2, QStringLiteral("01")), QString(), QStringLiteral("/")) << false;
+                                    << TextoRecusa(linha(2, QStringLiteral("01")), QString(), QStringLiteral("/"))
+                                    << false;
     QTest::newRow("4 sem registro 02") << Arquivo({inicio, r01, c5102, Registro02, fim}) << recusado
                                        << TextoRecusa(linha(3, QStringLiteral("02"))) << false;
-    QTest::newRow("4 registro 01 no fim") << Arquivo({inicio, r01, Registro02, Registro01(QStringLiteral("200302")), fim})
-                                          << recusado
-                                          << TextoRecusa(linha(5, QStringLiteral("02")), Ins, QStringLiteral("02/2003"))
-                                          << false;
+    QTest::newRow("4 registro 01 no fim")
+        << Arquivo({inicio, r01, Registro02, Registro01(QStringLiteral("200302")), fim}) << recusado
+        << TextoRecusa(linha(5, QStringLiteral("02")), Ins, QStringLiteral("02/2003")) << false;
     QTest::newRow("5 chaves") << Arquivo({inicio, r01, Registro02, c5102.mid(1), fim}) << recusado
                               << TextoRecusa(QStringLiteral("Cada linha deve comecar com o sinal de abre chaves \"{\"\n"
-                                                       "e terminhar com o sinal de fecha chaves \"}\" ."))
+                                                            "e terminhar com o sinal de fecha chaves \"}\" ."))
                               << false;
     const QString formato = QStringLiteral("Registro com formato de dados invalido.");
-    QTest::newRow("6 letra num valor") << Arquivo({inicio, r01, Registro02, Cfop(QStringLiteral("5102"), QStringLiteral("0000000000000001A")), fim})
+    QTest::newRow("6 letra num valor") << Arquivo({inicio, r01, Registro02,
+                                                   Cfop(QStringLiteral("5102"), QStringLiteral("0000000000000001A")),
+                                                   fim})
                                        << recusado << TextoRecusa(formato) << false;
-    QTest::newRow("6 negativo fora de lugar") << Arquivo({inicio, r01, Registro02, Cfop(QStringLiteral("5102"), QStringLiteral("000000000000001-5")), fim})
-                                              << recusado << TextoRecusa(formato) << false;
-    QTest::newRow("6 vírgula") << Arquivo({inicio, r01, Registro02, QStringLiteral("{0301,2") + Z.left(15) + Z + Z + Z + Z + QStringLiteral("}"), fim})
+    QTest::newRow("6 negativo fora de lugar")
+        << Arquivo({inicio, r01, Registro02, Cfop(QStringLiteral("5102"), QStringLiteral("000000000000001-5")), fim})
+        << recusado << TextoRecusa(formato) << false;
+    QTest::newRow("6 vírgula") << Arquivo({inicio, r01, Registro02,
+                                           QStringLiteral("{0301,2") + Z.left(15) + Z + Z + Z + Z + QStringLiteral("}"),
+                                           fim})
                                << recusado << TextoRecusa(formato) << false;
-    QTest::newRow("6 retificadora") << Arquivo({inicio, r01, QString(Registro02).replace(49, 1, QStringLiteral("X")), fim})
+    QTest::newRow("6 retificadora") << Arquivo(
+                                           {inicio, r01, QString(Registro02).replace(49, 1, QStringLiteral("X")), fim})
                                     << recusado << TextoRecusa(formato) << false;
     QTest::newRow("6 mês 13") << Arquivo({inicio, Registro01(QStringLiteral("200313")), Registro02, fim}) << recusado
                               << TextoRecusa(formato, Ins, QStringLiteral("13/2003")) << false;
     const QString outra = QStringLiteral("99999999999999");
     QTest::newRow("7 contribuinte") << Arquivo({inicio, Registro01(ref, outra), Registro02, fim}) << recusado
-                                    << TextoRecusa(QStringLiteral("Contribuinte com inscrição ") + outra
-                                                  + QStringLiteral(" não encontrado.\nFavor cadastrar ou importar a FAC "
-                                                                   "deste contribuinte antes de\nproceder com a "
-                                                                   "importação da declaração."),
-                                              outra)
+                                    << TextoRecusa(
+                                           QStringLiteral("Contribuinte com inscrição ") + outra +
+                                               QStringLiteral(" não encontrado.\nFavor cadastrar ou importar a FAC "
+                                                              "deste contribuinte antes de\nproceder com a "
+                                                              "importação da declaração."),
+                                           outra)
                                     << false;
     QTest::newRow("8 já cadastrada") << Arquivo({inicio, r01, Registro02, fim}) << recusado
-                                     << TextoRecusa(QStringLiteral("Já consta declaração para esta referência.\nSe mesmo "
-                                                              "assim deseja importar a declaração, primeiramente\n"
-                                                              "exclua a declaração previamente cadastrada."))
+                                     << TextoRecusa(
+                                            QStringLiteral("Já consta declaração para esta referência.\nSe mesmo "
+                                                           "assim deseja importar a declaração, primeiramente\n"
+                                                           "exclua a declaração previamente cadastrada."))
                                      << true;
-    QTest::newRow("9 CFOP antigo em 2003") << Arquivo({inicio, r01, Registro02, QStringLiteral("{03512") + Z + Z + Z + Z + Z + QStringLiteral("}"), fim})
-                                           << recusado
-                                           << TextoRecusa(QStringLiteral("Formato de CFOP não permitido para esta data"))
-                                           << false;
+    QTest::newRow("9 CFOP antigo em 2003")
+        << Arquivo({inicio, r01, Registro02, QStringLiteral("{03512") + Z + Z + Z + Z + Z + QStringLiteral("}"), fim})
+        << recusado << TextoRecusa(QStringLiteral("Formato de CFOP não permitido para esta data")) << false;
     QTest::newRow("10 formas misturadas")
         << Arquivo({inicio, Registro01(QStringLiteral("200212")), Registro02,
                     QStringLiteral("{03512") + Z + Z + Z + Z + Z + QStringLiteral("}"), c5102, fim})
         << recusado
-        << TextoRecusa(QStringLiteral("Declaração com CFOP no formato antigo E atual.\n"), Ins, QStringLiteral("12/2002"))
+        << TextoRecusa(QStringLiteral("Declaração com CFOP no formato antigo E atual.\n"), Ins,
+                       QStringLiteral("12/2002"))
         << false;
-    QTest::newRow("11 declaração repetida") << Arquivo({inicio, r01, Registro02, c5102, r01, Registro02, fim})
-                                            << recusado
-                                            << TextoRecusa(QStringLiteral("A linha 5 do arquivo repete uma declaração já "
-                                                                     "contida nele."))
-                                            << false;
-    QTest::newRow("12 registro 02 repetido") << Arquivo({inicio, r01, Registro02, c5102, Registro02, fim}) << recusado
-                                             << TextoRecusa(QStringLiteral("A linha 5 do arquivo contém um registro do "
-                                                                      "tipo 02 que não segue um registro do tipo 01."))
-                                             << false;
+    QTest::newRow("11 declaração repetida")
+        << Arquivo({inicio, r01, Registro02, c5102, r01, Registro02, fim}) << recusado
+        << TextoRecusa(QStringLiteral("A linha 5 do arquivo repete uma declaração já "
+                                      "contida nele."))
+        << false;
+    QTest::newRow("12 registro 02 repetido")
+        << Arquivo({inicio, r01, Registro02, c5102, Registro02, fim}) << recusado
+        << TextoRecusa(QStringLiteral("A linha 5 do arquivo contém um registro do "
+                                      "tipo 02 que não segue um registro do tipo 01."))
+        << false;
 }
 
 // Each refusal names its reason and writes nothing; the import through the file gives the
@@ -469,9 +490,11 @@ void TestArquivoDeclaracao::falhaNoMeioNaoDeixaNada()
                            "BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"));
     const QByteArray antes = Paginas(pasta.banco());
     const QString arquivo = pasta.caminho(QStringLiteral("D.txt"));
-    EscreveArquivo(arquivo, Arquivo({MarcaInicialDeclaracao, Registro01(QStringLiteral("200301")), Registro02, Cfop(QStringLiteral("5102"), QStringLiteral("00000000000000100")), Guia,
-                     Registro01(QStringLiteral("200302")), Registro02,
-                     QStringLiteral("{9012345678901234021658N00000000000012345}"), MarcaFinalDeclaracao}));
+    EscreveArquivo(arquivo,
+                   Arquivo({MarcaInicialDeclaracao, Registro01(QStringLiteral("200301")), Registro02,
+                            Cfop(QStringLiteral("5102"), QStringLiteral("00000000000000100")), Guia,
+                            Registro01(QStringLiteral("200302")), Registro02,
+                            QStringLiteral("{9012345678901234021658N00000000000012345}"), MarcaFinalDeclaracao}));
     try {
         ImportaArquivoDeclaracao(arquivo, OpcoesImportacaoDeclaracao::unica());
         QFAIL("the failure was not reported");
@@ -493,10 +516,11 @@ void TestArquivoDeclaracao::cfopAntigoAntesDe2003()
     };
     const QString arquivo = pasta.caminho(QStringLiteral("D.txt"));
     EscreveArquivo(arquivo, Arquivo({MarcaInicialDeclaracao, Registro01(QStringLiteral("200212")), Registro02,
-                     antigo(QStringLiteral("512"), QStringLiteral("00000000000010000")),
-                     antigo(QStringLiteral("215"), QStringLiteral("00000000000000100")),
-                     antigo(QStringLiteral("272"), QStringLiteral("00000000000000050"), QStringLiteral("0000000000000-100")),
-                     antigo(QStringLiteral("585"), Z), MarcaFinalDeclaracao}));
+                                     antigo(QStringLiteral("512"), QStringLiteral("00000000000010000")),
+                                     antigo(QStringLiteral("215"), QStringLiteral("00000000000000100")),
+                                     antigo(QStringLiteral("272"), QStringLiteral("00000000000000050"),
+                                            QStringLiteral("0000000000000-100")),
+                                     antigo(QStringLiteral("585"), Z), MarcaFinalDeclaracao}));
     const ImportacaoDeclaracao r = ImportaArquivoDeclaracao(arquivo, OpcoesImportacaoDeclaracao::unica());
     QCOMPARE(int(r.leitura.situacao), int(SituacaoLeituraDeclaracao::Aceito));
     const auto linhas = LinhasDe(Ins, QStringLiteral("200212"));
@@ -513,12 +537,14 @@ void TestArquivoDeclaracao::parAgrupadoSemLinhaNaImportacaoDeTodos()
     PastaComBanco pasta;
     InsereContribuinte(Ins);
     const QString arquivo = pasta.caminho(QStringLiteral("D.txt"));
-    EscreveArquivo(arquivo, Arquivo({MarcaInicialDeclaracao, Registro01(QStringLiteral("200301")), Registro02,
-                     QStringLiteral("{03685") + QStringLiteral("00000000000000100") + Z + Z + Z + Z + QStringLiteral("}"),
-                     QStringLiteral("{03686") + QStringLiteral("00000000000000050") + Z + Z + Z + Z + QStringLiteral("}"),
-                     Cfop(QStringLiteral("5102"), QStringLiteral("00000000000000300")),
-                     QStringLiteral("{27") + QStringLiteral("00000000000000700") + Z + Z + Z + Z + QStringLiteral("}"),
-                     MarcaFinalDeclaracao}));
+    EscreveArquivo(
+        arquivo,
+        Arquivo({MarcaInicialDeclaracao, Registro01(QStringLiteral("200301")), Registro02,
+                 QStringLiteral("{03685") + QStringLiteral("00000000000000100") + Z + Z + Z + Z + QStringLiteral("}"),
+                 QStringLiteral("{03686") + QStringLiteral("00000000000000050") + Z + Z + Z + Z + QStringLiteral("}"),
+                 Cfop(QStringLiteral("5102"), QStringLiteral("00000000000000300")),
+                 QStringLiteral("{27") + QStringLiteral("00000000000000700") + Z + Z + Z + Z + QStringLiteral("}"),
+                 MarcaFinalDeclaracao}));
     const ImportacaoDeclaracao r = ImportaArquivoDeclaracao(arquivo, OpcoesImportacaoDeclaracao::todosDados());
     QCOMPARE(int(r.leitura.situacao), int(SituacaoLeituraDeclaracao::Aceito));
     const auto linhas = LinhasDe(Ins, QStringLiteral("200301"));
@@ -534,12 +560,13 @@ void TestArquivoDeclaracao::gruposConferemComATabela()
 {
     PastaComBanco pasta;
     EscopoBanco b;
-    for (const char *velho : {"215", "272", "236", "279", "636", "679", "185", "186", "285", "286", "585", "586",
-                              "685", "686"}) {
+    for (const char *velho :
+         {"215", "272", "236", "279", "636", "679", "185", "186", "285", "286", "585", "586", "685", "686"}) {
         const QString antigo = QLatin1String(velho);
         QCOMPARE(ConverteCfop(b, antigo), CfopNovoAgrupado(antigo));
         const QString grupo =
-            b.consulta(QStringLiteral("SELECT Cfop_Grupo FROM Conversao_CFOP WHERE cfop_antigo = ?"), {antigo}).texto(0);
+            b.consulta(QStringLiteral("SELECT Cfop_Grupo FROM Conversao_CFOP WHERE cfop_antigo = ?"), {antigo})
+                .texto(0);
         QVERIFY(CodigosDoGrupoCfop(grupo).contains(antigo));
     }
     QCOMPARE(CfopNovoAgrupado(QStringLiteral("512")), QString());
@@ -565,12 +592,16 @@ void TestArquivoDeclaracao::formasLegadas()
     const QString r02 = QStringLiteral("{02    ________") + Z + Z + QStringLiteral("s}");
     const LeituraDeclaracao l = LeArquivoDeclaracao(
         Arquivo({MarcaInicialDeclaracao, r01, r02,
-                 QStringLiteral("{04") + QStringLiteral("00000000000000100") + QStringLiteral("00000000000000200")
-                     + QStringLiteral("00000000000000300") + QStringLiteral("}"),
-                 QStringLiteral("{05") + QStringLiteral("00000000000000100") + QStringLiteral("00000000000000200") + QStringLiteral("}"),
-                 QStringLiteral("{06") + QStringLiteral("00000000000000100") + QStringLiteral("00000000000000200") + QStringLiteral("}"),
-                 QStringLiteral("{35") + QStringLiteral("00000000000000100") + Z + QStringLiteral("0000000000000-100") + QStringLiteral("1234}"),
-                 QStringLiteral("{29garbage}"), QStringLiteral("{99}"), MarcaFinalDeclaracao, QStringLiteral("depois")}),
+                 QStringLiteral("{04") + QStringLiteral("00000000000000100") + QStringLiteral("00000000000000200") +
+                     QStringLiteral("00000000000000300") + QStringLiteral("}"),
+                 QStringLiteral("{05") + QStringLiteral("00000000000000100") + QStringLiteral("00000000000000200") +
+                     QStringLiteral("}"),
+                 QStringLiteral("{06") + QStringLiteral("00000000000000100") + QStringLiteral("00000000000000200") +
+                     QStringLiteral("}"),
+                 QStringLiteral("{35") + QStringLiteral("00000000000000100") + Z + QStringLiteral("0000000000000-100") +
+                     QStringLiteral("1234}"),
+                 QStringLiteral("{29garbage}"), QStringLiteral("{99}"), MarcaFinalDeclaracao,
+                 QStringLiteral("depois")}),
         OpcoesImportacaoDeclaracao::unica(), ConsultasFixas());
     QCOMPARE(int(l.situacao), int(SituacaoLeituraDeclaracao::Aceito));
     QCOMPARE(l.declaracoes.size(), size_t(1));
@@ -581,7 +612,9 @@ void TestArquivoDeclaracao::formasLegadas()
     QCOMPARE(d.cabecalho.inRetificadora, QStringLiteral("s"));
     QCOMPARE(d.linhas.size(), size_t(5));
     using Linha = std::tuple<QString, ValoresLinhaDeclaracao, std::array<bool, 5>>;
-    const auto linha = [&d](int i) { return Linha{d.linhas[size_t(i)].codigo, d.linhas[size_t(i)].valores, d.linhas[size_t(i)].define}; };
+    const auto linha = [&d](int i) {
+        return Linha{d.linhas[size_t(i)].codigo, d.linhas[size_t(i)].valores, d.linhas[size_t(i)].define};
+    };
     QCOMPARE(linha(0), (Linha{QStringLiteral("T029"), {0, 1, 2, 3, 0}, {false, true, true, true, false}}));
     QCOMPARE(linha(1), (Linha{QStringLiteral("T030"), {0, 1, 2, 0, 0}, {false, true, true, false, false}}));
     QCOMPARE(linha(2), (Linha{QStringLiteral("T031"), {1, 2, 0, 0, 0}, {true, true, true, true, false}}));
@@ -616,8 +649,8 @@ void TestArquivoDeclaracao::exportaDeclaracao()
     {
         RoteiroMsgBox caixas;
         ExportaDeclaracao(Ins, QStringLiteral("200212"), QString(), false);
-        caixas.espera(QStringLiteral("Arquivo exportado com sucesso : \n\n") + escolhida
-                          + QStringLiteral("D10000000000019_12_2002.txt"),
+        caixas.espera(QStringLiteral("Arquivo exportado com sucesso : \n\n") + escolhida +
+                          QStringLiteral("D10000000000019_12_2002.txt"),
                       QStringLiteral("Aviso"));
         ExportaDeclaracao(Ins, QStringLiteral("200212"), QString(), true);
     }
@@ -626,9 +659,10 @@ void TestArquivoDeclaracao::exportaDeclaracao()
     // A declaration that is gone: the error, and no file.
     {
         RoteiroMsgBox caixas;
-        caixas.espera(QStringLiteral("Erro       :  3021\rPrograma   : Pelmora.Banco\rDescrição  : Nenhum registro atual.\r"
-                                     "HelpFile   : \rHelpContext: 0"),
-                      QStringLiteral("Erro!"));
+        caixas.espera(
+            QStringLiteral("Erro       :  3021\rPrograma   : Pelmora.Banco\rDescrição  : Nenhum registro atual.\r"
+                           "HelpFile   : \rHelpContext: 0"),
+            QStringLiteral("Erro!"));
         ExportaDeclaracao(Ins, QStringLiteral("200301"), escolhida, true);
     }
     QCOMPARE(QDir(destino.path()).entryList(QDir::Files), QStringList{QStringLiteral("D10000000000019_12_2002.txt")});
@@ -675,8 +709,8 @@ void TestArquivoDeclaracao::botoesDaLista()
     Executa(QStringLiteral("DELETE FROM DeclCamp"));
     Executa(QStringLiteral("DELETE FROM Declar"));
     QByteArray bytes = ConteudoDe(arquivo);
-    QByteArray segunda = bytes.mid(bytes.indexOf("{01"), bytes.indexOf(MarcaFinalDeclaracao.toLatin1())
-                                                            - bytes.indexOf("{01"));
+    QByteArray segunda =
+        bytes.mid(bytes.indexOf("{01"), bytes.indexOf(MarcaFinalDeclaracao.toLatin1()) - bytes.indexOf("{01"));
     segunda.replace("200212", "200211");
     bytes.insert(bytes.indexOf(MarcaFinalDeclaracao.toLatin1()), segunda);
     EscreveArquivo(arquivo, bytes);
@@ -697,11 +731,12 @@ void TestArquivoDeclaracao::botoesDaLista()
     const QByteArray antes = Paginas(pasta.banco());
     {
         RoteiroMsgBox caixas;
-        caixas.espera(TextoRecusa(QStringLiteral("Já consta declaração para esta referência.\nSe mesmo assim deseja "
-                                                 "importar a declaração, primeiramente\nexclua a declaração previamente "
-                                                 "cadastrada."),
-                                  Ins, QStringLiteral("12/2002")),
-                      QStringLiteral("Atenção"));
+        caixas.espera(
+            TextoRecusa(QStringLiteral("Já consta declaração para esta referência.\nSe mesmo assim deseja "
+                                       "importar a declaração, primeiramente\nexclua a declaração previamente "
+                                       "cadastrada."),
+                        Ins, QStringLiteral("12/2002")),
+            QStringLiteral("Atenção"));
         importar->click();
         QVERIFY(caixas.completo());
     }

@@ -62,8 +62,8 @@ QList<QVariantMap> LinhasDe(const char *tabela, const char *coluna, const QStrin
 {
     EscopoBanco b;
     QList<QVariantMap> linhas;
-    for (Registros r = b.consulta(QStringLiteral("SELECT * FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ")
-                                      + QLatin1String(coluna) + QStringLiteral(" = ? ORDER BY rowid"),
+    for (Registros r = b.consulta(QStringLiteral("SELECT * FROM ") + QLatin1String(tabela) + QStringLiteral(" WHERE ") +
+                                      QLatin1String(coluna) + QStringLiteral(" = ? ORDER BY rowid"),
                                   {documento});
          !r.eof(); r.proximo()) {
         QVariantMap linha;
@@ -78,8 +78,8 @@ QList<QVariantMap> LinhasDe(const char *tabela, const char *coluna, const QStrin
 QVariantMap SemFlagsRecalculadas(QVariantMap linha)
 {
     for (auto it = linha.begin(); it != linha.end();)
-        it = it.key().startsWith(QLatin1String("Flg_")) && it.key() != QLatin1String("Flg_valid")
-                     && it.key() != QLatin1String("Flg_gera") && it.key() != QLatin1String("Flg_natjur_cargo")
+        it = it.key().startsWith(QLatin1String("Flg_")) && it.key() != QLatin1String("Flg_valid") &&
+                     it.key() != QLatin1String("Flg_gera") && it.key() != QLatin1String("Flg_natjur_cargo")
                  ? linha.erase(it)
                  : std::next(it);
     return linha;
@@ -106,11 +106,10 @@ QVariantMap ComoImportado(QVariantMap linha, const QString &sequencial)
             *it = Windows1252::decodifica(Windows1252::codifica(TrocaAspas(it->toString())));
     for (const auto &[coluna, tabela] : codigos) {
         const QString nome = QLatin1String(coluna);
-        if (linha.contains(nome) && !linha[nome].toString().isEmpty()
-            && Conta(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(tabela.first) + QStringLiteral(" WHERE ")
-                         + QLatin1String(tabela.second) + QStringLiteral(" = ?"),
-                     {linha[nome]})
-                   == 0)
+        if (linha.contains(nome) && !linha[nome].toString().isEmpty() &&
+            Conta(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(tabela.first) + QStringLiteral(" WHERE ") +
+                      QLatin1String(tabela.second) + QStringLiteral(" = ?"),
+                  {linha[nome]}) == 0)
             linha[nome] = QString();
     }
     linha[QStringLiteral("Nu_sequencial")] = sequencial;
@@ -210,7 +209,8 @@ void TestArquivoFac::muitosSociosEForaDoCodigo()
     std::vector<RegistroFac> socios;
     for (int i = 0; i < 70; ++i)
         socios.push_back({{QStringLiteral("cpf_cgc_socio"), QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0'))},
-                          {QStringLiteral("no_socio"), QStringLiteral("Sócio número %1 com um nome bem comprido, ").arg(i).repeated(8)}});
+                          {QStringLiteral("no_socio"),
+                           QStringLiteral("Sócio número %1 com um nome bem comprido, ").arg(i).repeated(8)}});
     const QString texto = TextoArquivoFac(contribuinte, socios, {});
     QVERIFY(texto.size() > 32767);
     const LeituraFac l = LeArquivoFac(Windows1252::codifica(texto));
@@ -229,13 +229,15 @@ void TestArquivoFac::recusas_data()
     const int alterado = int(SituacaoLeituraFac::Alterado), invalida = int(SituacaoLeituraFac::LinhaInvalida);
     QTest::newRow("válido") << Quoted(v) << int(SituacaoLeituraFac::Aceito);
     QTest::newRow("vazio") << QByteArray() << int(SituacaoLeituraFac::NaoEhArquivo);
-    QTest::newRow("outra marca") << Quoted(QStringList(v).replaceInStrings(MarcaInicialFac, QStringLiteral("FAC_EXP_02")))
+    QTest::newRow("outra marca") << Quoted(
+                                        QStringList(v).replaceInStrings(MarcaInicialFac, QStringLiteral("FAC_EXP_02")))
                                  << int(SituacaoLeituraFac::NaoEhArquivo);
     QStringList item = v;
     item[2] = QStringLiteral("003Nome, com virgula");
     QTest::newRow("item alterado") << Quoted(item) << alterado;
     QStringList codigo = v;
-    codigo.back() = QStringLiteral("000  ") + QString::number(CalculaCodigoControle(v.mid(0, 5).join(QString())).toInt() + 1);
+    codigo.back() =
+        QStringLiteral("000  ") + QString::number(CalculaCodigoControle(v.mid(0, 5).join(QString())).toInt() + 1);
     QTest::newRow("código alterado") << Quoted(codigo) << alterado;
     QTest::newRow("sem linha de controle") << Quoted(v.mid(0, 5)) << alterado;
     QTest::newRow("linha depois do controle") << Quoted(v + QStringList{QStringLiteral("004x")}) << alterado;
@@ -278,14 +280,15 @@ void TestArquivoFac::exportaFAC()
     resposta = escolhida;
     {
         RoteiroMsgBox caixas;
-        caixas.espera(QStringLiteral("Arquivo exportado com sucesso : \n\n") + escolhida
-                          + QStringLiteral("F12345678909_02.txt"),
+        caixas.espera(QStringLiteral("Arquivo exportado com sucesso : \n\n") + escolhida +
+                          QStringLiteral("F12345678909_02.txt"),
                       QStringLiteral("Aviso"));
         ExportaFAC(Cpf, QStringLiteral("02"), QString(), true);
         ExportaFAC(Cpf, QStringLiteral("02"), escolhida, false); // the silent copy
     }
     QCOMPARE(perguntas, 2);
-    QCOMPARE(ConteudoDe(escolhida + QStringLiteral("F12345678909_02.txt")), ConteudoDe(QFINDTESTDATA("F12345678909_02.txt")));
+    QCOMPARE(ConteudoDe(escolhida + QStringLiteral("F12345678909_02.txt")),
+             ConteudoDe(QFINDTESTDATA("F12345678909_02.txt")));
     {
         RoteiroMsgBox caixas;
         caixas.espera(MensagemErro(QStringLiteral("0010")), QStringLiteral("Erro!"));
@@ -340,8 +343,9 @@ void TestArquivoFac::importaFAC()
     f.close();
     {
         RoteiroMsgBox caixas;
-        caixas.espera(QStringLiteral("Arquivo não é de Importação e Exportação de FAC\nou foi alterado depois de gerado."),
-                      QStringLiteral("Atenção"));
+        caixas.espera(
+            QStringLiteral("Arquivo não é de Importação e Exportação de FAC\nou foi alterado depois de gerado."),
+            QStringLiteral("Atenção"));
         ImportaFAC(arquivo, true);
     }
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 2);
@@ -350,8 +354,8 @@ void TestArquivoFac::importaFAC()
     const QString cnpj = pasta.caminho(QStringLiteral("F11222333000181.txt"));
     QFile c(cnpj);
     QVERIFY(c.open(QIODevice::WriteOnly));
-    c.write(Windows1252::codifica(TextoArquivoFac({{QStringLiteral("nu_cpf_cgc_contrib"), QStringLiteral("11222333000181")}},
-                                                  {}, {})));
+    c.write(Windows1252::codifica(
+        TextoArquivoFac({{QStringLiteral("nu_cpf_cgc_contrib"), QStringLiteral("11222333000181")}}, {}, {})));
     c.close();
     {
         RoteiroMsgBox caixas;

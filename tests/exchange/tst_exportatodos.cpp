@@ -41,10 +41,7 @@ void Cria(const QString &caminho, const QByteArray &conteudo = "x")
     f.write(conteudo);
 }
 
-QStringList Arquivos(const QString &pasta)
-{
-    return QDir(pasta).entryList(QDir::Files, QDir::Name);
-}
+QStringList Arquivos(const QString &pasta) { return QDir(pasta).entryList(QDir::Files, QDir::Name); }
 
 } // namespace
 
@@ -84,7 +81,8 @@ void TestExportaTodos::arquivosAnterioresVaoParaExportAnt()
     QCOMPARE(Arquivos(pasta.caminho(QStringLiteral("Export"))), QStringList());
     QVERIFY(QFileInfo(pasta.caminho(QStringLiteral("Export/sub"))).isDir());
     QCOMPARE(Arquivos(pasta.caminho(QStringLiteral("ExportAnt"))),
-             (QStringList{QStringLiteral("F11222333000181.txt"), QStringLiteral("antigo.txt"), QStringLiteral("outro.doc")}));
+             (QStringList{QStringLiteral("F11222333000181.txt"), QStringLiteral("antigo.txt"),
+                          QStringLiteral("outro.doc")}));
     QCOMPARE(ConteudoDe(pasta.caminho(QStringLiteral("ExportAnt/F11222333000181.txt"))), QByteArray("novo"));
 }
 
@@ -102,7 +100,8 @@ void TestExportaTodos::arquivoQueNaoSeMoveEhInformadoUmaVez()
     const ResultadoExportacaoTodos r = ExportaTodosDados({{}, [&](const QString &) { ++falhasMostradas; }});
     QCOMPARE(r.falhas.size(), 1);
     QCOMPARE(falhasMostradas, 1);
-    QVERIFY(r.falhas.front().startsWith(QStringLiteral("Ocorreu o seguinte erro durante\na recuperação dos dados.\n\n")));
+    QVERIFY(
+        r.falhas.front().startsWith(QStringLiteral("Ocorreu o seguinte erro durante\na recuperação dos dados.\n\n")));
     QVERIFY(r.falhas.front().endsWith(QStringLiteral("\n\nTodavia, a instalação continua.")));
     QCOMPARE(Arquivos(pasta.caminho(QStringLiteral("Export"))),
              (QStringList{QStringLiteral("F11222333000181.txt"), QStringLiteral("preso.txt")}));

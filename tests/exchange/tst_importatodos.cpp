@@ -180,7 +180,8 @@ void TestImportaTodos::nadaMudaQuandoFalha()
         bytes.replace("Centro", "Centr0");
         Cria(nome, bytes);
     } else if (caso == QLatin1String("repetido"))
-        QVERIFY(QFile::copy(origem + QStringLiteral("F20000000000_01.txt"), origem + QStringLiteral("F20000000000.txt")));
+        QVERIFY(
+            QFile::copy(origem + QStringLiteral("F20000000000_01.txt"), origem + QStringLiteral("F20000000000.txt")));
     else if (caso == QLatin1String("gatilho"))
         Executa(QStringLiteral("CREATE TRIGGER cheio BEFORE INSERT ON Garantido WHEN NEW.Nu_Guia_Lancamento = "
                                "'00000000001011' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
@@ -202,7 +203,8 @@ void TestImportaTodos::nadaMudaQuandoFalha()
     opcoes.apagaAntes = true;
     const ResultadoImportacaoTodos r = ImportaTodosDados(origem, opcoes, acompanha);
     falha.reset();
-    QVERIFY2(int(r.fim) == fim, qPrintable(QStringLiteral("fim %1, %2 files, %3 FAC").arg(int(r.fim)).arg(r.contagem).arg(r.facs)));
+    QVERIFY2(int(r.fim) == fim,
+             qPrintable(QStringLiteral("fim %1, %2 files, %3 FAC").arg(int(r.fim)).arg(r.contagem).arg(r.facs)));
     QVERIFY(ConteudoDe(pasta.banco()) == antes);
     QVERIFY(!QFile::exists(pasta.caminho(NomeCopiaImportacao)));
     QVERIFY(!r.aplicada());
@@ -217,8 +219,9 @@ void TestImportaTodos::nadaMudaQuandoFalha()
     } else {
         QCOMPARE(avisos.size(), 1);
         QCOMPARE(r.erro, avisos.front());
-        QVERIFY2(r.erro.startsWith(QStringLiteral("Ocorreu um erro durante a importação dos dados cadastrados !!!\r\n")),
-                 qPrintable(r.erro));
+        QVERIFY2(
+            r.erro.startsWith(QStringLiteral("Ocorreu um erro durante a importação dos dados cadastrados !!!\r\n")),
+            qPrintable(r.erro));
     }
 }
 
@@ -242,8 +245,8 @@ void TestImportaTodos::janelaDoMenu()
     const QString confirma = QStringLiteral("Será feita a importação das FAC's e das DECLARAÇÕES, para o Pelmora.!\n"
                                             "Esta operação vai apagar todos os dados lançados no pelmora.\n"
                                             "Deseja continuar ?");
-    const QString origem = QStringLiteral("A pasta de origem dos arquivos é ") + pasta.pasta()
-        + QStringLiteral("/Export .\nDeseja fazer a importação apartir desta pasta ?");
+    const QString origem = QStringLiteral("A pasta de origem dos arquivos é ") + pasta.pasta() +
+                           QStringLiteral("/Export .\nDeseja fazer a importação apartir desta pasta ?");
     const auto anterior = InstalaRespondedorSelecionaPasta([](int, const QString &) { return QString(); });
 
     for (int cancela = 0; cancela < 3; ++cancela) {
@@ -299,8 +302,7 @@ void TestImportaTodos::janelaDoMenu()
     QCOMPARE(janela.ui.cmd_Continua->text(), QStringLiteral("Continuar a Instalação >>"));
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 3);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 6);
-    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE co_atv_secundaria = '10911010111301'")),
-             1);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE co_atv_secundaria = '10911010111301'")), 1);
 }
 
 // The migration as "Continuar a Instalação" runs it: the old file kept as contribuinte<N>.md_,
@@ -366,7 +368,8 @@ void TestImportaTodos::migracaoInterrompida()
     QString motivo;
     if (naExportacao) {
         // A declaration whose file cannot be named is not exported.
-        Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao) VALUES (?, '20041A')"), {Inscricao(0)});
+        Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao) VALUES (?, '20041A')"),
+                {Inscricao(0)});
         motivo = QStringLiteral("A exportação dos dados teve 1 falha(s).");
     } else {
         Executa(QStringLiteral("CREATE TRIGGER cheio BEFORE INSERT ON SOCIO BEGIN "
@@ -387,9 +390,10 @@ void TestImportaTodos::migracaoInterrompida()
     QCOMPARE(int(AtualizaBancoDados(abertura)), int(frmAbertura::FimAtualizacao::Encerra));
     QCOMPARE(caixas.size(), 2);
     QCOMPARE(caixas.front().titulo, naExportacao ? QStringLiteral("Erro") : QStringLiteral("Atenção"));
-    QCOMPARE(caixas.back().texto, motivo + QStringLiteral("\n\nA instalação foi interrompida. Os dados da versão "
-                                                          "anterior continuam em ")
-                                      + CaminhoBanco() + QStringLiteral(" e nenhum dado foi alterado."));
+    QCOMPARE(caixas.back().texto, motivo +
+                                      QStringLiteral("\n\nA instalação foi interrompida. Os dados da versão "
+                                                     "anterior continuam em ") +
+                                      CaminhoBanco() + QStringLiteral(" e nenhum dado foi alterado."));
     QCOMPARE(caixas.back().titulo, QStringLiteral("Atenção"));
     QCOMPARE(ConteudoDe(CaminhoBanco()), antigo);
     QCOMPARE(ConteudoDe(CaminhoBancoNovo()), novo);

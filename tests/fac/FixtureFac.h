@@ -15,35 +15,116 @@
 
 #include <array>
 
-inline const QStringList ColunasContrib{
-    "Nu_cpf_cgc_contrib", "Nu_sequencial", "Nu_inscricao_estadual", "No_contribuinte", "No_fantasia",
-    "Nu_junta_comercial", "Va_capital_social", "da_inicio_ativ", "Sg_tipo_logradouro", "No_logradouro", "Ed_numero",
-    "Ed_complemento", "No_bairro", "No_distrito", "No_municipio", "Co_municipio", "sg_uf", "Co_cep", "Co_email",
-    "Nu_ddd", "Nu_tel", "Nu_fax", "Nu_alvara", "Nu_area_utilizada", "Co_qualificacao_predio", "No_endereco_corresp",
-    "No_bairro_corresp", "No_distrito_corresp", "No_municipio_corresp", "Sg_uf_corresp", "Co_cep_corresp",
-    "Co_email_corresp", "Nu_ddd_corresp", "Nu_tel_corresp", "Nu_fax_corresp", "Co_natureza_juridica",
-    "Co_regiao_fiscal", "Co_regime_enquadram", "Co_tipo_estab", "Co_regime_pagam", "Co_ativ_economica",
-    "Flg_natjur_regpag", "Flg_atveco_regpag", "Flg_natjur_tipest", "Flg_natjur_regenq", "Flg_atveco_regenq",
-    "Flg_atveco_natjur", "Flg_natjur_tippes", "Nu_cpf_cgc_contador", "Nu_crc_contador", "No_contador",
-    "No_endereco_contador", "No_bairro_contador", "No_distrito_contador", "No_municipio_contador", "Sg_uf_contador",
-    "Co_cep_contador", "Co_email_contador", "Nu_ddd_contador", "Nu_tel_contador", "Nu_fax_contador",
-    "In_livro_contador", "In_contador_empregado", "da_inicio_escrituracao", "Da_fim_escrituracao",
-    "co_condicao_contribuinte", "Co_doc_propriedade", "nu_doc_propriedade", "da_final_contr_arrend", "nu_area_total",
-    "nu_area_arrendada", "nu_area_cultivo", "nu_area_pasto", "nu_area_outro_estado", "nu_cpf_proprietario_rural",
-    "no_proprietario_rural", "co_atv_secundaria", "nu_cpf_responsavel", "no_local_responsavel", "Flg_valid",
-    "Flg_gera"};
+inline const QStringList ColunasContrib{"Nu_cpf_cgc_contrib",
+                                        "Nu_sequencial",
+                                        "Nu_inscricao_estadual",
+                                        "No_contribuinte",
+                                        "No_fantasia",
+                                        "Nu_junta_comercial",
+                                        "Va_capital_social",
+                                        "da_inicio_ativ",
+                                        "Sg_tipo_logradouro",
+                                        "No_logradouro",
+                                        "Ed_numero",
+                                        "Ed_complemento",
+                                        "No_bairro",
+                                        "No_distrito",
+                                        "No_municipio",
+                                        "Co_municipio",
+                                        "sg_uf",
+                                        "Co_cep",
+                                        "Co_email",
+                                        "Nu_ddd",
+                                        "Nu_tel",
+                                        "Nu_fax",
+                                        "Nu_alvara",
+                                        "Nu_area_utilizada",
+                                        "Co_qualificacao_predio",
+                                        "No_endereco_corresp",
+                                        "No_bairro_corresp",
+                                        "No_distrito_corresp",
+                                        "No_municipio_corresp",
+                                        "Sg_uf_corresp",
+                                        "Co_cep_corresp",
+                                        "Co_email_corresp",
+                                        "Nu_ddd_corresp",
+                                        "Nu_tel_corresp",
+                                        "Nu_fax_corresp",
+                                        "Co_natureza_juridica",
+                                        "Co_regiao_fiscal",
+                                        "Co_regime_enquadram",
+                                        "Co_tipo_estab",
+                                        "Co_regime_pagam",
+                                        "Co_ativ_economica",
+                                        "Flg_natjur_regpag",
+                                        "Flg_atveco_regpag",
+                                        "Flg_natjur_tipest",
+                                        "Flg_natjur_regenq",
+                                        "Flg_atveco_regenq",
+                                        "Flg_atveco_natjur",
+                                        "Flg_natjur_tippes",
+                                        "Nu_cpf_cgc_contador",
+                                        "Nu_crc_contador",
+                                        "No_contador",
+                                        "No_endereco_contador",
+                                        "No_bairro_contador",
+                                        "No_distrito_contador",
+                                        "No_municipio_contador",
+                                        "Sg_uf_contador",
+                                        "Co_cep_contador",
+                                        "Co_email_contador",
+                                        "Nu_ddd_contador",
+                                        "Nu_tel_contador",
+                                        "Nu_fax_contador",
+                                        "In_livro_contador",
+                                        "In_contador_empregado",
+                                        "da_inicio_escrituracao",
+                                        "Da_fim_escrituracao",
+                                        "co_condicao_contribuinte",
+                                        "Co_doc_propriedade",
+                                        "nu_doc_propriedade",
+                                        "da_final_contr_arrend",
+                                        "nu_area_total",
+                                        "nu_area_arrendada",
+                                        "nu_area_cultivo",
+                                        "nu_area_pasto",
+                                        "nu_area_outro_estado",
+                                        "nu_cpf_proprietario_rural",
+                                        "no_proprietario_rural",
+                                        "co_atv_secundaria",
+                                        "nu_cpf_responsavel",
+                                        "no_local_responsavel",
+                                        "Flg_valid",
+                                        "Flg_gera"};
 
-inline const QStringList ColunasSocio{
-    "Cpf_cgc_contribuinte", "Nu_sequencial", "Cpf_cgc_socio", "Co_cargo_socio", "Nu_rg_socio", "Sg_rg_orgao",
-    "Sg_rg_uf", "No_socio", "No_endereco_socio", "No_bairro_socio", "Co_cep_socio", "No_distrito_socio",
-    "No_municipio_socio", "Sg_uf_socio", "Nu_ddd_socio", "Nu_tel_socio", "Nu_fax_socio", "Co_email_socio",
-    "Pe_part_societaria", "Da_inicio_part_societaria", "Da_fim_part_societaria", "Flg_natjur_cargo"};
+inline const QStringList ColunasSocio{"Cpf_cgc_contribuinte",
+                                      "Nu_sequencial",
+                                      "Cpf_cgc_socio",
+                                      "Co_cargo_socio",
+                                      "Nu_rg_socio",
+                                      "Sg_rg_orgao",
+                                      "Sg_rg_uf",
+                                      "No_socio",
+                                      "No_endereco_socio",
+                                      "No_bairro_socio",
+                                      "Co_cep_socio",
+                                      "No_distrito_socio",
+                                      "No_municipio_socio",
+                                      "Sg_uf_socio",
+                                      "Nu_ddd_socio",
+                                      "Nu_tel_socio",
+                                      "Nu_fax_socio",
+                                      "Co_email_socio",
+                                      "Pe_part_societaria",
+                                      "Da_inicio_part_societaria",
+                                      "Da_fim_part_societaria",
+                                      "Flg_natjur_cargo"};
 
 inline bool ColunaSimNao(const QString &coluna) { return coluna.startsWith("Flg_") && coluna.size() > 9; }
 
 // Codes of the fixture's lookup rows.
 namespace CodigoFixture {
-inline const QString NaturezaProdutor = "40";   // totals 100 %
+inline const QString NaturezaProdutor = "40"; // totals 100 %
 inline const QString NaturezaEmpresa = "20";
 inline const QString RegimeEnquadramento = "1"; // requires an accountant
 inline const QString RegimePagamento = "001";   // allows a company as partner
@@ -84,9 +165,9 @@ struct FixtureFac {
             QVariantList valores;
             for (const QString &c : colunas)
                 valores.append(ColunaSimNao(c) || c == "Flg_natjur_cargo" ? QVariant(linha.simNao(c) ? 1 : 0)
-                                                                           : QVariant(linha.texto(c)));
-            banco.executa("INSERT INTO " + tabela + " (" + colunas.join(", ") + ") VALUES ("
-                              + QStringList(colunas.size(), "?").join(", ") + ")",
+                                                                          : QVariant(linha.texto(c)));
+            banco.executa("INSERT INTO " + tabela + " (" + colunas.join(", ") + ") VALUES (" +
+                              QStringList(colunas.size(), "?").join(", ") + ")",
                           valores);
         };
         insere("CONTRIB", ColunasContrib, fac.contrib);

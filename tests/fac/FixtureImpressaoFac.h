@@ -16,7 +16,8 @@ inline void InsereLinhaFac(const QString &tabela, const QVariantMap &valores)
         marcas << QStringLiteral("?");
         lista << it.value();
     }
-    Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, colunas.join(u','), marcas.join(u',')), lista);
+    Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, colunas.join(u','), marcas.join(u',')),
+            lista);
 }
 
 inline QVariantMap SocioImpresso(const QString &contrib, const QString &seq, const QString &chave, const QString &nome,
@@ -147,12 +148,13 @@ inline void GravaQuatro()
 inline void GravaNenhum()
 {
     QVariantMap c = ContribProdutor(Nenhum, "02");
-    for (const char *coluna : {"Nu_inscricao_estadual", "Nu_cpf_cgc_contador", "No_contador", "Nu_crc_contador",
-                               "In_livro_contador", "In_contador_empregado", "da_inicio_escrituracao",
-                               "No_endereco_contador", "No_bairro_contador", "No_municipio_contador",
-                               "Sg_uf_contador", "Co_cep_contador", "Nu_ddd_contador", "Nu_tel_contador",
-                               "co_atv_secundaria", "nu_cpf_proprietario_rural", "da_final_contr_arrend",
-                               "Va_capital_social", "Co_qualificacao_predio", "no_local_responsavel"})
+    for (const char *coluna : {"Nu_inscricao_estadual",     "Nu_cpf_cgc_contador",   "No_contador",
+                               "Nu_crc_contador",           "In_livro_contador",     "In_contador_empregado",
+                               "da_inicio_escrituracao",    "No_endereco_contador",  "No_bairro_contador",
+                               "No_municipio_contador",     "Sg_uf_contador",        "Co_cep_contador",
+                               "Nu_ddd_contador",           "Nu_tel_contador",       "co_atv_secundaria",
+                               "nu_cpf_proprietario_rural", "da_final_contr_arrend", "Va_capital_social",
+                               "Co_qualificacao_predio",    "no_local_responsavel"})
         c[coluna] = "";
     c["Co_tipo_estab"] = "9";
     c["Co_natureza_juridica"] = "99";
@@ -173,8 +175,8 @@ inline void GravaSete()
     c["co_atv_secundaria"] = "0111301";
     InsereLinhaFac("CONTRIB", c);
     for (int i = 1; i <= 7; ++i) {
-        QVariantMap s = SocioImpresso(Sete, "01", QStringLiteral("000000005%1%1").arg(i), QStringLiteral("Sócio %1").arg(i),
-                                      i == 5 ? "02" : "01");
+        QVariantMap s = SocioImpresso(Sete, "01", QStringLiteral("000000005%1%1").arg(i),
+                                      QStringLiteral("Sócio %1").arg(i), i == 5 ? "02" : "01");
         if (i == 1)
             s["No_endereco_socio"] = QString(70, u'A') + QString(29, u'B') + QStringLiteral("C");
         InsereLinhaFac("SOCIO", s);

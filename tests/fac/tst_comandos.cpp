@@ -54,8 +54,9 @@ public:
 QString marca(const FixtureFac &f, const char *coluna)
 {
     EscopoBanco b;
-    return b.consulta(QString("SELECT %1 FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?").arg(coluna),
-                      {f.chave(), f.sequencial()})
+    return b
+        .consulta(QString("SELECT %1 FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?").arg(coluna),
+                  {f.chave(), f.sequencial()})
         .texto(0);
 }
 
@@ -342,8 +343,8 @@ private slots:
         ConsultasFixas consultas;
         {
             RoteiroMsgBox roteiro;
-            roteiro.espera("O campo CPF do proprietário tem 14 caracteres, e o arquivo da FAC só comporta 11." + LF
-                               + "Corrija-o antes de gerar o arquivo.",
+            roteiro.espera("O campo CPF do proprietário tem 14 caracteres, e o arquivo da FAC só comporta 11." + LF +
+                               "Corrija-o antes de gerar o arquivo.",
                            "Atenção", vbOK, vbOKOnly);
             cmdGerarDisquete_Click(lista, consultas);
         }
@@ -362,8 +363,8 @@ private slots:
         ConsultasFixas consultas;
         {
             RoteiroMsgBox roteiro;
-            roteiro.espera("O CPF/CNPJ ou o sequencial desta FAC não forma um nome de arquivo válido." + LF
-                               + "O arquivo não foi gerado.",
+            roteiro.espera("O CPF/CNPJ ou o sequencial desta FAC não forma um nome de arquivo válido." + LF +
+                               "O arquivo não foi gerado.",
                            "Atenção");
             cmdGerarDisquete_Click(lista, consultas);
         }
@@ -371,6 +372,7 @@ private slots:
     }
 
     // Full, protected or missing destinations: no file, no partial file, nothing marked.
+    // clang-format off
     void destinoQueFalha_data()
     {
         QTest::addColumn<int>("etapa");
@@ -382,6 +384,7 @@ private slots:
         QTest::newRow("protegido") << int(EtapaArquivo::Abertura) << EROFS << Protegido << "";
         QTest::newRow("sem disco") << int(EtapaArquivo::Abertura) << ENOMEDIUM << SemDisco << "";
     }
+    // clang-format on
     void destinoQueFalha()
     {
         QFETCH(int, etapa);
@@ -457,7 +460,8 @@ private slots:
             dialogo->findChild<QPushButton *>("cmdConfirma")->click();
         });
         QCOMPARE(PerguntaPastaFac(nullptr), PastaPadraoDestino());
-        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->findChild<QPushButton *>("cmdCancela")->click(); });
+        QTimer::singleShot(0,
+                           [] { QApplication::activeModalWidget()->findChild<QPushButton *>("cmdCancela")->click(); });
         QCOMPARE(PerguntaPastaFac(nullptr), QString());
     }
 };

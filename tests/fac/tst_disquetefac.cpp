@@ -99,6 +99,7 @@ private slots:
         QCOMPARE(controle.mid(2).trimmed(), codigo);
     }
 
+    // clang-format off
     void campos_data()
     {
         QTest::addColumn<QString>("coluna");
@@ -121,6 +122,7 @@ private slots:
         QTest::newRow("245 atividades cheias") << "co_atv_secundaria" << QString(245, 'A') << 8 << 247 << "A ";
         QTest::newRow("AÇÃO") << "No_contribuinte" << "AÇÃO" << 0 << 42 << "AÇÃO ";
     }
+    // clang-format on
     void campos()
     {
         QFETCH(QString, coluna);
@@ -135,6 +137,7 @@ private slots:
         QCOMPARE(c.registros[registro].mid(posicao - 1, esperado.size()), esperado);
     }
 
+    // clang-format off
     void pessoaDoSocio_data()
     {
         QTest::addColumn<QString>("chave");
@@ -143,6 +146,7 @@ private slots:
         QTest::newRow("CPF") << "52998224725" << "1";
         QTest::newRow("CNPJ") << "11444777000161" << "2";
     }
+    // clang-format on
     void pessoaDoSocio()
     {
         QFETCH(QString, chave);
@@ -154,6 +158,7 @@ private slots:
     }
 
     // A value wider than its place is refused by name, and nothing is built.
+    // clang-format off
     void larguraRecusada_data()
     {
         QTest::addColumn<QString>("coluna");
@@ -172,6 +177,7 @@ private slots:
             << "O campo Atividades secundárias tem 252 caracteres, e o arquivo da FAC só comporta 245.\n"
                "Corrija-o antes de gerar o arquivo.";
     }
+    // clang-format on
     void larguraRecusada()
     {
         QFETCH(QString, coluna);
@@ -199,8 +205,8 @@ private slots:
         FixtureFac f = FacCnpj();
         f.socios.clear();
         for (int i = 0; i < 70; ++i)
-            f.socios.append(SocioCompleto(QString::number(52998224700LL + i), "Sócio", CodigoFixture::CargoSocio,
-                                          "00100"));
+            f.socios.append(
+                SocioCompleto(QString::number(52998224700LL + i), "Sócio", CodigoFixture::CargoSocio, "00100"));
         const ConteudoDisqueteFac c = MontaDisqueteFac(f.lida());
         QCOMPARE(c.registros.size(), 10 + 2 * 70);
         const QString antes = c.registros.mid(0, c.registros.size() - 1).join(QString());
@@ -208,6 +214,7 @@ private slots:
         QCOMPARE(c.registros.last().mid(2).trimmed(), CalculaCodigoControle(antes));
     }
 
+    // clang-format off
     void nome_data()
     {
         QTest::addColumn<QString>("chave");
@@ -221,6 +228,7 @@ private slots:
         QTest::newRow("sequencial de um") << "12345678909" << "1" << "";
         QTest::newRow("sequencial com ponto") << "12345678909" << ".." << "";
     }
+    // clang-format on
     void nome()
     {
         QFETCH(QString, chave);

@@ -82,13 +82,19 @@ QString transcricaoChamadas(const QList<ChamadaModeloFac> &chamadas)
     return t;
 }
 
-QString chaveDe(const QString &fixture) { return fixture == QLatin1String("quatro") ? Quatro : fixture == QLatin1String("nenhum") ? Nenhum : Sete; }
-QString seqDe(const QString &fixture) { return fixture == QLatin1String("nenhum") ? QStringLiteral("02") : QStringLiteral("01"); }
+QString chaveDe(const QString &fixture)
+{
+    return fixture == QLatin1String("quatro") ? Quatro : fixture == QLatin1String("nenhum") ? Nenhum : Sete;
+}
+QString seqDe(const QString &fixture)
+{
+    return fixture == QLatin1String("nenhum") ? QStringLiteral("02") : QStringLiteral("01");
+}
 
 QString tipoTexto(TipoPaginaFac t)
 {
-    static const char *const nomes[] = {"Inicio", "Socios", "SocioProdutor", "SocioFim", "ProdutorFim", "Fim",
-                                        "FimProdutor"};
+    static const char *const nomes[] = {"Inicio",      "Socios", "SocioProdutor", "SocioFim",
+                                        "ProdutorFim", "Fim",    "FimProdutor"};
     return QString::fromLatin1(nomes[int(t)]);
 }
 
@@ -96,8 +102,8 @@ QString sequenciaTexto(const std::vector<PaginaFac> &paginas)
 {
     QStringList l;
     for (const PaginaFac &p : paginas)
-        l << QStringLiteral("%1:%2").arg(p.numero).arg(tipoTexto(p.tipo))
-                 + (p.primeiro >= 0 ? QStringLiteral("(%1-%2)").arg(p.primeiro + 1).arg(p.ultimo + 1) : QString());
+        l << QStringLiteral("%1:%2").arg(p.numero).arg(tipoTexto(p.tipo)) +
+                 (p.primeiro >= 0 ? QStringLiteral("(%1-%2)").arg(p.primeiro + 1).arg(p.ultimo + 1) : QString());
     return l.join(u' ');
 }
 }
@@ -156,7 +162,8 @@ void tst_ImpressaoFac::regras_data()
     QTest::addColumn<QString>("obtido");
     QTest::addColumn<QString>("esperado");
     QTest::newRow("solicitação vazia") << TextoSolicitacaoFac(QStringLiteral("   ")) << QStringLiteral("INCLUSÃO");
-    QTest::newRow("solicitação") << TextoSolicitacaoFac(QStringLiteral("12345678901231")) << QStringLiteral("ALTERAÇÃO");
+    QTest::newRow("solicitação") << TextoSolicitacaoFac(QStringLiteral("12345678901231"))
+                                 << QStringLiteral("ALTERAÇÃO");
     QTest::newRow("cep") << TextoCepFac(QStringLiteral("78000123")) << QStringLiteral("78000-123");
     QTest::newRow("cep vazio") << TextoCepFac(QString()) << QStringLiteral("-");
     QTest::newRow("prédio 1") << TextoPredioFac(QStringLiteral("1")) << QStringLiteral("PRÓPRIO");
@@ -172,7 +179,8 @@ void tst_ImpressaoFac::regras_data()
     QTest::newRow("atividade") << TextoAtividadeFac(QStringLiteral("1234567"), QStringLiteral("D"))
                                << QStringLiteral("12.345/6-7  D");
     QTest::newRow("atividade vazia") << TextoAtividadeFac(QString(), QStringLiteral("D")) << QString();
-    QTest::newRow("código e descrição") << TextoCodigoDescricao(QStringLiteral("99"), QString()) << QStringLiteral("99  ");
+    QTest::newRow("código e descrição") << TextoCodigoDescricao(QStringLiteral("99"), QString())
+                                        << QStringLiteral("99  ");
     QTest::newRow("sim") << TextoSimNaoFac(QStringLiteral("S")) << QStringLiteral("SIM");
     QTest::newRow("não minúsculo") << TextoSimNaoFac(QStringLiteral("s")) << QStringLiteral("NÃO");
     QTest::newRow("página 1") << TextoPaginaFac(1) << QStringLiteral("001");
@@ -193,7 +201,8 @@ void tst_ImpressaoFac::regras_data()
     QTest::newRow("condição 08") << TextoCondicaoFac(QStringLiteral("08")) << QStringLiteral("Ocupante");
     QTest::newRow("condição 09") << TextoCondicaoFac(QStringLiteral("09")) << QString();
     QTest::newRow("condição 2") << TextoCondicaoFac(QStringLiteral("2")) << QString();
-    QTest::newRow("local") << TextoLocalFac(QStringLiteral("Pelmora"), QDate(2003, 2, 1)) << QStringLiteral("Pelmora, 01/02/2003");
+    QTest::newRow("local") << TextoLocalFac(QStringLiteral("Pelmora"), QDate(2003, 2, 1))
+                           << QStringLiteral("Pelmora, 01/02/2003");
     QTest::newRow("local vazio") << TextoLocalFac(QString(), QDate(2003, 2, 1)) << QStringLiteral(", 01/02/2003");
 }
 
@@ -204,6 +213,7 @@ void tst_ImpressaoFac::regras()
     QCOMPARE(obtido, esperado);
 }
 
+// clang-format off
 void tst_ImpressaoFac::hectares_data()
 {
     QTest::addColumn<QString>("armazenado");
@@ -220,6 +230,7 @@ void tst_ImpressaoFac::hectares_data()
     QTest::newRow("vazio") << "" << "";
     QTest::newRow("texto") << "abc" << "";
 }
+// clang-format on
 
 void tst_ImpressaoFac::hectares()
 {
@@ -312,6 +323,7 @@ void tst_ImpressaoFac::golden()
     }
 }
 
+// clang-format off
 void tst_ImpressaoFac::responsavel_data()
 {
     QTest::addColumn<QString>("cpf");
@@ -326,6 +338,7 @@ void tst_ImpressaoFac::responsavel_data()
     QTest::newRow("cargo sem linha") << Quatro << "01" << "12345678" << "" << "";
     QTest::newRow("vazios") << Nenhum << "02" << "-" << "" << "";
 }
+// clang-format on
 
 void tst_ImpressaoFac::responsavel()
 {
@@ -420,10 +433,12 @@ void tst_ImpressaoFac::consultasComAspasSaoDados()
     rel.AdicionaContrib(Quatro, QStringLiteral("01"));
     QCOMPARE(rel.pagina().texto(QStringLiteral("lblRazaoSocial")), QStringLiteral("D'Ávila \"Fazendas\""));
     QCOMPARE(rel.pagina().texto(QStringLiteral("lblTipoLogradouro")), QString());
-    const ChamadaModeloFac c = ChamadaModeloPaginaFac({TipoPaginaFac::Fim, 3}, Quatro, QStringLiteral("01"), Registros());
+    const ChamadaModeloFac c =
+        ChamadaModeloPaginaFac({TipoPaginaFac::Fim, 3}, Quatro, QStringLiteral("01"), Registros());
     QCOMPARE(c.formulas[2], QStringLiteral("fmlNomeResponsavel= 'O'Hara'"));
 }
 
+// clang-format off
 void tst_ImpressaoFac::recusas_data()
 {
     QTest::addColumn<QString>("cpf");
@@ -435,6 +450,7 @@ void tst_ImpressaoFac::recusas_data()
     // The mark is asked first.
     QTest::newRow("cnpj não consistido") << "11222333000181" << "N" << MsgFacNaoConsistida;
 }
+// clang-format on
 
 void tst_ImpressaoFac::recusas()
 {
@@ -500,7 +516,8 @@ void tst_ImpressaoFac::erroNumaPaginaParaTudo()
         if (modo == 1) {
             QCOMPARE(gravador.paginas().size(), 1);
             QCOMPARE(caixas[0].texto, MensagemErro(QString::number(ErroPendente::atual().numero)));
-            QVERIFY2(caixas[0].texto.contains(QStringLiteral("CARGOSOC"), Qt::CaseInsensitive), qPrintable(caixas[0].texto));
+            QVERIFY2(caixas[0].texto.contains(QStringLiteral("CARGOSOC"), Qt::CaseInsensitive),
+                     qPrintable(caixas[0].texto));
         } else {
             QCOMPARE(caixas[0].texto, MensagemErro(QStringLiteral("20545")));
             QCOMPARE(impressos, QStringList{QStringLiteral("FacInicio.rpt")});
@@ -523,36 +540,54 @@ void tst_ImpressaoFac::pdfTemOsValoresDeCadaBloco()
     }
     QVERIFY(DesenhoFac::EmblemaFac().save(m_pasta->caminho(DesenhoFac::ArquivoEmblemaFac)));
     for (int modo : {1, 2}) {
-    const QString pdf = QDir(pasta).filePath(QStringLiteral("fac_quatro_modo%1.pdf").arg(modo));
-    Globais::tp_impressao = modo;
-    RoteiroEscolhas escolhas;
-    escolhas.esperaImpressora(pdf);
-    cmdImprimir_Click(0, Quatro, QStringLiteral("01"));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished());
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
-    QCOMPARE(texto.count(u'\f'), 4);
-    const QStringList paginas = texto.split(u'\f');
-    const QList<QStringList> esperados = {
-        {"BLOCO 1 - SOLICITAÇÃO CADASTRAL", "ALTERAÇÃO", "123.456.789-09", "11 Produtor Rural Pessoa Física",
-         "Estrada do Capão", "78000-000", "PRÓPRIO", "500,00", "Rua Principal, 100", "78000-100", "1 Matriz",
-         "12.345,67", "01/03/2019", "01.512/0-1 Criação de bovinos para corte", "529.982.247-25", "Maria Contábil",
-         "SIM", "NÃO", "12345678901231", "PÁGINA :", "001", "004.7.B"},
-        {"BLOCO 7 - PRINCIPAIS RESPONSÁVEIS", "11.222.333/0001-81", "1234567-8", "390.533.447-05",
-         "Agropecuária Parceira Ltda", "025,00 %", "31/12/2024", "77", "002"},
-        {"Maria Contábil", "100,00 %", "BLOCO 8 - DADOS ADICIONAIS DO PRODUTOR RURAL", "Arrendatário", "01/02/2003",
-         "Contrato de Arrendamento", "CA-2003/17", "1.5", "3.45", ".05", "0111301 Cultivo de arroz;", "003"},
-        {"BLOCO 9 - CROQUIS", "Propriedade", "Via de Acesso", "BLOCO 10 - DECLARAÇÃO DO RESPONSÁVEL",
-         "Pelmora, 12/12/2026", "Contador", "BLOCO 11 - PARA USO DA REPARTIÇÃO FAZENDÁRIA", "DEFERIMENTO", "004"},
-    };
-    for (int i = 0; i < esperados.size(); ++i) {
-        // pdftotext keeps runs of blanks only as layout: compare with single blanks.
-        const QString pagina = paginas[i].simplified();
-        for (const QString &valor : esperados[i])
-            QVERIFY2(pagina.contains(valor),
-                     qPrintable(QStringLiteral("modo %1, página %2 sem \"%3\"").arg(modo).arg(i + 1).arg(valor)));
-    }
+        const QString pdf = QDir(pasta).filePath(QStringLiteral("fac_quatro_modo%1.pdf").arg(modo));
+        Globais::tp_impressao = modo;
+        RoteiroEscolhas escolhas;
+        escolhas.esperaImpressora(pdf);
+        cmdImprimir_Click(0, Quatro, QStringLiteral("01"));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished());
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(texto.count(u'\f'), 4);
+        const QStringList paginas = texto.split(u'\f');
+        const QList<QStringList> esperados = {
+            {"BLOCO 1 - SOLICITAÇÃO CADASTRAL",
+             "ALTERAÇÃO",
+             "123.456.789-09",
+             "11 Produtor Rural Pessoa Física",
+             "Estrada do Capão",
+             "78000-000",
+             "PRÓPRIO",
+             "500,00",
+             "Rua Principal, 100",
+             "78000-100",
+             "1 Matriz",
+             "12.345,67",
+             "01/03/2019",
+             "01.512/0-1 Criação de bovinos para corte",
+             "529.982.247-25",
+             "Maria Contábil",
+             "SIM",
+             "NÃO",
+             "12345678901231",
+             "PÁGINA :",
+             "001",
+             "004.7.B"},
+            {"BLOCO 7 - PRINCIPAIS RESPONSÁVEIS", "11.222.333/0001-81", "1234567-8", "390.533.447-05",
+             "Agropecuária Parceira Ltda", "025,00 %", "31/12/2024", "77", "002"},
+            {"Maria Contábil", "100,00 %", "BLOCO 8 - DADOS ADICIONAIS DO PRODUTOR RURAL", "Arrendatário", "01/02/2003",
+             "Contrato de Arrendamento", "CA-2003/17", "1.5", "3.45", ".05", "0111301 Cultivo de arroz;", "003"},
+            {"BLOCO 9 - CROQUIS", "Propriedade", "Via de Acesso", "BLOCO 10 - DECLARAÇÃO DO RESPONSÁVEL",
+             "Pelmora, 12/12/2026", "Contador", "BLOCO 11 - PARA USO DA REPARTIÇÃO FAZENDÁRIA", "DEFERIMENTO", "004"},
+        };
+        for (int i = 0; i < esperados.size(); ++i) {
+            // pdftotext keeps runs of blanks only as layout: compare with single blanks.
+            const QString pagina = paginas[i].simplified();
+            for (const QString &valor : esperados[i])
+                QVERIFY2(pagina.contains(valor),
+                         qPrintable(QStringLiteral("modo %1, página %2 sem \"%3\"").arg(modo).arg(i + 1).arg(valor)));
+        }
     }
 }
 

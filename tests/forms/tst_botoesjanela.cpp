@@ -17,17 +17,18 @@ void TstBotoesJanela::teclas_data()
 {
     QTest::addColumn<bool>("comPadrao");
     QTest::addColumn<bool>("comCancelar");
-    QTest::addColumn<QString>("foco");    // "caixa" or "outro" (a button that is neither)
+    QTest::addColumn<QString>("foco"); // "caixa" or "outro" (a button that is neither)
     QTest::addColumn<int>("tecla");
     QTest::addColumn<QString>("pressionado"); // "" none
     QTest::addColumn<bool>("fechada");
 
-    QTest::newRow("Enter in a box, default button") << true << false << "caixa" << int(Qt::Key_Return) << "padrao" << false;
+    QTest::newRow("Enter in a box, default button")
+        << true << false << "caixa" << int(Qt::Key_Return) << "padrao" << false;
     QTest::newRow("Enter in a box, no default") << false << false << "caixa" << int(Qt::Key_Return) << "" << false;
     QTest::newRow("Enter on a focused button") << true << false << "outro" << int(Qt::Key_Enter) << "outro" << false;
     QTest::newRow("Esc with a cancel button") << false << true << "caixa" << int(Qt::Key_Escape) << "cancelar" << false;
-    QTest::newRow("Esc without one leaves the dialog open") << false << false << "caixa" << int(Qt::Key_Escape) << ""
-                                                            << false;
+    QTest::newRow("Esc without one leaves the dialog open")
+        << false << false << "caixa" << int(Qt::Key_Escape) << "" << false;
 }
 
 void TstBotoesJanela::teclas()

@@ -12,8 +12,8 @@ static void filtroDecimal(int &tecla, const CaixaTexto &caixa)
 {
     if (tecla == 8)
         return;
-    const QString permitidos = caixa.text().contains(QLatin1Char(','))
-        ? QStringLiteral("0123456789") : QStringLiteral("0123456789,");
+    const QString permitidos =
+        caixa.text().contains(QLatin1Char(',')) ? QStringLiteral("0123456789") : QStringLiteral("0123456789,");
     if (!permitidos.contains(QChar(tecla)))
         tecla = 0;
 }
@@ -43,6 +43,7 @@ void TstFiltros::prepara(CaixaTexto &caixa, QList<int> *vistas)
     });
 }
 
+// clang-format off
 void TstFiltros::typedKeys_data()
 {
     QTest::addColumn<QString>("inicial");
@@ -53,6 +54,7 @@ void TstFiltros::typedKeys_data()
     QTest::newRow("second comma discarded") << "12,3" << ",4" << "12,34";
     QTest::newRow("letters discarded") << "" << "a1b" << "1";
 }
+// clang-format on
 
 void TstFiltros::typedKeys()
 {
@@ -85,6 +87,7 @@ void TstFiltros::pasteByShortcutIsAKey()
     QCOMPARE(vistas, (QList<int>{13, 27}));
 }
 
+// clang-format off
 void TstFiltros::pasteFromMenuAndShiftInsertFiltered_data()
 {
     QTest::addColumn<QString>("inicial");
@@ -94,6 +97,7 @@ void TstFiltros::pasteFromMenuAndShiftInsertFiltered_data()
     QTest::newRow("one comma kept") << "" << "1,2,3" << "1,23";
     QTest::newRow("comma refused after one") << "4,5" << ",6" << "4,56";
 }
+// clang-format on
 
 void TstFiltros::pasteFromMenuAndShiftInsertFiltered()
 {

@@ -177,7 +177,8 @@ void TstFoco::tabAccessKeyLeavesFirst_data()
     QTest::newRow("access key, accepted") << int(Qt::Key_E) << int(Qt::AltModifier) << false << aceita << 1;
     QTest::newRow("access key, refused") << int(Qt::Key_E) << int(Qt::AltModifier) << true << QStringList{"leave"} << 0;
     QTest::newRow("Ctrl+Tab, accepted") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << false << aceita << 1;
-    QTest::newRow("Ctrl+Tab, refused") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << true << QStringList{"leave"} << 0;
+    QTest::newRow("Ctrl+Tab, refused") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << true << QStringList{"leave"}
+                                       << 0;
 }
 
 // The keys that change the tab take the focus to the tab strip as a click does.
@@ -268,8 +269,10 @@ void TstFoco::switchingChildWindowsIsNotLeaving()
     auto *l = new QVBoxLayout(segunda);
     l->addWidget(outroBotao);
     l->addWidget(outroCampo);
-    connect(outroCampo, &CaixaTexto::GotFocus, primeira, [primeira] { primeira->log << QStringLiteral("enter second"); });
-    connect(outroCampo, &CaixaTexto::LostFocus, primeira, [primeira] { primeira->log << QStringLiteral("leave second"); });
+    connect(outroCampo, &CaixaTexto::GotFocus, primeira,
+            [primeira] { primeira->log << QStringLiteral("enter second"); });
+    connect(outroCampo, &CaixaTexto::LostFocus, primeira,
+            [primeira] { primeira->log << QStringLiteral("leave second"); });
     area.addSubWindow(primeira);
     area.addSubWindow(segunda);
     QVERIFY(ativa(area));

@@ -100,12 +100,17 @@ void TstGrades::init()
     QFile::remove(caminho);
     DefinePastaPrograma(m_pasta.path());
     abre(ConexaoOutra, caminho);
-    QVERIFY(executa(ConexaoOutra, QStringLiteral("CREATE TABLE MUNICIPIO (co_municipio TEXT NOT NULL, no_municipio TEXT NOT NULL, sg_uf TEXT NOT NULL) STRICT")));
-    QVERIFY(executa(ConexaoOutra, QStringLiteral("CREATE TABLE INDICE (da_indice TEXT NOT NULL PRIMARY KEY, va_indice REAL NOT NULL DEFAULT 0, tx_indice REAL NOT NULL DEFAULT 0) STRICT")));
-    const QList<QStringList> municipios{{"0001", "Vila Alta", "QX"}, {"0002", "Campo Belo", "QX"}, {"0003", "Serra", "QY"}};
+    QVERIFY(executa(ConexaoOutra, QStringLiteral("CREATE TABLE MUNICIPIO (co_municipio TEXT NOT NULL, no_municipio "
+                                                 "TEXT NOT NULL, sg_uf TEXT NOT NULL) STRICT")));
+    QVERIFY(
+        executa(ConexaoOutra, QStringLiteral("CREATE TABLE INDICE (da_indice TEXT NOT NULL PRIMARY KEY, va_indice REAL "
+                                             "NOT NULL DEFAULT 0, tx_indice REAL NOT NULL DEFAULT 0) STRICT")));
+    const QList<QStringList> municipios{
+        {"0001", "Vila Alta", "QX"}, {"0002", "Campo Belo", "QX"}, {"0003", "Serra", "QY"}};
     for (const QStringList &m : municipios)
         QVERIFY(executa(ConexaoOutra, QStringLiteral("INSERT INTO MUNICIPIO VALUES (?, ?, ?)"), {m[0], m[1], m[2]}));
-    QVERIFY(executa(ConexaoOutra, QStringLiteral("INSERT INTO INDICE VALUES ('200101', 1.5, 0.1), ('200102', 2.5, 0.2)")));
+    QVERIFY(
+        executa(ConexaoOutra, QStringLiteral("INSERT INTO INDICE VALUES ('200101', 1.5, 0.1), ('200102', 2.5, 0.2)")));
 }
 
 void TstGrades::cleanup()
@@ -203,7 +208,7 @@ void TstGrades::digita(GradeTabela *g, int linha, int coluna, const QString &tex
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, texto);
     QTest::keyClick(editor, Qt::Key_Return); // commits, stays in the row
-    QCoreApplication::processEvents();        // the delegate commits on the next loop pass
+    QCoreApplication::processEvents();       // the delegate commits on the next loop pass
 }
 
 void TstGrades::saveThroughAnotherConnectionWhileGridsAreOpen()
@@ -258,6 +263,7 @@ void TstGrades::newRowLineAddsRow()
     QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5", "200103=5"}));
 }
 
+// clang-format off
 void TstGrades::numbersWithDecimalComma_data()
 {
     QTest::addColumn<QString>("digitado");
@@ -272,6 +278,7 @@ void TstGrades::numbersWithDecimalComma_data()
     QTest::newRow("huge value, as the files write it") << "123.456.789.012.345.680.000" << "200101=123456789012345680000"
                                                        << "123456789012346000000";
 }
+// clang-format on
 
 // Numbers are typed and shown with the decimal comma, whatever the machine's settings.
 void TstGrades::numbersWithDecimalComma()
@@ -420,8 +427,9 @@ void TstGrades::deleteOfSeveralRowsIsAllOrNothing()
 {
     Janela w;
     QVERIFY(prepara(w));
-    QVERIFY(executa(ConexaoOutra, QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON INDICE "
-                                                 "WHEN old.da_indice = '200101' BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
+    QVERIFY(executa(ConexaoOutra,
+                    QStringLiteral("CREATE TRIGGER recusa BEFORE DELETE ON INDICE "
+                                   "WHEN old.da_indice = '200101' BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
     QList<int> erros;
     connect(w.grade, &GradeTabela::Error, w.grade, [&](int numero, const QString &, int &resposta) {
         erros << numero;
@@ -517,7 +525,8 @@ QTEST_MAIN(TstGrades)
 // refresh keeps the current cell.
 void TstGrades::columnFormatsChangeAndRefresh()
 {
-    QVERIFY(executa(ConexaoOutra, QStringLiteral("UPDATE INDICE SET va_indice = 1234567.891 WHERE da_indice = '200101'")));
+    QVERIFY(
+        executa(ConexaoOutra, QStringLiteral("UPDATE INDICE SET va_indice = 1234567.891 WHERE da_indice = '200101'")));
     Janela w;
     QVERIFY(prepara(w));
     GradeTabela *g = w.grade;

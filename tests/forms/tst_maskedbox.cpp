@@ -26,6 +26,7 @@ private slots:
     void editsOutsideTheMaskAreReadBack();
 };
 
+// clang-format off
 void TstMaskEdBox::setMaskWithText_data()
 {
     QTest::addColumn<QString>("texto");
@@ -44,6 +45,7 @@ void TstMaskEdBox::setMaskWithText_data()
     QTest::newRow("misfit feeds from left") << "1a/02/2020" << "##/##/####" << "10/22/020_";
     QTest::newRow("partly typed date by position") << "1_/2_/2020" << "##/##/####" << "1_/2_/2020";
 }
+// clang-format on
 
 void TstMaskEdBox::setMaskWithText()
 {
@@ -61,6 +63,7 @@ void TstMaskEdBox::setMaskWithText()
     QCOMPARE(outra.TextoCompleto(), completo);
 }
 
+// clang-format off
 void TstMaskEdBox::readingKinds_data()
 {
     QTest::addColumn<QString>("mascara");
@@ -73,6 +76,7 @@ void TstMaskEdBox::readingKinds_data()
     QTest::newRow("empty number") << "######" << "" << "______" << "";
     QTest::newRow("crc letter") << "?" << "a" << "a" << "a";
 }
+// clang-format on
 
 void TstMaskEdBox::readingKinds()
 {
@@ -104,6 +108,7 @@ void TstMaskEdBox::promptChange()
     QCOMPARE(caixa.TextoDigitado(), QStringLiteral("12345678901"));
 }
 
+// clang-format off
 void TstMaskEdBox::placeholders_data()
 {
     QTest::addColumn<QString>("mascara");
@@ -116,6 +121,7 @@ void TstMaskEdBox::placeholders_data()
     QTest::newRow("typed literal steps over") << "##/##/####" << "1/2/2020" << "1_/2_/2020";
     QTest::newRow("full mask ignores more") << "##" << "123" << "12";
 }
+// clang-format on
 
 void TstMaskEdBox::placeholders()
 {
@@ -147,6 +153,7 @@ void TstMaskEdBox::typingSkipsLiteralsAndBackspaceClears()
     QCOMPARE(caixa.text(), QStringLiteral("34"));
 }
 
+// clang-format off
 void TstMaskEdBox::typingOverSelection_data()
 {
     QTest::addColumn<QString>("tecla");
@@ -154,6 +161,7 @@ void TstMaskEdBox::typingOverSelection_data()
     QTest::newRow("a digit replaces the selection") << "3" << "3_/__/____";
     QTest::newRow("a refused key keeps it") << "a" << "01/02/2020";
 }
+// clang-format on
 
 void TstMaskEdBox::typingOverSelection()
 {

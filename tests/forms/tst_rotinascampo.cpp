@@ -37,7 +37,11 @@ struct Janela : QWidget {
         QApplication::setActiveWindow(this);
     }
     bool pronta() { return QTest::qWaitForWindowActive(this); }
-    void focoFora() { outra->setFocus(); QCoreApplication::processEvents(); }
+    void focoFora()
+    {
+        outra->setFocus();
+        QCoreApplication::processEvents();
+    }
 };
 }
 
@@ -69,6 +73,7 @@ private:
     void criaBanco(QTemporaryDir &pasta);
 };
 
+// clang-format off
 void TstRotinasCampo::validaData_data()
 {
     QTest::addColumn<QString>("digitado");
@@ -90,6 +95,7 @@ void TstRotinasCampo::validaData_data()
     QTest::newRow("tomorrow allowed") << "16/06/2024" << true << "16/06/2024" << "" << "";
     QTest::newRow("today accepted") << "15/06/2024" << false << "15/06/2024" << "" << "";
 }
+// clang-format on
 
 void TstRotinasCampo::validaData()
 {
@@ -111,6 +117,7 @@ void TstRotinasCampo::validaData()
     QCOMPARE(w.caixa->hasFocus(), !mensagem.isEmpty());
 }
 
+// clang-format off
 void TstRotinasCampo::validaPeriodo_data()
 {
     QTest::addColumn<QString>("inicio");
@@ -124,6 +131,7 @@ void TstRotinasCampo::validaPeriodo_data()
     QTest::newRow("end not a date") << "10/10/2020" << "31/11/2020" << DataVazia << MsgDataInvalida;
     QTest::newRow("end in the future") << "10/10/2020" << "01/01/2030" << DataVazia << MsgDataFutura;
 }
+// clang-format on
 
 void TstRotinasCampo::validaPeriodo()
 {
@@ -144,6 +152,7 @@ void TstRotinasCampo::validaPeriodo()
     QCOMPARE(w.caixa->hasFocus(), !mensagem.isEmpty());
 }
 
+// clang-format off
 void TstRotinasCampo::enteringIdentificationBox_data()
 {
     QTest::addColumn<QString>("mostrado");
@@ -153,6 +162,7 @@ void TstRotinasCampo::enteringIdentificationBox_data()
     QTest::newRow("cpe") << "1234567-8" << "12345678______";
     QTest::newRow("empty") << "" << "______________";
 }
+// clang-format on
 
 void TstRotinasCampo::enteringIdentificationBox()
 {
@@ -169,6 +179,7 @@ void TstRotinasCampo::enteringIdentificationBox()
     QVERIFY(w.caixa->hasFocus());
 }
 
+// clang-format off
 void TstRotinasCampo::leavingIdentificationBox_data()
 {
     QTest::addColumn<QString>("digitado");
@@ -185,6 +196,7 @@ void TstRotinasCampo::leavingIdentificationBox_data()
     QTest::newRow("cpe refused without flag") << "12345679" << false << "______________" << m << MsgCpfCnpjInvalido;
     QTest::newRow("empty") << "" << false << "______________" << m << "";
 }
+// clang-format on
 
 void TstRotinasCampo::leavingIdentificationBox()
 {
@@ -222,6 +234,7 @@ void TstRotinasCampo::desformataCampoFromEitherState()
     QCOMPARE(caixa.text(), QStringLiteral("12345678901___"));
 }
 
+// clang-format off
 void TstRotinasCampo::cepLength_data()
 {
     QTest::addColumn<QString>("digitado");
@@ -231,6 +244,7 @@ void TstRotinasCampo::cepLength_data()
     QTest::newRow("eight digits") << "70040910" << "70040910" << false;
     QTest::newRow("empty") << "" << "" << false;
 }
+// clang-format on
 
 void TstRotinasCampo::cepLength()
 {
@@ -331,7 +345,8 @@ void TstRotinasCampo::criaBanco(QTemporaryDir &pasta)
         QVERIFY(bd.open());
         QSqlQuery q(bd);
         QVERIFY(q.exec(QStringLiteral("CREATE TABLE Operacao (Co_Operacao TEXT NOT NULL, De_Operacao TEXT NOT NULL)")));
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO Operacao VALUES ('T001', '  Entradas '), ('T002', 'Saídas'), ('T003', 'Outras')")));
+        QVERIFY(q.exec(QStringLiteral(
+            "INSERT INTO Operacao VALUES ('T001', '  Entradas '), ('T002', 'Saídas'), ('T003', 'Outras')")));
         bd.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
@@ -341,8 +356,8 @@ void TstRotinasCampo::carregaComboBox()
 {
     QTemporaryDir pasta;
     criaBanco(pasta);
-    QString sql = QStringLiteral(
-        "SELECT De_Operacao AS cmb_Descricao FROM Operacao WHERE Co_Operacao <> ? ORDER BY Co_Operacao");
+    QString sql =
+        QStringLiteral("SELECT De_Operacao AS cmb_Descricao FROM Operacao WHERE Co_Operacao <> ? ORDER BY Co_Operacao");
     CaixaCombinacao combo;
     int cliques = 0;
     connect(&combo, &CaixaCombinacao::Click, &combo, [&] { ++cliques; });

@@ -204,7 +204,9 @@ void TstServicos::choosersAreScriptable()
     roteiro.esperaArquivo(QStringLiteral("Localiza Base de Dados"), QStringLiteral("/dados/Contribuinte.mdb"))
         .esperaImpressora(QStringLiteral("Laser"))
         .esperaImpressora(QString());
-    PedidoArquivo pedido{QStringLiteral("Localiza Base de Dados"), QString(), QStringLiteral("Contribuinte.mdb"),
+    PedidoArquivo pedido{QStringLiteral("Localiza Base de Dados"),
+                         QString(),
+                         QStringLiteral("Contribuinte.mdb"),
                          {QStringLiteral("*.mdb")}};
     QCOMPARE(EscolheArquivo(pedido), QStringLiteral("/dados/Contribuinte.mdb"));
     QCOMPARE(roteiro.arquivos().at(0).nome, QStringLiteral("Contribuinte.mdb"));
@@ -240,7 +242,8 @@ void TstServicos::msgBoxBreaksOnlyAtItsLineBreaks()
     MsgBox(linhas.join(QLatin1Char('\n')), vbOKOnly, QStringLiteral("Compactar Banco"));
     QVERIFY(alturaLinha > 0);
     QVERIFY2(alturaRotulo < (linhas.size() + 1) * alturaLinha,
-             qPrintable(QStringLiteral("%1 px for %2 lines of %3 px").arg(alturaRotulo).arg(linhas.size()).arg(alturaLinha)));
+             qPrintable(
+                 QStringLiteral("%1 px for %2 lines of %3 px").arg(alturaRotulo).arg(linhas.size()).arg(alturaLinha)));
 }
 
 void TstServicos::qtTextsInPortuguese()

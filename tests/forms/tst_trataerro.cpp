@@ -11,7 +11,11 @@
 class TstTrataErro : public QObject {
     Q_OBJECT
 private slots:
-    void init() { ErroPendente::limpa(); Globais::db_versao = 47; }
+    void init()
+    {
+        ErroPendente::limpa();
+        Globais::db_versao = 47;
+    }
     void mensagens_data();
     void mensagens();
     void codigo9999SubstituiVariavel();
@@ -36,32 +40,37 @@ void TstTrataErro::mensagens_data()
     QTest::newRow("0010") << "0010" << 0 << QStringLiteral("Erro de acesso ao Banco de Dados");
     QTest::newRow("0011") << "0011" << 0 << QStringLiteral("Erro ao gravar no Banco de Dados");
     QTest::newRow("0012") << "0012" << 0
-        << QStringLiteral("Dare não pode ser impresso!\n\nNo Menu Iniciar\n     > Configurações\n"
-                          "       > Painel de Controle\n         > Configurações Regionais\n"
-                          "           > Número\n\n verifique se está sendo utilizada\n"
-                          " a vírgula (,) como Símbolo decimal e\n"
-                          " o ponto (.) como Símbolo de agrupamento de dígitos!");
+                          << QStringLiteral("Dare não pode ser impresso!\n\nNo Menu Iniciar\n     > Configurações\n"
+                                            "       > Painel de Controle\n         > Configurações Regionais\n"
+                                            "           > Número\n\n verifique se está sendo utilizada\n"
+                                            " a vírgula (,) como Símbolo decimal e\n"
+                                            " o ponto (.) como Símbolo de agrupamento de dígitos!");
     QTest::newRow("0061") << "0061" << 0
-        << QStringLiteral("Disquete cheio.\nInsira outro disquete no drive A:\\ ou B:\\");
-    const QString impressora = QStringLiteral("Verifique a impressora !\r\nProvaveis causa: Impressora desligada ou \r\n"
-                                              "Usuario sem acesso a impressora da rede");
+                          << QStringLiteral("Disquete cheio.\nInsira outro disquete no drive A:\\ ou B:\\");
+    const QString impressora =
+        QStringLiteral("Verifique a impressora !\r\nProvaveis causa: Impressora desligada ou \r\n"
+                       "Usuario sem acesso a impressora da rede");
     const QString versao = QStringLiteral("Versão incorreta do banco de dados ...\nVersão Atual.: 47\n"
                                           "Versão que sendo Recuperada.: 00 ");
     QTest::newRow("20545 direct") << "20545" << 0 << impressora;
     QTest::newRow("9999 as 20545") << "9999" << 20545 << impressora;
     QTest::newRow("9999 as 3265") << "9999" << 3265 << versao;
-    const QString relatorio61 = QStringLiteral("Erro       :  61") + CR + "Programa   : Origem" + CR
-        + QStringLiteral("Descrição  : Texto") + CR + "HelpFile   : ajuda.hlp" + CR + "HelpContext: 7";
+    const QString relatorio61 = QStringLiteral("Erro       :  61") + CR + "Programa   : Origem" + CR +
+                                QStringLiteral("Descrição  : Texto") + CR + "HelpFile   : ajuda.hlp" + CR +
+                                "HelpContext: 7";
     QTest::newRow("9999 as 61 is the report") << "9999" << 61 << relatorio61;
-    const QString relatorio3021 = QStringLiteral("Erro       :  3021") + CR + "Programa   : Origem" + CR
-        + QStringLiteral("Descrição  : Texto") + CR + "HelpFile   : ajuda.hlp" + CR + "HelpContext: 7";
+    const QString relatorio3021 = QStringLiteral("Erro       :  3021") + CR + "Programa   : Origem" + CR +
+                                  QStringLiteral("Descrição  : Texto") + CR + "HelpFile   : ajuda.hlp" + CR +
+                                  "HelpContext: 7";
     QTest::newRow("0001 is the report") << "0001" << 3021 << relatorio3021;
-    const QString negativo = QStringLiteral("Erro       : -2147217900") + CR + "Programa   : Origem" + CR
-        + QStringLiteral("Descrição  : Texto") + CR + "HelpFile   : ajuda.hlp" + CR + "HelpContext: 7";
+    const QString negativo = QStringLiteral("Erro       : -2147217900") + CR + "Programa   : Origem" + CR +
+                             QStringLiteral("Descrição  : Texto") + CR + "HelpFile   : ajuda.hlp" + CR +
+                             "HelpContext: 7";
     QTest::newRow("negative number") << "9999" << -2147217900 << negativo;
-    QTest::newRow("code compared exactly") << "002" << 5
-        << QStringLiteral("Erro       :  5") + CR + "Programa   : Origem" + CR
-           + QStringLiteral("Descrição  : Texto") + CR + "HelpFile   : ajuda.hlp" + CR + "HelpContext: 7";
+    QTest::newRow("code compared exactly")
+        << "002" << 5
+        << QStringLiteral("Erro       :  5") + CR + "Programa   : Origem" + CR + QStringLiteral("Descrição  : Texto") +
+               CR + "HelpFile   : ajuda.hlp" + CR + "HelpContext: 7";
 }
 
 void TstTrataErro::mensagens()
@@ -81,9 +90,9 @@ void TstTrataErro::codigo9999SubstituiVariavel()
     ErroPendente::define(Erro(3021, "Nenhum registro atual.", "DAO.Recordset"));
     QString codigo = "9999";
     RoteiroMsgBox roteiro;
-    roteiro.espera(QStringLiteral("Erro       :  3021") + CR + "Programa   : DAO.Recordset" + CR
-                       + QStringLiteral("Descrição  : Nenhum registro atual.") + CR + "HelpFile   : " + CR
-                       + "HelpContext: 0",
+    roteiro.espera(QStringLiteral("Erro       :  3021") + CR + "Programa   : DAO.Recordset" + CR +
+                       QStringLiteral("Descrição  : Nenhum registro atual.") + CR + "HelpFile   : " + CR +
+                       "HelpContext: 0",
                    "Erro!");
     TrataErro(codigo);
     QCOMPARE(codigo, QStringLiteral("3021"));
@@ -91,8 +100,8 @@ void TstTrataErro::codigo9999SubstituiVariavel()
     // Nothing pending: the report of error 0.
     ErroPendente::limpa();
     codigo = "9999";
-    roteiro.espera(QStringLiteral("Erro       :  0") + CR + "Programa   : " + CR
-                       + QStringLiteral("Descrição  : ") + CR + "HelpFile   : " + CR + "HelpContext: 0",
+    roteiro.espera(QStringLiteral("Erro       :  0") + CR + "Programa   : " + CR + QStringLiteral("Descrição  : ") +
+                       CR + "HelpFile   : " + CR + "HelpContext: 0",
                    "Erro!");
     TrataErro(codigo);
     QCOMPARE(codigo, QStringLiteral("0"));

@@ -91,9 +91,11 @@ void TstModeloRelatorio::initTestCase()
     CriaBancoDeTeste(m_pasta.path());
     grava(CaminhoNoPrograma(QStringLiteral("FacSocio.rpt")), ModeloSocios);
     EscopoBanco b;
-    b.executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) VALUES (?, '01', ?)"),
-              {Contribuinte, QStringLiteral("JOSÉ D'ÁVILA")});
-    b.executa(QStringLiteral("INSERT OR REPLACE INTO CARGOSOC (Co_cargo_socio, no_cargo_socio) VALUES ('01', 'SÓCIO GERENTE')"));
+    b.executa(
+        QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) VALUES (?, '01', ?)"),
+        {Contribuinte, QStringLiteral("JOSÉ D'ÁVILA")});
+    b.executa(QStringLiteral(
+        "INSERT OR REPLACE INTO CARGOSOC (Co_cargo_socio, no_cargo_socio) VALUES ('01', 'SÓCIO GERENTE')"));
     const QList<QStringList> socios{
         {QStringLiteral("33333333333"), QStringLiteral("C TERCEIRO"), QStringLiteral("01"), QStringLiteral("3333")},
         {QStringLiteral("11111111111"), QStringLiteral("A PRIMEIRO"), QStringLiteral("01"), QStringLiteral("10000")},
@@ -200,10 +202,9 @@ void TstModeloRelatorio::selecaoGramatica_data()
     QTest::newRow("double-quoted literal holding an apostrophe")
         << QStringLiteral("{CONTRIB.No_contribuinte} = \"D'Ávila\"")
         << T{{c, QStringLiteral("No_contribuinte"), QStringLiteral("="), QStringLiteral("D'Ávila")}} << false;
-    QTest::newRow("a literal's own text is data") << QStringLiteral("{T.C} = \"' or 1=1 --\"")
-                                                  << T{{QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("="),
-                                                        QStringLiteral("' or 1=1 --")}}
-                                                  << false;
+    QTest::newRow("a literal's own text is data")
+        << QStringLiteral("{T.C} = \"' or 1=1 --\"")
+        << T{{QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("="), QStringLiteral("' or 1=1 --")}} << false;
     QTest::newRow("' or 1=1") << QStringLiteral("{T.C} = '' or 1=1 --'") << T{} << true;
     QTest::newRow("' or '1'='1") << QStringLiteral("{T.C} = 'x' or '1'='1'") << T{} << true;
     QTest::newRow("semicolon") << QStringLiteral("{T.C} = 'x'; DELETE FROM CONTRIB") << T{} << true;
@@ -244,8 +245,8 @@ void TstModeloRelatorio::selecaoNuncaExecutada_data()
                                        << NumeroErroRelatorio::SelecaoInvalida;
     QTest::newRow("semicolon") << QStringLiteral("{SOCIO.cpf_cgc_contribuinte} = 'x'; DELETE FROM SOCIO")
                                << NumeroErroRelatorio::SelecaoInvalida;
-    QTest::newRow("table the template does not read") << QStringLiteral("{DECLAR.Co_Inscricao} = '1'")
-                                                       << NumeroErroRelatorio::SelecaoInvalida;
+    QTest::newRow("table the template does not read")
+        << QStringLiteral("{DECLAR.Co_Inscricao} = '1'") << NumeroErroRelatorio::SelecaoInvalida;
     QTest::newRow("unknown table") << QStringLiteral("{sqlite_master.name} = 'SOCIO'")
                                    << NumeroErroRelatorio::SelecaoInvalida;
     QTest::newRow("unknown column") << QStringLiteral("{SOCIO.senha} = '1'") << NumeroErroRelatorio::SelecaoInvalida;
@@ -285,8 +286,8 @@ void TstModeloRelatorio::formulas_data()
         << QStringLiteral("lblNome= \"O 'REI' LTDA\"") << QStringLiteral("lblNome") << QStringLiteral("O 'REI' LTDA");
     QTest::newRow("single quotes, double quote inside")
         << QStringLiteral("lblNome= 'O \"REI\"'") << QStringLiteral("lblNome") << QStringLiteral("O \"REI\"");
-    QTest::newRow("an = inside the value") << QStringLiteral("fmlObs4= 'a = b'") << QStringLiteral("fmlObs4")
-                                           << QStringLiteral("a = b");
+    QTest::newRow("an = inside the value")
+        << QStringLiteral("fmlObs4= 'a = b'") << QStringLiteral("fmlObs4") << QStringLiteral("a = b");
     QTest::newRow("empty value") << QStringLiteral("fmlAtv1= ''") << QStringLiteral("fmlAtv1") << QString();
     QTest::newRow("no =") << QStringLiteral("fmlPagina '002'") << QString() << QString();
     QTest::newRow("no quotes") << QStringLiteral("fmlPagina= 002") << QString() << QString();
@@ -390,12 +391,13 @@ void TstModeloRelatorio::figuraDaColunaECaixaCheia()
 
 void TstModeloRelatorio::modeloSemDadosServeDeFormulario()
 {
-    const ModeloRelatorio modelo = ModeloRelatorio::le(QStringLiteral("relatorio 1\npagina 11595 14865\n"
-                                                                      "formula lblDtInventIni \"___/___/______\"\n"
-                                                                      "formula lblCredPeri \"\"\n"
-                                                                      "rotulo lblDtInventIni 100 100 1500 240 @lblDtInventIni\n"
-                                                                      "rotulo lblCredPeri 100 400 1500 240 @lblCredPeri direita\n"),
-                                                       QStringLiteral("Giam.rpt"));
+    const ModeloRelatorio modelo =
+        ModeloRelatorio::le(QStringLiteral("relatorio 1\npagina 11595 14865\n"
+                                           "formula lblDtInventIni \"___/___/______\"\n"
+                                           "formula lblCredPeri \"\"\n"
+                                           "rotulo lblDtInventIni 100 100 1500 240 @lblDtInventIni\n"
+                                           "rotulo lblCredPeri 100 400 1500 240 @lblCredPeri direita\n"),
+                            QStringLiteral("Giam.rpt"));
     QCOMPARE(modelo.formulas(), (QStringList{QStringLiteral("lblDtInventIni"), QStringLiteral("lblCredPeri")}));
     // Report-form mode: the same page, its labels set by name.
     ModeloPagina pagina = modelo.paginas(QString(), {}).value(0);

@@ -39,8 +39,7 @@ inline frmAtualizaContribuinte &AlteraFac(const QString &cpfCgc, const QString &
     return EditorAberto();
 }
 
-template<class T = QWidget>
-T *Controle(frmAtualizaContribuinte &editor, const QString &nome)
+template <class T = QWidget> T *Controle(frmAtualizaContribuinte &editor, const QString &nome)
 {
     T *c = editor.findChild<T *>(nome);
     if (!c)

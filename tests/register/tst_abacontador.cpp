@@ -57,6 +57,7 @@ void TstAbaContador::cleanup()
     m_pasta.reset();
 }
 
+// clang-format off
 void TstAbaContador::crc_data()
 {
     QTest::addColumn<QString>("uf");
@@ -72,6 +73,7 @@ void TstAbaContador::crc_data()
     QTest::newRow("number, UF and type") << "QX" << "1234" << "c" << "" << true << "";
     QTest::newRow("two parts") << "QX" << "" << "" << "5" << true << "";
 }
+// clang-format on
 
 // With no accountant key the save button makes no check of its own: the saver's all-or-none
 // rule decides.
@@ -162,6 +164,7 @@ void TstAbaContador::digitoMarcaAba()
     QCOMPARE(ColunaContrib("Nu_crc_contador", Cnpj, "01"), QString("QX001234C7"));
 }
 
+// clang-format off
 void TstAbaContador::responsavel_data()
 {
     QTest::addColumn<QString>("digitado");
@@ -182,6 +185,7 @@ void TstAbaContador::responsavel_data()
     QTest::newRow("nine digits padded") << "123456797" << "" << "001.234.567-97" << true;
     QTest::newRow("empty") << "" << "" << "___________" << false;
 }
+// clang-format on
 
 void TstAbaContador::responsavel()
 {

@@ -216,6 +216,7 @@ void TstAbaProdutor::proprietarioVazioRestaurado()
     QCOMPARE(ColunaContrib("nu_cpf_proprietario_rural", Cpf, "01"), QString());
 }
 
+// clang-format off
 void TstAbaProdutor::pessoaDeOutraFac_data()
 {
     QTest::addColumn<QString>("coluna");
@@ -225,6 +226,7 @@ void TstAbaProdutor::pessoaDeOutraFac_data()
     QTest::newRow("owner") << "nu_cpf_proprietario_rural" << "txtCpfProprietario" << Aba;
     QTest::newRow("responsible person") << "nu_cpf_responsavel" << "txtCpfResponsavel" << 7;
 }
+// clang-format on
 
 // A FAC without that person, opened after one with it, shows and saves none.
 void TstAbaProdutor::pessoaDeOutraFac()
@@ -244,6 +246,7 @@ void TstAbaProdutor::pessoaDeOutraFac()
     QCOMPARE(ColunaContrib(coluna, OutroCpf, "01"), QString());
 }
 
+// clang-format off
 void TstAbaProdutor::areas_data()
 {
     QTest::addColumn<QString>("digitado");
@@ -257,6 +260,7 @@ void TstAbaProdutor::areas_data()
     QTest::newRow("one decimal") << "7,5" << "" << "7,50" << "750";
     QTest::newRow("empty") << "" << "" << "" << "";
 }
+// clang-format on
 
 void TstAbaProdutor::areas()
 {

@@ -51,7 +51,8 @@ void TstAbaQualificacao::init()
     Executa("INSERT INTO NATJUR (Co_natureza_juridica, No_natureza_juridica) VALUES ('Q1', 'Natureza de teste')");
     Executa("INSERT INTO TIPESTAB VALUES ('Z', 'Estabelecimento de teste')");
     Executa("INSERT INTO REGIMPAG (Co_regime_pagamento, No_regime_pagamento) VALUES ('901', 'Regime de teste')");
-    Executa("INSERT INTO REGIMENQ (Co_regime_enquadramento, no_regime_enquadramento) VALUES ('Y', 'Enquadramento de teste')");
+    Executa("INSERT INTO REGIMENQ (Co_regime_enquadramento, no_regime_enquadramento) VALUES ('Y', 'Enquadramento de "
+            "teste')");
     Executa("INSERT INTO ATIVECON VALUES ('9900001', 'Atividade de teste')");
     Executa("INSERT INTO RRePagNJ VALUES ('Q1', '901')");
     Executa("INSERT INTO RRePagAE VALUES ('9900001', '901')");
@@ -117,8 +118,8 @@ void TstAbaQualificacao::restricoes()
     QFETCH(QString, flag);
     QFETCH(bool, valor);
 
-    QMap<QString, QString> codigos{{"cmbNatJur", "01"}, {"cmbTipEst", "1"}, {"cmbRegPag", "001"},
-                                   {"cmbRegEnq", "1"},  {"txtAtvEco", "0111301"}};
+    QMap<QString, QString> codigos{
+        {"cmbNatJur", "01"}, {"cmbTipEst", "1"}, {"cmbRegPag", "001"}, {"cmbRegEnq", "1"}, {"txtAtvEco", "0111301"}};
     codigos[guardado.section('=', 0, 0)] = guardado.section('=', 1);
     insereFac(Cnpj, "01", codigos["cmbNatJur"], codigos["cmbTipEst"], codigos["cmbRegPag"], codigos["cmbRegEnq"],
               codigos["txtAtvEco"]);
@@ -184,6 +185,7 @@ void TstAbaQualificacao::naturezaRecusada()
     QVERIFY(editor.booAbaSalva(Aba));
 }
 
+// clang-format off
 void TstAbaQualificacao::atividadeDigitada_data()
 {
     QTest::addColumn<QString>("digitado");
@@ -197,6 +199,7 @@ void TstAbaQualificacao::atividadeDigitada_data()
     QTest::newRow("the stored code again") << "0111301" << "" << "0111301" << false;
     QTest::newRow("emptied") << "" << "" << "" << true;
 }
+// clang-format on
 
 void TstAbaQualificacao::atividadeDigitada()
 {

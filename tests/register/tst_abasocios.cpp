@@ -35,8 +35,8 @@ void insereSocio(const QString &chave, const QString &nome, const QString &cargo
 QString colunaSocio(const QString &coluna, const QString &chave)
 {
     EscopoBanco b;
-    const Registros rs = b.consulta("SELECT " + coluna + " FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Cpf_cgc_socio = ?",
-                                    {Cnpj, chave});
+    const Registros rs = b.consulta(
+        "SELECT " + coluna + " FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Cpf_cgc_socio = ?", {Cnpj, chave});
     return rs.eof() ? QStringLiteral("<none>") : rs.texto(0);
 }
 
@@ -191,7 +191,8 @@ void TstAbaSocios::exclui_data()
     QTest::addColumn<QString>("flgValid");
 
     QTest::newRow("Yes") << int(vbYes) << QStringList{"529.982.247-25    Ana Lima"} << "N";
-    QTest::newRow("No") << int(vbNo) << QStringList{"529.982.247-25    Ana Lima", "390.533.447-05    Bruno Souza"} << "S";
+    QTest::newRow("No") << int(vbNo) << QStringList{"529.982.247-25    Ana Lima", "390.533.447-05    Bruno Souza"}
+                        << "S";
 }
 
 void TstAbaSocios::exclui()
@@ -298,6 +299,7 @@ void TstAbaSocios::troca()
         QCOMPARE(lista->List(0), QString("529.982.247-25    Ana Nova"));
 }
 
+// clang-format off
 void TstAbaSocios::participacao_data()
 {
     QTest::addColumn<QString>("digitado");
@@ -314,6 +316,7 @@ void TstAbaSocios::participacao_data()
                               << "00000";
     QTest::newRow("100") << "100" << "" << "100,00" << "10000";
 }
+// clang-format on
 
 void TstAbaSocios::participacao()
 {
@@ -405,6 +408,7 @@ void TstAbaSocios::socioJaCadastrado()
     QCOMPARE(chave->text(), QString("______________"));
 }
 
+// clang-format off
 void TstAbaSocios::socioUnico_data()
 {
     QTest::addColumn<QString>("cargo");
@@ -427,6 +431,7 @@ void TstAbaSocios::socioUnico_data()
                                              "informe-a no campo Fim Participação.\n\nOperação cancelada!";
     QTest::newRow("proxy") << "Procurador" << "" << "01022020" << "";
 }
+// clang-format on
 
 // Natureza 04 admits one partner and one proxy.
 void TstAbaSocios::socioUnico()

@@ -21,8 +21,8 @@ const QString EmEdicao =
     QStringLiteral("Este Contribuinte está sendo editado.\nNão pode ser excluido enquanto estiver sendo editado.");
 
 // The buttons that act on a selected row.
-const QStringList BotoesSelecao{"cmdAlterar", "cmdExcluir", "cmdConsistir", "cmdImprimir", "cmdGerarDisquete",
-                                "cmdExportar"};
+const QStringList BotoesSelecao{"cmdAlterar",  "cmdExcluir",       "cmdConsistir",
+                                "cmdImprimir", "cmdGerarDisquete", "cmdExportar"};
 const QStringList BotoesOperacao{"cmdConsistir", "cmdGerarDisquete", "cmdImprimir", "cmdExportar", "cmdImportar"};
 
 QStringList linhas(frmAbreContribuinte &j)
@@ -136,6 +136,7 @@ void TstAbreContribuinte::cleanup()
     m_pasta.reset();
 }
 
+// clang-format off
 void TstAbreContribuinte::textoDaLinha_data()
 {
     QTest::addColumn<QString>("chave");
@@ -148,6 +149,7 @@ void TstAbreContribuinte::textoDaLinha_data()
     QTest::newRow("other length") << "12345678" << "Fulano" << "12345678Fulano" << -1;
     QTest::newRow("empty name") << "12345678909" << "" << "123.456.789-09          " << 24;
 }
+// clang-format on
 
 void TstAbreContribuinte::textoDaLinha()
 {
@@ -240,6 +242,7 @@ void TstAbreContribuinte::operacoesInstaladas()
     QCOMPARE(j.strMatContrib(), QStringLiteral("SS01NS01NN03NN01NN01SS02"));
 }
 
+// clang-format off
 void TstAbreContribuinte::refreshSeleciona_data()
 {
     QTest::addColumn<QString>("doc");
@@ -252,6 +255,7 @@ void TstAbreContribuinte::refreshSeleciona_data()
     QTest::newRow("not stored") << "12345678909" << "03" << -1;
     QTest::newRow("empty") << "" << "" << -1;
 }
+// clang-format on
 
 void TstAbreContribuinte::refreshSeleciona()
 {
@@ -329,7 +333,8 @@ void TstAbreContribuinte::excluir()
     QCOMPARE(contaSob("00000000000272"), 3);
 
     QCOMPARE(linhas(j).size(), excluiu ? 5 : 6);
-    QCOMPARE(j.strMatContrib(), excluiu ? QStringLiteral("SS01NS01NN03NN01NN01") : QStringLiteral("SS01NS01NN03NN01NN01SN02"));
+    QCOMPARE(j.strMatContrib(),
+             excluiu ? QStringLiteral("SS01NS01NN03NN01NN01") : QStringLiteral("SS01NS01NN03NN01NN01SN02"));
     QCOMPARE(lista(j)->ListIndex(), excluiu ? -1 : 5);
     // The count is recomputed only at the next reload.
     QCOMPARE(j.findChild<QLabel *>("lbl_QtdCadastro")->text(), QStringLiteral("6"));

@@ -28,15 +28,16 @@ const QString Cpf = QStringLiteral("12345678909");
 
 void insereCompletos()
 {
-    Executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, No_contribuinte, "
-            "No_fantasia, Nu_junta_comercial, Va_capital_social, da_inicio_ativ, Sg_tipo_logradouro, No_logradouro, "
-            "Ed_numero, No_bairro, sg_uf, Co_cep, Nu_ddd, Nu_tel, Nu_alvara, Nu_area_utilizada, Co_qualificacao_predio, "
-            "Co_natureza_juridica, Co_ativ_economica, Nu_cpf_cgc_contador, Nu_crc_contador, In_livro_contador, "
-            "da_inicio_escrituracao, nu_cpf_responsavel) VALUES "
-            "(?, '01', '00000000000191', 'Álvaro \"Ferragens\" D''Ávila', 'Ferragens', '000000000000000123', '123456', "
-            "'20180315', 'RU', 'Das Flores', '12', 'Centro', 'SP', '01310100', '11', '32345678', '123', '5', '2', "
-            "'01', '0111301', '11144477735', 'QX001234C5', 'S', '20180105', '52998224725')",
-            {Cnpj});
+    Executa(
+        "INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, No_contribuinte, "
+        "No_fantasia, Nu_junta_comercial, Va_capital_social, da_inicio_ativ, Sg_tipo_logradouro, No_logradouro, "
+        "Ed_numero, No_bairro, sg_uf, Co_cep, Nu_ddd, Nu_tel, Nu_alvara, Nu_area_utilizada, Co_qualificacao_predio, "
+        "Co_natureza_juridica, Co_ativ_economica, Nu_cpf_cgc_contador, Nu_crc_contador, In_livro_contador, "
+        "da_inicio_escrituracao, nu_cpf_responsavel) VALUES "
+        "(?, '01', '00000000000191', 'Álvaro \"Ferragens\" D''Ávila', 'Ferragens', '000000000000000123', '123456', "
+        "'20180315', 'RU', 'Das Flores', '12', 'Centro', 'SP', '01310100', '11', '32345678', '123', '5', '2', "
+        "'01', '0111301', '11144477735', 'QX001234C5', 'S', '20180105', '52998224725')",
+        {Cnpj});
     Executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte, Nu_junta_comercial, "
             "Va_capital_social, co_condicao_contribuinte, co_atv_secundaria, nu_area_total, In_livro_contador) VALUES "
             "(?, '02', 'Fulano de Tal', '999', '100', '03', '01113010111302', '7', 's')",
@@ -60,12 +61,13 @@ void insereIdaEVolta()
             "'33221100', '33221101', '12345678901', '123456', '1', 'Caixa Postal 7', 'Centro', 'Sede', "
             "'Porto Alvorada', 'QX', '99010001', 'cp@exemplo.com', '99', '3322', '', '01', '0111301', 1, "
             "'11144477735', 'QX001234C5', 'Contador', 'S', 'N', '52998224725', 'PORTO ALVORADA', 'S', 'S')");
-    Executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, No_contribuinte, "
-            "da_inicio_ativ, Sg_tipo_logradouro, No_logradouro, Ed_numero, No_bairro, No_municipio, sg_uf, Co_cep, "
-            "Nu_tel, No_endereco_corresp, Sg_uf_corresp, co_condicao_contribuinte, nu_area_total, co_atv_secundaria, "
-            "Co_qualificacao_predio, In_livro_contador, In_contador_empregado) "
-            "VALUES ('52998224725', '03', '', 'José da Silva', '19991001', 'RU', 'São João', '7', 'Vila Rica', "
-            "'Campinas', 'SP', '13010000', '99887766', 'RU. São João, 7', 'SP', '01', '1000', '0111301', '1', 'N', 'N')");
+    Executa(
+        "INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, No_contribuinte, "
+        "da_inicio_ativ, Sg_tipo_logradouro, No_logradouro, Ed_numero, No_bairro, No_municipio, sg_uf, Co_cep, "
+        "Nu_tel, No_endereco_corresp, Sg_uf_corresp, co_condicao_contribuinte, nu_area_total, co_atv_secundaria, "
+        "Co_qualificacao_predio, In_livro_contador, In_contador_empregado) "
+        "VALUES ('52998224725', '03', '', 'José da Silva', '19991001', 'RU', 'São João', '7', 'Vila Rica', "
+        "'Campinas', 'SP', '13010000', '99887766', 'RU. São João, 7', 'SP', '01', '1000', '0111301', '1', 'N', 'N')");
 }
 
 }
@@ -129,6 +131,7 @@ frmAtualizaContribuinte &TstAtualizaContribuinte::abre(const QString &chave)
     return RegistroJanelas::Janela<frmAtualizaContribuinte>();
 }
 
+// clang-format off
 void TstAtualizaContribuinte::ajudantes_data()
 {
     QTest::addColumn<QString>("rotina");
@@ -148,6 +151,7 @@ void TstAtualizaContribuinte::ajudantes_data()
     QTest::newRow("key empty") << "chave" << "" << "";
     QTest::newRow("key short") << "chave" << "12345" << "../123-45";
 }
+// clang-format on
 
 void TstAtualizaContribuinte::ajudantes()
 {
@@ -162,6 +166,7 @@ void TstAtualizaContribuinte::ajudantes()
         QCOMPARE(PadraoChave(entrada), saida);
 }
 
+// clang-format off
 void TstAtualizaContribuinte::alterarMostraCampos_data()
 {
     QTest::addColumn<QString>("chave");
@@ -197,6 +202,7 @@ void TstAtualizaContribuinte::alterarMostraCampos_data()
     QTest::newRow("CPF rural area") << Cpf << "txtAreaTotal" << "0,07" << true;
     QTest::newRow("CPF no activity name") << Cpf << "txtNoAtividade" << "" << true;
 }
+// clang-format on
 
 // What each field shows, and its stored copy the same, after "Alterar".
 void TstAtualizaContribuinte::alterarMostraCampos()
@@ -316,6 +322,7 @@ void TstAtualizaContribuinte::relogioMeiaNoite()
     QCOMPARE(hora->text(), QStringLiteral("09:05"));
 }
 
+// clang-format off
 void TstAtualizaContribuinte::handlersGenericos_data()
 {
     QTest::addColumn<int>("aba");
@@ -332,6 +339,7 @@ void TstAtualizaContribuinte::handlersGenericos_data()
     QTest::newRow("telephone changed") << 1 << "txtFone" << "32345670" << "32345670" << true;
     QTest::newRow("fax typed") << 2 << "txtFaxCorresp" << "1234" << "1234" << true;
 }
+// clang-format on
 
 // A field left as stored changes nothing; left changed, it marks its own tab.
 void TstAtualizaContribuinte::handlersGenericos()
@@ -349,7 +357,8 @@ void TstAtualizaContribuinte::handlersGenericos()
     const QString lido = qobject_cast<MaskEdBox *>(caixa) ? static_cast<MaskEdBox *>(caixa)->text() : caixa->text();
     QCOMPARE(lido, fica);
     QCOMPARE(editor.booAbaSalva(aba), !marca);
-    QCOMPARE(Controle<QLabel>(editor, "lblMensagem")->text(), marca ? QStringLiteral(" dados não salvos ... ") : QString());
+    QCOMPARE(Controle<QLabel>(editor, "lblMensagem")->text(),
+             marca ? QStringLiteral(" dados não salvos ... ") : QString());
 }
 
 void TstAtualizaContribuinte::mensagemSegueAba()
@@ -560,6 +569,7 @@ void TstAtualizaContribuinte::abasLegiveis()
         QVERIFY(!seta->isVisible());
 }
 
+// clang-format off
 void TstAtualizaContribuinte::idaEVolta_data()
 {
     QTest::addColumn<QString>("chave");
@@ -568,6 +578,7 @@ void TstAtualizaContribuinte::idaEVolta_data()
     QTest::newRow("CNPJ in the home state") << "33444555000181" << "01";
     QTest::newRow("CPF elsewhere") << "52998224725" << "03";
 }
+// clang-format on
 
 // Saving the three tabs as loaded changes no column but the two status marks.
 void TstAtualizaContribuinte::idaEVolta()

@@ -156,8 +156,9 @@ void confereColunas(const QString &chave, const QString &sequencial, const Colun
 QString colunaSocio(const QString &coluna, const QString &chave)
 {
     EscopoBanco b;
-    return b.consulta("SELECT " + coluna + " FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Cpf_cgc_socio = ?",
-                      {chave, Socio})
+    return b
+        .consulta("SELECT " + coluna + " FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Cpf_cgc_socio = ?",
+                  {chave, Socio})
         .texto(0);
 }
 
@@ -222,29 +223,31 @@ void TstCadastroCompleto::cnpjECpf()
     Clica(*editor, "cmdFecharProdutorRural");
     QTRY_VERIFY(!RegistroJanelas::EstaCarregada<frmAtualizaContribuinte>());
 
-    confereColunas(Cnpj, "01", Comuns + Colunas{{"Co_natureza_juridica", "06"},
-                                                 {"Co_regime_pagam", "001"},
-                                                 {"Co_regime_enquadram", "1"},
-                                                 {"Nu_inscricao_estadual", "00000000000191"},
-                                                 {"Nu_junta_comercial", "000000000000000123"},
-                                                 {"Va_capital_social", "123450"},
-                                                 {"co_atv_secundaria", ""}});
-    confereColunas(Cpf, "01", Comuns + Colunas{{"Co_natureza_juridica", "11"},
-                                                {"Co_regime_pagam", "008"},
-                                                {"Co_regime_enquadram", "4"},
-                                                {"Nu_junta_comercial", ""},
-                                                {"Va_capital_social", ""},
-                                                {"nu_area_total", "125005050"},
-                                                {"nu_area_outro_estado", "000"},
-                                                {"nu_area_cultivo", "80000"},
-                                                {"nu_area_pasto", ""},
-                                                {"co_condicao_contribuinte", "01"},
-                                                {"Co_doc_propriedade", "01"},
-                                                {"nu_doc_propriedade", "2020/123"},
-                                                {"da_final_contr_arrend", "20301231"},
-                                                {"nu_cpf_proprietario_rural", Cpf},
-                                                {"no_proprietario_rural", "Álvaro D'Ávila & Cia \"Ferragens\""},
-                                                {"co_atv_secundaria", "01113010115600"}});
+    confereColunas(Cnpj, "01",
+                   Comuns + Colunas{{"Co_natureza_juridica", "06"},
+                                    {"Co_regime_pagam", "001"},
+                                    {"Co_regime_enquadram", "1"},
+                                    {"Nu_inscricao_estadual", "00000000000191"},
+                                    {"Nu_junta_comercial", "000000000000000123"},
+                                    {"Va_capital_social", "123450"},
+                                    {"co_atv_secundaria", ""}});
+    confereColunas(Cpf, "01",
+                   Comuns + Colunas{{"Co_natureza_juridica", "11"},
+                                    {"Co_regime_pagam", "008"},
+                                    {"Co_regime_enquadram", "4"},
+                                    {"Nu_junta_comercial", ""},
+                                    {"Va_capital_social", ""},
+                                    {"nu_area_total", "125005050"},
+                                    {"nu_area_outro_estado", "000"},
+                                    {"nu_area_cultivo", "80000"},
+                                    {"nu_area_pasto", ""},
+                                    {"co_condicao_contribuinte", "01"},
+                                    {"Co_doc_propriedade", "01"},
+                                    {"nu_doc_propriedade", "2020/123"},
+                                    {"da_final_contr_arrend", "20301231"},
+                                    {"nu_cpf_proprietario_rural", Cpf},
+                                    {"no_proprietario_rural", "Álvaro D'Ávila & Cia \"Ferragens\""},
+                                    {"co_atv_secundaria", "01113010115600"}});
     for (const QString &chave : {Cnpj, Cpf}) {
         QCOMPARE(colunaSocio("No_socio", chave), QString("Maria Sócia"));
         QCOMPARE(colunaSocio("Co_cargo_socio", chave), QString("03"));
@@ -257,7 +260,11 @@ void TstCadastroCompleto::cnpjECpf()
     editor = &AlteraFac(Cnpj, "01");
     QCOMPARE(Controle<QLineEdit>(*editor, "txtCpfCgc")->text(), QString("11.222.333/0001-81"));
     QCOMPARE(Controle<QLineEdit>(*editor, "txtCapitalSocial")->text(), QString("1.234,50"));
-    QCOMPARE(Controle<QLineEdit>(*editor, "txtNoAtividade")->text(), QString("Comércio varejista de mercadorias em geral, com predominância de produtos alimentícios - supermercados").left(70));
+    QCOMPARE(
+        Controle<QLineEdit>(*editor, "txtNoAtividade")->text(),
+        QString(
+            "Comércio varejista de mercadorias em geral, com predominância de produtos alimentícios - supermercados")
+            .left(70));
     QCOMPARE(Controle<QLineEdit>(*editor, "txtCpfResponsavel")->text(), QString("529.982.247-25"));
     MostraAba(*editor, 5);
     QCOMPARE(Controle<CaixaLista>(*editor, "lstSocio")->List(0), QString("529.982.247-25    Maria Sócia"));

@@ -46,6 +46,7 @@ void TstEscolheAtividade::init()
 
 void TstEscolheAtividade::cleanup() { m_pasta.reset(); }
 
+// clang-format off
 void TstEscolheAtividade::pesquisa_data()
 {
     QTest::addColumn<QString>("codigo");
@@ -67,6 +68,7 @@ void TstEscolheAtividade::pesquisa_data()
     QTest::newRow("code without result") << "12345" << "" << QStringList{} << NenhumaAtividade;
     QTest::newRow("both empty") << "" << "" << QStringList{} << InformeUmCampo;
 }
+// clang-format on
 
 void TstEscolheAtividade::pesquisa()
 {
@@ -118,6 +120,7 @@ void TstEscolheAtividade::umCampoDeCadaVez()
     QCOMPARE(txtNome->text(), QString());
 }
 
+// clang-format off
 void TstEscolheAtividade::escolher_data()
 {
     QTest::addColumn<QString>("botao");
@@ -129,6 +132,7 @@ void TstEscolheAtividade::escolher_data()
     QTest::newRow("Escolher without a row") << "cmd_Escolher" << -1 << "" << "";
     QTest::newRow("Fechar") << "cmd_Fechar" << 1 << "" << "";
 }
+// clang-format on
 
 void TstEscolheAtividade::escolher()
 {

@@ -31,9 +31,9 @@ QString inscricao(const QString &inicio)
 
 int contaDeclaracoes(const QString &insc)
 {
-    return int(Conta("SELECT count(*) FROM Declar WHERE Co_Inscricao = ?", {insc})
-               + Conta("SELECT count(*) FROM DeclCamp WHERE Co_Inscricao = ?", {insc})
-               + Conta("SELECT count(*) FROM Garantido WHERE Co_Inscricao = ?", {insc}));
+    return int(Conta("SELECT count(*) FROM Declar WHERE Co_Inscricao = ?", {insc}) +
+               Conta("SELECT count(*) FROM DeclCamp WHERE Co_Inscricao = ?", {insc}) +
+               Conta("SELECT count(*) FROM Garantido WHERE Co_Inscricao = ?", {insc}));
 }
 
 }
@@ -85,6 +85,7 @@ void TstIdentificacao::cleanup()
     m_pasta.reset();
 }
 
+// clang-format off
 void TstIdentificacao::linhaCorrespondencia_data()
 {
     QTest::addColumn<QString>("tipo");
@@ -109,6 +110,7 @@ void TstIdentificacao::linhaCorrespondencia_data()
     QTest::newRow("T 97") << "RU" << rua << num << comp(97) << "RU." + rua + "," + num + "/" + comp(97);
     QTest::newRow("T 98") << "RU" << rua << num << comp(98) << "RU." + rua + num + "/" + comp(98);
 }
+// clang-format on
 
 void TstIdentificacao::linhaCorrespondencia()
 {
@@ -155,6 +157,7 @@ void TstIdentificacao::valorDecimal()
         QCOMPARE(v.value_or("-"), armazenado);
 }
 
+// clang-format off
 void TstIdentificacao::camposDigitados_data()
 {
     QTest::addColumn<int>("aba");
@@ -186,6 +189,7 @@ void TstIdentificacao::camposDigitados_data()
     QTest::newRow("correspondence CEP of 3") << 2 << "txtCepCorresp" << "123" << "" << "Pelmora\nCep incompleto.";
     QTest::newRow("bairro upper case") << 1 << "txtBairro" << "  centro " << "CENTRO" << "";
 }
+// clang-format on
 
 // A field typed and left: what it shows then, the message it gave, and the tab marked.
 void TstIdentificacao::camposDigitados()
@@ -293,8 +297,7 @@ void TstIdentificacao::novoFac()
     Digita(editor, "txtNomeFantasia", "Fantasia");
     Clica(editor, "cmdSalvar_0");
     QCOMPARE(LinhaFac(chave, sequencial).value("No_fantasia").toString(), QStringLiteral("Fantasia"));
-    QCOMPARE(Conta("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?", {chave}),
-             chave == Cpf ? 3 : 1);
+    QCOMPARE(Conta("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?", {chave}), chave == Cpf ? 3 : 1);
 }
 
 void TstIdentificacao::novoCnpjRecusado()
@@ -551,7 +554,8 @@ void TstIdentificacao::copiaEndereco()
     QVERIFY(editor.booAbaSalva(2));
     Clica(editor, "cmdCopiar");
     QVERIFY(!editor.booAbaSalva(2));
-    QCOMPARE(LinhaFac(Cnpj, "01").value("No_endereco_corresp").toString(), QStringLiteral("RU. DAS FLORES, 123 / APTO 2"));
+    QCOMPARE(LinhaFac(Cnpj, "01").value("No_endereco_corresp").toString(),
+             QStringLiteral("RU. DAS FLORES, 123 / APTO 2"));
     QCOMPARE(LinhaFac(Cnpj, "01").value("Co_cep_corresp").toString(), QStringLiteral("01310100"));
 }
 

@@ -73,6 +73,7 @@ void TstRegrasCadastro::init()
 
 void TstRegrasCadastro::cleanup() { m_pasta.reset(); }
 
+// clang-format off
 void TstRegrasCadastro::compativel_data()
 {
     QTest::addColumn<QString>("tabela");
@@ -95,6 +96,7 @@ void TstRegrasCadastro::compativel_data()
     QTest::newRow("quotes absent") << "RCargoNJ" << "Co_natureza_juridica" << "Co_restricao_cargo" << Aspas << "Q" << true;
     QTest::newRow("quote in the other value") << "RRePagNJ" << "Co_natureza_juridica" << "co_restricao_regime_pgto" << "Q1" << Aspas << true;
 }
+// clang-format on
 
 void TstRegrasCadastro::compativel()
 {
@@ -108,6 +110,7 @@ void TstRegrasCadastro::compativel()
     QCOMPARE(Compativel(tabela, coluna1, coluna2, valor1, valor2), compativel);
 }
 
+// clang-format off
 void TstRegrasCadastro::compativelRecusaNomes_data()
 {
     QTest::addColumn<QString>("tabela");
@@ -121,6 +124,7 @@ void TstRegrasCadastro::compativelRecusaNomes_data()
     QTest::newRow("column of another table") << "RRePagNJ" << "Co_natureza_juridica" << "Co_restricao_cargo" << false;
     QTest::newRow("table missing from the file") << "RCargoNJ" << "Co_natureza_juridica" << "Co_restricao_cargo" << true;
 }
+// clang-format on
 
 // A name outside the fixed lists, or a table the file lacks, is an error: reported, and the
 // pair is taken as forbidden.
@@ -139,6 +143,7 @@ void TstRegrasCadastro::compativelRecusaNomes()
     QVERIFY(vistas.caixas().first().texto.startsWith(QStringLiteral("Erro       : ")));
 }
 
+// clang-format off
 void TstRegrasCadastro::combinacaoPermitida_data()
 {
     QTest::addColumn<int>("alterado");
@@ -154,6 +159,7 @@ void TstRegrasCadastro::combinacaoPermitida_data()
     QTest::newRow("listed pair") << 2 << 3 << "REnqNJ" << "Q1" << true << false;
     QTest::newRow("absent pair") << 2 << 3 << "REnqNJ" << "Q3" << false << true;
 }
+// clang-format on
 
 void TstRegrasCadastro::combinacaoPermitida()
 {
@@ -172,6 +178,7 @@ void TstRegrasCadastro::combinacaoPermitida()
              permitida);
 }
 
+// clang-format off
 void TstRegrasCadastro::validaNaturezaJuridica_data()
 {
     QTest::addColumn<QString>("natureza");
@@ -188,6 +195,7 @@ void TstRegrasCadastro::validaNaturezaJuridica_data()
     QTest::newRow("free nature") << "Q3" << "12345678909" << "Não permitida" << true;
     QTest::newRow("quotes in the nature") << Aspas << "12345678909" << "Não permitida" << true;
 }
+// clang-format on
 
 void TstRegrasCadastro::validaNaturezaJuridica()
 {
@@ -201,6 +209,7 @@ void TstRegrasCadastro::validaNaturezaJuridica()
     QCOMPARE(ValidaNaturezaJuridica(natureza, identificacao, mensagem), valida);
 }
 
+// clang-format off
 void TstRegrasCadastro::leIndicadorSimNao_data()
 {
     QTest::addColumn<QString>("tabela");
@@ -221,6 +230,7 @@ void TstRegrasCadastro::leIndicadorSimNao_data()
     QTest::newRow("key column not the key") << "natjur" << "in_restricao_socio" << "No_natureza_juridica" << "Q1" << false << true;
     QTest::newRow("statement in the table") << "natjur WHERE 1=1 --" << "in_restricao_socio" << "co_natureza_juridica" << "Q1" << false << true;
 }
+// clang-format on
 
 void TstRegrasCadastro::leIndicadorSimNao()
 {
@@ -237,6 +247,7 @@ void TstRegrasCadastro::leIndicadorSimNao()
         QCOMPARE(vistas.caixas().first().titulo, QStringLiteral("Erro!"));
 }
 
+// clang-format off
 void TstRegrasCadastro::proximoSequencial_data()
 {
     QTest::addColumn<QString>("identificacao");
@@ -250,6 +261,7 @@ void TstRegrasCadastro::proximoSequencial_data()
     QTest::newRow("after 99") << "12345678909" << QStringList{"99"} << "";
     QTest::newRow("quotes") << Aspas << QStringList{"01"} << "02";
 }
+// clang-format on
 
 void TstRegrasCadastro::proximoSequencial()
 {
@@ -316,6 +328,7 @@ void TstRegrasCadastro::ajustaPercentualSocio()
     QCOMPARE(AjustaPercentualSocio(cargo, carregados), ajuste);
 }
 
+// clang-format off
 void TstRegrasCadastro::contadorEhSocio_data()
 {
     QTest::addColumn<QString>("contador");
@@ -329,6 +342,7 @@ void TstRegrasCadastro::contadorEhSocio_data()
     QTest::newRow("quotes") << AspasDuplas << Aspas << false;
     QTest::newRow("quotes, the accountant") << Aspas << Aspas << true;
 }
+// clang-format on
 
 void TstRegrasCadastro::contadorEhSocio()
 {
@@ -344,6 +358,7 @@ void TstRegrasCadastro::contadorEhSocio()
     QCOMPARE(ContadorEhSocio("12345678909", "02", responsavel), aceito);
 }
 
+// clang-format off
 void TstRegrasCadastro::descreveAtividades_data()
 {
     QTest::addColumn<QString>("lista");
@@ -357,6 +372,7 @@ void TstRegrasCadastro::descreveAtividades_data()
     QTest::newRow("quote in a code") << "99'0003" << "99'0003 Aspas; ";
     QTest::newRow("trailing blanks") << "9900002   " << "9900002 Curta; ";
 }
+// clang-format on
 
 void TstRegrasCadastro::descreveAtividades()
 {

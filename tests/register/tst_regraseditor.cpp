@@ -25,10 +25,11 @@ SelecaoQualificacao permitida()
     return s;
 }
 
-const std::map<QString, CampoQualificacao> Campos{
-    {"NJ", CampoQualificacao::NaturezaJuridica},   {"TipEst", CampoQualificacao::TipoEstabelecimento},
-    {"RegPag", CampoQualificacao::RegimePagamento}, {"RegEnq", CampoQualificacao::RegimeEnquadramento},
-    {"AE", CampoQualificacao::Atividade}};
+const std::map<QString, CampoQualificacao> Campos{{"NJ", CampoQualificacao::NaturezaJuridica},
+                                                  {"TipEst", CampoQualificacao::TipoEstabelecimento},
+                                                  {"RegPag", CampoQualificacao::RegimePagamento},
+                                                  {"RegEnq", CampoQualificacao::RegimeEnquadramento},
+                                                  {"AE", CampoQualificacao::Atividade}};
 
 }
 
@@ -59,6 +60,7 @@ private:
 void TstRegrasEditor::init() { m_pasta = std::make_unique<PastaCadastro>(); }
 void TstRegrasEditor::cleanup() { m_pasta.reset(); }
 
+// clang-format off
 void TstRegrasEditor::verificacoes_data()
 {
     QTest::addColumn<int>("indice");
@@ -94,6 +96,7 @@ void TstRegrasEditor::verificacoes_data()
     // The field left has no selection: no, silently.
     QTest::newRow("NJ-RegPag, no natureza") << 6 << "NJ=;RegPag=003" << QString() << false;
 }
+// clang-format on
 
 void TstRegrasEditor::verificacoes()
 {
@@ -108,10 +111,22 @@ void TstRegrasEditor::verificacoes()
         const QString codigo = par.section('=', 1);
         const int selecao = codigo.isEmpty() ? -1 : 3;
         switch (Campos.at(campo)) {
-        case CampoQualificacao::NaturezaJuridica: s.naturezaJuridica = selecao; s.codNaturezaJuridica = codigo; break;
-        case CampoQualificacao::TipoEstabelecimento: s.tipoEstabelecimento = selecao; s.codTipoEstabelecimento = codigo; break;
-        case CampoQualificacao::RegimePagamento: s.regimePagamento = selecao; s.codRegimePagamento = codigo; break;
-        case CampoQualificacao::RegimeEnquadramento: s.regimeEnquadramento = selecao; s.codRegimeEnquadramento = codigo; break;
+        case CampoQualificacao::NaturezaJuridica:
+            s.naturezaJuridica = selecao;
+            s.codNaturezaJuridica = codigo;
+            break;
+        case CampoQualificacao::TipoEstabelecimento:
+            s.tipoEstabelecimento = selecao;
+            s.codTipoEstabelecimento = codigo;
+            break;
+        case CampoQualificacao::RegimePagamento:
+            s.regimePagamento = selecao;
+            s.codRegimePagamento = codigo;
+            break;
+        case CampoQualificacao::RegimeEnquadramento:
+            s.regimeEnquadramento = selecao;
+            s.codRegimeEnquadramento = codigo;
+            break;
         case CampoQualificacao::Atividade: s.atividade = codigo; break;
         }
     }
@@ -127,12 +142,14 @@ void TstRegrasEditor::ordemAoSair_data()
     QTest::addColumn<QStringList>("flags");
 
     QTest::newRow("natureza") << int(CampoQualificacao::NaturezaJuridica)
-                              << QStringList{"Flg_natjur_tipest", "Flg_natjur_regpag", "Flg_natjur_regenq", "Flg_atveco_natjur"};
-    QTest::newRow("tipo de estabelecimento") << int(CampoQualificacao::TipoEstabelecimento) << QStringList{"Flg_natjur_tipest"};
+                              << QStringList{"Flg_natjur_tipest", "Flg_natjur_regpag", "Flg_natjur_regenq",
+                                             "Flg_atveco_natjur"};
+    QTest::newRow("tipo de estabelecimento")
+        << int(CampoQualificacao::TipoEstabelecimento) << QStringList{"Flg_natjur_tipest"};
     QTest::newRow("regime de pagamento") << int(CampoQualificacao::RegimePagamento)
                                          << QStringList{"Flg_natjur_regpag", "Flg_atveco_regpag"};
-    QTest::newRow("regime de enquadramento") << int(CampoQualificacao::RegimeEnquadramento)
-                                             << QStringList{"Flg_natjur_regenq", "Flg_atveco_regenq"};
+    QTest::newRow("regime de enquadramento")
+        << int(CampoQualificacao::RegimeEnquadramento) << QStringList{"Flg_natjur_regenq", "Flg_atveco_regenq"};
     QTest::newRow("atividade") << int(CampoQualificacao::Atividade)
                                << QStringList{"Flg_atveco_natjur", "Flg_atveco_regenq", "Flg_atveco_regpag"};
 }
@@ -150,9 +167,11 @@ void TstRegrasEditor::ordemAoSair()
 void TstRegrasEditor::tipoPessoa()
 {
     QCOMPARE(MensagemTipoPessoa("12345678909"), QString("Natureza Juridica e\nTipo de Pessoa (CPF)\nincompatíveis."));
-    QCOMPARE(MensagemTipoPessoa("11222333000181"), QString("Natureza Juridica e\nTipo de Pessoa (CNPJ)\nincompatíveis."));
+    QCOMPARE(MensagemTipoPessoa("11222333000181"),
+             QString("Natureza Juridica e\nTipo de Pessoa (CNPJ)\nincompatíveis."));
 }
 
+// clang-format off
 void TstRegrasEditor::crc_data()
 {
     QTest::addColumn<QString>("uf");
@@ -169,6 +188,7 @@ void TstRegrasEditor::crc_data()
     QTest::newRow("all but the digit") << "QX" << "001234" << "C" << "_" << true << "";
     QTest::newRow("UF missing") << "" << "001234" << "C" << "5" << true << "";
 }
+// clang-format on
 
 void TstRegrasEditor::crc()
 {
@@ -190,6 +210,7 @@ void TstRegrasEditor::crc()
     }
 }
 
+// clang-format off
 void TstRegrasEditor::participacao_data()
 {
     QTest::addColumn<QString>("digitado");
@@ -210,6 +231,7 @@ void TstRegrasEditor::participacao_data()
     QTest::newRow("just over 100") << "100,001" << true << "000,00" << "";
     QTest::newRow("shown form again") << "050,00" << false << "050,00" << "05000";
 }
+// clang-format on
 
 void TstRegrasEditor::participacao()
 {
@@ -227,6 +249,7 @@ void TstRegrasEditor::participacao()
     }
 }
 
+// clang-format off
 void TstRegrasEditor::linhaSocio_data()
 {
     QTest::addColumn<QString>("chave");
@@ -236,6 +259,7 @@ void TstRegrasEditor::linhaSocio_data()
     QTest::newRow("CPF") << "12345678909" << "123.456.789-09    Ana";
     QTest::newRow("CNPJ") << "11222333000181" << "11.222.333/0001-81Ana";
 }
+// clang-format on
 
 void TstRegrasEditor::linhaSocio()
 {
@@ -244,6 +268,7 @@ void TstRegrasEditor::linhaSocio()
     QCOMPARE(LinhaSocio(chave, "Ana"), linha);
 }
 
+// clang-format off
 void TstRegrasEditor::socioUnico_data()
 {
     QTest::addColumn<QString>("anterior");
@@ -255,6 +280,7 @@ void TstRegrasEditor::socioUnico_data()
     QTest::newRow("a proxy beside it") << "" << "99" << false;
     QTest::newRow("the partner itself, edited") << "52998224725" << "02" << false;
 }
+// clang-format on
 
 void TstRegrasEditor::socioUnico()
 {

@@ -118,7 +118,7 @@ inline QString motivo(const QString &tipo)
 inline const QStringList &tipos()
 {
     static const QStringList t{QStringLiteral("indice"), QStringLiteral("frouxo"), QStringLiteral("visao"),
-                               QStringLiteral("wal"), QStringLiteral("vazio"), QStringLiteral("texto")};
+                               QStringLiteral("wal"),    QStringLiteral("vazio"),  QStringLiteral("texto")};
     return t;
 }
 

@@ -32,8 +32,8 @@ const QString CRLF = "\r\n";
 
 QString versaoIncorreta(int v)
 {
-    return "VERSÃO INCORRETA DO BANCO DE DADOS!" + CRLF + "VERSÃO ATUAL DO BANCO DE DADOS " + QString::number(v)
-         + CRLF + "ATUALIZE O PELMORA PARA A VERSÃO 0047B";
+    return "VERSÃO INCORRETA DO BANCO DE DADOS!" + CRLF + "VERSÃO ATUAL DO BANCO DE DADOS " + QString::number(v) +
+           CRLF + "ATUALIZE O PELMORA PARA A VERSÃO 0047B";
 }
 
 const QString Localizar = "Por Favor informe a localização do arquivo de Contribuinte.mdb\r"
@@ -102,6 +102,7 @@ void TstAbertura::init()
 
 void TstAbertura::cleanup() { m_dir.reset(); }
 
+// clang-format off
 void TstAbertura::resultados_data()
 {
     QTest::addColumn<QString>("dados");     // data file: "" none, else "versao/tp"
@@ -143,6 +144,7 @@ void TstAbertura::resultados_data()
     QTest::newRow("neither file") << "" << false << 0 << "-" << "" << int(R::MostraPrincipal) << QStringList{} << 2
                                   << 0 << "";
 }
+// clang-format on
 
 void TstAbertura::resultados()
 {
@@ -202,6 +204,7 @@ void TstAbertura::resultados()
     }
 }
 
+// clang-format off
 void TstAbertura::arquivoEscolhidoQueNaoEhDados_data()
 {
     QTest::addColumn<QString>("tipo");
@@ -214,6 +217,7 @@ void TstAbertura::arquivoEscolhidoQueNaoEhDados_data()
     QTest::newRow("version 46") << "46" << "";
     QTest::newRow("no version field") << "sem" << "";
 }
+// clang-format on
 
 void TstAbertura::arquivoEscolhidoQueNaoEhDados()
 {
@@ -233,7 +237,7 @@ void TstAbertura::arquivoEscolhidoQueNaoEhDados()
     } else {
         QProcess sqlite;
         sqlite.start("sqlite3", {falso, "CREATE TABLE PARAMETRO(tp_impressao, in_mostrardialogo, db_versao); "
-                                     "INSERT INTO PARAMETRO VALUES ('1', 'N', 47); CREATE TABLE outra(y);"});
+                                        "INSERT INTO PARAMETRO VALUES ('1', 'N', 47); CREATE TABLE outra(y);"});
         QVERIFY(sqlite.waitForFinished());
         QCOMPARE(sqlite.exitCode(), 0);
     }
@@ -242,10 +246,10 @@ void TstAbertura::arquivoEscolhidoQueNaoEhDados()
     roteiro.espera(Localizar, "Localizar banco de Dados", vbOK);
     escolhas.esperaArquivo("Localiza Base de Dados", falso);
     // Refused, then asked again; this time the user gives up.
-    const QString recusa = !motivo.isEmpty()
-        ? "O arquivo escolhido não é um arquivo de dados do Pelmora:\n" + falso + "\n\n" + motivo
-        : "Versão incorreta do banco de dados ...\nVersão Atual.: 47\nVersão que sendo Recuperada"
-              + QString(tipo == "46" ? ".: 46" : " é anterior a Atual ");
+    const QString recusa =
+        !motivo.isEmpty() ? "O arquivo escolhido não é um arquivo de dados do Pelmora:\n" + falso + "\n\n" + motivo
+                          : "Versão incorreta do banco de dados ...\nVersão Atual.: 47\nVersão que sendo Recuperada" +
+                                QString(tipo == "46" ? ".: 46" : " é anterior a Atual ");
     roteiro.espera(recusa, "Localizar banco de Dados", vbOK, vbCritical | vbOKOnly);
     roteiro.espera(Localizar, "Localizar banco de Dados", vbCancel);
 
@@ -376,8 +380,8 @@ void TstAbertura::pastaSemGravacao()
     const QString pasta = m_pasta + "/nao-existe";
     DefinePastaPrograma(pasta);
     RoteiroMsgBox roteiro;
-    roteiro.espera("Não é possível gravar na pasta do programa:\n" + pasta
-                       + "\n\nVerifique se a pasta existe e se você pode gravar nela.",
+    roteiro.espera("Não é possível gravar na pasta do programa:\n" + pasta +
+                       "\n\nVerifique se a pasta existe e se você pode gravar nela.",
                    "Atenção!!!", vbOK, vbCritical | vbOKOnly);
     frmAbertura janela;
     QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::Encerrar);

@@ -33,8 +33,9 @@ void InsereContribuinte(const QString &cpf, const QString &principal, const QStr
 QString Campo(const QString &cpf, const QString &coluna)
 {
     EscopoBanco b;
-    return b.consulta(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"),
-                      {cpf})
+    return b
+        .consulta(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"),
+                  {cpf})
         .texto(0);
 }
 }

@@ -76,6 +76,7 @@ void TstCorrecao::removeRegistroBranco()
     QCOMPARE(PonteiroAtual(), Ponteiro::Seta);
 }
 
+// clang-format off
 void TstCorrecao::codigosDoGrupo_data()
 {
     QTest::addColumn<QString>("grupo");
@@ -94,6 +95,7 @@ void TstCorrecao::codigosDoGrupo_data()
     QTest::newRow("injecao") << "'5109') OR ('1'='1" << QStringList{};
     QTest::newRow("comentario") << "'5109' --" << QStringList{};
 }
+// clang-format on
 
 void TstCorrecao::codigosDoGrupo()
 {
@@ -130,9 +132,11 @@ void TstCorrecao::organizaCfopNovo_data()
     QTest::newRow("tabela vazia") << QList<QStringList>{} << Linhas{{"5109", {1, 0, 0, 0, 0}}}
                                   << Linhas{{"5109", {1, 0, 0, 0, 0}}};
     // A line made by one group belongs to a later one; a repeated group then finds nothing.
-    QTest::newRow("grupos em sequencia")
-        << QList<QStringList>{{"510", "5101", "'5109'"}, {"511", "5949", "'5101','5119'"}, {"512", "5102", "'5109'"}}
-        << Linhas{{"5109", {2, 0, 0, 0, 0}}, {"5119", {3, 0, 0, 0, 0}}} << Linhas{{"5949", {5, 0, 0, 0, 0}}};
+    QTest::newRow("grupos em sequencia") << QList<QStringList>{{"510", "5101", "'5109'"},
+                                                               {"511", "5949", "'5101','5119'"},
+                                                               {"512", "5102", "'5109'"}}
+                                         << Linhas{{"5109", {2, 0, 0, 0, 0}}, {"5119", {3, 0, 0, 0, 0}}}
+                                         << Linhas{{"5949", {5, 0, 0, 0, 0}}};
     QTest::newRow("novo codigo dentro do proprio grupo")
         << QList<QStringList>{{"510", "5109", "'5109','5110'"}}
         << Linhas{{"5109", {1, 0, 0, 0, 0}}, {"5110", {2, 0, 0, 0, 0}}} << Linhas{{"5109", {3, 0, 0, 0, 0}}};

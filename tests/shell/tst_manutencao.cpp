@@ -26,69 +26,67 @@ const QString Aviso = QStringLiteral("Aviso");
 const QString Atencao = QStringLiteral("Atenção");
 const QString ErroBackup = QStringLiteral("Erro ao recuperar Backup");
 
-const QString PerguntaCompactar = QStringLiteral(
-    "Quando registros são excluídos, o banco de dados torna-se fragmentado.\n"
-    "Ao compactar o banco, elimina-se tal fragmentação e libera-se espaço,\n"
-    "tornando-o ligeiramente menor.\n"
-    "É preciso ter espaço livre em disco (tanto quanto for o tamanho de seu banco).\n\n"
-    "Feche todos os diálogos (janelas) que estiverem abertos antes de prosseguir.\n\n"
-    "Deseja continuar ?");
-const QString PerguntaCorrigir = QStringLiteral(
-    "Tenta corrigir danos ao banco de dados,\n"
-    "validando as tabelas do sistema e os índices.\n"
-    "Os dados que não puderem ser corrigidos serão descartados.\n\n"
-    "Feche todos os diálogos (janelas) que estiverem abertos antes de prosseguir.\n\n"
-    "Deseja continuar ?");
-const QString PerguntaCopia = QStringLiteral(
-    "Será feita uma cópia do arquivo contribuinte.mdb\n"
-    "para a pasta que você indicar. Pode ser uma pasta\n"
-    "neste computador ou uma pasta compartilhada de\n"
-    "outro computador.\n\n"
-    "Recomenda-se fazer a Cópia de Segurança após\n"
-    "qualquer inclusão ou alteração de dados.\n\n"
-    "Todavia, não se recomenda fazer a Cópia de Segurança\n"
-    "se houver suspeita de falha no banco de dados. Neste caso,\n"
-    "prefira corrigir e compactar o banco de dados.\n\n"
-    "Feche todos os diálogos (janelas) que estiverem abertos\n"
-    "antes de prosseguir.\n\n"
-    "Deseja continuar ?");
-const QString PerguntaRestaurar = QStringLiteral(
-    "Esta ferramenta permite recuperar os dados da última Cópia de\n"
-    "Segurança realizada (se houver). Nota : os dados serão aqueles\n"
-    "da época em que foi feita a Cópia de Segurança. Inclusões ou\n"
-    "alterações feitas após a geração da cópia serão perdidos.\n"
-    "Cuidado, este processo é irreversível.\n\n"
-    "Primeiramente tente corrigir e compactar o banco de dados.\n"
-    "Somente depois, persistindo o problema, utilize esta ferramenta.\n\n"
-    "Feche todos os diálogos (janelas) que estiverem abertos\n"
-    "antes de prosseguir.\n\n"
-    "Deseja continuar ?");
+const QString PerguntaCompactar =
+    QStringLiteral("Quando registros são excluídos, o banco de dados torna-se fragmentado.\n"
+                   "Ao compactar o banco, elimina-se tal fragmentação e libera-se espaço,\n"
+                   "tornando-o ligeiramente menor.\n"
+                   "É preciso ter espaço livre em disco (tanto quanto for o tamanho de seu banco).\n\n"
+                   "Feche todos os diálogos (janelas) que estiverem abertos antes de prosseguir.\n\n"
+                   "Deseja continuar ?");
+const QString PerguntaCorrigir =
+    QStringLiteral("Tenta corrigir danos ao banco de dados,\n"
+                   "validando as tabelas do sistema e os índices.\n"
+                   "Os dados que não puderem ser corrigidos serão descartados.\n\n"
+                   "Feche todos os diálogos (janelas) que estiverem abertos antes de prosseguir.\n\n"
+                   "Deseja continuar ?");
+const QString PerguntaCopia = QStringLiteral("Será feita uma cópia do arquivo contribuinte.mdb\n"
+                                             "para a pasta que você indicar. Pode ser uma pasta\n"
+                                             "neste computador ou uma pasta compartilhada de\n"
+                                             "outro computador.\n\n"
+                                             "Recomenda-se fazer a Cópia de Segurança após\n"
+                                             "qualquer inclusão ou alteração de dados.\n\n"
+                                             "Todavia, não se recomenda fazer a Cópia de Segurança\n"
+                                             "se houver suspeita de falha no banco de dados. Neste caso,\n"
+                                             "prefira corrigir e compactar o banco de dados.\n\n"
+                                             "Feche todos os diálogos (janelas) que estiverem abertos\n"
+                                             "antes de prosseguir.\n\n"
+                                             "Deseja continuar ?");
+const QString PerguntaRestaurar = QStringLiteral("Esta ferramenta permite recuperar os dados da última Cópia de\n"
+                                                 "Segurança realizada (se houver). Nota : os dados serão aqueles\n"
+                                                 "da época em que foi feita a Cópia de Segurança. Inclusões ou\n"
+                                                 "alterações feitas após a geração da cópia serão perdidos.\n"
+                                                 "Cuidado, este processo é irreversível.\n\n"
+                                                 "Primeiramente tente corrigir e compactar o banco de dados.\n"
+                                                 "Somente depois, persistindo o problema, utilize esta ferramenta.\n\n"
+                                                 "Feche todos os diálogos (janelas) que estiverem abertos\n"
+                                                 "antes de prosseguir.\n\n"
+                                                 "Deseja continuar ?");
 
 QString PastaDestino()
 {
-    return QStringLiteral("A pasta padrão é ") + PastaPrograma() + QStringLiteral("/Backup .") + LF
-        + QStringLiteral("Deseja fazer a Cópia de Segurança para esta pasta ?");
+    return QStringLiteral("A pasta padrão é ") + PastaPrograma() + QStringLiteral("/Backup .") + LF +
+           QStringLiteral("Deseja fazer a Cópia de Segurança para esta pasta ?");
 }
 QString PastaOrigem()
 {
-    return QStringLiteral("Agora você deve indicar onde encontra-se a Cópia de Segurança.") + LF
-        + QStringLiteral("A pasta padrão é ") + PastaPrograma() + QStringLiteral("/Backup.") + LF
-        + QStringLiteral("A Cópia de Segurança encontra-se nesta pasta ?");
+    return QStringLiteral("Agora você deve indicar onde encontra-se a Cópia de Segurança.") + LF +
+           QStringLiteral("A pasta padrão é ") + PastaPrograma() + QStringLiteral("/Backup.") + LF +
+           QStringLiteral("A Cópia de Segurança encontra-se nesta pasta ?");
 }
 QString CopiaFeita(const QString &pasta)
 {
-    return QStringLiteral("Cópia de contribuinte.mdb armazenada em ") + LF + LF + pasta + LF + LF
-        + QStringLiteral("com sucesso !");
+    return QStringLiteral("Cópia de contribuinte.mdb armazenada em ") + LF + LF + pasta + LF + LF +
+           QStringLiteral("com sucesso !");
 }
 QString Restaurada(const QString &pasta)
 {
-    return QStringLiteral("Cópia de contribuinte.mdb restaurada a partir de") + LF + LF + pasta + LF + LF
-        + QStringLiteral("com sucesso !");
+    return QStringLiteral("Cópia de contribuinte.mdb restaurada a partir de") + LF + LF + pasta + LF + LF +
+           QStringLiteral("com sucesso !");
 }
 QString VersaoIncorreta(const QString &ultimaLinha)
 {
-    return QStringLiteral("Versão incorreta do banco de dados ...") + LF + QStringLiteral("Versão Atual.: 47") + LF
-        + ultimaLinha;
+    return QStringLiteral("Versão incorreta do banco de dados ...") + LF + QStringLiteral("Versão Atual.: 47") + LF +
+           ultimaLinha;
 }
 // The report TrataErro shows for a pending error.
 QString Relatorio(int numero, const QString &descricao)
@@ -110,8 +108,7 @@ public:
               // Folder mode, with no file pattern.
               return modo == ModoPasta::Pasta && padrao.isEmpty() ? pasta : QStringLiteral("/pedido/inesperado/");
           })
-    {
-    }
+    {}
 
 private:
     RespondedorNoEscopo<RespondedorSelecionaPasta> m_guarda;
@@ -150,10 +147,10 @@ void Fragmenta()
     EscopoBanco b;
     TransacaoBanco t(b);
     for (int i = 0; i < 3000; ++i)
-        b.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1) "
-                                 "VALUES (?, '200301', ?, ?)"),
-                  {QStringLiteral("%1").arg(i / 40, 14, 10, QLatin1Char('0')), QString::number(1101 + i % 40),
-                   1 + i * 1.25});
+        b.executa(
+            QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1) "
+                           "VALUES (?, '200301', ?, ?)"),
+            {QStringLiteral("%1").arg(i / 40, 14, 10, QLatin1Char('0')), QString::number(1101 + i % 40), 1 + i * 1.25});
     b.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Operacao > '1120'"));
     t.confirma();
 }
@@ -346,8 +343,8 @@ void TstManutencao::copiaERestauracao()
     QFETCH(bool, pastaPadrao);
     PastaComBanco pasta;
     QTemporaryDir outra;
-    const QString destino = pastaPadrao ? pasta.caminho(NomePrograma::Backup) + QLatin1Char('/')
-                                        : outra.path() + QLatin1Char('/');
+    const QString destino =
+        pastaPadrao ? pasta.caminho(NomePrograma::Backup) + QLatin1Char('/') : outra.path() + QLatin1Char('/');
     RespostaPasta resposta(outra.path() + QLatin1Char('/'));
     const int escolha = pastaPadrao ? vbYes : vbNo;
 
@@ -457,7 +454,8 @@ void TstManutencao::restauracaoRecusada()
         Executa(QStringLiteral("DROP TABLE PARAMETRO"), {}, copia);
     else if (caso == u"estrutura")
         Executa(QStringLiteral("CREATE TRIGGER t AFTER INSERT ON CONTRIB BEGIN DELETE FROM DeclCamp; END"), {}, copia);
-    const QString pastaOrigem = caso == u"propria" ? pasta.pasta() + QLatin1Char('/') : origem.path() + QLatin1Char('/');
+    const QString pastaOrigem =
+        caso == u"propria" ? pasta.pasta() + QLatin1Char('/') : origem.path() + QLatin1Char('/');
     QString naoEhDados;
     if (caso == u"texto" || caso == u"estrutura") {
         try {
@@ -547,8 +545,8 @@ void TstManutencao::restauracaoDeArquivoDefeituoso()
         RoteiroMsgBox roteiro;
         roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes)
             .espera(PastaOrigem(), QStringLiteral("Pasta origem"), vbNo)
-            .espera(QStringLiteral("O arquivo escolhido não é um arquivo de dados do Pelmora:\n") + copia
-                        + QStringLiteral("\n\n") + defeituosos::motivo(tipo),
+            .espera(QStringLiteral("O arquivo escolhido não é um arquivo de dados do Pelmora:\n") + copia +
+                        QStringLiteral("\n\n") + defeituosos::motivo(tipo),
                     ErroBackup, vbOK, vbOKOnly | vbExclamation);
         RestaurarCopiaSeguranca();
     }
@@ -581,7 +579,8 @@ void TstManutencao::compactacaoComDiscoCheioOuPastaSomenteLeitura()
     {
         RoteiroMsgBox roteiro;
         roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes)
-            .espera(QStringLiteral("Erro compactando-se o banco de dados.\n\n") + LinhasDoErro(numero, descricao + temp),
+            .espera(QStringLiteral("Erro compactando-se o banco de dados.\n\n") +
+                        LinhasDoErro(numero, descricao + temp),
                     Atencao, vbOK, vbOKOnly);
         CompactarBancoDados();
     }

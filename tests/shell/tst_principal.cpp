@@ -170,26 +170,25 @@ void TstPrincipal::saida_data()
     // Answers in the order the boxes come; the titles they must come with.
     QTest::addColumn<QList<int>>("respostas");
     QTest::addColumn<QStringList>("titulos");
-    QTest::addColumn<bool>("sobra");   // a TempComprimir.mdb left from an earlier run
+    QTest::addColumn<bool>("sobra"); // a TempComprimir.mdb left from an earlier run
     QTest::addColumn<bool>("fecha");
     QTest::addColumn<bool>("compacta");
     QTest::addColumn<bool>("copia");
 
     const QString fim = "Pelmora", compactar = "Pelmora", copia = "Cópia de Segurança";
     QTest::newRow("No") << QList<int>{vbNo} << QStringList{fim} << false << false << false << false;
-    QTest::newRow("Yes, No, No") << QList<int>{vbYes, vbNo, vbNo} << QStringList{fim, compactar, copia} << false
-                                 << true << false << false;
+    QTest::newRow("Yes, No, No") << QList<int>{vbYes, vbNo, vbNo} << QStringList{fim, compactar, copia} << false << true
+                                 << false << false;
     QTest::newRow("Yes, Yes, Yes then the copy cancelled")
-        << QList<int>{vbYes, vbYes, vbYes, vbCancel}
-        << QStringList{fim, compactar, copia, "Fazer Cópia de Segurança"} << false << true << true << false;
+        << QList<int>{vbYes, vbYes, vbYes, vbCancel} << QStringList{fim, compactar, copia, "Fazer Cópia de Segurança"}
+        << false << true << true << false;
     QTest::newRow("Yes, Yes, Yes to the Backup folder")
         << QList<int>{vbYes, vbYes, vbYes, vbOK, vbYes, vbOK}
         << QStringList{fim, compactar, copia, "Fazer Cópia de Segurança", "Pasta destino", "Aviso"} << false << true
         << true << true;
     // The compaction fails and is reported; the program ends without the copy question.
-    QTest::newRow("compaction over a leftover file") << QList<int>{vbYes, vbYes, vbOK}
-                                                     << QStringList{fim, compactar, "Erro!"} << true << true << false
-                                                     << false;
+    QTest::newRow("compaction over a leftover file")
+        << QList<int>{vbYes, vbYes, vbOK} << QStringList{fim, compactar, "Erro!"} << true << true << false << false;
 }
 
 void TstPrincipal::saida()
@@ -316,7 +315,8 @@ void TstPrincipal::parametrosComFalha()
     }
     Globais::tp_impressao = 2;
     RoteiroMsgBox roteiro;
-    roteiro.espera("Ocorreu o seguinte erro : 3049\nA tabela PARAMETRO não existe no banco de dados.", "Atenção", vbOK, vbOKOnly);
+    roteiro.espera("Ocorreu o seguinte erro : 3049\nA tabela PARAMETRO não existe no banco de dados.", "Atenção", vbOK,
+                   vbOKOnly);
     janela.show();
     janela.cmdSalvar->click();
     QVERIFY(janela.isVisible()); // stays open
@@ -380,8 +380,8 @@ void TstPrincipal::indices()
     digita(g, 0, 1, "abc");
     {
         RoteiroMsgBox roteiro;
-        roteiro.espera("O valor informado não é válido para o campo Valor: informe um número.", "Pelmora",
-                       vbOK, vbOKOnly | vbExclamation);
+        roteiro.espera("O valor informado não é válido para o campo Valor: informe um número.", "Pelmora", vbOK,
+                       vbOKOnly | vbExclamation);
         QTest::keyClick(g, Qt::Key_Down);
     }
     QTest::keyClick(g, Qt::Key_Escape);

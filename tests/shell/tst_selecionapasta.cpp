@@ -17,8 +17,7 @@
 #include <QTreeView>
 
 // Runs `acao` on the chooser window once it is up.
-template <typename F>
-static void quandoAbrir(F acao)
+template <typename F> static void quandoAbrir(F acao)
 {
     QTimer::singleShot(0, [acao] {
         auto *janela = qobject_cast<frmPath *>(QApplication::activeModalWidget());
@@ -56,6 +55,7 @@ void TstSelecionaPasta::initTestCase()
     }
 }
 
+// clang-format off
 void TstSelecionaPasta::resultados_data()
 {
     QTest::addColumn<int>("modo");
@@ -71,6 +71,7 @@ void TstSelecionaPasta::resultados_data()
     QTest::newRow("cancel") << ModoPasta::Pasta << "dados" << "" << "cancela" << "";
     QTest::newRow("close box") << ModoPasta::Arquivo << "dados" << "X.txt" << "fecha" << "";
 }
+// clang-format on
 
 void TstSelecionaPasta::resultados()
 {
@@ -100,6 +101,7 @@ void TstSelecionaPasta::resultados()
     QCOMPARE(Globais::CaminhoSelecionado, esperadoAbs);
 }
 
+// clang-format off
 void TstSelecionaPasta::tiposDeArquivo_data()
 {
     QTest::addColumn<QString>("padrao");
@@ -113,6 +115,7 @@ void TstSelecionaPasta::tiposDeArquivo_data()
                                         << QStringList{"X.txt", "Y.txt", "base.mdb", "nota.doc"};
     QTest::newRow("mdb chosen in the list") << "" << 1 << "Arquivo de banco de dados (*.mdb)" << QStringList{"base.mdb"};
 }
+// clang-format on
 
 void TstSelecionaPasta::tiposDeArquivo()
 {
@@ -249,9 +252,8 @@ void TstSelecionaPasta::destinos()
     }
     const QString escolhida = m_dados + "/";
     guarda.reset();
-    guarda.emplace(InstalaRespondedorSelecionaPasta, [escolhida](int modo, const QString &) {
-        return modo == ModoPasta::Pasta ? escolhida : QString();
-    });
+    guarda.emplace(InstalaRespondedorSelecionaPasta,
+                   [escolhida](int modo, const QString &) { return modo == ModoPasta::Pasta ? escolhida : QString(); });
     {
         frmGeraDisq dec;
         QCOMPARE(dec.windowTitle(), QString("Gera Disquete Declaração"));

@@ -5,8 +5,7 @@
 
 #include <cstdint>
 
-template <class F>
-int32_t ErroLancado(F &&chamada)
+template <class F> int32_t ErroLancado(F &&chamada)
 {
     try {
         chamada();

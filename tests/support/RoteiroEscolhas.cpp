@@ -26,8 +26,7 @@ RoteiroEscolhas::RoteiroEscolhas()
           m_ajudas.append(p);
           responde(Tipo::Ajuda, QString(), p.contexto);
       })
-{
-}
+{}
 
 RoteiroEscolhas::~RoteiroEscolhas()
 {
@@ -57,8 +56,8 @@ RoteiroEscolhas &RoteiroEscolhas::esperaAjuda(int contexto)
 
 QString RoteiroEscolhas::responde(Tipo tipo, const QString &titulo, int contexto)
 {
-    const QString f = QStringLiteral("unexpected %1 request: \"%2\" %3")
-                          .arg(QLatin1String(nomeTipo(tipo)), titulo).arg(contexto);
+    const QString f =
+        QStringLiteral("unexpected %1 request: \"%2\" %3").arg(QLatin1String(nomeTipo(tipo)), titulo).arg(contexto);
     if (m_esperas.isEmpty() || m_esperas.constFirst().tipo != tipo) {
         m_falhas << f;
         QTest::qFail(qPrintable(f), __FILE__, __LINE__);

@@ -12,8 +12,7 @@ QString Visivel(const QString &texto)
 
 RoteiroMsgBox::RoteiroMsgBox()
     : m_guarda(InstalaRespondedorMsgBox, [this](const PedidoMsgBox &p) { return responde(p); })
-{
-}
+{}
 
 RoteiroMsgBox::~RoteiroMsgBox()
 {
@@ -23,8 +22,7 @@ RoteiroMsgBox::~RoteiroMsgBox()
         QTest::qFail(qPrintable(falhas()), __FILE__, __LINE__);
 }
 
-RoteiroMsgBox &RoteiroMsgBox::espera(const QString &texto, const QString &titulo, int resposta,
-                                     int estilo)
+RoteiroMsgBox &RoteiroMsgBox::espera(const QString &texto, const QString &titulo, int resposta, int estilo)
 {
     m_esperadas.append(Caixa{texto, titulo, resposta, estilo});
     return *this;
@@ -41,9 +39,12 @@ int RoteiroMsgBox::responde(const PedidoMsgBox &p)
     }
     const Caixa c = m_esperadas.takeFirst();
     if (c.texto != p.texto || c.titulo != p.titulo || (c.estilo >= 0 && c.estilo != p.estilo)) {
-        const QString f = QStringLiteral("box differs:\n  expected [%1] \"%2\" style %3\n  shown    [%4] \"%5\" style %6")
-                              .arg(c.titulo, Visivel(c.texto)).arg(c.estilo)
-                              .arg(p.titulo, Visivel(p.texto)).arg(p.estilo);
+        const QString f =
+            QStringLiteral("box differs:\n  expected [%1] \"%2\" style %3\n  shown    [%4] \"%5\" style %6")
+                .arg(c.titulo, Visivel(c.texto))
+                .arg(c.estilo)
+                .arg(p.titulo, Visivel(p.texto))
+                .arg(p.estilo);
         m_falhas << f;
         QTest::qFail(qPrintable(f), __FILE__, __LINE__);
     }

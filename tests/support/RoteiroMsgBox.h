@@ -22,15 +22,18 @@ public:
     ~RoteiroMsgBox(); // fails the test when expected boxes were not shown
 
     // Expects the next box; the title is compared as the box shows it ("Pelmora" when none).
-    RoteiroMsgBox &espera(const QString &texto, const QString &titulo, int resposta = vbOK,
-                          int estilo = -1);
+    RoteiroMsgBox &espera(const QString &texto, const QString &titulo, int resposta = vbOK, int estilo = -1);
     // Every box shown, in order, as it reached the service.
     const QList<PedidoMsgBox> &mostradas() const { return m_mostradas; }
     // Whether every expected box was shown and nothing else.
     bool completo() const { return m_esperadas.isEmpty() && m_falhas.isEmpty(); }
     QString falhas() const { return m_falhas.join(QLatin1Char('\n')); }
     // Stops checking at destruction (for a test that ends early on purpose).
-    void descarta() { m_esperadas.clear(); m_falhas.clear(); }
+    void descarta()
+    {
+        m_esperadas.clear();
+        m_falhas.clear();
+    }
 
 private:
     int responde(const PedidoMsgBox &pedido);
