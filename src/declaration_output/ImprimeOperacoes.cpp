@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "Impressora.h"
+#include "ModeloRelatorio.h"
 #include "Texto.h"
 
 const std::array<TotalListagem, 8> TotaisListagem = {{
@@ -23,6 +24,8 @@ constexpr double MargemInferior = 1000;
 constexpr double EspacoSecao = 269;
 constexpr double EspacoCabecalho = 161;
 const QString FonteListagem = QStringLiteral("Courier New");
+const QString ColunaCredito = QStringLiteral("Crédito");
+const QString ColunaDebito = QStringLiteral("Débito");
 
 bool Numerico(const QVariant &v)
 {
@@ -95,8 +98,39 @@ QString LinhaListagem::texto() const
 QString CabecalhoListagem(bool saidas)
 {
     return QStringLiteral("Código da Operação") + QString(36, u' ') + QStringLiteral("Vlr. Contábil ") +
-           QStringLiteral("   Base Cálculo    ") + (saidas ? QStringLiteral(" Débito") : QStringLiteral("Crédito")) +
+           QStringLiteral("   Base Cálculo    ") + (saidas ? u' ' + ColunaDebito : ColunaCredito) +
            QStringLiteral(" ICMS ") + QStringLiteral("        Isentas ") + QStringLiteral("         Outras ");
+}
+
+void RegistraFormatadoresListagem()
+{
+    // Quadro 1 to 6 as 0 to 5; anything else as -1, for which the texts are empty.
+    const auto quadro = [](const QString &tipo) {
+        bool ok = false;
+        const int q = tipo.toInt(&ok) - 1;
+        return ok && q >= 0 && q < 6 ? q : -1;
+    };
+    const auto porQuadro = [quadro](auto texto) {
+        return [quadro, texto](const QString &tipo) {
+            const int q = quadro(tipo);
+            return q < 0 ? QString() : texto(q);
+        };
+    };
+    RegistraFormatadorRelatorio(QStringLiteral("secao"),
+                                porQuadro([](int q) { return q < 3 ? TituloEntradas : TituloSaidas; }));
+    RegistraFormatadorRelatorio(QStringLiteral("colunaicms"), porQuadro([](int q) {
+                                    return (q < 3 ? ColunaCredito : ColunaDebito) + QStringLiteral(" ICMS");
+                                }));
+    RegistraFormatadorRelatorio(QStringLiteral("totalquadro"),
+                                porQuadro([](int q) { return QString::fromUtf16(TotaisListagem[q].descricao); }));
+    RegistraFormatadorRelatorio(QStringLiteral("totalsecao"), porQuadro([](int q) {
+                                    return QString::fromUtf16(TotaisListagem[q < 3 ? 6 : 7].descricao);
+                                }));
+    RegistraFormatadorRelatorio(QStringLiteral("retificadora"),
+                                [](const QString &marca) { return marca == u"S" ? MarcaRetificadora : QString(); });
+    RegistraFormatadorRelatorio(QStringLiteral("referencia"), [](const QString &aaaamm) {
+        return aaaamm.size() == 6 ? aaaamm.right(2) + u'/' + aaaamm.left(4) : aaaamm;
+    });
 }
 
 Listagem LeListagem(const EscopoBanco &banco, const QString &inscricao, const QString &mes, const QString &ano,
@@ -160,10 +194,7 @@ void ImprimeOperacoes(Impressora &p, const Listagem &l)
             }
         };
         if (q == 0 || q == 3) {
-            Centrada(p,
-                     saidas ? QStringLiteral("SAÍDAS DE MERCADORIAS E BENS E/OU PRESTAÇÃO DE SERVIÇOS")
-                            : QStringLiteral("ENTRADAS DE MERCADORIAS E BENS E/OU AQUISIÇÃO DE SERVIÇOS"),
-                     7, true, EspacoSecao);
+            Centrada(p, saidas ? TituloSaidas : TituloEntradas, 7, true, EspacoSecao);
             Linha(p, cabecalho, true, EspacoCabecalho);
         }
         for (const LinhaListagem &linha : l.linhas[q]) {

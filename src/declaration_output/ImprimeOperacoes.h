@@ -21,6 +21,8 @@ extern const std::array<TotalListagem, 8> TotaisListagem;
 
 inline const QString TituloGiam = QStringLiteral("GUIA DE INFORMAÇÃO E APURAÇÃO DO ICMS MENSAL");
 inline const QString MarcaRetificadora = QStringLiteral("  (RETIFICADORA)");
+inline const QString TituloEntradas = QStringLiteral("ENTRADAS DE MERCADORIAS E BENS E/OU AQUISIÇÃO DE SERVIÇOS");
+inline const QString TituloSaidas = QStringLiteral("SAÍDAS DE MERCADORIAS E BENS E/OU PRESTAÇÃO DE SERVIÇOS");
 
 // One column of a listing line: a number as money, right-aligned in the width (a wider one
 // is printed whole); a text without blanks at its ends, cut to the width and blank-filled;
@@ -52,3 +54,9 @@ QString CabecalhoListagem(bool saidas);
 
 // Prints the listing as one document on the printer; throws Erro.
 void ImprimeOperacoes(Impressora &impressora, const Listagem &listagem);
+
+// The listing's texts for the template that prints it, from a quadro type ("1" to "6"):
+// secao (section title), colunaicms ("Crédito ICMS" or "Débito ICMS"), totalquadro and
+// totalsecao (the totals' captions); from the declaration: retificadora (the title's mark
+// for "S") and referencia (AAAAMM as MM/AAAA).
+void RegistraFormatadoresListagem();

@@ -135,6 +135,7 @@ void frmImprGiam::ImprimeGiam(const QString &inscricao, const QString &mes, cons
             GIAM1.setSelectionFormula(QStringLiteral(" {CONTRIB.Nu_inscricao_estadual} = '") + inscricao +
                                       QStringLiteral("' and {DECLCAMP.Da_Declaracao} = '") + referencia + u'\'');
             GIAM1.setDestination(1);
+            RegistraFormatadoresListagem();
             codigoErro = QStringLiteral("0007");
             GIAM1.setAction(1);
             GIAM.setReportFileName(CaminhoNoPrograma(ArquivoGiam));

@@ -82,9 +82,10 @@ void desloca(ModeloPagina::Item &item, double dy)
         item);
 }
 
-const QStringList Formatadores{QStringLiteral("apara"),  QStringLiteral("cpfcnpj"), QStringLiteral("cep"),
-                               QStringLiteral("data"),   QStringLiteral("valor"),   QStringLiteral("numero"),
-                               QStringLiteral("simnao"), QStringLiteral("semzeros")};
+const QString Soma = QStringLiteral("soma");
+const QStringList Formatadores{QStringLiteral("apara"),  QStringLiteral("cpfcnpj"),  QStringLiteral("cep"),
+                               QStringLiteral("data"),   QStringLiteral("valor"),    QStringLiteral("numero"),
+                               QStringLiteral("simnao"), QStringLiteral("semzeros"), Soma};
 
 QString textoDe(const QVariant &v)
 {
@@ -144,6 +145,8 @@ QString formata(const QString &formatador, const QVariant &v)
 }
 
 struct ModeloRelatorio::Dados {
+    // Where an item stands: on every page, in the detail band, or in a group's header or footer.
+    enum class Lugar { Pagina, Faixa, Cabecalho, Rodape };
     struct Coluna {
         QString tabela;
         QString coluna;
@@ -160,7 +163,13 @@ struct ModeloRelatorio::Dados {
         QList<Parte> valor;
         bool temValor = false;
         int colunaFigura = -1;
-        bool naFaixa = false;
+        Lugar lugar = Lugar::Pagina;
+        int grupo = -1;
+    };
+    struct Grupo {
+        Parte chave; // a new group starts where this value changes
+        bool temCabecalho = false, temRodape = false, repete = false;
+        double alturaCabecalho = 0, alturaRodape = 0;
     };
     struct Juncao {
         QString tabela;
@@ -180,6 +189,8 @@ struct ModeloRelatorio::Dados {
     QList<Juncao> juncoes;
     QList<TermoSelecao> filtro;
     QList<int> ordem;
+    QList<int> omiteZeros;
+    QList<Grupo> grupos;
     QList<Coluna> colunas;
     bool temFaixa = false;
     double faixaY = 0, faixaAltura = 0;
@@ -335,7 +346,13 @@ ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
     d.origem = origem;
     Fonte fonte;
     bool cabecalho = false;
-    bool dentroFaixa = false;
+    using Lugar = Dados::Lugar;
+    Lugar lugar = Lugar::Pagina;
+    const auto nomeLugar = [](Lugar l) {
+        return l == Lugar::Faixa       ? QStringLiteral("faixa")
+               : l == Lugar::Cabecalho ? QStringLiteral("cabecalho")
+                                       : QStringLiteral("rodape");
+    };
     const QStringList linhas = texto.split(u'\n');
     for (int n = 0; n < linhas.size(); ++n) {
         const QString linha = linhas[n].trimmed();
@@ -353,7 +370,8 @@ ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
             continue;
         }
         const auto item = [&](ModeloPagina::Item i) -> Dados::Item & {
-            d.itens.append({std::move(i), {}, false, -1, dentroFaixa});
+            const bool doGrupo = lugar == Lugar::Cabecalho || lugar == Lugar::Rodape;
+            d.itens.append({std::move(i), {}, false, -1, lugar, doGrupo ? int(d.grupos.size()) - 1 : -1});
             return d.itens.last();
         };
         if (comando == u"pagina") {
@@ -389,6 +407,9 @@ ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
                 else
                     partes.append(l.parte(l.at(i)));
             }
+            for (const Dados::Parte &p : std::as_const(partes))
+                if (p.formatador == Soma && lugar != Lugar::Rodape)
+                    l.recusa(QStringLiteral("soma só no rodapé de um grupo"));
             Dados::Item &novo = item(r);
             novo.valor = partes;
             novo.temValor = true;
@@ -464,19 +485,51 @@ ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
         } else if (comando == u"ordem") {
             for (qsizetype i = 1; i < l.tamanho(); ++i)
                 d.ordem << l.campo(l.at(i).texto);
+        } else if (comando == u"omitezeros") {
+            for (qsizetype i = 1; i < l.tamanho(); ++i)
+                d.omiteZeros << l.campo(l.at(i).texto);
+            if (d.omiteZeros.isEmpty())
+                l.recusa(QStringLiteral("omitezeros sem campos"));
         } else if (comando == u"faixa") {
             if (d.temFaixa)
                 l.recusa(QStringLiteral("um relatório tem uma faixa só"));
-            d.temFaixa = dentroFaixa = true;
+            if (lugar != Lugar::Pagina)
+                l.recusa(QStringLiteral("faixa dentro de %1").arg(nomeLugar(lugar)));
+            d.temFaixa = true;
+            lugar = Lugar::Faixa;
             d.faixaY = l.numero(1);
             d.faixaAltura = l.numero(2);
             d.faixaLinhas = int(l.numero(3));
             if (d.faixaLinhas < 1 || d.faixaAltura <= 0)
                 l.recusa(QStringLiteral("faixa sem linhas"));
+        } else if (comando == u"grupo") {
+            if (lugar != Lugar::Pagina)
+                l.recusa(QStringLiteral("grupo dentro de %1").arg(nomeLugar(lugar)));
+            Dados::Grupo g;
+            g.chave = l.parte(l.at(1));
+            if (g.chave.tipo != Dados::Parte::Tipo::Campo || g.chave.formatador == Soma || l.tamanho() > 2)
+                l.recusa(QStringLiteral("grupo: um campo {TABELA.Coluna} esperado"));
+            d.grupos.append(g);
+        } else if (comando == u"cabecalho" || comando == u"rodape") {
+            const bool ehCabecalho = comando == u"cabecalho";
+            if (d.grupos.isEmpty() || lugar != Lugar::Pagina)
+                l.recusa(QStringLiteral("%1 fora de um grupo").arg(comando));
+            Dados::Grupo &g = d.grupos.last();
+            bool &tem = ehCabecalho ? g.temCabecalho : g.temRodape;
+            if (tem)
+                l.recusa(QStringLiteral("%1 repetido no grupo").arg(comando));
+            tem = true;
+            (ehCabecalho ? g.alturaCabecalho : g.alturaRodape) = l.numero(1);
+            for (qsizetype i = 2; i < l.tamanho(); ++i) {
+                if (!ehCabecalho || !ehPalavra(l.at(i), "repete"))
+                    l.recusa(QStringLiteral("%1: sobra \"%2\"").arg(comando, l.at(i).texto));
+                g.repete = true;
+            }
+            lugar = ehCabecalho ? Lugar::Cabecalho : Lugar::Rodape;
         } else if (comando == u"fim") {
-            if (!dentroFaixa)
+            if (lugar == Lugar::Pagina)
                 l.recusa(QStringLiteral("fim sem faixa"));
-            dentroFaixa = false;
+            lugar = Lugar::Pagina;
         } else {
             l.recusa(QStringLiteral("comando desconhecido: %1").arg(t.first().texto));
         }
@@ -484,9 +537,12 @@ ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
     if (!cabecalho || d.pagina.isEmpty())
         throw Erro(NumeroErroRelatorio::ModeloInvalido, QStringLiteral("Modelo de relatório %1 sem página").arg(origem),
                    OrigemRelatorio);
-    if (dentroFaixa)
+    if (lugar != Lugar::Pagina)
         throw Erro(NumeroErroRelatorio::ModeloInvalido,
-                   QStringLiteral("Modelo de relatório %1: faixa sem fim").arg(origem), OrigemRelatorio);
+                   QStringLiteral("Modelo de relatório %1: %2 sem fim").arg(origem, nomeLugar(lugar)), OrigemRelatorio);
+    if (!d.grupos.isEmpty() && !d.temFaixa)
+        throw Erro(NumeroErroRelatorio::ModeloInvalido,
+                   QStringLiteral("Modelo de relatório %1: grupo sem faixa").arg(origem), OrigemRelatorio);
     for (const Dados::Coluna &c : std::as_const(d.colunas))
         if (!d.declarada(c.tabela))
             recusaLinha(origem, c.linha, QStringLiteral("a tabela %1 não está em dados nem junta").arg(c.tabela));
@@ -593,6 +649,12 @@ QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<
             condicoes << coluna(t.tabela, t.coluna, true) + QLatin1Char(' ') + t.operador + QStringLiteral(" ?");
             parametros << t.valor;
         }
+        if (!d->omiteZeros.isEmpty()) {
+            QStringList zeros;
+            for (int i : d->omiteZeros)
+                zeros << QStringLiteral("COALESCE(") + colunas[i] + QStringLiteral(", 0) = 0");
+            condicoes << QStringLiteral("NOT (") + zeros.join(QStringLiteral(" AND ")) + u')';
+        }
         if (!condicoes.isEmpty())
             sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
         if (!d->ordem.isEmpty()) {
@@ -614,15 +676,29 @@ QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<
         for (; atual < linha; ++atual)
             linhas.proximo();
     };
-    const auto valor = [&](const QList<Dados::Parte> &partes, int linha) {
+    // A footer's sums run over its group's rows, from `inicio` to `linha`.
+    const auto valor = [&](const QList<Dados::Parte> &partes, int linha, int inicio) {
         QString texto;
+        // A text built on the data is blank when there are no data, separators and all.
+        if (linha >= linhas.quantidade())
+            for (const Dados::Parte &p : partes)
+                if (p.tipo == Dados::Parte::Tipo::Campo)
+                    return texto;
         for (const Dados::Parte &p : partes) {
             switch (p.tipo) {
             case Dados::Parte::Tipo::Literal: texto += p.texto; break;
             case Dados::Parte::Tipo::Formula: texto += valores.value(p.texto); break;
             case Dados::Parte::Tipo::Hoje: texto += hoje; break;
             case Dados::Parte::Tipo::Campo:
-                if (linha < linhas.quantidade()) {
+                if (p.formatador == Soma) {
+                    // In whole hundredths, so that a long column adds up to what its lines show.
+                    qint64 centavos = 0;
+                    for (int k = inicio; k <= linha && k < linhas.quantidade(); ++k) {
+                        posiciona(k);
+                        centavos += qRound64(linhas.numero(p.coluna) * 100);
+                    }
+                    texto += formata(QStringLiteral("numero"), double(centavos) / 100);
+                } else {
                     posiciona(linha);
                     texto += formata(p.formatador, linhas.valor(p.coluna));
                 }
@@ -639,11 +715,11 @@ QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<
         }
         return imagem;
     };
-    const auto preenche = [&](const Dados::Item &origem, int linha, double dy, int indice) {
+    const auto preenche = [&](const Dados::Item &origem, int linha, int inicio, double dy, int indice) {
         ModeloPagina::Item item = origem.item;
         if (auto *r = std::get_if<RotuloModelo>(&item)) {
             if (origem.temValor)
-                r->texto = valor(origem.valor, linha);
+                r->texto = valor(origem.valor, linha, inicio);
             if (indice >= 0 && r->indice < 0 && !r->nome.isEmpty())
                 r->indice = indice;
         } else if (auto *f = std::get_if<FiguraModelo>(&item); f && origem.colunaFigura >= 0) {
@@ -654,12 +730,80 @@ QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<
         return item;
     };
 
-    const int porPagina = d->temFaixa ? d->faixaLinhas : 1;
-    const int total = d->temFaixa ? std::max(1, int((linhas.quantidade() + porPagina - 1) / porPagina)) : 1;
+    // Lay the band out: each row, and the header and footer of each group where its value
+    // changes (an outer group's change closes the inner ones too), one under the other from the
+    // band's top, on a new page when the next one does not fit in the band's rows.
+    using Lugar = Dados::Lugar;
+    struct Colocado {
+        Lugar lugar;
+        int grupo;
+        int linha, inicio;
+        double y;
+        int indice;
+    };
+    struct Folha {
+        int primeira = 0; // the row the items outside the band show
+        QList<Colocado> colocados;
+    };
+    QList<Folha> folhas(1);
+    if (d->temFaixa) {
+        const int quantidade = linhas.quantidade();
+        const int niveis = int(d->grupos.size());
+        const double limite = d->faixaY + d->faixaLinhas * d->faixaAltura;
+        double y = d->faixaY;
+        QHash<int, int> contagem; // per page: how many of each kind, for the labels' indices
+        QList<int> inicios(niveis, 0);
+        int abertos = 0; // groups whose header has been placed
+        const auto poe = [&](Lugar lugar, int grupo, int linha, int inicio, double altura) {
+            int &n = contagem[int(lugar) * 1000 + grupo];
+            folhas.last().colocados.append({lugar, grupo, linha, inicio, y, n++});
+            y += altura;
+        };
+        const auto coloca = [&](Lugar lugar, int grupo, int linha, int inicio, double altura) {
+            if (y + altura > limite + 0.5 && !folhas.last().colocados.isEmpty()) {
+                folhas.append(Folha{linha, {}});
+                y = d->faixaY;
+                contagem.clear();
+                for (int g = 0; g < abertos; ++g)
+                    if (d->grupos[g].repete)
+                        poe(Lugar::Cabecalho, g, inicios[g], inicios[g], d->grupos[g].alturaCabecalho);
+            }
+            poe(lugar, grupo, linha, inicio, altura);
+        };
+        const auto fecha = [&](int ate, int ultima) {
+            for (int g = niveis - 1; g >= ate; --g) {
+                if (d->grupos[g].temRodape)
+                    coloca(Lugar::Rodape, g, ultima, inicios[g], d->grupos[g].alturaRodape);
+                abertos = g;
+            }
+        };
+        QStringList chaves(niveis), anteriores;
+        for (int r = 0; r < quantidade; ++r) {
+            for (int g = 0; g < niveis; ++g)
+                chaves[g] = valor({d->grupos[g].chave}, r, r);
+            int muda = 0;
+            if (r > 0) {
+                while (muda < niveis && chaves[muda] == anteriores[muda])
+                    ++muda;
+                fecha(muda, r - 1);
+            }
+            for (int g = muda; g < niveis; ++g) {
+                inicios[g] = r;
+                abertos = g;
+                if (d->grupos[g].temCabecalho)
+                    coloca(Lugar::Cabecalho, g, r, r, d->grupos[g].alturaCabecalho);
+                abertos = g + 1;
+            }
+            coloca(Lugar::Faixa, -1, r, r, d->faixaAltura);
+            anteriores = chaves;
+        }
+        if (quantidade > 0)
+            fecha(0, quantidade - 1);
+    }
+
     QList<ModeloPagina> paginas;
-    for (int p = 0; p < total; ++p) {
+    for (const Folha &folha : std::as_const(folhas)) {
         ModeloPagina pagina(d->pagina);
-        const int primeira = p * porPagina;
         const auto adiciona = [&pagina](const ModeloPagina::Item &i) {
             std::visit(
                 [&pagina](const auto &x) {
@@ -676,12 +820,13 @@ QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<
                 i);
         };
         for (const Dados::Item &i : d->itens) {
-            if (!i.naFaixa) {
-                adiciona(preenche(i, primeira, 0, -1));
+            if (i.lugar == Lugar::Pagina) {
+                adiciona(preenche(i, folha.primeira, folha.primeira, 0, -1));
                 continue;
             }
-            for (int k = 0; k < porPagina && primeira + k < linhas.quantidade(); ++k)
-                adiciona(preenche(i, primeira + k, d->faixaY + k * d->faixaAltura, k));
+            for (const Colocado &c : folha.colocados)
+                if (c.lugar == i.lugar && c.grupo == i.grupo)
+                    adiciona(preenche(i, c.linha, c.inicio, c.y, c.indice));
         }
         paginas.append(std::move(pagina));
     }

@@ -21,9 +21,18 @@
 //     junta TABELA {TABELA.Coluna} = {OUTRA.Coluna} [and ...]  a table joined to them (left join)
 //     filtro {T.C} = 'valor' and ...           fixed conditions, in the selection grammar
 //     ordem {T.C} [{T.C} ...]                  order of the rows
+//     omitezeros {T.C} [{T.C} ...]             rows whose fields named are all zero or empty
+//                                              are left out
 //     faixa Y ALTURA LINHAS                    detail band: the items up to "fim" repeat for
 //     ...                                      each row, ALTURA apart, at most LINHAS rows a
 //     fim                                      page (more rows continue on a new page)
+//     grupo {T.C}[:formatador]                 a group of the band's rows: a new one starts
+//     cabecalho ALTURA [repete]                where the value changes; its header stands
+//     ...                                      before its first row (repeated at the top of a
+//     fim                                      page it continues on), its footer after its
+//     rodape ALTURA                            last; a later grupo is nested in the one before.
+//     ...                                      Positions inside are from the section's top.
+//     fim                                      Rows come in the order "ordem" gives.
 //
 // A VALOR is one or more parts, joined: "literal", @formula (its value, or its default when
 // the program did not set it), hoje (today, dd/mm/aaaa), {TABELA.Coluna} or
@@ -36,8 +45,11 @@
 //     numero     a stored number as money, 1.234,56
 //     simnao     "SIM" for "S", else "NÃO"
 //     semzeros   without leading zeros
+//     soma       in a group's footer: the sum of the column over the group's rows, as money
 // and those a part of the program registers for its own templates (RegistraFormatadorRelatorio).
-// Items outside the band show the first row (empty texts when there is none).
+// Items outside the band show the first row of their page; a label that shows a field is blank
+// when there is no row (its literal parts too);
+// a group's header and footer show its first and its last row.
 //
 // A template without data is also the page model of the matching report form: paginas() with
 // no selection and no formulas gives the page with its design texts, which the form then fills

@@ -210,6 +210,7 @@ private slots:
     void modoModelos();
     void quebraDePagina();
     void canceladoOuRecusado();
+    void pdfDasDuasDeclaracoes_data();
     void pdfDasDuasDeclaracoes();
     void recibos_data();
     void recibos();
@@ -330,7 +331,12 @@ void TstImprimeGiam::modoModelos()
         QCOMPARE(janela.GIAM.Formulas(i), QString());
     // One job: the listing's pages, then the page.
     QCOMPARE(g.documentos().size(), 1);
-    QVERIFY(g.paginas().size() >= 2);
+    const int paginas = int(g.paginas().size());
+    QVERIFY(paginas >= 2);
+    // The listing as the template lays it out: its lines, quadro and section totals.
+    QStringList listagem = g.transcricao().split(u'\n');
+    listagem.removeIf([paginas](const QString &l) { return l.isEmpty() || l.section(u' ', 0, 0).toInt() == paginas; });
+    ComparaGolden(nome + QStringLiteral("_modelos_listagem.txt"), listagem.join(u'\n') + u'\n');
 }
 
 void TstImprimeGiam::quebraDePagina()
@@ -403,16 +409,24 @@ void TstImprimeGiam::canceladoOuRecusado()
     QVERIFY(g.paginas().isEmpty());
 }
 
+void TstImprimeGiam::pdfDasDuasDeclaracoes_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::newRow("report forms") << 1;
+    QTest::newRow("report templates") << 2;
+}
+
 void TstImprimeGiam::pdfDasDuasDeclaracoes()
 {
+    QFETCH(int, modo);
     PastaComBanco pasta;
     CopiaRelatorios(pasta);
-    Globais::tp_impressao = 1;
+    Globais::tp_impressao = modo;
     FixtureSimples();
     FixtureRetificadora();
     const QString saida = qEnvironmentVariable("PELMORA_PDF_GIAM", pasta.pasta());
-    const QString pdfs[] = {saida + QStringLiteral("/giam_simples.pdf"),
-                            saida + QStringLiteral("/giam_retificadora.pdf")};
+    const QString pdfs[] = {saida + QStringLiteral("/giam_simples_%1.pdf").arg(modo),
+                            saida + QStringLiteral("/giam_retificadora_%1.pdf").arg(modo)};
     {
         RoteiroEscolhas escolhas;
         escolhas.esperaImpressora(pdfs[0]).esperaImpressora(pdfs[1]);
@@ -429,10 +443,17 @@ void TstImprimeGiam::pdfDasDuasDeclaracoes()
             QSKIP("pdftotext is not available");
         const QString t = QString::fromUtf8(texto.readAllStandardOutput());
         QVERIFY(t.contains(TituloGiam));
-        QVERIFY(t.contains(QStringLiteral("Total de Entradas")));
-        QVERIFY(t.contains(QStringLiteral("Total de Saídas")));
         QVERIFY(t.contains(QStringLiteral("DENOMINAÇÃO OU RAZÃO SOCIAL")));
-        QCOMPARE(t.contains(QStringLiteral("(RETIFICADORA)")), pdf == pdfs[1]);
+        // The template's listing holds the lines of value only: the rectifying declaration
+        // has none, so it prints no section there, nor the title's mark.
+        const bool comLinhas = modo == 1 || pdf == pdfs[0];
+        QCOMPARE(t.contains(QStringLiteral("Total de Entradas")), comLinhas);
+        QCOMPARE(t.contains(QStringLiteral("Total de Saídas")), comLinhas);
+        QCOMPARE(t.contains(QStringLiteral("(RETIFICADORA)")), modo == 1 && pdf == pdfs[1]);
+        if (pdf == pdfs[0]) {
+            QVERIFY(t.contains(QStringLiteral("Total de Entradas do Estado")));
+            QVERIFY(t.contains(QStringLiteral("1.500,50")));
+        }
     }
 }
 

@@ -54,6 +54,35 @@ void grava(const QString &caminho, const QByteArray &texto)
     f.write(texto);
 }
 
+// Lines of a declaration listed by side (entries, exits: a formatter of the quadro type) and
+// by quadro, zero lines left out, each group closed by its sums. {band rows} is the band's size.
+const char *const ModeloGrupos = R"(relatorio 1
+pagina 10000 3000
+dados DECLCAMP
+junta Operacao {Operacao.Co_Operacao} = {DECLCAMP.Co_Operacao}
+filtro {DECLCAMP.Co_Inscricao} = 'GRUPOS'
+omitezeros {DECLCAMP.Va_Camp1} {DECLCAMP.Va_Camp2}
+ordem {Operacao.Tp_Operacao} {DECLCAMP.Co_Operacao}
+rotulo lblPrimeira 0 0 1000 100 {DECLCAMP.Co_Operacao}
+faixa 200 100 %1
+rotulo lblCodigo 0 0 1000 100 {DECLCAMP.Co_Operacao}
+rotulo lblValor 1000 0 1000 100 {DECLCAMP.Va_Camp1}:numero direita
+fim
+grupo {Operacao.Tp_Operacao}:lado
+cabecalho 150 repete
+rotulo lblLado 0 0 1000 100 {Operacao.Tp_Operacao}:lado
+fim
+rodape 100
+rotulo lblTotalLado 0 0 1000 100 "Total " {Operacao.Tp_Operacao}:lado
+rotulo lblSomaLado 1000 0 1000 100 {DECLCAMP.Va_Camp1}:soma direita
+fim
+grupo {Operacao.Tp_Operacao}
+rodape 100
+rotulo lblQuadro 0 0 1000 100 "Quadro " {Operacao.Tp_Operacao}
+rotulo lblSomaQuadro 1000 0 1000 100 {DECLCAMP.Va_Camp1}:soma direita
+fim
+)";
+
 int conta(const QString &sql)
 {
     EscopoBanco b;
@@ -68,6 +97,8 @@ private slots:
     void init();
     void faixaDeTresLinhas();
     void faixaContinuaEmNovaPagina();
+    void gruposComSomas_data();
+    void gruposComSomas();
     void selecaoGramatica_data();
     void selecaoGramatica();
     void selecaoNuncaExecutada_data();
@@ -180,6 +211,105 @@ void TstModeloRelatorio::faixaContinuaEmNovaPagina()
     QCOMPARE(segunda.value(QStringLiteral("lblPagina")), QString());
 }
 
+void TstModeloRelatorio::gruposComSomas_data()
+{
+    QTest::addColumn<int>("linhasDaFaixa");
+    QTest::addColumn<QStringList>("paginas"); // per page: the page's first row, then "y name text"
+    QTest::newRow("one page") << 100
+                              << QStringList{QStringLiteral("1102|"
+                                                            "200 lblLado Entradas|"
+                                                            "350 lblCodigo 1102 0,10|"
+                                                            "450 lblCodigo 1403 0,20|"
+                                                            "550 lblQuadro Quadro 1 0,30|"
+                                                            "650 lblCodigo 2102 10,00|"
+                                                            "750 lblQuadro Quadro 2 10,00|"
+                                                            "850 lblTotalLado Total Entradas 10,30|"
+                                                            "950 lblLado Saídas|"
+                                                            "1100 lblCodigo 5102 1.000,50|"
+                                                            "1200 lblQuadro Quadro 4 1.000,50|"
+                                                            "1300 lblCodigo 6102 0,00|"
+                                                            "1400 lblQuadro Quadro 5 0,00|"
+                                                            "1500 lblTotalLado Total Saídas 1.000,50")};
+    // Four rows' height a page: a header stands again at the top of a page its group goes on
+    // to, and a header that does not fit starts the next page.
+    QTest::newRow("page breaks") << 4
+                                 << QStringList{QStringLiteral("1102|"
+                                                               "200 lblLado Entradas|"
+                                                               "350 lblCodigo 1102 0,10|"
+                                                               "450 lblCodigo 1403 0,20"),
+                                                QStringLiteral("1403|"
+                                                               "200 lblLado Entradas|"
+                                                               "350 lblQuadro Quadro 1 0,30|"
+                                                               "450 lblCodigo 2102 10,00"),
+                                                QStringLiteral("2102|"
+                                                               "200 lblLado Entradas|"
+                                                               "350 lblQuadro Quadro 2 10,00|"
+                                                               "450 lblTotalLado Total Entradas 10,30"),
+                                                QStringLiteral("5102|"
+                                                               "200 lblLado Saídas|"
+                                                               "350 lblCodigo 5102 1.000,50|"
+                                                               "450 lblQuadro Quadro 4 1.000,50"),
+                                                QStringLiteral("6102|"
+                                                               "200 lblLado Saídas|"
+                                                               "350 lblCodigo 6102 0,00|"
+                                                               "450 lblQuadro Quadro 5 0,00"),
+                                                QStringLiteral("6102|"
+                                                               "200 lblLado Saídas|"
+                                                               "350 lblTotalLado Total Saídas 1.000,50")};
+}
+
+void TstModeloRelatorio::gruposComSomas()
+{
+    QFETCH(int, linhasDaFaixa);
+    QFETCH(QStringList, paginas);
+    RegistraFormatadorRelatorio(QStringLiteral("lado"), [](const QString &tipo) {
+        return tipo <= u"3" ? QStringLiteral("Entradas") : QStringLiteral("Saídas");
+    });
+    {
+        EscopoBanco b;
+        b.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Inscricao = 'GRUPOS'"));
+        // Code, quadro type, first two values: 1556 is all zero and left out, 6102 has only its
+        // second value and stays; 0,10 + 0,20 adds up to 0,30 exactly.
+        const QList<std::tuple<const char *, const char *, double, double>> linhas{
+            {"6102", "5", 0, 5},   {"1102", "1", 0.1, 0}, {"1556", "1", 0, 0},
+            {"2102", "2", 10, 10}, {"1403", "1", 0.2, 0}, {"5102", "4", 1000.5, 0},
+        };
+        for (const auto &[codigo, tipo, v1, v2] : linhas) {
+            b.executa(QStringLiteral("INSERT OR REPLACE INTO Operacao VALUES (?, ?, ?)"),
+                      {QString::fromLatin1(codigo), QString::fromLatin1(codigo), QString::fromLatin1(tipo)});
+            b.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, "
+                                     "Va_Camp2) VALUES ('GRUPOS', '200704', ?, ?, ?)"),
+                      {QString::fromLatin1(codigo), v1, v2});
+        }
+    }
+    const ModeloRelatorio modelo =
+        ModeloRelatorio::le(QString::fromUtf8(ModeloGrupos).arg(linhasDaFaixa), QStringLiteral("Grupos.rpt"));
+    GravadorImpressao g;
+    modelo.imprime(QString(), {});
+    QStringList obtidas;
+    for (const PaginaImpressa &p : g.paginas()) {
+        // One line a row of the page: its labels left to right.
+        QMap<std::pair<double, double>, const ItemImpresso *> itens;
+        QString primeira;
+        for (const ItemImpresso &i : p.itens) {
+            if (i.nome == u"lblPrimeira")
+                primeira = i.texto;
+            else
+                itens.insert({i.retangulo.y(), i.retangulo.x()}, &i);
+        }
+        QString texto = primeira;
+        double y = -1;
+        for (const ItemImpresso *i : std::as_const(itens)) {
+            if (i->retangulo.y() != y)
+                texto += QStringLiteral("|%1 %2").arg(i->retangulo.y()).arg(i->nome);
+            y = i->retangulo.y();
+            texto += u' ' + i->texto;
+        }
+        obtidas << texto;
+    }
+    QCOMPARE(obtidas, paginas);
+}
+
 void TstModeloRelatorio::selecaoGramatica_data()
 {
     QTest::addColumn<QString>("selecao");
@@ -264,6 +394,8 @@ void TstModeloRelatorio::selecaoNuncaExecutada()
         QCOMPARE(erro, 0);
         QCOMPARE(g.paginas().size(), 1);
         QVERIFY(!g.paginas()[0].textos().contains(QStringLiteral("lblNomeSocio(0)")));
+        // No row: a label built on the data is blank, its separator too.
+        QCOMPARE(g.paginas()[0].textos().value(QStringLiteral("lblContribuinte"), QStringLiteral("?")), QString());
     } catch (const Erro &e) {
         QCOMPARE(e.numero(), erro);
         QVERIFY(g.paginas().isEmpty());
@@ -336,6 +468,19 @@ void TstModeloRelatorio::errosDoModelo_data()
         << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("CONTRIB.Senha");
     QTest::newRow("band without end") << QByteArray("relatorio 1\npagina 100 100\nfaixa 0 10 3\n")
                                       << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("faixa");
+    QTest::newRow("footer without end")
+        << QByteArray("relatorio 1\npagina 100 100\ndados CONTRIB\nfaixa 0 10 3\nfim\ngrupo {CONTRIB.Nu_sequencial}\n"
+                      "rodape 10\n")
+        << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("rodape sem fim");
+    QTest::newRow("group without band")
+        << QByteArray("relatorio 1\npagina 100 100\ndados CONTRIB\ngrupo {CONTRIB.Nu_sequencial}\n")
+        << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("grupo sem faixa");
+    QTest::newRow("footer outside a group")
+        << QByteArray("relatorio 1\npagina 100 100\ndados CONTRIB\nfaixa 0 10 3\nfim\nrodape 10\nfim\n")
+        << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("rodape fora de um grupo");
+    QTest::newRow("sum outside a footer") << QByteArray("relatorio 1\npagina 100 100\ndados CONTRIB\nfaixa 0 10 3\n"
+                                                        "rotulo a 0 0 10 10 {CONTRIB.Nu_sequencial}:soma\nfim\n")
+                                          << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("soma");
 }
 
 void TstModeloRelatorio::errosDoModelo()
