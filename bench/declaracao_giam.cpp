@@ -1,7 +1,11 @@
 // Prints the GIAM of a 300-line declaration (listing and page) to PDF through the program,
-// and paints the same recorded items straight on a QPdfWriter, and prints both times.
+// and paints the same recorded items straight on a QPdfWriter, written as QPdfWriter writes
+// a file and as the program writes every file (atomic and synced to the disk); the three
+// run in turn, round after round, so that the machine's load weighs on all alike. Then
+// where the program's own time goes besides the drawing.
 // Usage: bench_declaracao_giam [folder to keep the PDFs in]
 
+#include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"
 #include "BancoTeste.h"
@@ -9,8 +13,11 @@
 #include "Escolhas.h"
 #include "Globais.h"
 #include "GravadorImpressao.h"
+#include "ModeloRelatorio.h"
+#include "VerificacoesDeclaracao.h"
 #include "frmImprGiam.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +31,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -71,15 +80,21 @@ QFont Fonte(const ItemImpresso &i, double porTwip)
     return f;
 }
 
-void Direto(const QList<PaginaImpressa> &paginas, const QString &pdf)
+// Durable: the PDF is made in memory and written as the program writes its files.
+void Direto(const QList<PaginaImpressa> &paginas, const QString &pdf, bool duravel = false)
 {
-    QPdfWriter w(pdf);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    const auto escritor = duravel ? std::make_unique<QPdfWriter>(&bytes) : std::make_unique<QPdfWriter>(pdf);
+    QPdfWriter &w = *escritor;
     w.setResolution(1200);
     const double margem = MargemPdfTwips / 20.0;
     w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                 QMarginsF(margem, margem, margem, margem), QPageLayout::Point));
     QPainter painter(&w);
     const double porTwip = 1200.0 / 1440.0;
+    // The page's one picture, as the program draws it.
+    static const QImage emblema(CaminhoNoPrograma(QStringLiteral("emblema.png")));
     bool primeira = true;
     for (const PaginaImpressa &p : paginas) {
         if (!primeira)
@@ -107,24 +122,34 @@ void Direto(const QList<PaginaImpressa> &paginas, const QString &pdf)
                 break;
             case ItemImpresso::Tipo::Linha: painter.drawLine(i.de, i.ate); break;
             case ItemImpresso::Tipo::Caixa: painter.drawRect(i.retangulo); break;
-            case ItemImpresso::Tipo::Figura: painter.fillRect(i.retangulo, Qt::gray); break;
+            case ItemImpresso::Tipo::Figura: painter.drawImage(i.retangulo, emblema); break;
             }
             painter.restore();
         }
     }
+    painter.end();
+    if (duravel)
+        GravaArquivo(pdf, bytes.data());
 }
 
-template <class F> double MelhorDeTres(F f)
+double Ms(const std::function<void()> &f)
 {
-    double melhor = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        melhor = std::min(melhor, t.nsecsElapsed() / 1e6);
-    }
-    return melhor;
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
 }
+
+struct Tempos {
+    QList<double> ms;
+    double mediana() const
+    {
+        QList<double> o = ms;
+        std::sort(o.begin(), o.end());
+        return o.isEmpty() ? 0 : o[o.size() / 2];
+    }
+    double melhor() const { return ms.isEmpty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
+};
 
 } // namespace
 
@@ -154,16 +179,62 @@ int main(int argc, char **argv)
     }
     const QString viaPrograma = QDir(pasta).filePath(QStringLiteral("giam.pdf"));
     const QString viaDireto = QDir(pasta).filePath(QStringLiteral("direto.pdf"));
+    const QString viaDuravel = QDir(pasta).filePath(QStringLiteral("direto_duravel.pdf"));
     PeloPrograma(viaPrograma);
     Direto(paginas, viaDireto);
-    const double msPrograma = MelhorDeTres([&] { PeloPrograma(viaPrograma); });
-    const double msDireto = MelhorDeTres([&] { Direto(paginas, viaDireto); });
+    Direto(paginas, viaDuravel, true);
 
-    std::printf("GIAM of %d lines: %lld pages (best of 3)\n", Linhas, static_cast<long long>(paginas.size()));
-    std::printf("print to PDF (queries included): %8.1f ms  %8lld bytes\n", msPrograma,
-                static_cast<long long>(QFileInfo(viaPrograma).size()));
-    std::printf("same items on QPdfWriter       : %8.1f ms  %8lld bytes\n", msDireto,
+    constexpr int Rodadas = 15;
+    Tempos viaProgramaMs, diretoMs, duravelMs;
+    for (int i = 0; i < Rodadas; ++i) {
+        viaProgramaMs.ms << Ms([&] { PeloPrograma(viaPrograma); });
+        diretoMs.ms << Ms([&] { Direto(paginas, viaDireto); });
+        duravelMs.ms << Ms([&] { Direto(paginas, viaDuravel, true); });
+    }
+
+    // The program's steps that the direct painting does not take, each on its own.
+    QByteArray bytesPdf;
+    {
+        QFile f(viaPrograma);
+        f.open(QIODevice::ReadOnly);
+        bytesPdf = f.readAll();
+    }
+    const QString copia = QDir(pasta).filePath(QStringLiteral("copia.pdf"));
+    Tempos abre, verificacoes, modelo, gravaSimples, gravaDuravel;
+    for (int i = 0; i < Rodadas; ++i) {
+        abre.ms << Ms([] { EscopoBanco banco; });
+        const EscopoBanco banco;
+        verificacoes.ms << Ms([&] {
+            VerificacoesDeclaracao::ReceitaPermitida(banco, Inscricao, QStringLiteral("200704"));
+            VerificacoesDeclaracao::RecDif_902_908(banco, Inscricao, QStringLiteral("200704"));
+        });
+        modelo.ms << Ms([] { ModeloRelatorio::carrega(CaminhoNoPrograma(QStringLiteral("Giam.rpt"))); });
+        gravaSimples.ms << Ms([&] {
+            QFile f(copia);
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            f.write(bytesPdf);
+        });
+        gravaDuravel.ms << Ms([&] { GravaArquivo(copia, bytesPdf); });
+    }
+
+    const auto linha = [](const char *nome, const Tempos &t) {
+        std::printf("%-44s %8.1f ms  (best %6.1f)\n", nome, t.mediana(), t.melhor());
+    };
+    std::printf("GIAM of %d lines: %lld pages; median of %d rounds, each side in turn\n", Linhas,
+                static_cast<long long>(paginas.size()), Rodadas);
+    linha("print to PDF (queries included)", viaProgramaMs);
+    linha("same items on QPdfWriter", diretoMs);
+    linha("same items, written atomic and synced", duravelMs);
+    std::printf("ratio to QPdfWriter's own write             %8.2f (target at most 1.50)\n",
+                viaProgramaMs.mediana() / diretoMs.mediana());
+    std::printf("ratio to the same durable write             %8.2f\n", viaProgramaMs.mediana() / duravelMs.mediana());
+    std::printf("PDF sizes: %lld, %lld bytes\n", static_cast<long long>(QFileInfo(viaPrograma).size()),
                 static_cast<long long>(QFileInfo(viaDireto).size()));
-    std::printf("ratio                          : %8.2f (target at most 1.50)\n", msPrograma / msDireto);
+    std::printf("steps of the program (median):\n");
+    linha("  open the data file", abre);
+    linha("  the two receita checks, on an open file", verificacoes);
+    linha("  load Giam.rpt (read once a run)", modelo);
+    linha("  write the PDF's bytes, plain", gravaSimples);
+    linha("  write the PDF's bytes, atomic and synced", gravaDuravel);
     return 0;
 }

@@ -230,7 +230,17 @@ bool DeclPreechCerta(const QString &inscricao, const QString &referencia)
 bool ReceitaPermitida(const QString &inscricao, const QString &referencia)
 {
     try {
-        EscopoBanco banco;
+        const EscopoBanco banco;
+        return ReceitaPermitida(banco, inscricao, referencia);
+    } catch (const std::exception &e) {
+        reporta(e, QStringLiteral("9999"));
+        return false;
+    }
+}
+
+bool ReceitaPermitida(const EscopoBanco &banco, const QString &inscricao, const QString &referencia)
+{
+    try {
         // Positions: code 0, values 1 to 5, field column 6, description 7.
         Registros r = banco.consulta(
             QStringLiteral("SELECT d.Co_Operacao, d.Va_Camp1, d.Va_Camp2, d.Va_Camp3, d.Va_Camp4, d.Va_Camp5, "
@@ -294,7 +304,17 @@ bool ReceitaPermitida(const QString &inscricao, const QString &referencia)
 bool RecDif_902_908(const QString &inscricao, const QString &referencia)
 {
     try {
-        EscopoBanco banco;
+        const EscopoBanco banco;
+        return RecDif_902_908(banco, inscricao, referencia);
+    } catch (const std::exception &e) {
+        reporta(e, QStringLiteral("9999"));
+        return true;
+    }
+}
+
+bool RecDif_902_908(const EscopoBanco &banco, const QString &inscricao, const QString &referencia)
+{
+    try {
         const Registros declar =
             banco.consulta(QStringLiteral("SELECT Co_Receita FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
                            {inscricao, referencia});
@@ -323,5 +343,4 @@ bool RecDif_902_908(const QString &inscricao, const QString &referencia)
         return true;
     }
 }
-
 }

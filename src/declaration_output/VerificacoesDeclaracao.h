@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class EscopoBanco;
+
 namespace VerificacoesDeclaracao {
 
 // Messages, as the checks show them.
@@ -50,8 +52,10 @@ bool DeclPreechCerta(const QString &inscricao, const QString &referencia);
 // Every declared amount that needs a receita code has one that the taxpayer's activity may
 // use. True: go on.
 bool ReceitaPermitida(const QString &inscricao, const QString &referencia);
+// The same on a connection the caller holds open.
+bool ReceitaPermitida(const EscopoBanco &banco, const QString &inscricao, const QString &referencia);
 
 // The receita codes of fields 9024 and 9083 are the same: True means stop.
 bool RecDif_902_908(const QString &inscricao, const QString &referencia);
-
+bool RecDif_902_908(const EscopoBanco &banco, const QString &inscricao, const QString &referencia);
 }

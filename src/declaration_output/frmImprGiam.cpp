@@ -104,8 +104,19 @@ ModeloPagina CriaRelGiam()
 void frmImprGiam::ImprimeGiam(const QString &inscricao, const QString &mes, const QString &ano, const QString &nome)
 {
     const QString referencia = ano + mes;
-    if (!VerificacoesDeclaracao::ReceitaPermitida(inscricao, referencia) ||
-        VerificacoesDeclaracao::RecDif_902_908(inscricao, referencia))
+    // One connection for the checks and the print.
+    std::optional<EscopoBanco> aberto;
+    try {
+        aberto.emplace();
+    } catch (const std::exception &e) {
+        ErroPendente::define(e);
+        QString codigo = QStringLiteral("9999");
+        TrataErro(codigo);
+        return;
+    }
+    const EscopoBanco &banco = *aberto;
+    if (!VerificacoesDeclaracao::ReceitaPermitida(banco, inscricao, referencia) ||
+        VerificacoesDeclaracao::RecDif_902_908(banco, inscricao, referencia))
         return;
 
     const bool formularios = Globais::tp_impressao == 1;
@@ -113,7 +124,6 @@ void frmImprGiam::ImprimeGiam(const QString &inscricao, const QString &mes, cons
     int contador = 0;
     try {
         PonteiroTemporario ampulheta(Ponteiro::Ampulheta);
-        EscopoBanco banco;
         const QVariantList chave = {inscricao, referencia};
 
         EscolheImpressoraOuErro();

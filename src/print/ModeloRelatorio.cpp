@@ -8,8 +8,12 @@
 #include "Texto.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 const QString OrigemRelatorio = QStringLiteral("Relatório");
@@ -190,6 +194,7 @@ struct ModeloRelatorio::Dados {
     QList<TermoSelecao> filtro;
     QList<int> ordem;
     QList<int> omiteZeros;
+    QStringList figuras; // picture files read with the template
     QList<Grupo> grupos;
     QList<Coluna> colunas;
     bool temFaixa = false;
@@ -320,8 +325,10 @@ private:
 };
 }
 
-ModeloRelatorio::ModeloRelatorio() : d(std::make_unique<Dados>()) {}
+ModeloRelatorio::ModeloRelatorio() : d(std::make_shared<Dados>()) {}
 ModeloRelatorio::~ModeloRelatorio() = default;
+ModeloRelatorio::ModeloRelatorio(const ModeloRelatorio &) = default;
+ModeloRelatorio &ModeloRelatorio::operator=(const ModeloRelatorio &) = default;
 ModeloRelatorio::ModeloRelatorio(ModeloRelatorio &&) noexcept = default;
 ModeloRelatorio &ModeloRelatorio::operator=(ModeloRelatorio &&) noexcept = default;
 
@@ -330,13 +337,58 @@ void RegistraFormatadorRelatorio(const QString &nome, FormatadorRelatorio format
     formatadoresRegistrados().insert(nome.toLower(), std::move(formatador));
 }
 
+namespace {
+// What a file was when it was read: a change of either means it must be read again.
+struct MarcaArquivo {
+    QString caminho;
+    qint64 tamanho = -1;
+    qint64 alterado = -1;
+
+    static MarcaArquivo de(const QString &caminho)
+    {
+        const QFileInfo info(caminho);
+        return info.exists() ? MarcaArquivo{caminho, info.size(), info.lastModified().toMSecsSinceEpoch()}
+                             : MarcaArquivo{caminho};
+    }
+    bool atual() const
+    {
+        const MarcaArquivo agora = de(caminho);
+        return agora.tamanho == tamanho && agora.alterado == alterado;
+    }
+};
+
+struct ModeloLido {
+    QList<MarcaArquivo> arquivos; // the template, then its pictures
+    ModeloRelatorio modelo;
+};
+
+QHash<QString, ModeloLido> &modelosLidos()
+{
+    static QHash<QString, ModeloLido> lidos;
+    return lidos;
+}
+} // namespace
+
 ModeloRelatorio ModeloRelatorio::carrega(const QString &caminho)
 {
+    static QMutex guarda;
+    const QMutexLocker trava(&guarda);
+    if (const auto it = modelosLidos().constFind(caminho); it != modelosLidos().cend()) {
+        if (std::all_of(it->arquivos.cbegin(), it->arquivos.cend(), [](const MarcaArquivo &m) { return m.atual(); }))
+            return it->modelo;
+        modelosLidos().erase(it);
+    }
+    // Marked before reading: a change while it is read is seen at the next load.
+    const MarcaArquivo marca = MarcaArquivo::de(caminho);
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw Erro(NumeroErroRelatorio::ModeloAusente,
                    QStringLiteral("Modelo de relatório não encontrado: %1").arg(caminho), OrigemRelatorio);
-    return le(QString::fromUtf8(arquivo.readAll()), caminho);
+    ModeloLido lido{{marca}, le(QString::fromUtf8(arquivo.readAll()), caminho)};
+    for (const QString &figura : std::as_const(lido.modelo.d->figuras))
+        lido.arquivos << MarcaArquivo::de(figura);
+    modelosLidos().insert(caminho, lido);
+    return lido.modelo;
 }
 
 ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
@@ -445,7 +497,8 @@ ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
             int coluna = -1;
             if (ehPalavra(l.at(6), "arquivo")) {
                 // A picture that is missing prints as nothing, as an empty picture box would.
-                f.imagem.load(CaminhoNoPrograma(l.texto(7)));
+                d.figuras << CaminhoNoPrograma(l.texto(7));
+                f.imagem.load(d.figuras.last());
             } else {
                 coluna = l.campo(l.at(6).texto);
             }

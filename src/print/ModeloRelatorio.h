@@ -71,13 +71,17 @@ void RegistraFormatadorRelatorio(const QString &nome, FormatadorRelatorio format
 
 class ModeloRelatorio {
 public:
-    // Reads a template file; throws Erro ModeloAusente or ModeloInvalido.
+    // Reads a template file; throws Erro ModeloAusente or ModeloInvalido. A file read before
+    // in this run, whose size and time of change (and its pictures') are still the same,
+    // is not read again.
     static ModeloRelatorio carrega(const QString &caminho);
     // Reads a template from its text; `origem` names it in errors.
     static ModeloRelatorio le(const QString &texto, const QString &origem);
 
     ModeloRelatorio();
     ~ModeloRelatorio();
+    ModeloRelatorio(const ModeloRelatorio &);
+    ModeloRelatorio &operator=(const ModeloRelatorio &);
     ModeloRelatorio(ModeloRelatorio &&) noexcept;
     ModeloRelatorio &operator=(ModeloRelatorio &&) noexcept;
 
@@ -94,5 +98,5 @@ public:
     struct Dados; // what the file says, opaque
 
 private:
-    std::unique_ptr<Dados> d;
+    std::shared_ptr<Dados> d; // never changed once read, so copies share it
 };

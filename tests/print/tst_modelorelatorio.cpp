@@ -109,6 +109,7 @@ private slots:
     void errosDoModelo();
     void figuraDaColunaECaixaCheia();
     void modeloSemDadosServeDeFormulario();
+    void modeloRelidoQuandoMuda();
 
 private:
     QTemporaryDir m_pasta;
@@ -554,6 +555,47 @@ void TstModeloRelatorio::modeloSemDadosServeDeFormulario()
     QCOMPARE(g.paginas().size(), 2);
     QCOMPARE(g.paginas()[0].textos(), g.paginas()[1].textos());
     QCOMPARE(g.paginas()[0].textos().value(QStringLiteral("lblDtInventIni")), QStringLiteral("___/___/______"));
+}
+
+void TstModeloRelatorio::modeloRelidoQuandoMuda()
+{
+    const QString caminho = CaminhoNoPrograma(QStringLiteral("Relido.rpt"));
+    const QString figura = CaminhoNoPrograma(QStringLiteral("relido.png"));
+    const auto escreve = [&](const char *texto, int lado) {
+        grava(caminho, QByteArray("relatorio 1\npagina 1000 1000\nfigura F 0 0 100 100 arquivo \"relido.png\"\n"
+                                  "texto 0 200 900 100 \"") +
+                           texto + "\"\n");
+        QImage imagem(lado, lado, QImage::Format_RGB32);
+        imagem.fill(Qt::white);
+        QVERIFY(imagem.save(figura));
+    };
+    const auto lido = [&] {
+        const ModeloPagina pagina = ModeloRelatorio::carrega(caminho).paginas(QString(), {}).value(0);
+        return QStringLiteral("%1 %2")
+            .arg(std::get<RotuloModelo>(pagina.itens().value(1)).texto)
+            .arg(std::get<FiguraModelo>(pagina.itens().value(0)).imagem.width());
+    };
+    escreve("UM", 10);
+    QCOMPARE(lido(), QStringLiteral("UM 10"));
+    escreve("DOIS", 10); // another size
+    QCOMPARE(lido(), QStringLiteral("DOIS 10"));
+    escreve("TRES", 10); // the same size, changed later
+    QFile arquivo(caminho);
+    QVERIFY(arquivo.open(QIODevice::ReadWrite));
+    QVERIFY(arquivo.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    arquivo.close();
+    QCOMPARE(lido(), QStringLiteral("TRES 10"));
+    QImage maior(20, 20, QImage::Format_RGB32); // only the picture changes
+    maior.fill(Qt::white);
+    QVERIFY(maior.save(figura));
+    QCOMPARE(lido(), QStringLiteral("TRES 20"));
+    QFile::remove(caminho);
+    try {
+        ModeloRelatorio::carrega(caminho);
+        QFAIL("a removed template was still read");
+    } catch (const Erro &e) {
+        QCOMPARE(e.numero(), NumeroErroRelatorio::ModeloAusente);
+    }
 }
 
 QTEST_MAIN(TstModeloRelatorio)
