@@ -24,6 +24,21 @@ inline int EscolheCodigo(CaixaCombinacao *combo, const QString &codigo)
     return -1;
 }
 
+// Picks the combo's item of that code, or of that text, and leaves the combo.
+inline void Escolhe(frmAtualizaContribuinte &editor, const QString &combo, const QString &codigo)
+{
+    auto *c = Controle<CaixaCombinacao>(editor, combo);
+    QVERIFY2(EscolheCodigo(c, codigo) >= 0, qPrintable(combo + QLatin1Char(' ') + codigo));
+    Sai(c);
+}
+inline void EscolheTexto(frmAtualizaContribuinte &editor, const QString &combo, const QString &texto)
+{
+    auto *c = Controle<CaixaCombinacao>(editor, combo);
+    c->setListIndex(c->findText(texto));
+    QVERIFY2(c->ListIndex() >= 0, qPrintable(combo + QLatin1Char(' ') + texto));
+    Sai(c);
+}
+
 // The save or cancel button on the tab (elements 6 and 7 sit on tabs 7 and 6).
 inline void BotaoDaAba(frmAtualizaContribuinte &editor, int aba, const char *familia)
 {

@@ -17,21 +17,6 @@ const QString Socio = QStringLiteral("52998224725");
 
 using Colunas = QList<QPair<QString, QString>>;
 
-void escolhe(frmAtualizaContribuinte &editor, const QString &combo, const QString &codigo)
-{
-    auto *c = Controle<CaixaCombinacao>(editor, combo);
-    QVERIFY2(EscolheCodigo(c, codigo) >= 0, qPrintable(combo + " " + codigo));
-    Sai(c);
-}
-
-void escolheTexto(frmAtualizaContribuinte &editor, const QString &combo, const QString &texto)
-{
-    auto *c = Controle<CaixaCombinacao>(editor, combo);
-    c->setListIndex(c->findText(texto));
-    QVERIFY2(c->ListIndex() >= 0, qPrintable(combo + " " + texto));
-    Sai(c);
-}
-
 // What a user types on tabs 0 to 4, 5 and 7 of a new FAC, saving each tab.
 void preencheComum(frmAtualizaContribuinte &editor, const QString &chave, const QString &natureza,
                    const QString &regimePag, const QString &regimeEnq)
@@ -49,11 +34,11 @@ void preencheComum(frmAtualizaContribuinte &editor, const QString &chave, const 
     QVERIFY(editor.booAbaSalva(0));
 
     MostraAba(editor, 1);
-    escolhe(editor, "cmbTpLogr", "RU");
+    Escolhe(editor, "cmbTpLogr", "RU");
     Digita(editor, "txtLogradouro", "das flores");
     Digita(editor, "txtNumero", "12");
     Digita(editor, "txtBairro", "centro");
-    escolhe(editor, "cmbUf", "SP");
+    Escolhe(editor, "cmbUf", "SP");
     Digita(editor, "txtMunicipio", "São Paulo");
     Digita(editor, "txtCep", "01310100");
     Digita(editor, "txtDDD", "11");
@@ -67,11 +52,11 @@ void preencheComum(frmAtualizaContribuinte &editor, const QString &chave, const 
     QVERIFY(editor.booAbaSalva(2));
 
     MostraAba(editor, 3);
-    escolhe(editor, "cmbNatJur", natureza);
-    escolhe(editor, "cmbRegFis", "002");
-    escolhe(editor, "cmbTipEst", "1");
-    escolhe(editor, "cmbRegPag", regimePag);
-    escolhe(editor, "cmbRegEnq", regimeEnq);
+    Escolhe(editor, "cmbNatJur", natureza);
+    Escolhe(editor, "cmbRegFis", "002");
+    Escolhe(editor, "cmbTipEst", "1");
+    Escolhe(editor, "cmbRegPag", regimePag);
+    Escolhe(editor, "cmbRegEnq", regimeEnq);
     {
         RespondedorNoEscopo<RespondedorAtividade> picker(InstalaRespondedorAtividade, [] {
             return std::optional<ItemEscolhido>(ItemEscolhido{"4711302", "Comércio varejista"});
@@ -83,12 +68,12 @@ void preencheComum(frmAtualizaContribuinte &editor, const QString &chave, const 
 
     MostraAba(editor, 4);
     Digita(editor, "txtCpfCgcCont", Contador);
-    escolhe(editor, "cmbUfCRC", "QX");
+    Escolhe(editor, "cmbUfCRC", "QX");
     Digita(editor, "txtNuCRC", "1234");
     Digita(editor, "txtTpSitCRC", "c");
     Digita(editor, "txtDvCRC", "5");
     Digita(editor, "txtNomeCont", "Contabilidade Exata");
-    escolhe(editor, "cmbUfCont", "QX");
+    Escolhe(editor, "cmbUfCont", "QX");
     Digita(editor, "txtCepCont", "99100000");
     Digita(editor, "txtDataInicioEscrituracao", "01032015");
     Controle<QCheckBox>(editor, "chkLivros")->setChecked(true);
@@ -98,7 +83,7 @@ void preencheComum(frmAtualizaContribuinte &editor, const QString &chave, const 
     MostraAba(editor, 5);
     Digita(editor, "txtCpfCgcSocio", Socio);
     Digita(editor, "txtNomeSocio", "Maria Sócia");
-    escolheTexto(editor, "cmbCargoSocio", "Sócio Administrador");
+    EscolheTexto(editor, "cmbCargoSocio", "Sócio Administrador");
     Digita(editor, "txtParticipacaoSocio", "100");
     Digita(editor, "txtDataInicioPartSocio", "01032015");
     Digita(editor, "txtRGSocio", " mg123 ");
@@ -204,8 +189,8 @@ void TstCadastroCompleto::cnpjECpf()
     Digita(*editor, "txtAreaTotal", "1250050,5");
     Digita(*editor, "txtAreaOutroEstado", "0");
     Digita(*editor, "txtAreaCultivo", "800");
-    escolhe(*editor, "cmbCondicaoContribuinte", "01 PROPRIETÁRIO / ÚNICO");
-    escolhe(*editor, "cmbTipDoc", "01");
+    Escolhe(*editor, "cmbCondicaoContribuinte", "01 PROPRIETÁRIO / ÚNICO");
+    Escolhe(*editor, "cmbTipDoc", "01");
     Digita(*editor, "txtNumeroDocumento", "2020/123");
     Digita(*editor, "txtTerminoContrato", "31122030");
     {

@@ -88,7 +88,8 @@ arquivos = {
                                      'Łódź ☃', '123456789', '10000000', '1', 'A-99', '25000', '2', '20',
                                      '11144477735', SEM_PRODUTOR, SOCIOS_CNPJ),
 }
-for nome, dados in arquivos.items():
-    assert len(dados) % 248 == 0 and b'\r' not in dados and b'\n' not in dados
-    with open(nome, 'wb') as f:
-        f.write(dados)
+if __name__ == '__main__':
+    for nome, dados in arquivos.items():
+        assert len(dados) % 248 == 0 and b'\r' not in dados and b'\n' not in dados
+        with open(nome, 'wb') as f:
+            f.write(dados)
