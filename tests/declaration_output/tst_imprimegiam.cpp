@@ -366,6 +366,28 @@ void TstImprimeGiam::quebraDePagina()
     for (int i = 0; i + 1 < paginas.size(); ++i)
         listagem += QStringLiteral("== página %1\n").arg(i + 1) + paginas[i].linhas().join(u'\n') + u'\n';
     ComparaGolden(QStringLiteral("quebra_listagem.txt"), listagem);
+
+    // The template's listing breaks its pages too: each page it goes on to opens with the
+    // exits' title and column header again, and the totals add up the lines of every page.
+    Globais::tp_impressao = 2;
+    GravadorImpressao m;
+    {
+        RoteiroEscolhas escolhas;
+        escolhas.esperaImpressora(QStringLiteral("Impressora"));
+        RoteiroMsgBox roteiro;
+        frmImprGiam().ImprimeGiam(InscA, QStringLiteral("04"), QStringLiteral("2007"), QStringLiteral("Comércio"));
+    }
+    const QList<PaginaImpressa> modelos = m.paginas();
+    QVERIFY(modelos.size() >= 4);
+    for (int i = 1; i + 1 < modelos.size(); ++i) {
+        const QMap<QString, QString> t = modelos[i].textos();
+        QCOMPARE(t.value(QStringLiteral("lblSecao(0)")), TituloSaidas);
+        QCOMPARE(t.value(QStringLiteral("lblColunaIcms(0)")), QStringLiteral("Débito ICMS"));
+    }
+    // 5102's 3.000,00 and the 200 lines' 1,00 to 200,00.
+    const QMap<QString, QString> ultima = modelos[modelos.size() - 2].textos();
+    QCOMPARE(ultima.value(QStringLiteral("lblTotalSecao(0)")), QStringLiteral("Total de Saídas"));
+    QCOMPARE(ultima.value(QStringLiteral("lblTotalSecaoContabil(0)")), QStringLiteral("23.100,00"));
 }
 
 void TstImprimeGiam::canceladoOuRecusado()
