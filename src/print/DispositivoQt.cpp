@@ -194,10 +194,9 @@ void DispositivoQt::rotulo(const QRectF &r, const Fonte &fonte, const QString &t
     case Alinhamento::Direita: flags |= Qt::AlignRight; break;
     case Alinhamento::Centro: flags |= Qt::AlignHCenter; break;
     }
-    m_painter.save();
-    m_painter.setClipRect(r);
+    // Qt clips a text to its box itself, and only one that does not fit: a clip of every
+    // label would fill the PDF with clip paths and saved states.
     m_painter.drawText(r, flags, texto);
-    m_painter.restore();
 }
 
 QPen DispositivoQt::caneta(double espessura, EstiloTraco estilo, const QColor &cor) const
