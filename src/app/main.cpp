@@ -17,7 +17,9 @@
 
 int main(int argc, char *argv[])
 {
+    PreparaLocalePortugues();
     QApplication app(argc, argv);
+    ConcluiLocalePortugues();
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
     // The start-up window closes before the main window shows; the main window's end is the program's end.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -251,6 +251,9 @@ void TstServicos::qtTextsInPortuguese()
     QVERIFY(InstalaTraducaoQt());
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Abrir"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+             QStringLiteral("Pasta"));
+    QCOMPARE(QLocale().name(), QStringLiteral("pt_BR"));
 }
 
 QTEST_MAIN(TstServicos)
