@@ -1,5 +1,5 @@
 // Prints the GIAM of a 300-line declaration (listing and page) to PDF through the program,
-// and paints the same recorded items straight on a QPdfWriter, written as QPdfWriter writes
+// in each print mode, and paints the same recorded items straight on a QPdfWriter, written as QPdfWriter writes
 // a file and as the program writes every file (atomic and synced to the disk); the three
 // run in turn, round after round, so that the machine's load weighs on all alike. Then
 // where the program's own time goes besides the drawing.
@@ -164,32 +164,51 @@ int main(int argc, char **argv)
     DefinePastaPrograma(temporaria.path());
     CriaBancoDeTeste(temporaria.path());
     const QString programa = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/");
-    for (const char *nome : {"Giam.rpt", "emblema.png"})
+    for (const char *nome : {"Giam.rpt", "Giam1.rpt", "emblema.png"})
         QFile::copy(programa + QString::fromLatin1(nome), temporaria.filePath(QString::fromLatin1(nome)));
-    Globais::tp_impressao = 1;
     Prepara();
 
-    QList<PaginaImpressa> paginas;
-    {
-        GravadorImpressao g;
-        InstalaRespondedorImpressora([](const PedidoImpressora &) { return QStringLiteral("Impressora"); });
-        frmImprGiam().ImprimeGiam(Inscricao, QStringLiteral("04"), QStringLiteral("2007"), QStringLiteral("Comércio"));
-        InstalaRespondedorImpressora({});
-        paginas = g.paginas();
-    }
-    const QString viaPrograma = QDir(pasta).filePath(QStringLiteral("giam.pdf"));
-    const QString viaDireto = QDir(pasta).filePath(QStringLiteral("direto.pdf"));
-    const QString viaDuravel = QDir(pasta).filePath(QStringLiteral("direto_duravel.pdf"));
-    PeloPrograma(viaPrograma);
-    Direto(paginas, viaDireto);
-    Direto(paginas, viaDuravel, true);
-
+    const auto linha = [](const char *nome, const Tempos &t) {
+        std::printf("%-44s %8.1f ms  (best %6.1f)\n", nome, t.mediana(), t.melhor());
+    };
     constexpr int Rodadas = 15;
-    Tempos viaProgramaMs, diretoMs, duravelMs;
-    for (int i = 0; i < Rodadas; ++i) {
-        viaProgramaMs.ms << Ms([&] { PeloPrograma(viaPrograma); });
-        diretoMs.ms << Ms([&] { Direto(paginas, viaDireto); });
-        duravelMs.ms << Ms([&] { Direto(paginas, viaDuravel, true); });
+    QString viaPrograma;
+    // Report forms (the listing drawn line by line), then templates (Giam1.rpt's groups).
+    for (const int modo : {1, 2}) {
+        Globais::tp_impressao = modo;
+        QList<PaginaImpressa> paginas;
+        {
+            GravadorImpressao g;
+            InstalaRespondedorImpressora([](const PedidoImpressora &) { return QStringLiteral("Impressora"); });
+            frmImprGiam().ImprimeGiam(Inscricao, QStringLiteral("04"), QStringLiteral("2007"),
+                                      QStringLiteral("Comércio"));
+            InstalaRespondedorImpressora({});
+            paginas = g.paginas();
+        }
+        viaPrograma = QDir(pasta).filePath(QStringLiteral("giam_%1.pdf").arg(modo));
+        const QString viaDireto = QDir(pasta).filePath(QStringLiteral("direto_%1.pdf").arg(modo));
+        const QString viaDuravel = QDir(pasta).filePath(QStringLiteral("direto_duravel_%1.pdf").arg(modo));
+        PeloPrograma(viaPrograma);
+        Direto(paginas, viaDireto);
+        Direto(paginas, viaDuravel, true);
+
+        Tempos viaProgramaMs, diretoMs, duravelMs;
+        for (int i = 0; i < Rodadas; ++i) {
+            viaProgramaMs.ms << Ms([&] { PeloPrograma(viaPrograma); });
+            diretoMs.ms << Ms([&] { Direto(paginas, viaDireto); });
+            duravelMs.ms << Ms([&] { Direto(paginas, viaDuravel, true); });
+        }
+        std::printf("GIAM of %d lines, print mode %d: %lld pages; median of %d rounds, each side in turn\n", Linhas,
+                    modo, static_cast<long long>(paginas.size()), Rodadas);
+        linha("print to PDF (queries included)", viaProgramaMs);
+        linha("same items on QPdfWriter", diretoMs);
+        linha("same items, written atomic and synced", duravelMs);
+        std::printf("ratio to QPdfWriter's own write             %8.2f (target at most 1.50)\n",
+                    viaProgramaMs.mediana() / diretoMs.mediana());
+        std::printf("ratio to the same durable write             %8.2f\n",
+                    viaProgramaMs.mediana() / duravelMs.mediana());
+        std::printf("PDF sizes: %lld, %lld bytes\n", static_cast<long long>(QFileInfo(viaPrograma).size()),
+                    static_cast<long long>(QFileInfo(viaDireto).size()));
     }
 
     // The program's steps that the direct painting does not take, each on its own.
@@ -217,19 +236,6 @@ int main(int argc, char **argv)
         gravaDuravel.ms << Ms([&] { GravaArquivo(copia, bytesPdf); });
     }
 
-    const auto linha = [](const char *nome, const Tempos &t) {
-        std::printf("%-44s %8.1f ms  (best %6.1f)\n", nome, t.mediana(), t.melhor());
-    };
-    std::printf("GIAM of %d lines: %lld pages; median of %d rounds, each side in turn\n", Linhas,
-                static_cast<long long>(paginas.size()), Rodadas);
-    linha("print to PDF (queries included)", viaProgramaMs);
-    linha("same items on QPdfWriter", diretoMs);
-    linha("same items, written atomic and synced", duravelMs);
-    std::printf("ratio to QPdfWriter's own write             %8.2f (target at most 1.50)\n",
-                viaProgramaMs.mediana() / diretoMs.mediana());
-    std::printf("ratio to the same durable write             %8.2f\n", viaProgramaMs.mediana() / duravelMs.mediana());
-    std::printf("PDF sizes: %lld, %lld bytes\n", static_cast<long long>(QFileInfo(viaPrograma).size()),
-                static_cast<long long>(QFileInfo(viaDireto).size()));
     std::printf("steps of the program (median):\n");
     linha("  open the data file", abre);
     linha("  the two receita checks, on an open file", verificacoes);
