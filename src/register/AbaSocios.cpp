@@ -6,6 +6,7 @@
 #include "AjudantesEditor.h"
 #include "Banco.h"
 #include "Datas.h"
+#include "DelegadoChaveNome.h"
 #include "FigurasBotoes.h"
 #include "GravacaoContribuinte.h"
 #include "Identificadores.h"
@@ -54,8 +55,12 @@ void frmAtualizaContribuinte::LigaSocios()
 {
     ui.cmdNovoSocio->setIcon(IconeFigura(Figura::PaginaEmBranco));
     ui.cmdExcluirSocio->setIcon(IconeFigura(Figura::CaixaComX));
-    // Keys and names stand in two columns, as the row text lays them out.
+    // Keys and names stand in two columns, as the row text lays them out; a CNPJ fills the
+    // key's width, so the columns are drawn apart.
     ui.lstSocio->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ui.lstSocio->setItemDelegate(new DelegadoChaveNome(
+        [](const QString &texto) { return texto.size() > LarguraChaveLinhaSocio ? LarguraChaveLinhaSocio : -1; },
+        ui.lstSocio));
     connect(ui.lstSocio, &CaixaLista::Click, this, &frmAtualizaContribuinte::lstSocio_Click);
     connect(ui.cmdNovoSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdNovoSocio_Click);
     connect(ui.cmdExcluirSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdExcluirSocio_Click);

@@ -2,6 +2,7 @@
 
 #include "BancoArquivos.h"
 #include "BotoesJanela.h"
+#include "DelegadoChaveNome.h"
 #include "Erro.h"
 #include "FigurasBotoes.h"
 #include "ListaContribuintes.h"
@@ -13,9 +14,7 @@
 
 #include <QBitmap>
 #include <QMdiSubWindow>
-#include <QPainter>
 #include <QPixmap>
-#include <QStyledItemDelegate>
 
 #include <array>
 
@@ -49,49 +48,13 @@ frmAbreContribuinte::FonteFacEmEdicao &fonteFacEmEdicao()
 
 // A value cut or filled with blanks to its width, so every slot keeps four characters.
 QString NaLargura(const QString &valor, int largura) { return valor.left(largura).leftJustified(largura, u' '); }
-
-// Draws the key and the name of a row as two columns: the blanks after the key lined the names
-// up only in the original's font.
-class DelegadoLinha : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *p, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
-    {
-        const QString texto = indice.data(Qt::DisplayRole).toString();
-        const int inicioNome = InicioNomeLinha(texto);
-        if (inicioNome < 0) {
-            QStyledItemDelegate::paint(p, opcao, indice);
-            return;
-        }
-        QStyleOptionViewItem fundo = opcao;
-        initStyleOption(&fundo, indice);
-        fundo.text.clear();
-        const QWidget *lista = opcao.widget;
-        QStyle *estilo = lista ? lista->style() : QApplication::style();
-        estilo->drawControl(QStyle::CE_ItemViewItem, &fundo, p, lista);
-
-        const QRect area = opcao.rect.adjusted(4, 0, -4, 0);
-        const int larguraChave = opcao.fontMetrics.horizontalAdvance(QStringLiteral("00.000.000/0000-00")) + 24;
-        const QPalette::ColorRole papel =
-            (opcao.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
-        p->save();
-        p->setPen(opcao.palette.color(papel));
-        p->drawText(area.adjusted(0, 0, larguraChave - area.width(), 0), Qt::AlignVCenter | Qt::AlignLeft,
-                    texto.left(inicioNome).trimmed());
-        p->drawText(area.adjusted(larguraChave, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                    opcao.fontMetrics.elidedText(texto.mid(inicioNome), Qt::ElideRight, area.width() - larguraChave));
-        p->restore();
-    }
-};
-
 }
 
 frmAbreContribuinte::frmAbreContribuinte(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    ui.lstContrib->setItemDelegate(new DelegadoLinha(ui.lstContrib));
+    ui.lstContrib->setItemDelegate(new DelegadoChaveNome(InicioNomeLinha, ui.lstContrib));
 
     const std::array<std::pair<QPushButton *, Figura>, 9> figuras{{
         {ui.cmdNovo, Figura::PaginaEmBranco},
