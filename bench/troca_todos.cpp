@@ -30,6 +30,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <unistd.h>
 #include <vector>
@@ -143,6 +144,7 @@ void medeTudo(QTextStream &out, int contribuintes, int meses)
     }
     out << "data file: " << contagem() << "\n";
 
+    ::sync();
     QElapsedTimer t;
     t.start();
     const ResultadoExportacaoTodos exp = ExportaTodosDados();
@@ -159,9 +161,20 @@ void medeTudo(QTextStream &out, int contribuintes, int meses)
         f.open(QIODevice::ReadOnly);
         bytes[nome] = f.readAll();
     }
-    for (bool sincroniza : {false, true}) {
+    // Plain writes leave the bytes in memory; the export's files are on the disk when it ends,
+    // so the baseline with the same durability syncs them too: once at the end as the export
+    // does, and (as every file written alone is) once per file.
+    enum class Sincronia { Nenhuma, UmaNoFim, PorArquivo };
+    {
+        // Read once untimed, so that the first baseline does not pay alone for a cold start.
+        sqlite3 *db = abre(CaminhoBanco());
+        leTudo(db);
+        sqlite3_close(db);
+    }
+    for (Sincronia sincronia : {Sincronia::Nenhuma, Sincronia::UmaNoFim, Sincronia::PorArquivo}) {
         QDir(bruto.path()).removeRecursively();
         QDir().mkpath(bruto.path());
+        ::sync();
         t.restart();
         sqlite3 *db = abre(CaminhoBanco());
         const std::vector<Tabela> linhas = leTudo(db);
@@ -171,18 +184,27 @@ void medeTudo(QTextStream &out, int contribuintes, int meses)
             f.open(QIODevice::WriteOnly);
             f.write(b);
             f.flush();
-            if (sincroniza)
+            if (sincronia == Sincronia::PorArquivo)
                 ::fsync(f.handle());
         }
+        if (sincronia == Sincronia::UmaNoFim) {
+            const int pasta = ::open(QFile::encodeName(bruto.path()).constData(), O_RDONLY | O_DIRECTORY);
+            ::syncfs(pasta);
+            ::close(pasta);
+        }
         const double tBruto = ms(t);
-        out << "  raw select + same bytes" << (sincroniza ? ", fsync per file: " : ":                 ") << tBruto
-            << " ms (export / raw = " << tExporta / tBruto << ")\n";
+        out << "  raw select + same bytes"
+            << (sincronia == Sincronia::Nenhuma    ? ":                       "
+                : sincronia == Sincronia::UmaNoFim ? ", one sync at the end: "
+                                                   : ", fsync per file:       ")
+            << tBruto << " ms (export / raw = " << tExporta / tBruto << ")\n";
     }
 
     // Import into an empty data file, beside the raw load of the rows it ends with.
     const QString pastaOrigem = pastaExport + QLatin1Char('/');
     DefinePastaPrograma(destino.path());
     CriaBancoDeTeste(destino.path());
+    ::sync();
     t.restart();
     const ResultadoImportacaoTodos imp = ImportaTodosDados(pastaOrigem);
     const double tImporta = ms(t);
@@ -193,6 +215,7 @@ void medeTudo(QTextStream &out, int contribuintes, int meses)
     const std::vector<Tabela> finais = leTudo(feito);
     sqlite3_close(feito);
     const QString vazio = CriaBancoDeTeste(destino.path(), QStringLiteral("bruto.mdb"));
+    ::sync();
     t.restart();
     sqlite3 *db = abre(vazio);
     carregaTudo(db, finais);

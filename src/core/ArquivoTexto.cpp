@@ -20,6 +20,12 @@ std::optional<FalhaArquivo> &falhaAtiva()
     return falha;
 }
 
+LoteArquivos *&loteAtivo()
+{
+    thread_local LoteArquivos *lote = nullptr;
+    return lote;
+}
+
 struct Mapeamento {
     int32_t numero;
     const char16_t *descricao;
@@ -65,6 +71,14 @@ void sincroniza(const QString &caminho, bool pasta)
         throw ErroArquivo(codigo, caminho);
 }
 
+// The rename that puts a complete, synced file in place; the folder is synced by the caller.
+void renomeia(const QString &novo, const QString &destino)
+{
+    if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Substituicao, destino))
+        throw ErroArquivo(*falha, destino);
+    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
+        throw ErroArquivo(errno, destino);
+}
 }
 
 std::optional<int> FalhaArquivoSimuladaEm(EtapaArquivo etapa, const QString &destino)
@@ -93,6 +107,8 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho) : m_caminho(caminho)
         falha(ENOENT);
     if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura, m_caminho))
         falha(*simulada);
+    if (LoteArquivos *lote = loteAtivo())
+        lote->acompanhaPasta(info.absolutePath());
     QByteArray modelo = QFile::encodeName(info.absoluteFilePath() + SufixoTemporario + QStringLiteral("XXXXXX"));
     m_fd = ::mkostemp(modelo.data(), O_CLOEXEC);
     if (m_fd < 0)
@@ -166,20 +182,87 @@ void ArquivoAtomico::conclui()
     descarrega();
     if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Conclusao, m_caminho))
         falha(*simulada);
+    LoteArquivos *lote = loteAtivo();
     // A failed sync is a failed write: the disk may not hold what was written.
-    if (::fsync(m_fd) != 0)
+    if (!lote && ::fsync(m_fd) != 0)
         falha(errno);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
         falha(errno);
+    if (lote) {
+        lote->m_pendentes.push_back({m_temporario, m_caminho});
+        m_temporario.clear();
+        return;
+    }
     try {
-        SubstituiArquivo(m_temporario, m_caminho);
+        renomeia(m_temporario, m_caminho);
     } catch (...) {
         descarta();
         throw;
     }
     m_temporario.clear();
+    sincroniza(QFileInfo(m_caminho).absolutePath(), true);
+}
+
+LoteArquivos::LoteArquivos() : m_anterior(loteAtivo()) { loteAtivo() = this; }
+
+LoteArquivos::~LoteArquivos()
+{
+    descarta();
+    loteAtivo() = m_anterior;
+}
+
+void LoteArquivos::acompanhaPasta(const QString &pasta)
+{
+    for (const auto &[nome, fd] : m_pastas)
+        if (nome == pasta)
+            return;
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd < 0)
+        throw ErroArquivo(errno, pasta);
+    m_pastas.emplace_back(pasta, fd);
+}
+
+void LoteArquivos::descarta()
+{
+    for (const Pendente &p : m_pendentes)
+        ::unlink(QFile::encodeName(p.temporario).constData());
+    m_pendentes.clear();
+    for (const auto &[nome, fd] : m_pastas)
+        ::close(fd);
+    m_pastas.clear();
+}
+
+void LoteArquivos::conclui()
+{
+    // One sync of the file system writes out every waiting file; it fails when any write-back
+    // since the folder was opened failed, and then none of them may be put in place.
+    for (const auto &[pasta, fd] : m_pastas) {
+        int codigo = FalhaArquivoSimuladaEm(EtapaArquivo::Conclusao, pasta).value_or(0);
+        if (!codigo && ::syncfs(fd) != 0)
+            codigo = errno ? errno : EIO;
+        if (codigo) {
+            descarta();
+            throw ErroArquivo(codigo, pasta);
+        }
+    }
+    std::optional<Erro> primeiraFalha;
+    for (const Pendente &p : m_pendentes) {
+        try {
+            renomeia(p.temporario, p.destino);
+        } catch (const Erro &e) {
+            ::unlink(QFile::encodeName(p.temporario).constData());
+            if (!primeiraFalha)
+                primeiraFalha = e;
+        }
+    }
+    m_pendentes.clear();
+    for (const auto &[pasta, fd] : m_pastas)
+        ::fsync(fd); // some file systems cannot sync a folder
+    descarta();
+    if (primeiraFalha)
+        throw *primeiraFalha;
 }
 
 void GravaArquivo(const QString &caminho, const QByteArray &bytes)
@@ -192,10 +275,7 @@ void GravaArquivo(const QString &caminho, const QByteArray &bytes)
 void SubstituiArquivo(const QString &novo, const QString &destino)
 {
     sincroniza(novo, false);
-    if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Substituicao, destino))
-        throw ErroArquivo(*falha, destino);
-    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
-        throw ErroArquivo(errno, destino);
+    renomeia(novo, destino);
     sincroniza(QFileInfo(destino).absolutePath(), true);
 }
 

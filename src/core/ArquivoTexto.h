@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class Erro;
 
@@ -40,6 +42,39 @@ private:
     QString m_temporario;
     int m_fd = -1;
     QByteArray m_pendente;
+};
+
+// Many files written in one run (the export of all data): while an object of this class lives,
+// each file an ArquivoAtomico of this thread completes waits under its temporary name, written
+// but not yet synced; conclui() syncs them all with one sync of their file system, renames each
+// into place and syncs each folder once. A file is still in place only once its bytes are on the
+// disk, as when it is written alone, for one sync per run instead of two per file.
+class LoteArquivos {
+public:
+    LoteArquivos();
+    // Without conclui() the waiting files are removed and their destinations left as they were.
+    ~LoteArquivos();
+    LoteArquivos(const LoteArquivos &) = delete;
+    LoteArquivos &operator=(const LoteArquivos &) = delete;
+
+    // Puts the waiting files in place; throws Erro. When the sync fails none of them is put in
+    // place; when one cannot be renamed the others still are and the first failure is thrown.
+    void conclui();
+
+private:
+    friend class ArquivoAtomico;
+    struct Pendente {
+        QString temporario;
+        QString destino;
+    };
+    void acompanhaPasta(const QString &pasta);
+    void descarta();
+
+    LoteArquivos *m_anterior;
+    std::vector<Pendente> m_pendentes;
+    // Each folder's descriptor, open from before its first file was written: the sync reports
+    // a failed write-back of any file written since.
+    std::vector<std::pair<QString, int>> m_pastas;
 };
 
 // Writes the bytes as the whole file at the path; throws Erro.
@@ -79,7 +114,8 @@ QString LeArquivoTexto(const QString &caminho);
 Erro ErroArquivo(int codigoSistema, const QString &caminho);
 
 // Where a simulated failure strikes while writing.
-// Substituicao is the rename that puts a complete file in place.
+// Substituicao is the rename that puts a complete file in place; Conclusao aimed at a folder
+// strikes at the sync of a LoteArquivos that holds files of that folder.
 enum class EtapaArquivo { Abertura, Gravacao, Conclusao, Substituicao };
 struct FalhaArquivo {
     EtapaArquivo etapa;

@@ -308,7 +308,6 @@ QVariant valorDaColuna(sqlite3_stmt *stmt, int i)
     }
 }
 
-Erro semRegistroAtual() { return Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."), Origem); }
 
 Erro campoInexistente(const QString &nome)
 {
@@ -322,14 +321,14 @@ Erro campoInexistente(const QString &nome)
 void Registros::proximo()
 {
     if (eof())
-        throw semRegistroAtual();
+        throw ErroSemRegistroAtual();
     ++m_atual;
 }
 
 void Registros::anterior()
 {
     if (bof())
-        throw semRegistroAtual();
+        throw ErroSemRegistroAtual();
     --m_atual;
 }
 
@@ -363,7 +362,7 @@ const QVariant &Registros::celula(int coluna) const
     if (coluna < 0 || coluna >= m_colunas)
         throw campoInexistente(QString::number(coluna));
     if (m_atual < 0 || eof())
-        throw semRegistroAtual();
+        throw ErroSemRegistroAtual();
     return m_valores[m_atual * m_colunas + coluna];
 }
 
@@ -624,7 +623,7 @@ QVariant EdicaoRegistro::valor(const QString &campo) const
 void EdicaoRegistro::define(const QString &campo, const QVariant &valor)
 {
     if (m_semRegistro)
-        throw semRegistroAtual();
+        throw ErroSemRegistroAtual();
     // The row read holds every column: its name list is the table's.
     const QString nome = m_linha.nomeColuna(m_linha.indiceDe(campo));
     for (CampoValor &a : m_alterados) {
@@ -639,7 +638,7 @@ void EdicaoRegistro::define(const QString &campo, const QVariant &valor)
 void EdicaoRegistro::grava()
 {
     if (m_semRegistro)
-        throw semRegistroAtual();
+        throw ErroSemRegistroAtual();
     if (m_alterados.empty())
         return;
     QVariantList valores;
@@ -680,6 +679,11 @@ qint64 ExcluiRegistro(const EscopoBanco &banco, const QString &tabela, const Cam
     const QString sql = QStringLiteral("DELETE FROM ") + aspas(nome) + QStringLiteral(" WHERE ") +
                         atribuicoes(nomesDaTabela(banco, nome, chave), SeparadorChave, valores);
     return banco.executa(sql, valores);
+}
+
+Erro ErroSemRegistroAtual()
+{
+    return Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."), Origem);
 }
 
 QString DescricaoErroMotor(const QString &texto)

@@ -36,6 +36,7 @@ constexpr int32_t ArquivoInacessivel = 3051;   // the data file exists but canno
 // Name of the collation that orders text as a Portuguese reader does.
 inline const QString ColacaoPtBr = QStringLiteral("PTBR");
 
+class Erro;
 struct Conexao;
 struct sqlite3_stmt;
 
@@ -176,6 +177,9 @@ private:
 void IncluiRegistro(const EscopoBanco &banco, const QString &tabela, const CamposValores &campos);
 // Removes the row the full key finds; answers the rows removed (0 when none had the key).
 qint64 ExcluiRegistro(const EscopoBanco &banco, const QString &tabela, const CamposValores &chave);
+
+// The error of a row looked for that is not there (3021), as a read past the rows raises it.
+Erro ErroSemRegistroAtual();
 
 // The engine's text for a refused value, in words the user reads ("cannot store TEXT value in
 // REAL column T.C" and the constraint failures); any other text comes back unchanged.

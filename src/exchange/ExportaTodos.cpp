@@ -2,8 +2,10 @@
 
 #include "ArquivoDeclaracao.h"
 #include "ArquivoFac.h"
+#include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"
+#include "BancoRotinas.h"
 #include "Erro.h"
 #include "Globais.h"
 #include "ImpExpDec.h"
@@ -104,15 +106,29 @@ void Exportacao::exportaFacs(const EscopoBanco &banco)
 void Exportacao::exportaDeclaracoes(const EscopoBanco &banco)
 {
     const OpcoesEscritaDeclaracao opcoes{true};
-    for (Registros r = banco.consulta(QStringLiteral("SELECT Co_Inscricao, Da_Declaracao FROM Declar")); !r.eof();
-         r.proximo()) {
+    const bool comGuias = TabelaExiste(QStringLiteral("Garantido"));
+    // A taxpayer at a time: three statements read all of its declarations.
+    for (Registros r = banco.consulta(
+             QStringLiteral("SELECT Co_Inscricao, count(*) FROM Declar GROUP BY Co_Inscricao ORDER BY Co_Inscricao"));
+         !r.eof(); r.proximo()) {
+        std::vector<DeclaracaoTroca> declaracoes;
         try {
-            GravaArquivoDeclaracao(banco, r.texto(0), r.texto(1), m_export, opcoes);
-            ++m_resultado.declaracoes;
+            declaracoes = LeDeclaracoesDoBanco(banco, r.texto(0), QString(), comGuias);
         } catch (const std::exception &e) {
             falha(descricaoDe(e));
+            for (qint64 i = r.inteiro(1); i > 0; --i)
+                conta(100);
+            continue;
         }
-        conta(100);
+        for (const DeclaracaoTroca &d : declaracoes) {
+            try {
+                GravaArquivoDeclaracao(d, m_export, opcoes);
+                ++m_resultado.declaracoes;
+            } catch (const std::exception &e) {
+                falha(descricaoDe(e));
+            }
+            conta(100);
+        }
     }
 }
 
@@ -122,6 +138,8 @@ ResultadoExportacaoTodos Exportacao::executa()
     if (!QFileInfo(m_export).isDir())
         return m_resultado;
     try {
+        // The files are synced together at the end instead of one by one.
+        LoteArquivos lote;
         EscopoBanco banco;
         try {
             exportaFacs(banco);
@@ -129,6 +147,7 @@ ResultadoExportacaoTodos Exportacao::executa()
             falha(descricaoDe(e));
         }
         exportaDeclaracoes(banco);
+        lote.conclui();
     } catch (const std::exception &e) {
         falha(descricaoDe(e));
     }

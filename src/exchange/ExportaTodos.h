@@ -9,6 +9,8 @@
 #include <functional>
 
 struct ResultadoExportacaoTodos {
+    // Files written; they are put in place together at the end, and a failure of that last
+    // step (reported with the others) leaves some or all of them out.
     int facs = 0;        // FAC files written
     int declaracoes = 0; // declaration files written
     int contagem = 0;    // rows handed to a writer, written or not

@@ -17,7 +17,9 @@
 #include "frmEscDec.h"
 
 #include <QFile>
+#include <QHash>
 
+#include <array>
 #include <cerrno>
 
 namespace {
@@ -28,40 +30,55 @@ const QString ColunasValor[ValoresPorLinha] = {
     QStringLiteral("Va_Camp4"), QStringLiteral("Va_Camp5"),
 };
 
+// The statement that writes the given value columns (bit i for Va_Camp<i+1>) of a line: an
+// insert that updates the line when it exists, or an update of the existing line.
+QString comandoLinha(unsigned colunas, bool insereSeFaltar)
+{
+    QStringList nomes;
+    for (int i = 0; i < ValoresPorLinha; ++i)
+        if (colunas & (1u << i))
+            nomes << ColunasValor[i];
+    if (insereSeFaltar) {
+        QStringList atualiza;
+        for (const QString &c : std::as_const(nomes))
+            atualiza << c + QStringLiteral(" = excluded.") + c;
+        return QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, ") +
+               nomes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?, ?") +
+               QStringLiteral(", ?").repeated(nomes.size()) +
+               QStringLiteral(") ON CONFLICT (Co_Inscricao, Da_Declaracao, Co_Operacao) DO UPDATE SET ") +
+               atualiza.join(QStringLiteral(", "));
+    }
+    QStringList atribui;
+    for (const QString &c : std::as_const(nomes))
+        atribui << c + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE DeclCamp SET ") + atribui.join(QStringLiteral(", ")) +
+           QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao = ?");
+}
+
 // Writes the columns a record sets into its line: in place in the line the header insert
 // created (the import of one declaration), or adding the line when it is missing.
 void gravaLinha(const EscopoBanco &banco, const QString &inscricao, const QString &referencia, const QString &codigo,
                 const LinhaLida &l, bool insereSeFaltar)
 {
-    QStringList colunas;
+    // Each statement is built once: an import runs one for nearly every record it stores.
+    static std::array<std::array<QString, 1u << ValoresPorLinha>, 2> comandos;
+    unsigned colunas = 0;
     QVariantList valores;
     for (int i = 0; i < ValoresPorLinha; ++i)
         if (l.define[size_t(i)]) {
-            colunas << ColunasValor[i];
+            colunas |= 1u << i;
             valores << l.valores[size_t(i)];
         }
-    if (colunas.isEmpty())
+    if (!colunas)
         return;
+    QString &sql = comandos[insereSeFaltar][colunas];
+    if (sql.isEmpty())
+        sql = comandoLinha(colunas, insereSeFaltar);
     if (insereSeFaltar) {
-        QStringList atualiza;
-        for (const QString &c : std::as_const(colunas))
-            atualiza << c + QStringLiteral(" = excluded.") + c;
-        banco.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, ") +
-                          colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (?, ?, ?") +
-                          QStringLiteral(", ?").repeated(colunas.size()) +
-                          QStringLiteral(") ON CONFLICT (Co_Inscricao, Da_Declaracao, Co_Operacao) DO UPDATE SET ") +
-                          atualiza.join(QStringLiteral(", ")),
-                      QVariantList{inscricao, referencia, codigo} + valores);
+        banco.executa(sql, QVariantList{inscricao, referencia, codigo} + valores);
         return;
     }
-    QStringList atribui;
-    for (const QString &c : std::as_const(colunas))
-        atribui << c + QStringLiteral(" = ?");
-    const qint64 alteradas = banco.executa(QStringLiteral("UPDATE DeclCamp SET ") + atribui.join(QStringLiteral(", ")) +
-                                               QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
-                                                              "AND Co_Operacao = ?"),
-                                           valores + QVariantList{inscricao, referencia, codigo});
-    if (alteradas == 0)
+    if (banco.executa(sql, valores + QVariantList{inscricao, referencia, codigo}) == 0)
         throw Erro(NumeroErro::SemRegistroAtual,
                    QStringLiteral("Nenhum registro atual: a linha ") + codigo + QStringLiteral(" não existe."));
 }
@@ -111,48 +128,80 @@ QByteArray leArquivo(const QString &caminho)
 
 } // namespace
 
-DeclaracaoTroca LeDeclaracaoDoBanco(const EscopoBanco &banco, const QString &inscricao, const QString &referencia)
+std::vector<DeclaracaoTroca> LeDeclaracoesDoBanco(const EscopoBanco &banco, const QString &inscricao,
+                                                  const QString &referencia, bool comGuias)
 {
-    DeclaracaoTroca d;
-    const Registros c = banco.consulta(QStringLiteral("SELECT Co_Inscricao, Da_Declaracao, dt_inventario_final, "
-                                                      "vl_tributado_final, vl_ntributado_final, Co_Receita, "
-                                                      "dt_inventario_inicial, vl_tributado_inicial, "
-                                                      "vl_ntributado_inicial, In_Retificadora FROM Declar "
-                                                      "WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                                       {inscricao, referencia});
-    d.cabecalho = {c.texto(0), c.texto(1), c.texto(2), c.texto(3), c.texto(4),
-                   c.texto(5), c.texto(6), c.texto(7), c.texto(8), c.texto(9)};
-
-    for (Registros r = banco.consulta(QStringLiteral("SELECT DC.Co_Operacao, O.Tp_Operacao, DC.Va_Camp1, DC.Va_Camp2, "
-                                                     "DC.Va_Camp3, DC.Va_Camp4, DC.Va_Camp5 FROM DeclCamp DC "
-                                                     "JOIN Operacao O ON DC.Co_Operacao = O.Co_Operacao "
-                                                     "WHERE DC.Co_Inscricao = ? AND DC.Da_Declaracao = ? "
-                                                     "ORDER BY DC.Co_Operacao"),
-                                      {inscricao, referencia});
-         !r.eof(); r.proximo())
-        d.linhas.push_back({r.texto(0), r.texto(1), {r.numero(2), r.numero(3), r.numero(4), r.numero(5), r.numero(6)}});
-
-    if (TabelaExiste(QStringLiteral("Garantido")))
-        for (Registros r =
-                 banco.consulta(QStringLiteral("SELECT Nu_Guia_Lancamento, Nu_Parcela, Co_Receita, Co_TipoGiam, "
-                                               "Va_Principal FROM Garantido WHERE Co_Inscricao = ? AND "
-                                               "Da_Declaracao = ? ORDER BY Nu_Guia_Lancamento, Nu_Parcela"),
-                                {inscricao, referencia});
-             !r.eof(); r.proximo())
-            d.guias.push_back({r.texto(0), r.texto(1), r.texto(2), r.texto(3), r.numero(4)});
-    return d;
+    // The same three statements read one declaration or every declaration of the taxpayer.
+    const bool uma = !referencia.isEmpty();
+    const QString filtro = uma ? QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ?")
+                               : QStringLiteral(" WHERE Co_Inscricao = ?");
+    const QVariantList chave = uma ? QVariantList{inscricao, referencia} : QVariantList{inscricao};
+    std::vector<DeclaracaoTroca> declaracoes;
+    QHash<QString, size_t> posicao;
+    banco.percorre(QStringLiteral("SELECT Co_Inscricao, Da_Declaracao, dt_inventario_final, vl_tributado_final, "
+                                  "vl_ntributado_final, Co_Receita, dt_inventario_inicial, vl_tributado_inicial, "
+                                  "vl_ntributado_inicial, In_Retificadora FROM Declar") +
+                       filtro + QStringLiteral(" ORDER BY Da_Declaracao"),
+                   chave, [&](const LinhaConsulta &c) {
+                       posicao.insert(c.texto(1), declaracoes.size());
+                       declaracoes.push_back({{c.texto(0), c.texto(1), c.texto(2), c.texto(3), c.texto(4), c.texto(5),
+                                               c.texto(6), c.texto(7), c.texto(8), c.texto(9)},
+                                              {},
+                                              {}});
+                   });
+    auto declaracaoDe = [&](const QString &ref) -> DeclaracaoTroca * {
+        const auto p = posicao.constFind(ref);
+        return p == posicao.constEnd() ? nullptr : &declaracoes[*p];
+    };
+    if (declaracoes.empty())
+        return declaracoes;
+    banco.percorre(QStringLiteral("SELECT DC.Da_Declaracao, DC.Co_Operacao, O.Tp_Operacao, DC.Va_Camp1, "
+                                  "DC.Va_Camp2, DC.Va_Camp3, DC.Va_Camp4, DC.Va_Camp5 FROM DeclCamp DC "
+                                  "JOIN Operacao O ON DC.Co_Operacao = O.Co_Operacao") +
+                       filtro + QStringLiteral(" ORDER BY DC.Da_Declaracao, DC.Co_Operacao"),
+                   chave, [&](const LinhaConsulta &r) {
+                       if (DeclaracaoTroca *d = declaracaoDe(r.texto(0)))
+                           d->linhas.push_back({r.texto(1),
+                                                r.texto(2),
+                                                {r.numero(3), r.numero(4), r.numero(5), r.numero(6), r.numero(7)}});
+                   });
+    if (comGuias)
+        banco.percorre(QStringLiteral("SELECT Da_Declaracao, Nu_Guia_Lancamento, Nu_Parcela, Co_Receita, "
+                                      "Co_TipoGiam, Va_Principal FROM Garantido") +
+                           filtro + QStringLiteral(" ORDER BY Da_Declaracao, Nu_Guia_Lancamento, Nu_Parcela"),
+                       chave, [&](const LinhaConsulta &r) {
+                           if (DeclaracaoTroca *d = declaracaoDe(r.texto(0)))
+                               d->guias.push_back({r.texto(1), r.texto(2), r.texto(3), r.texto(4), r.numero(5)});
+                       });
+    return declaracoes;
 }
 
-QString GravaArquivoDeclaracao(const EscopoBanco &banco, const QString &inscricao, const QString &referencia,
-                               const QString &pasta, const OpcoesEscritaDeclaracao &opcoes)
+DeclaracaoTroca LeDeclaracaoDoBanco(const EscopoBanco &banco, const QString &inscricao, const QString &referencia)
 {
-    const QString caminho = JuntaCaminho(pasta, NomeArquivoDeclaracao(inscricao, referencia));
-    const QStringList linhas = LinhasArquivoDeclaracao(LeDeclaracaoDoBanco(banco, inscricao, referencia), opcoes);
+    std::vector<DeclaracaoTroca> d =
+        LeDeclaracoesDoBanco(banco, inscricao, referencia, TabelaExiste(QStringLiteral("Garantido")));
+    if (d.empty())
+        throw ErroSemRegistroAtual();
+    return std::move(d.front());
+}
+
+QString GravaArquivoDeclaracao(const DeclaracaoTroca &declaracao, const QString &pasta,
+                               const OpcoesEscritaDeclaracao &opcoes)
+{
+    const QString caminho =
+        JuntaCaminho(pasta, NomeArquivoDeclaracao(declaracao.cabecalho.inscricao, declaracao.cabecalho.referencia));
+    const QStringList linhas = LinhasArquivoDeclaracao(declaracao, opcoes);
     ArquivoTextoSaida saida(caminho);
     for (const QString &linha : linhas)
         saida.escreveLinha(linha);
     saida.conclui();
     return caminho;
+}
+
+QString GravaArquivoDeclaracao(const EscopoBanco &banco, const QString &inscricao, const QString &referencia,
+                               const QString &pasta, const OpcoesEscritaDeclaracao &opcoes)
+{
+    return GravaArquivoDeclaracao(LeDeclaracaoDoBanco(banco, inscricao, referencia), pasta, opcoes);
 }
 
 QString ConverteCfop(const EscopoBanco &banco, const QString &cfopAntigo)

@@ -15,11 +15,19 @@ class EscopoBanco;
 
 // The declaration as the file carries it; throws Erro 3021 when it has no Declar row.
 DeclaracaoTroca LeDeclaracaoDoBanco(const EscopoBanco &banco, const QString &inscricao, const QString &referencia);
+// Every declaration of the taxpayer (an empty reference) or the one of that reference, in
+// order of reference, each as LeDeclaracaoDoBanco reads it; guides only when asked for (the
+// data file has the table). Three statements however many declarations; throws Erro.
+std::vector<DeclaracaoTroca> LeDeclaracoesDoBanco(const EscopoBanco &banco, const QString &inscricao,
+                                                  const QString &referencia, bool comGuias);
 
 // Writes the declaration's exchange file into the folder (through a temporary file renamed
 // when complete) and returns its path; throws Erro.
 QString GravaArquivoDeclaracao(const EscopoBanco &banco, const QString &inscricao, const QString &referencia,
                                const QString &pasta, const OpcoesEscritaDeclaracao &opcoes);
+// The same for a declaration already read.
+QString GravaArquivoDeclaracao(const DeclaracaoTroca &declaracao, const QString &pasta,
+                               const OpcoesEscritaDeclaracao &opcoes);
 
 // The new code of an old three-digit CFOP (Conversao_CFOP); throws Erro 3021 for a code the
 // table does not list.

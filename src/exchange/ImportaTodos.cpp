@@ -105,7 +105,8 @@ QByteArray Importacao::le(const QFileInfo &arquivo)
 {
     QFile f(arquivo.filePath());
     QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
+    // Read straight into the answer: the file is taken whole, a buffer would copy it twice.
+    if (f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         recusa(arquivo, MensagemErroImportacaoTodos(arquivo.fileName() + QStringLiteral(" - ") + f.errorString()));
@@ -220,6 +221,11 @@ ResultadoImportacaoTodos Importacao::executa()
             // The register's rule lookups read the data file: one connection for the whole run.
             const EscopoBanco consultas(dados);
             EscopoBanco banco(copia.caminho());
+            // The whole run is one transaction on a file no one else uses: its pages stay in
+            // memory until the commit instead of being written out, journal synced, each time
+            // the cache fills, and each file's savepoint keeps what it would undo in memory.
+            banco.executa(QStringLiteral("PRAGMA cache_size = -262144"));
+            banco.executa(QStringLiteral("PRAGMA temp_store = MEMORY"));
             TransacaoBanco transacao(banco);
             if (m_opcoes.apagaAntes)
                 ApagaTodosDados(banco);

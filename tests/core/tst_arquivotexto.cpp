@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <optional>
 
 class TstArquivoTexto : public QObject {
     Q_OBJECT
@@ -24,6 +26,8 @@ private slots:
     void falhasReais_data();
     void falhasReais();
     void substituicaoGuardaPermissoes();
+    void lote_data();
+    void lote();
     void leituraFalha_data();
     void leituraFalha();
 
@@ -167,6 +171,72 @@ void TstArquivoTexto::substituicaoGuardaPermissoes()
     QCOMPARE(conteudo(caminho), texto);
     QCOMPARE(QFile::permissions(caminho) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     QCOMPARE(QDir(m_pasta->path()).entryList(QDir::Files), QStringList{"grande.txt"});
+}
+
+void TstArquivoTexto::lote_data()
+{
+    QTest::addColumn<bool>("conclui");
+    QTest::addColumn<int>("etapa");    // -1: no failure
+    QTest::addColumn<QString>("alvo"); // the file the failure strikes; the folder when empty
+    QTest::addColumn<int>("codigoSistema");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("conteudoA");
+    QTest::addColumn<QString>("conteudoB");
+    QTest::newRow("completed") << true << -1 << QString() << 0 << 0 << "novo a"
+                               << "novo b";
+    QTest::newRow("left without conclui()") << false << -1 << QString() << 0 << 0 << "antigo"
+                                            << "<missing>";
+    // Nothing may be put in place when the disk may not hold what was written.
+    QTest::newRow("the sync fails") << true << int(EtapaArquivo::Conclusao) << "" << EIO
+                                    << NumeroErro::DispositivoNaoPronto << "antigo"
+                                    << "<missing>";
+    QTest::newRow("one rename refused") << true << int(EtapaArquivo::Substituicao) << "a.txt" << EACCES
+                                        << NumeroErro::PermissaoNegada << "antigo"
+                                        << "novo b";
+}
+
+// Files written in a batch reach their names only when it ends, each one whole.
+void TstArquivoTexto::lote()
+{
+    QFETCH(bool, conclui);
+    QFETCH(int, etapa);
+    QFETCH(QString, alvo);
+    QFETCH(int, codigoSistema);
+    QFETCH(int, numero);
+    QFETCH(QString, conteudoA);
+    QFETCH(QString, conteudoB);
+    const QString a = m_pasta->filePath("a.txt");
+    const QString b = m_pasta->filePath("b.txt");
+    const QString atingido = alvo.isEmpty() ? m_pasta->path() : m_pasta->filePath(alvo);
+    GravaArquivoTexto(a, QStringLiteral("antigo"));
+    {
+        std::optional<FalhaArquivoSimulada> falha;
+        if (etapa >= 0)
+            falha.emplace(EtapaArquivo(etapa), codigoSistema, atingido);
+        LoteArquivos lote;
+        GravaArquivoTexto(a, QStringLiteral("novo a"));
+        GravaArquivoTexto(b, QStringLiteral("novo b"));
+        QCOMPARE(conteudo(a), QStringLiteral("antigo"));
+        QCOMPARE(conteudo(b), QStringLiteral("<missing>"));
+        if (conclui) {
+            try {
+                lote.conclui();
+                QCOMPARE(numero, 0);
+            } catch (const Erro &e) {
+                QCOMPARE(e.numero(), numero);
+                QVERIFY(e.descricao().contains(QFileInfo(atingido).absoluteFilePath()));
+            }
+        }
+    }
+    QCOMPARE(conteudo(a), conteudoA);
+    QCOMPARE(conteudo(b), conteudoB);
+    QStringList esperados{QStringLiteral("a.txt")};
+    if (conteudoB != QStringLiteral("<missing>"))
+        esperados << QStringLiteral("b.txt");
+    QCOMPARE(QDir(m_pasta->path()).entryList(QDir::Files), esperados);
+    // Past the batch a file is in place as soon as it is written.
+    GravaArquivoTexto(b, QStringLiteral("depois"));
+    QCOMPARE(conteudo(b), QStringLiteral("depois"));
 }
 
 void TstArquivoTexto::falhasReais_data()

@@ -3,6 +3,7 @@
 
 #include "ArquivoDeclaracao.h"
 #include "ArquivoFac.h"
+#include "ArquivoTexto.h"
 #include "Banco.h"
 #include "ExportaTodos.h"
 #include "FixtureBanco.h"
@@ -12,8 +13,11 @@
 #include "frmExpTodos.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -54,6 +58,7 @@ private slots:
     void arquivoQueNaoSeMoveEhInformadoUmaVez();
     void umArquivoPorFacEDeclaracao();
     void nomesRepetidosSaoFalhas();
+    void sincroniaFinalFalhaSemArquivoPelaMetade();
     void janelaMostraContagemEFalhas();
 };
 
@@ -142,6 +147,26 @@ void TestExportaTodos::nomesRepetidosSaoFalhas()
     QCOMPARE(r.facs, 1);
     QCOMPARE(r.falhas.size(), 1);
     QVERIFY(r.falhas.front().contains(QStringLiteral("F12345678909_01.txt já foi gravado nesta exportação.")));
+}
+
+// The files are synced together at the end: when that fails the export says so, and none
+// of them is left in the folder as if it were whole.
+void TestExportaTodos::sincroniaFinalFalhaSemArquivoPelaMetade()
+{
+    PastaComBanco pasta;
+    InsereFac(QStringLiteral("12345678909"), QStringLiteral("01"), QStringLiteral("10000000000019"));
+    InsereDeclaracao(QStringLiteral("10000000000019"), QStringLiteral("200401"));
+    const QString exp = pasta.caminho(QStringLiteral("Export"));
+    QVERIFY(QDir().mkpath(exp));
+    ResultadoExportacaoTodos r;
+    {
+        FalhaArquivoSimulada falha(EtapaArquivo::Conclusao, EIO, exp);
+        r = ExportaTodosDados();
+    }
+    QCOMPARE(r.falhas.size(), 1);
+    QVERIFY2(r.falhas.front().contains(QStringLiteral("Disco não está pronto: ") + QFileInfo(exp).absoluteFilePath()),
+             qPrintable(r.falhas.front()));
+    QCOMPARE(Arquivos(exp), QStringList{});
 }
 
 void TestExportaTodos::janelaMostraContagemEFalhas()
