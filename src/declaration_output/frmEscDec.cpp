@@ -5,6 +5,7 @@
 #include "BotoesJanela.h"
 #include "CorrecaoDeclaracao.h"
 #include "Erro.h"
+#include "FigurasBotoes.h"
 #include "JanelaFilha.h"
 #include "MsgBox.h"
 #include "Ponteiro.h"
@@ -43,18 +44,15 @@ frmEscDec::frmEscDec(QWidget *parent) : QWidget(parent)
         QPushButton *botao;
         QStyle::StandardPixmap figura;
     } figuras[] = {
-        {ui.cmdIncluir, QStyle::SP_FileIcon},
-        {ui.cmdAlterar, QStyle::SP_DialogOpenButton},
-        {ui.cmdExcluir, QStyle::SP_TrashIcon},
-        {ui.cmdGerar, QStyle::SP_DriveFDIcon},
-        {ui.cmdGIAM, QStyle::SP_FileDialogContentsView},
-        {ui.cmdDARE, QStyle::SP_FileDialogDetailedView},
-        {ui.cmdExportar, QStyle::SP_ArrowUp},
-        {ui.cmdImportar, QStyle::SP_ArrowDown},
-        {ui.cmdFechar, QStyle::SP_DialogCloseButton},
+        {ui.cmdAlterar, QStyle::SP_DialogOpenButton},    {ui.cmdExcluir, QStyle::SP_TrashIcon},
+        {ui.cmdGerar, QStyle::SP_DriveFDIcon},           {ui.cmdGIAM, QStyle::SP_FileDialogContentsView},
+        {ui.cmdDARE, QStyle::SP_FileDialogDetailedView}, {ui.cmdExportar, QStyle::SP_ArrowUp},
+        {ui.cmdImportar, QStyle::SP_ArrowDown},          {ui.cmdFechar, QStyle::SP_DialogCloseButton},
     };
     for (const auto &f : figuras)
         f.botao->setIcon(style()->standardIcon(f.figura));
+    // The style's blank page reads as a disabled button: the register's new-page drawing instead.
+    ui.cmdIncluir->setIcon(IconeFigura(Figura::PaginaEmBranco));
 
     connect(ui.lstDecl, &CaixaLista::Click, this, &frmEscDec::lstDecl_Click);
     connect(ui.lstDecl, &CaixaLista::DblClick, this, &frmEscDec::lstDecl_DblClick);

@@ -3,10 +3,81 @@
 #include "Foco.h"
 
 #include <QKeyEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QTabBar>
+
+namespace {
+
+// A strip whose captions break between words at a given width: the tab grows in height
+// instead of width. The caption's text, and so its access key, stays as it is.
+class BarraAbas : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    int largura = 0;
+
+protected:
+    QRect areaTitulo(const QString &titulo) const
+    {
+        return fontMetrics().boundingRect(QRect(0, 0, largura, 0x10000), Qt::TextWordWrap | Qt::TextShowMnemonic,
+                                          titulo);
+    }
+
+    QSize tabSizeHint(int indice) const override
+    {
+        const QSize base = QTabBar::tabSizeHint(indice);
+        if (largura <= 0)
+            return base;
+        const QString titulo = tabText(indice);
+        const QSize linha = fontMetrics().size(Qt::TextShowMnemonic, titulo);
+        const QRect quebrado = areaTitulo(titulo);
+        return {base.width() - linha.width() + quebrado.width(), base.height() - linha.height() + quebrado.height()};
+    }
+
+    void paintEvent(QPaintEvent *evento) override
+    {
+        if (largura <= 0) {
+            QTabBar::paintEvent(evento);
+            return;
+        }
+        QStylePainter p(this);
+        // The current tab last, so its shape lies over its neighbours'.
+        QList<int> ordem;
+        for (int i = 0; i < count(); ++i)
+            if (i != currentIndex())
+                ordem << i;
+        if (currentIndex() >= 0)
+            ordem << currentIndex();
+        for (int i : ordem) {
+            QStyleOptionTab opcao;
+            initStyleOption(&opcao, i);
+            const QString titulo = opcao.text;
+            opcao.text.clear();
+            p.drawControl(QStyle::CE_TabBarTabShape, opcao);
+            QRect area = opcao.rect;
+            if (!(opcao.state & QStyle::State_Selected))
+                area.translate(style()->pixelMetric(QStyle::PM_TabBarTabShiftHorizontal, &opcao, this),
+                               style()->pixelMetric(QStyle::PM_TabBarTabShiftVertical, &opcao, this));
+            // Drawn in the measured width, so the caption breaks where its size was taken.
+            QRect texto = areaTitulo(titulo);
+            texto.moveCenter(area.center());
+            p.drawItemText(texto.adjusted(0, 0, 1, 0), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                           opcao.palette, opcao.state & QStyle::State_Enabled, titulo, QPalette::WindowText);
+            if (opcao.state & QStyle::State_HasFocus) {
+                QStyleOptionFocusRect foco;
+                foco.QStyleOption::operator=(opcao);
+                foco.rect = texto.adjusted(-3, -1, 3, 1);
+                p.drawPrimitive(QStyle::PE_FrameFocusRect, foco);
+            }
+        }
+    }
+};
+
+} // namespace
 
 ControleAbas::ControleAbas(QWidget *parent) : QTabWidget(parent)
 {
+    setTabBar(new BarraAbas(this));
     tabBar()->setFocusPolicy(Qt::StrongFocus);
     tabBar()->installEventFilter(this);
     connect(this, &QTabWidget::currentChanged, this, [this](int atual) {
@@ -15,6 +86,16 @@ ControleAbas::ControleAbas(QWidget *parent) : QTabWidget(parent)
         if (anterior != atual && anterior >= 0)
             emit Click(anterior);
     });
+}
+
+int ControleAbas::larguraTitulo() const { return static_cast<BarraAbas *>(tabBar())->largura; }
+
+void ControleAbas::setLarguraTitulo(int largura)
+{
+    static_cast<BarraAbas *>(tabBar())->largura = largura;
+    // Every tab's size is asked again.
+    tabBar()->setIconSize(tabBar()->iconSize());
+    updateGeometry();
 }
 
 void ControleAbas::tabInserted(int indice)

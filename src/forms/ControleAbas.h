@@ -3,14 +3,20 @@
 // event that gives the previous tab, raised also when code changes the tab. Disabling a
 // tab never moves the current tab by itself. The tab strip takes the focus on click, on a
 // caption's access key and on Ctrl+Tab, so the leave of the field being edited runs before
-// the tab changes (and can keep it).
+// the tab changes (and can keep it). Captions may run over two lines (larguraTitulo), so a
+// window with many long captions shows them all in one row.
 
 #include <QTabWidget>
 
 class ControleAbas : public QTabWidget {
     Q_OBJECT
+    Q_PROPERTY(int larguraTitulo READ larguraTitulo WRITE setLarguraTitulo)
 public:
     explicit ControleAbas(QWidget *parent = nullptr);
+
+    // Width in pixels at which a caption breaks between words; 0 keeps every caption on one line.
+    int larguraTitulo() const;
+    void setLarguraTitulo(int largura);
 
     int Tab() const { return currentIndex(); }
     void setTab(int aba) { setCurrentIndex(aba); }

@@ -95,8 +95,11 @@ void frmPrincipal::showEvent(QShowEvent *e)
 {
     if (!m_carregado) {
         m_carregado = true;
-        if (const QScreen *tela = screen())
+        // Big enough for the declaration entry window, the largest child, but never past the screen.
+        if (const QScreen *tela = screen()) {
+            resize(size().boundedTo(tela->availableGeometry().size()));
             move(tela->availableGeometry().center() - rect().center());
+        }
     }
     QMainWindow::showEvent(e);
 }

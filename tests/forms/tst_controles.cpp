@@ -24,6 +24,7 @@ private slots:
     void disablingNeverMovesCurrentTab_data();
     void disablingNeverMovesCurrentTab();
     void disabledTabCannotBeClicked();
+    void longCaptionsBreakIntoTwoLines();
 };
 
 void TstControles::comboClickOnSet()
@@ -242,6 +243,49 @@ void TstControles::disabledTabCannotBeClicked()
     QVERIFY(QTest::qWaitForWindowActive(&abas));
     QTest::mouseClick(abas.tabBar(), Qt::LeftButton, {}, abas.tabBar()->tabRect(1).center());
     QCOMPARE(abas.Tab(), 0);
+}
+
+// Captions given a width break between words: each tab narrower and taller than on one line,
+// the row of nine as a whole far narrower, the caption's text and access key untouched.
+void TstControles::longCaptionsBreakIntoTwoLines()
+{
+    const QStringList titulos{"A.1 - &Entradas do estado",
+                              "A.2 - E&ntradas de outro estado",
+                              "A.3 - En&tradas do exterior",
+                              "B.1 - &Saídas para o estado",
+                              "B.2 - Saídas para &outro estado",
+                              "B.3 - Saí&das para o exterior",
+                              "C - &Apuração",
+                              "D - &Informações Complementares",
+                              "E - Crédito Fiscal Antecipado"};
+    ControleAbas umaLinha, quebradas;
+    for (const QString &t : titulos) {
+        umaLinha.addTab(new QWidget, t);
+        quebradas.addTab(new QWidget, t);
+    }
+    quebradas.setLarguraTitulo(108);
+    QCOMPARE(quebradas.larguraTitulo(), 108);
+    const int linha = quebradas.fontMetrics().height();
+    int larguraUma = 0, larguraQuebradas = 0;
+    for (int i = 0; i < titulos.size(); ++i) {
+        const QRect uma = umaLinha.tabBar()->tabRect(i), quebrada = quebradas.tabBar()->tabRect(i);
+        larguraUma += uma.width();
+        larguraQuebradas += quebrada.width();
+        QCOMPARE(quebradas.tabText(i), titulos.at(i));
+        QVERIFY2(quebrada.width() <= uma.width(), qPrintable(titulos.at(i)));
+        // Every tab of the row has the height of the tallest: two lines.
+        QVERIFY(quebrada.height() >= uma.height() + linha);
+    }
+    QVERIFY2(larguraQuebradas < larguraUma * 3 / 4,
+             qPrintable(QStringLiteral("%1 of %2").arg(larguraQuebradas).arg(larguraUma)));
+    // The access key still picks its tab.
+    quebradas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&quebradas));
+    QTest::keyClick(&quebradas, Qt::Key_I, Qt::AltModifier);
+    QCOMPARE(quebradas.Tab(), 7);
+    // Back to one line.
+    quebradas.setLarguraTitulo(0);
+    QCOMPARE(quebradas.tabBar()->tabRect(0).height(), umaLinha.tabBar()->tabRect(0).height());
 }
 
 QTEST_MAIN(TstControles)
