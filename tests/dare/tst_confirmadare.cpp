@@ -13,6 +13,7 @@
 #include "MensagemErro.h"
 
 #include "FixtureBanco.h"
+#include "PercursoTab.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -68,6 +69,7 @@ private slots:
     void saidaDaDataRodaAntesDoClique();
     void saidaComDataInvalidaEsvaziaACaixa();
     void cancelarNaoConfirma();
+    void ordemDoTeclado();
 
 private:
     // The caller's steps: load, set the reference, the original due date, the principal,
@@ -380,6 +382,15 @@ void TstConfirmaDare::cancelarNaoConfirma()
     QTest::mouseClick(filho<QPushButton>(m_dlg, "cmdCancelar"), Qt::LeftButton);
     QVERIFY(!RegistroJanelas::Janela<frmImprDare>().booConfirmou);
     QVERIFY(!m_dlg->isVisible());
+}
+
+// The updated values first, the original index, then cancel before confirm.
+void TstConfirmaDare::ordemDoTeclado()
+{
+    abre(QStringLiteral("15/03/2004"), QStringLiteral("100,00"));
+    const QStringList esperada = AlcancaveisPorTab(m_dlg, {"txtValorIndiceAtualizado", "txtDataVencimentoAtualizada",
+                                                           "txtValorIndiceOriginal", "cmdCancelar", "cmdConfirmar"});
+    QCOMPARE(PercorreTab(m_dlg, esperada.first(), esperada.size()), esperada);
 }
 
 QTEST_MAIN(TstConfirmaDare)

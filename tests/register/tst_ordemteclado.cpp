@@ -1,0 +1,126 @@
+// The order in which the Tab key walks the taxpayer editor's tabs.
+
+#include "FixtureAbas.h"
+#include "JanelasDeTeste.h"
+#include "PercursoTab.h"
+#include "RoteiroMsgBox.h"
+
+#include <QMdiArea>
+
+#include <memory>
+
+namespace {
+
+const QString Cnpj = QStringLiteral("11222333000181");
+const QString Cpf = QStringLiteral("12345678909");
+
+void insereFacs()
+{
+    Executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte, Nu_inscricao_estadual, "
+            "Co_natureza_juridica, Co_regime_pagam, Flg_valid, Flg_gera) "
+            "VALUES (?, '01', 'Loja Teste', '', '01', '001', 'S', 'S')",
+            {Cnpj});
+    Executa("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, No_socio, Co_cargo_socio, "
+            "Pe_part_societaria, Da_inicio_part_societaria, Flg_natjur_cargo) "
+            "VALUES (?, '01', '52998224725', 'Ana Lima', '01', '10000', '20200101', 1)",
+            {Cnpj});
+    Executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte, Flg_valid, Flg_gera) "
+            "VALUES (?, '01', 'Fulano de Tal', 'S', 'S')",
+            {Cpf});
+}
+
+}
+
+class TstOrdemTeclado : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_pasta = std::make_unique<PastaCadastro>();
+        m_area = std::make_unique<AreaMdiDeTeste>();
+        // The program's main window is the active one when the user opens a FAC.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMdiArea *>(w)) {
+                QApplication::setActiveWindow(w);
+                QVERIFY(QTest::qWaitForWindowActive(w));
+            }
+        insereFacs();
+    }
+    void cleanup()
+    {
+        DescarregaJanelas();
+        m_area.reset();
+        m_pasta.reset();
+    }
+
+    void abas_data();
+    void abas();
+
+private:
+    std::unique_ptr<PastaCadastro> m_pasta;
+    std::unique_ptr<AreaMdiDeTeste> m_area;
+};
+
+void TstOrdemTeclado::abas_data()
+{
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QStringList>("ordem");
+
+    QTest::newRow("identificação") << Cnpj << 0 << QStringList{"txtCpfCgc",        "txtInscricao",
+                                                               "txtRazaoSocial",   "txtNomeFantasia",
+                                                               "txtCapitalSocial", "txtJuntaComercial",
+                                                               "txtDataInicioAtv", "cmdSalvar_0",
+                                                               "cmdCancelar_0",    "cmdFecharIdentificacao"};
+    // The cargo and the start date come last, after the buttons.
+    QTest::newRow("sócios") << Cnpj << 5 << QStringList{"lstSocio",
+                                                        "txtCpfCgcSocio",
+                                                        "txtNomeSocio",
+                                                        "txtRGSocio",
+                                                        "txtRGOrgao",
+                                                        "cmbRGUf",
+                                                        "txtDataFimPartSocio",
+                                                        "txtParticipacaoSocio",
+                                                        "txtEnderecoSocio",
+                                                        "txtBairroSocio",
+                                                        "txtDistritoSocio",
+                                                        "txtMunicipioSocio",
+                                                        "cmbUfSocio",
+                                                        "txtCepSocio",
+                                                        "txtDDDSocio",
+                                                        "txtFoneSocio",
+                                                        "txtFaxSocio",
+                                                        "txtEmailSocio",
+                                                        "cmdNovoSocio",
+                                                        "cmdExcluirSocio",
+                                                        "cmdSalvar_5",
+                                                        "cmdCancelar_5",
+                                                        "cmdFecharSocio",
+                                                        "cmbCargoSocio",
+                                                        "txtDataInicioPartSocio"};
+    QTest::newRow("produtor rural") << Cpf << 6
+                                    << QStringList{
+                                           "txtAreaTotal",         "txtAreaOutroEstado",    "txtAreaArrendada",
+                                           "txtAreaCultivo",       "txtAreaPasto",          "cmbCondicaoContribuinte",
+                                           "txtCpfProprietario",   "txtNomeProprietario",   "cmbTipDoc",
+                                           "txtNumeroDocumento",   "txtTerminoContrato",    "lstAtvSecundariaProdutor",
+                                           "cmdIncluiAtvProdutor", "cmdExcluiAtvProdutor",  "cmdSalvar_7",
+                                           "cmdCancelar_7",        "cmdFecharProdutorRural"};
+}
+
+// Walking a stored FAC's fields without changing them asks nothing.
+void TstOrdemTeclado::abas()
+{
+    QFETCH(QString, chave);
+    QFETCH(int, aba);
+    QFETCH(QStringList, ordem);
+
+    RoteiroMsgBox semCaixas;
+    frmAtualizaContribuinte &editor = AlteraFac(chave, QStringLiteral("01"));
+    MostraAba(editor, aba);
+    const QStringList esperada = AlcancaveisPorTab(&editor, ordem);
+    QCOMPARE(PercorreTab(&editor, esperada.first(), esperada.size()), esperada);
+}
+
+QTEST_MAIN(TstOrdemTeclado)
+#include "tst_ordemteclado.moc"
