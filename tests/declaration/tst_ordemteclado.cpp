@@ -1,4 +1,5 @@
-// The order in which the Tab key walks the pages of the declaration entry window.
+// The keyboard through the declaration entry window: the order of the Tab key on its pages, and
+// the access keys of the page captions.
 
 #include "FixtureEntrada.h"
 #include "JanelasDeTeste.h"
@@ -17,6 +18,8 @@ private slots:
 
     void paginas_data();
     void paginas();
+    void teclasDeAcesso_data();
+    void teclasDeAcesso();
 };
 
 void TstOrdemTeclado::paginas_data()
@@ -80,6 +83,38 @@ void TstOrdemTeclado::paginas()
     const QStringList esperada = AlcancaveisPorTab(&j, ordem);
     QVERIFY(!esperada.isEmpty());
     QCOMPARE(PercorreTab(&j, esperada.first(), esperada.size()), esperada);
+}
+
+void TstOrdemTeclado::teclasDeAcesso_data()
+{
+    QTest::addColumn<char>("letra");
+    QTest::addColumn<int>("pagina");
+
+    QTest::newRow("A.1 - &Entradas do estado") << 'E' << int(frmDeclaracao::AbaA1);
+    QTest::newRow("A.2 - E&ntradas de outro estado") << 'N' << int(frmDeclaracao::AbaA2);
+    QTest::newRow("A.3 - En&tradas do exterior") << 'T' << int(frmDeclaracao::AbaA3);
+    QTest::newRow("B.1 - &Saídas para o estado") << 'S' << int(frmDeclaracao::AbaB1);
+    QTest::newRow("B.2 - Saídas para &outro estado") << 'O' << int(frmDeclaracao::AbaB2);
+    QTest::newRow("B.3 - Saí&das para o exterior") << 'D' << int(frmDeclaracao::AbaB3);
+    QTest::newRow("C - &Apuração") << 'A' << int(frmDeclaracao::AbaC);
+    QTest::newRow("D - &Informações Complementares") << 'I' << int(frmDeclaracao::AbaD);
+}
+
+// Alt and the underlined letter of a page's caption, from the last page, bring that page.
+void TstOrdemTeclado::teclasDeAcesso()
+{
+    QFETCH(char, letra);
+    QFETCH(int, pagina);
+
+    Ambiente ambiente;
+    InsereContribuinte();
+    CriaDeclaracao(Insc, QStringLiteral("201005"));
+    frmDeclaracao &j = AbreDeclaracao(QStringLiteral("05/2010"));
+    auto *paginas = Filho<ControleAbas>(&j, QStringLiteral("mpgPaginas"));
+    paginas->setTab(frmDeclaracao::AbaE);
+    QCOMPARE(PercorreTab(&j, QStringLiteral("cmd_Fechar"), 1), QStringList{"cmd_Fechar"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(letra), Qt::AltModifier);
+    QTRY_COMPARE(paginas->Tab(), pagina);
 }
 
 QTEST_MAIN(TstOrdemTeclado)

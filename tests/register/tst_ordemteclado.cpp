@@ -1,4 +1,5 @@
-// The order in which the Tab key walks the taxpayer editor's tabs.
+// The keyboard through the taxpayer editor: the order of the Tab key on its tabs, and the access
+// keys of the tab captions.
 
 #include "FixtureAbas.h"
 #include "JanelasDeTeste.h"
@@ -55,6 +56,8 @@ private slots:
 
     void abas_data();
     void abas();
+    void teclasDeAcesso_data();
+    void teclasDeAcesso();
 
 private:
     std::unique_ptr<PastaCadastro> m_pasta;
@@ -120,6 +123,37 @@ void TstOrdemTeclado::abas()
     MostraAba(editor, aba);
     const QStringList esperada = AlcancaveisPorTab(&editor, ordem);
     QCOMPARE(PercorreTab(&editor, esperada.first(), esperada.size()), esperada);
+}
+
+void TstOrdemTeclado::teclasDeAcesso_data()
+{
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<char>("letra");
+    QTest::addColumn<int>("aba");
+
+    QTest::newRow("&Identificação") << Cnpj << 'I' << 0;
+    QTest::newRow("En&dereço") << Cnpj << 'D' << 1;
+    QTest::newRow("Corres&pondência") << Cnpj << 'P' << 2;
+    QTest::newRow("&Qualificação") << Cnpj << 'Q' << 3;
+    QTest::newRow("Con&tador") << Cnpj << 'T' << 4;
+    QTest::newRow("Sóci&os") << Cnpj << 'O' << 5;
+    QTest::newRow("Prod&utor Rural") << Cpf << 'U' << 6;
+    QTest::newRow("&Responsável") << Cnpj << 'R' << 7;
+}
+
+// Alt and the underlined letter of a tab's caption, from the first field, bring that tab.
+void TstOrdemTeclado::teclasDeAcesso()
+{
+    QFETCH(QString, chave);
+    QFETCH(char, letra);
+    QFETCH(int, aba);
+
+    RoteiroMsgBox semCaixas;
+    frmAtualizaContribuinte &editor = AlteraFac(chave, QStringLiteral("01"));
+    const QStringList primeiro = PercorreTab(&editor, QStringLiteral("txtCpfCgc"), 1);
+    QCOMPARE(primeiro, QStringList{"txtCpfCgc"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(letra), Qt::AltModifier);
+    QTRY_COMPARE(Controle<QTabWidget>(editor, QStringLiteral("mpgAtualizaContrib"))->currentIndex(), aba);
 }
 
 QTEST_MAIN(TstOrdemTeclado)
