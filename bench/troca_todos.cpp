@@ -211,6 +211,15 @@ void medeTudo(QTextStream &out, int contribuintes, int meses)
     out << "import of all data: " << imp.contagem << " files, applied " << (imp.aplicada() ? "yes" : "no") << ", "
         << tImporta << " ms, " << imp.contagem / (tImporta / 1000) << " files/s\n";
     out << "  imported: " << contagem() << "\n";
+    // What the raw load does not do: read the files (as the import does, whole and unbuffered).
+    t.restart();
+    qint64 lidos = 0;
+    for (const QString &nome : QDir(pastaExport).entryList(QDir::Files)) {
+        QFile f(pastaExport + QLatin1Char('/') + nome);
+        f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        lidos += f.readAll().size();
+    }
+    out << "  of which reading the files alone: " << ms(t) << " ms (" << lidos / 1024 << " KiB)\n";
     sqlite3 *feito = abre(CaminhoBanco());
     const std::vector<Tabela> finais = leTudo(feito);
     sqlite3_close(feito);

@@ -52,6 +52,18 @@ Mapeamento mapeia(int codigoSistema)
     }
 }
 
+// The process's mask for new files, read once: reading it means setting it, and the program
+// never changes it.
+mode_t mascaraDoProcesso()
+{
+    static const mode_t mascara = [] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    return mascara;
+}
+
 // The errno of the call that just failed, 0 when none is known.
 int ultimoCodigo() { return errno; }
 
@@ -101,30 +113,29 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho) : m_caminho(caminho)
     const QFileInfo info(caminho);
     if (caminho.isEmpty() || info.fileName().isEmpty())
         throw Erro(NumeroErro::NomeArquivoInvalido, QStringLiteral("Nome de arquivo incorreto: ") + caminho);
-    if (info.isDir())
+    const QString destino = info.absoluteFilePath();
+    // One look at the destination: a folder is refused, a file lends its permissions to the new
+    // one. A missing folder fails the creation of the temporary file below.
+    struct stat atual {};
+    const bool existe = ::stat(QFile::encodeName(destino).constData(), &atual) == 0;
+    if (existe && S_ISDIR(atual.st_mode))
         falha(EISDIR);
-    if (!info.absoluteDir().exists())
-        falha(ENOENT);
     if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura, m_caminho))
         falha(*simulada);
-    if (LoteArquivos *lote = loteAtivo())
-        lote->acompanhaPasta(info.absolutePath());
-    QByteArray modelo = QFile::encodeName(info.absoluteFilePath() + SufixoTemporario + QStringLiteral("XXXXXX"));
+    QByteArray modelo = QFile::encodeName(destino + SufixoTemporario + QStringLiteral("XXXXXX"));
     m_fd = ::mkostemp(modelo.data(), O_CLOEXEC);
     if (m_fd < 0)
         falha(errno);
     m_temporario = QFile::decodeName(modelo);
-    // The new file keeps the permissions of the one it replaces, else the usual ones.
-    struct stat atual {};
-    mode_t modo = 0;
-    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &atual) == 0) {
-        modo = atual.st_mode & 07777;
-    } else {
-        const mode_t mascara = ::umask(0);
-        ::umask(mascara);
-        modo = 0666 & ~mascara;
+    if (LoteArquivos *lote = loteAtivo()) {
+        try {
+            lote->acompanhaPasta(info.absolutePath());
+        } catch (...) {
+            descarta();
+            throw;
+        }
     }
-    if (::fchmod(m_fd, modo) != 0)
+    if (::fchmod(m_fd, existe ? atual.st_mode & 07777 : 0666 & ~mascaraDoProcesso()) != 0)
         falha(errno);
 }
 

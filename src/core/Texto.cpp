@@ -165,6 +165,9 @@ QString NumeroParaTexto(double valor)
 
 QString FormataValorArquivo(double valor, int largura)
 {
+    // Most amounts of a file are zero: "000" padded, without formatting it.
+    if (valor == 0 && largura >= 3)
+        return QString(largura, u'0');
     QString texto = NumeroParaTexto(valor);
     QString centavos = FormataValor(texto);
     centavos.remove(Ponto);

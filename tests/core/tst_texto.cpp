@@ -203,6 +203,7 @@ void TstTexto::formataValorArquivo_data()
     QTest::newRow("negative residue has no sign") << -5.55e-17 << 12 << "000000000000";
     QTest::newRow("sum residue") << 0.1 + 0.2 << 12 << "000000000030";
     QTest::newRow("zero") << 0.0 << 12 << "000000000000";
+    QTest::newRow("negative zero") << -0.0 << 12 << "000000000000";
     QTest::newRow("large") << 123456789012.34 << 15 << "012345678901234";
     QTest::newRow("fills the width") << 9999999999.99 << 12 << "999999999999";
 }
