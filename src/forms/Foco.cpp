@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QShortcutEvent>
 #include <QTabBar>
 #include <QTimer>
@@ -25,6 +27,49 @@ QWidget *JanelaDe(QWidget *controle)
     while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow *>(w->parentWidget()))
         w = w->parentWidget();
     return w;
+}
+
+namespace {
+
+bool MesmaTecla(const QString &texto, const QKeySequence &tecla) { return QKeySequence::mnemonic(texto) == tecla; }
+
+bool MenuTemTecla(QWidget *principal, const QKeySequence &tecla)
+{
+    for (const QMenuBar *barra : principal->findChildren<QMenuBar *>())
+        for (const QAction *item : barra->actions())
+            if (item->isVisible() && MesmaTecla(item->text(), tecla))
+                return true;
+    return false;
+}
+
+// The control of the child window being worked in that holds this access key: a tab (its
+// strip), a button or a label's box; none outside a child window of the main window.
+QWidget *DonoNaJanelaFilha(const QKeySequence &tecla)
+{
+    QWidget *foco = QApplication::focusWidget();
+    if (!foco)
+        return nullptr;
+    QWidget *janela = JanelaDe(foco);
+    if (!qobject_cast<QMdiSubWindow *>(janela->parentWidget()))
+        return nullptr;
+    for (QWidget *w : janela->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        if (auto *barra = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < barra->count(); ++i)
+                if (barra->isTabEnabled(i) && MesmaTecla(barra->tabText(i), tecla))
+                    return barra;
+        } else if (auto *botao = qobject_cast<QAbstractButton *>(w)) {
+            if (MesmaTecla(botao->text(), tecla))
+                return botao;
+        } else if (auto *rotulo = qobject_cast<QLabel *>(w)) {
+            if (rotulo->buddy() && MesmaTecla(rotulo->text(), tecla))
+                return rotulo->buddy();
+        }
+    }
+    return nullptr;
+}
+
 }
 
 ControleSaida &ControleSaida::instancia()
@@ -160,6 +205,23 @@ bool ControleSaida::tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *a
     return !tomaFoco(controle);
 }
 
+void ControleSaida::atuaPorAtalho(QWidget *dono, const QKeySequence &tecla)
+{
+    if (auto *barra = qobject_cast<QTabBar *>(dono)) {
+        for (int i = 0; i < barra->count(); ++i)
+            if (barra->isTabEnabled(i) && MesmaTecla(barra->tabText(i), tecla)) {
+                if (i != barra->currentIndex() && tomaFoco(barra))
+                    barra->setCurrentIndex(i);
+                return;
+            }
+    } else if (auto *botao = qobject_cast<QAbstractButton *>(dono)) {
+        if (tomaFoco(botao))
+            botao->click();
+    } else {
+        dono->setFocus(Qt::ShortcutFocusReason);
+    }
+}
+
 bool ControleSaida::tomaFoco(QWidget *controle)
 {
     const int trocas = m_trocasJanela;
@@ -187,6 +249,16 @@ bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
         break;
     }
     case QEvent::Shortcut:
+        // A key that the main window's menu shares with a control of the child window being
+        // worked in belongs to the control, as it would in that window alone; Qt would hand
+        // it to each holder in turn.
+        if (auto *atalho = static_cast<QShortcutEvent *>(evento);
+            !m_executando && atalho->isAmbiguous() && alvo->isWidgetType())
+            if (QWidget *dono = DonoNaJanelaFilha(atalho->key());
+                dono && (qobject_cast<QMenuBar *>(alvo) || MenuTemTecla(dono->window(), atalho->key()))) {
+                atuaPorAtalho(dono, atalho->key());
+                return true;
+            }
         // An access key acts as a click: the control takes the focus first, so the leave of
         // the field runs before it acts and can keep it from acting.
         if (!m_executando && alvo->isWidgetType() &&

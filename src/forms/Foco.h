@@ -12,6 +12,7 @@
 #include <functional>
 
 class QFocusEvent;
+class QKeySequence;
 class QShortcutEvent;
 
 class ControleSaida : public QObject {
@@ -39,6 +40,8 @@ private:
     // A button or tab reached by its access key: takes the focus and runs the pending leave;
     // true when the leave kept the focus (the key must not act).
     bool tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *atalho);
+    // What the access key does to the child window's control that holds it.
+    void atuaPorAtalho(QWidget *dono, const QKeySequence &tecla);
 
     struct Pendente {
         QPointer<QWidget> campo;

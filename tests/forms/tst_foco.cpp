@@ -4,6 +4,8 @@
 #include "RoteiroMsgBox.h"
 
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -84,6 +86,8 @@ private slots:
     void windowActivationIsNotLeaving();
     void switchingChildWindowsIsNotLeaving();
     void keyOnButtonWaitsForLeave();
+    void childAccessKeyBeatsMenu_data();
+    void childAccessKeyBeatsMenu();
 };
 
 void TstFoco::leaveRunsBeforeButtonClick()
@@ -309,6 +313,50 @@ void TstFoco::keyOnButtonWaitsForLeave()
     QTest::keyClick(w.botao, Qt::Key_Space);
     QTest::qWait(20);
     QCOMPARE(w.log, (QStringList{"leave", "enter"}));
+}
+
+void TstFoco::childAccessKeyBeatsMenu_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<int>("aba");
+    QTest::newRow("tab") << int(Qt::Key_E) << QStringList{"leave", "tab from 0 to 1"} << 1;
+    QTest::newRow("button") << int(Qt::Key_S) << QStringList{"leave", "click"} << 0;
+    QTest::newRow("current tab") << int(Qt::Key_I) << QStringList{} << 0;
+    QTest::newRow("menu only") << int(Qt::Key_F) << QStringList{"menu F"} << 0;
+}
+
+// The main window's menu shares letters with the child window being worked in: the child's
+// control takes the key, every time, and the menu keeps the letters the child has not.
+void TstFoco::childAccessKeyBeatsMenu()
+{
+    QFETCH(int, tecla);
+    QFETCH(QStringList, log);
+    QFETCH(int, aba);
+    QMainWindow principal;
+    auto *area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.resize(800, 600);
+    auto *filha = new JanelaAbas;
+    auto *botao = new QPushButton(QStringLiteral("&Salvar"), filha);
+    filha->layout()->addWidget(botao);
+    connect(botao, &QPushButton::clicked, filha, [filha] { filha->log << QStringLiteral("click"); });
+    for (const char *item : {"&Identificação", "&Endereço", "&Sair", "&Ferramentas"}) {
+        QAction *a = principal.menuBar()->addAction(QString::fromUtf8(item));
+        connect(a, &QAction::triggered, filha, [filha, a] { filha->log << QStringLiteral("menu ") + a->text()[1]; });
+    }
+    area->addSubWindow(filha)->show();
+    QVERIFY(ativa(principal));
+    for (int vez = 0; vez < 3; ++vez) {
+        filha->abas->setTab(0);
+        filha->campo->setFocus();
+        QTRY_VERIFY(filha->campo->hasFocus());
+        filha->log.clear();
+        QTest::keyClick(filha->campo, Qt::Key(tecla), Qt::AltModifier);
+        QTest::qWait(20);
+        QCOMPARE(filha->log, log);
+        QCOMPARE(filha->abas->Tab(), aba);
+    }
 }
 
 QTEST_MAIN(TstFoco)
