@@ -757,6 +757,9 @@ void TstPontaAPontaFac::duasFacsDoEditorAoArquivo()
     ConfereSocios(Cpf, SociosProdutor, {"07", "99"});
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 2);
     QVERIFY2(semOutrasCaixas.completo(), qPrintable(semOutrasCaixas.falhas()));
+    // The data file too, to open the road's FACs in the program itself.
+    if (qEnvironmentVariableIsSet("PELMORA_CAPTURAS"))
+        QFile::copy(CaminhoBanco(), QDir(saida).filePath(QStringLiteral("Contribuinte.mdb")));
 }
 
 QTEST_MAIN(TstPontaAPontaFac)
