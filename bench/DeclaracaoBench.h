@@ -3,17 +3,35 @@
 // previous month, and the raw reads they are measured against.
 
 #include "Banco.h"
+#include "BancoTeste.h"
+#include "Globais.h"
+#include "MsgBox.h"
 #include "NovaDeclaracao.h"
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace DeclaracaoBench {
+
+// A fresh data file in the bench's own folder, taken as the program folder; a box the bench did
+// not expect is printed, never waited for.
+inline QString AbreBancoDoBench(const QTemporaryDir &pasta)
+{
+    DefinePastaPrograma(pasta.path());
+    const QString arquivo = CriaBancoDeTeste(pasta.path());
+    InstalaRespondedorMsgBox([](const PedidoMsgBox &p) {
+        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(p.texto));
+        return int(vbOK);
+    });
+    return arquivo;
+}
 
 inline const QString Insc = QStringLiteral("12345678901234");
 inline const QString Ref = QStringLiteral("200403");

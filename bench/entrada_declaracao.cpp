@@ -3,6 +3,7 @@
 // declaration and fills the add lists, so those are timed apart as well.
 
 #include "Banco.h"
+#include "DeclaracaoBench.h"
 #include "BancoArquivos.h"
 #include "BancoColacao.h"
 #include "BancoTeste.h"
@@ -130,12 +131,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTemporaryDir pasta;
-    DefinePastaPrograma(pasta.path());
-    const QString arquivo = CriaBancoDeTeste(pasta.path());
-    InstalaRespondedorMsgBox([](const PedidoMsgBox &p) {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(p.texto));
-        return int(vbOK);
-    });
+    const QString arquivo = DeclaracaoBench::AbreBancoDoBench(pasta);
     prepara();
     QMdiArea area;
     area.resize(1100, 760);

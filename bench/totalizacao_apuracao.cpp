@@ -26,12 +26,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTemporaryDir pasta;
-    DefinePastaPrograma(pasta.path());
-    const QString arquivo = CriaBancoDeTeste(pasta.path());
-    InstalaRespondedorMsgBox([](const PedidoMsgBox &p) {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(p.texto));
-        return int(vbOK);
-    });
+    const QString arquivo = AbreBancoDoBench(pasta);
     prepara();
     QMdiArea area;
     area.show();
