@@ -164,9 +164,9 @@ int main(int argc, char *argv[])
     const double abre = mediana([&] {
         if (auto *editor = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>())
             delete editor;
-        AbreEdicaoNoCampo(lista, 5, QString(), false, QString());
+        AbreEdicaoNoCampo(lista, AbaEditor::Socios, QString(), false, QString());
     });
-    const double recarrega = mediana([&] { AbreEdicaoNoCampo(lista, 5, QString(), false, QString()); });
+    const double recarrega = mediana([&] { AbreEdicaoNoCampo(lista, AbaEditor::Socios, QString(), false, QString()); });
     // The window alone, its form laid out and no FAC read.
     const double janela = mediana([&] { delete new frmAtualizaContribuinte(); });
 

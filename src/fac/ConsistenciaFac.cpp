@@ -67,12 +67,12 @@ QString linhas(std::initializer_list<QString> partes)
     return texto;
 }
 
-DestinoEdicao campo(int aba, const QString &controle, const QString &socio = QString())
+DestinoEdicao campo(AbaEditor aba, const QString &controle, const QString &socio = QString())
 {
     return DestinoEdicao{aba, socio, true, controle};
 }
 
-DestinoEdicao so(int aba) { return DestinoEdicao{aba, QString(), false, QString()}; }
+DestinoEdicao so(AbaEditor aba) { return DestinoEdicao{aba, QString(), false, QString()}; }
 
 // A stored number as the rules compare it; no number never meets a comparison.
 bool maior(const std::optional<double> &a, const std::optional<double> &b) { return a && b && *a > *b; }
@@ -105,7 +105,7 @@ private:
     }
     void anota(AchadoFac achado) { m_achados.push_back(std::move(achado)); }
 
-    void obrigatorio(const QString &rotulo, const char *coluna, int aba, const char *controle)
+    void obrigatorio(const QString &rotulo, const char *coluna, AbaEditor aba, const char *controle)
     {
         anota(VerificaCampoObrigatorio(rotulo, c(coluna), aba, QString::fromLatin1(controle)));
     }
@@ -173,7 +173,7 @@ private:
 
     void qualificacao()
     {
-        constexpr int aba = AbaEditor::Qualificacao;
+        constexpr AbaEditor aba = AbaEditor::Qualificacao;
         obrigatorio(QStringLiteral("Natureza Juridica"), "Co_natureza_juridica", aba, "cmbNatJur");
         obrigatorio(QStringLiteral("Região Fiscal"), "Co_regiao_fiscal", aba, "cmbRegFis");
         obrigatorio(QStringLiteral("Regime de Enquadramento"), "Co_regime_enquadram", aba, "cmbRegEnq");
@@ -198,7 +198,7 @@ private:
 
     void compatibilidade()
     {
-        constexpr int aba = AbaEditor::Qualificacao;
+        constexpr AbaEditor aba = AbaEditor::Qualificacao;
         const QString natureza = c("Co_natureza_juridica");
         const QString chave = c("Nu_cpf_cgc_contrib");
         const QString atividade = c("Co_ativ_economica");
@@ -229,7 +229,7 @@ private:
         const QString enquadramento = c("Co_regime_enquadram");
         if (enquadramento.isEmpty() || !m_consultas.indicador(IndicadorConsulta::Contador, enquadramento))
             return;
-        constexpr int aba = AbaEditor::Contador;
+        constexpr AbaEditor aba = AbaEditor::Contador;
         obrigatorio(QStringLiteral("Cpf/CNPJ do Contador"), "Nu_cpf_cgc_contador", aba, "txtCpfCgcCont");
         // A CRC left in its input mask was stored as underscores: that is no CRC.
         anota(VerificaCampoObrigatorio(QStringLiteral("Crc do Contador"), CrcArmazenado(c("Nu_crc_contador")), aba,
@@ -253,7 +253,7 @@ private:
     {
         if (c("Nu_cpf_cgc_contrib").size() != TamanhoCPF)
             return;
-        constexpr int aba = AbaEditor::ProdutorRural;
+        constexpr AbaEditor aba = AbaEditor::ProdutorRural;
         obrigatorio(QStringLiteral("Condição do Contribuinte"), "co_condicao_contribuinte", aba,
                     "cmbCondicaoContribuinte");
         obrigatorio(QStringLiteral("Documento de propriedade"), "Co_doc_propriedade", aba, "cmbTipDoc");
@@ -316,7 +316,7 @@ private:
 
     void responsavel()
     {
-        constexpr int aba = AbaEditor::Responsavel;
+        constexpr AbaEditor aba = AbaEditor::Responsavel;
         const QString cpf = c("nu_cpf_responsavel");
         const QString chave = c("Nu_cpf_cgc_contrib");
         if (!cpf.isEmpty())
@@ -331,7 +331,7 @@ private:
 
     void socios()
     {
-        constexpr int aba = AbaEditor::Socios;
+        constexpr AbaEditor aba = AbaEditor::Socios;
         const QString chave = AparaBrancos(c("Nu_cpf_cgc_contrib"));
         const QString natureza = c("Co_natureza_juridica");
         const QString pagamento = c("Co_regime_pagam");
@@ -449,7 +449,7 @@ std::vector<AchadoFac> ConsisteFac(const FacLida &fac, ConsultasFac &consultas)
     return Regras(fac, consultas).executa();
 }
 
-std::optional<AchadoFac> VerificaCampoObrigatorio(const QString &rotulo, const QString &valor, int aba,
+std::optional<AchadoFac> VerificaCampoObrigatorio(const QString &rotulo, const QString &valor, AbaEditor aba,
                                                   const QString &controle, const QString &socio)
 {
     if (!valor.isEmpty())
@@ -459,7 +459,7 @@ std::optional<AchadoFac> VerificaCampoObrigatorio(const QString &rotulo, const Q
                     Aviso, DestinoEdicao{aba, socio, true, controle});
 }
 
-std::optional<AchadoFac> ConfirmaCorrecao(const QString &a, const QString &b, bool compativel, int aba,
+std::optional<AchadoFac> ConfirmaCorrecao(const QString &a, const QString &b, bool compativel, AbaEditor aba,
                                           const QString &mensagem)
 {
     if (a.isEmpty() || b.isEmpty() || compativel)

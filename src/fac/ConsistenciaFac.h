@@ -3,6 +3,7 @@
 // failure a question (or, once, a notice) with the place of the editor where it is mended.
 // Nothing here shows anything; the list window asks the findings in order.
 
+#include "AbaEditor.h"
 #include "Fac.h"
 
 #include <QString>
@@ -10,22 +11,10 @@
 #include <optional>
 #include <vector>
 
-// Tabs of the taxpayer editor, by index.
-namespace AbaEditor {
-constexpr int Identificacao = 0;
-constexpr int Endereco = 1;
-constexpr int Correspondencia = 2;
-constexpr int Qualificacao = 3;
-constexpr int Contador = 4;
-constexpr int Socios = 5;
-constexpr int ProdutorRural = 6;
-constexpr int Responsavel = 7;
-}
-
 // Where Yes sends the user: a tab, the partner to preselect (empty for none), and the control
 // (by its object name) that gets the focus, when foco is set and the control can take it.
 struct DestinoEdicao {
-    int aba = 0;
+    AbaEditor aba = AbaEditor::Identificacao;
     QString socio;
     bool foco = false;
     QString controle;
@@ -66,9 +55,9 @@ public:
 std::vector<AchadoFac> ConsisteFac(const FacLida &fac, ConsultasFac &consultas);
 
 // The finding of a mandatory field: one when the value is empty (blanks count as filled).
-std::optional<AchadoFac> VerificaCampoObrigatorio(const QString &rotulo, const QString &valor, int aba,
+std::optional<AchadoFac> VerificaCampoObrigatorio(const QString &rotulo, const QString &valor, AbaEditor aba,
                                                   const QString &controle, const QString &socio = QString());
 // The finding of a broken rule between two values: one only when both are given and they are
 // not compatible; Yes shows the tab alone.
-std::optional<AchadoFac> ConfirmaCorrecao(const QString &a, const QString &b, bool compativel, int aba,
+std::optional<AchadoFac> ConfirmaCorrecao(const QString &a, const QString &b, bool compativel, AbaEditor aba,
                                           const QString &mensagem);

@@ -12,7 +12,6 @@
 #include "TrataErro.h"
 
 namespace {
-constexpr int AbaContador = 4;
 const QString MascaraNumeroCrc = QStringLiteral("######");
 const QString MascaraTipoCrc = QStringLiteral("?");
 const QString MascaraCep = QStringLiteral("#####-###");
@@ -27,24 +26,24 @@ void frmAtualizaContribuinte::LigaContador()
     connect(ui.txtCpfCgcCont, &EntradaTexto::GotFocus, this, [this] { EntraCampoIdentificacao(ui.txtCpfCgcCont); });
     connect(ui.txtCpfCgcCont, &EntradaTexto::LostFocus, this, [this] {
         SaiCampoIdentificacao(ui.txtCpfCgcCont, false);
-        ComparaTexto(AbaContador, QStringLiteral("txtCpfCgcCont"), ui.txtCpfCgcCont->text());
+        ComparaTexto(AbaEditor::Contador, QStringLiteral("txtCpfCgcCont"), ui.txtCpfCgcCont->text());
     });
     connect(ui.txtNuCRC, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtNuCRC_LostFocus);
     connect(ui.txtTpSitCRC, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtTpSitCRC_LostFocus);
     // The check digit alone changed must not be lost on closing.
     connect(ui.txtDvCRC, &EntradaTexto::LostFocus, this,
-            [this] { ComparaTexto(AbaContador, QStringLiteral("txtDvCRC"), ui.txtDvCRC->text()); });
+            [this] { ComparaTexto(AbaEditor::Contador, QStringLiteral("txtDvCRC"), ui.txtDvCRC->text()); });
     connect(ui.txtCepCont, &EntradaTexto::LostFocus, this, [this] {
         ValidaTamanhoCampo(ui.txtCepCont, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        ComparaTexto(AbaContador, QStringLiteral("txtCepCont"), ui.txtCepCont->text());
+        ComparaTexto(AbaEditor::Contador, QStringLiteral("txtCepCont"), ui.txtCepCont->text());
     });
     connect(ui.txtDataInicioEscrituracao, &EntradaTexto::LostFocus, this, [this] {
         ValidaData(ui.txtDataInicioEscrituracao, false);
-        ComparaTexto(AbaContador, QStringLiteral("txtDataInicioEscrituracao"), ui.txtDataInicioEscrituracao->text());
+        ComparaTexto(AbaEditor::Contador, QStringLiteral("txtDataInicioEscrituracao"), ui.txtDataInicioEscrituracao->text());
     });
     connect(ui.txtDataFimEscrituracao, &EntradaTexto::LostFocus, this, [this] {
         ValidaPeriodo(ui.txtDataFimEscrituracao, ui.txtDataInicioEscrituracao->text(), false);
-        ComparaTexto(AbaContador, QStringLiteral("txtDataFimEscrituracao"), ui.txtDataFimEscrituracao->text());
+        ComparaTexto(AbaEditor::Contador, QStringLiteral("txtDataFimEscrituracao"), ui.txtDataFimEscrituracao->text());
     });
     connect(ui.chkLivros, &CaixaVerificacao::Click, this,
             [this] { IndicadorContador_Click(ui.chkLivros, ui.chkContadorEmpregado); });
@@ -77,14 +76,14 @@ void frmAtualizaContribuinte::txtNuCRC_LostFocus()
         ui.txtNuCRC->setText(digitos.rightJustified(TamanhoNumeroCrc, u'0'));
         ui.txtNuCRC->setMask(MascaraNumeroCrc);
     }
-    ComparaTexto(AbaContador, QStringLiteral("txtNuCRC"), ui.txtNuCRC->text());
+    ComparaTexto(AbaEditor::Contador, QStringLiteral("txtNuCRC"), ui.txtNuCRC->text());
 }
 
 // Compared before it is turned to upper case: a lower-case letter over the same stored one counts
 // as a change.
 void frmAtualizaContribuinte::txtTpSitCRC_LostFocus()
 {
-    ComparaTexto(AbaContador, QStringLiteral("txtTpSitCRC"), ui.txtTpSitCRC->text());
+    ComparaTexto(AbaEditor::Contador, QStringLiteral("txtTpSitCRC"), ui.txtTpSitCRC->text());
     const QString tipo = ui.txtTpSitCRC->text().toUpper();
     ui.txtTpSitCRC->setMask(QString());
     ui.txtTpSitCRC->setText(tipo);
@@ -96,7 +95,7 @@ void frmAtualizaContribuinte::IndicadorContador_Click(CaixaVerificacao *marcada,
     if (marcada->Value())
         outra->setValue(0);
     if (marcada->Value() != (m_copias.value(marcada->objectName()).toBool() ? 1 : 0))
-        MarcaAbaAlterada(AbaContador);
+        MarcaAbaAlterada(AbaEditor::Contador);
 }
 
 PartesCrc frmAtualizaContribuinte::CrcDigitado() const
@@ -139,7 +138,7 @@ void frmAtualizaContribuinte::SalvaContador()
     m_copias.insert(QStringLiteral("cmbUfCont"), ui.cmbUfCont->ListIndex());
     m_copias.insert(QStringLiteral("chkLivros"), ui.chkLivros->Value() == 1);
     m_copias.insert(QStringLiteral("chkContadorEmpregado"), ui.chkContadorEmpregado->Value() == 1);
-    ConcluiGravacao(AbaContador);
+    ConcluiGravacao(AbaEditor::Contador);
 }
 
 void frmAtualizaContribuinte::RestauraContador()
@@ -155,5 +154,5 @@ void frmAtualizaContribuinte::RestauraContador()
     RepoeCampos({"txtNomeCont", "txtEnderecoCont", "txtBairroCont", "txtDistritoCont", "txtMunicipioCont", "cmbUfCont",
                  "txtCepCont", "txtEmailCont", "txtDDDCont", "txtFoneCont", "txtFaxCont", "txtDataInicioEscrituracao",
                  "txtDataFimEscrituracao", "chkLivros", "chkContadorEmpregado"});
-    MarcaAbaSalva(AbaContador);
+    MarcaAbaSalva(AbaEditor::Contador);
 }

@@ -8,7 +8,6 @@
 #include "RotinasCampo.h"
 
 namespace {
-constexpr int AbaCorrespondencia = 2;
 }
 
 void frmAtualizaContribuinte::LigaCorrespondencia()
@@ -32,7 +31,7 @@ void frmAtualizaContribuinte::cmdCopiar_Click()
     ui.txtDDDCorresp->setText(ui.txtDDD->text());
     ui.txtFoneCorresp->setText(ui.txtFone->text());
     ui.txtFaxCorresp->setText(ui.txtFax->text());
-    MarcaAbaAlterada(AbaCorrespondencia);
+    MarcaAbaAlterada(AbaEditor::Correspondencia);
 }
 
 void frmAtualizaContribuinte::txtCepCorresp_GotFocus() { ui.txtCepCorresp->setSelStart(0); }
@@ -40,7 +39,7 @@ void frmAtualizaContribuinte::txtCepCorresp_GotFocus() { ui.txtCepCorresp->setSe
 void frmAtualizaContribuinte::txtCepCorresp_LostFocus()
 {
     ValidaTamanhoCampo(ui.txtCepCorresp, 8, MsgCepIncompleto, QStringLiteral("#####-###"));
-    ComparaTexto(AbaCorrespondencia, QStringLiteral("txtCepCorresp"), ui.txtCepCorresp->text());
+    ComparaTexto(AbaEditor::Correspondencia, QStringLiteral("txtCepCorresp"), ui.txtCepCorresp->text());
 }
 
 void frmAtualizaContribuinte::SalvaCorrespondencia()
@@ -63,12 +62,12 @@ void frmAtualizaContribuinte::SalvaCorrespondencia()
     for (MaskEdBox *caixa : {ui.txtCepCorresp, ui.txtDDDCorresp, ui.txtFoneCorresp, ui.txtFaxCorresp})
         m_copias.insert(caixa->objectName(), caixa->text());
     m_copias.insert(QStringLiteral("cmbUfCorresp"), ui.cmbUfCorresp->ListIndex());
-    ConcluiGravacao(AbaCorrespondencia);
+    ConcluiGravacao(AbaEditor::Correspondencia);
 }
 
 void frmAtualizaContribuinte::RestauraCorrespondencia()
 {
     RepoeCampos({"txtEnderecoCorresp", "txtBairroCorresp", "txtDistritoCorresp", "txtMunicipioCorresp", "cmbUfCorresp",
                  "txtCepCorresp", "txtEmailCorresp", "txtDDDCorresp", "txtFoneCorresp", "txtFaxCorresp"});
-    MarcaAbaSalva(AbaCorrespondencia);
+    MarcaAbaSalva(AbaEditor::Correspondencia);
 }

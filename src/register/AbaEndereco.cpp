@@ -14,7 +14,6 @@
 #include <QHeaderView>
 
 namespace {
-constexpr int AbaEndereco = 1;
 constexpr int DigitosAreaUtilizada = 6;
 const QString UfDoEstado = QStringLiteral("QX");
 const QString MascaraCep = QStringLiteral("#####-###");
@@ -58,7 +57,7 @@ void frmAtualizaContribuinte::cmbUf_LostFocus()
             MunicipioOutroEstado();
     }
     intUfAnterior = selecao;
-    ComparaIndice(AbaEndereco, QStringLiteral("cmbUf"), selecao);
+    ComparaIndice(AbaEditor::Endereco, QStringLiteral("cmbUf"), selecao);
 }
 
 void frmAtualizaContribuinte::cmdMunicipio_Click()
@@ -90,19 +89,19 @@ void frmAtualizaContribuinte::EscolheMunicipio()
     ui.dbgMunicipio->hide();
     if (ui.txtMunicipio->text() != CopiaTexto(QStringLiteral("txtMunicipio")) ||
         strCodMunicipio != m_codigos.value(CopiaMunicipio))
-        MarcaAbaAlterada(AbaEndereco);
+        MarcaAbaAlterada(AbaEditor::Endereco);
 }
 
 void frmAtualizaContribuinte::optProprio_Click()
 {
     if (m_codigos.value(CopiaPredio) == QLatin1String("2"))
-        MarcaAbaAlterada(AbaEndereco);
+        MarcaAbaAlterada(AbaEditor::Endereco);
 }
 
 void frmAtualizaContribuinte::optAlugado_Click()
 {
     if (m_codigos.value(CopiaPredio) == QLatin1String("1"))
-        MarcaAbaAlterada(AbaEndereco);
+        MarcaAbaAlterada(AbaEditor::Endereco);
 }
 
 // Compared before it is turned to upper case, as typed.
@@ -110,19 +109,19 @@ void frmAtualizaContribuinte::txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa)
 {
     const QString texto = caixa->text().trimmed();
     caixa->setText(texto);
-    ComparaTexto(AbaEndereco, caixa->objectName(), texto);
+    ComparaTexto(AbaEditor::Endereco, caixa->objectName(), texto);
     caixa->setText(texto.toUpper());
 }
 
 void frmAtualizaContribuinte::txtAlvara_LostFocus()
 {
-    ComparaTexto(AbaEndereco, QStringLiteral("txtAlvara"), ui.txtAlvara->text());
+    ComparaTexto(AbaEditor::Endereco, QStringLiteral("txtAlvara"), ui.txtAlvara->text());
 }
 
 void frmAtualizaContribuinte::txtCep_LostFocus()
 {
     ValidaTamanhoCampo(ui.txtCep, 8, MsgCepIncompleto, MascaraCep);
-    ComparaTexto(AbaEndereco, QStringLiteral("txtCep"), ui.txtCep->text());
+    ComparaTexto(AbaEditor::Endereco, QStringLiteral("txtCep"), ui.txtCep->text());
 }
 
 void frmAtualizaContribuinte::txtAreaUtilizada_GotFocus()
@@ -143,7 +142,7 @@ void frmAtualizaContribuinte::txtAreaUtilizada_LostFocus()
             ui.txtAreaUtilizada->setText(FormataValor(valor));
         }
     }
-    ComparaTexto(AbaEndereco, QStringLiteral("txtAreaUtilizada"), ui.txtAreaUtilizada->text());
+    ComparaTexto(AbaEditor::Endereco, QStringLiteral("txtAreaUtilizada"), ui.txtAreaUtilizada->text());
 }
 
 void frmAtualizaContribuinte::SalvaEndereco()
@@ -190,7 +189,7 @@ void frmAtualizaContribuinte::SalvaEndereco()
         m_copias.insert(caixa->objectName(), caixa->text());
     for (MaskEdBox *caixa : {ui.txtNumero, ui.txtCep, ui.txtDDD, ui.txtFone, ui.txtFax})
         m_copias.insert(caixa->objectName(), caixa->text());
-    ConcluiGravacao(AbaEndereco);
+    ConcluiGravacao(AbaEditor::Endereco);
 }
 
 void frmAtualizaContribuinte::RestauraEndereco()
@@ -206,5 +205,5 @@ void frmAtualizaContribuinte::RestauraEndereco()
         MunicipioOutroEstado();
     intUfAnterior = ui.cmbUf->ListIndex();
     (m_codigos.value(CopiaPredio) == QLatin1String("2") ? ui.optAlugado : ui.optProprio)->setValue(true);
-    MarcaAbaSalva(AbaEndereco);
+    MarcaAbaSalva(AbaEditor::Endereco);
 }

@@ -16,8 +16,6 @@
 #include "TrataErro.h"
 
 namespace {
-constexpr int AbaIdentificacao = 0;
-constexpr int AbaProdutor = 6;
 constexpr int DigitosCapital = 15;
 constexpr int TamanhoJunta = 18;
 // The first characters of a list row's name after a change of key or name.
@@ -100,7 +98,7 @@ void frmAtualizaContribuinte::txtCpfCgc_LostFocus()
     }
     HabilitaCamposEmpresa(digitos.trimmed().size() == TamanhoCPF);
     if (DesformataCpfCnpj(copia) != digitos)
-        MarcaAbaAlterada(AbaIdentificacao);
+        MarcaAbaAlterada(AbaEditor::Identificacao);
 }
 
 void frmAtualizaContribuinte::txtInscricao_LostFocus()
@@ -114,25 +112,25 @@ void frmAtualizaContribuinte::txtInscricao_LostFocus()
         }
     }
     if (ui.txtInscricao->text() != strInscricao)
-        MarcaAbaAlterada(AbaIdentificacao);
+        MarcaAbaAlterada(AbaEditor::Identificacao);
 }
 
 void frmAtualizaContribuinte::txtJuntaComercial_LostFocus()
 {
     ui.txtJuntaComercial->setText(completaZeros(ui.txtJuntaComercial->text(), TamanhoJunta));
-    ComparaTexto(AbaIdentificacao, QStringLiteral("txtJuntaComercial"), ui.txtJuntaComercial->text());
+    ComparaTexto(AbaEditor::Identificacao, QStringLiteral("txtJuntaComercial"), ui.txtJuntaComercial->text());
 }
 
 void frmAtualizaContribuinte::txtDataInicioAtv_LostFocus()
 {
     ValidaData(ui.txtDataInicioAtv, false);
-    ComparaTexto(AbaIdentificacao, QStringLiteral("txtDataInicioAtv"), ui.txtDataInicioAtv->text());
+    ComparaTexto(AbaEditor::Identificacao, QStringLiteral("txtDataInicioAtv"), ui.txtDataInicioAtv->text());
 }
 
 void frmAtualizaContribuinte::txtCapitalSocial_LostFocus()
 {
     ValidaCampoDecimal(ui.txtCapitalSocial, DigitosCapital);
-    ComparaTexto(AbaIdentificacao, QStringLiteral("txtCapitalSocial"), ui.txtCapitalSocial->text());
+    ComparaTexto(AbaEditor::Identificacao, QStringLiteral("txtCapitalSocial"), ui.txtCapitalSocial->text());
 }
 
 void frmAtualizaContribuinte::SalvaIdentificacao()
@@ -256,8 +254,8 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
                                                          : caixa->text());
             InvalidaNaLista();
         }
-        ui.mpgAtualizaContrib->setTabEnabled(AbaProdutor, chave.size() == TamanhoCPF);
-        MarcaAbaSalva(AbaIdentificacao);
+        ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::ProdutorRural), chave.size() == TamanhoCPF);
+        MarcaAbaSalva(AbaEditor::Identificacao);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
@@ -269,5 +267,5 @@ void frmAtualizaContribuinte::RestauraIdentificacao()
     RepoeCampos({"txtCpfCgc", "txtRazaoSocial", "txtCapitalSocial", "txtDataInicioAtv"});
     ui.txtInscricao->setText(strInscricao);
     RepoeCampos({"txtNomeFantasia", "txtJuntaComercial"});
-    MarcaAbaSalva(AbaIdentificacao);
+    MarcaAbaSalva(AbaEditor::Identificacao);
 }

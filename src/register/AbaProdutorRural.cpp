@@ -15,7 +15,6 @@
 #include "frmEscolheAtividade.h"
 
 namespace {
-constexpr int AbaProdutor = 6;
 constexpr int DigitosArea = 7;
 const QString CondicaoProprietario = QStringLiteral("01");
 const QString MascaraPessoa = QStringLiteral("&&&.&&&.&&&-&&");
@@ -37,7 +36,7 @@ void frmAtualizaContribuinte::LigaProdutor()
         connect(caixa, &EntradaTexto::KeyPress, this, [caixa](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, caixa); });
         connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa] {
             ValidaCampoDecimal(caixa, DigitosArea);
-            ComparaTexto(AbaProdutor, caixa->objectName(), caixa->text());
+            ComparaTexto(AbaEditor::ProdutorRural, caixa->objectName(), caixa->text());
         });
     }
     connect(ui.cmbCondicaoContribuinte, &CaixaCombinacao::LostFocus, this,
@@ -50,14 +49,14 @@ void frmAtualizaContribuinte::LigaProdutor()
     });
     connect(ui.txtCpfProprietario, &EntradaTexto::LostFocus, this, [this] {
         SaiCampoIdentificacao(ui.txtCpfProprietario, false);
-        ComparaTexto(AbaProdutor, QStringLiteral("txtCpfProprietario"), ui.txtCpfProprietario->text());
+        ComparaTexto(AbaEditor::ProdutorRural, QStringLiteral("txtCpfProprietario"), ui.txtCpfProprietario->text());
     });
     for (CaixaTexto *caixa : {ui.txtNomeProprietario, ui.txtNumeroDocumento})
         connect(caixa, &EntradaTexto::LostFocus, this,
-                [this, caixa] { ComparaTexto(AbaProdutor, caixa->objectName(), caixa->text()); });
+                [this, caixa] { ComparaTexto(AbaEditor::ProdutorRural, caixa->objectName(), caixa->text()); });
     connect(ui.txtTerminoContrato, &EntradaTexto::LostFocus, this, [this] {
         ValidaData(ui.txtTerminoContrato, true);
-        ComparaTexto(AbaProdutor, QStringLiteral("txtTerminoContrato"), ui.txtTerminoContrato->text());
+        ComparaTexto(AbaEditor::ProdutorRural, QStringLiteral("txtTerminoContrato"), ui.txtTerminoContrato->text());
     });
     connect(ui.cmdIncluiAtvProdutor, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click);
     connect(ui.cmdExcluiAtvProdutor, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdExcluiAtvProdutor_Click);
@@ -74,7 +73,7 @@ void frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus()
         ui.txtCpfProprietario->setMask(MascaraPessoa);
         ui.txtNomeProprietario->setText(ui.txtRazaoSocial->text());
     }
-    ComparaIndice(AbaProdutor, QStringLiteral("cmbCondicaoContribuinte"), selecao);
+    ComparaIndice(AbaEditor::ProdutorRural, QStringLiteral("cmbCondicaoContribuinte"), selecao);
 }
 
 bool frmAtualizaContribuinte::AtividadeSecundariaExiste(const QString &codigo)
@@ -100,7 +99,7 @@ void frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click()
     if (item.trimmed().isEmpty() || AtividadeSecundariaExiste(strCodAtividade))
         return;
     ui.lstAtvSecundariaProdutor->AddItem(item);
-    MarcaAbaAlterada(AbaProdutor);
+    MarcaAbaAlterada(AbaEditor::ProdutorRural);
 }
 
 void frmAtualizaContribuinte::cmdExcluiAtvProdutor_Click()
@@ -117,7 +116,7 @@ void frmAtualizaContribuinte::cmdExcluiAtvProdutor_Click()
         return;
     }
     ui.lstAtvSecundariaProdutor->RemoveItem(selecionada);
-    MarcaAbaAlterada(AbaProdutor);
+    MarcaAbaAlterada(AbaEditor::ProdutorRural);
 }
 
 void frmAtualizaContribuinte::SalvaProdutor()
@@ -170,7 +169,7 @@ void frmAtualizaContribuinte::SalvaProdutor()
     for (QLineEdit *caixa : std::initializer_list<QLineEdit *>{ui.txtNumeroDocumento, ui.txtTerminoContrato,
                                                                ui.txtCpfProprietario, ui.txtNomeProprietario})
         m_copias.insert(caixa->objectName(), caixa->text());
-    ConcluiGravacao(AbaProdutor);
+    ConcluiGravacao(AbaEditor::ProdutorRural);
 }
 
 void frmAtualizaContribuinte::RestauraProdutor()
@@ -186,5 +185,5 @@ void frmAtualizaContribuinte::RestauraProdutor()
     ui.lstAtvSecundariaProdutor->Clear();
     CarregaAtividadesSecundarias(ui.lstAtvSecundariaProdutor,
                                  m_codigos.value(QStringLiteral("lstAtvSecundariaProdutor")));
-    MarcaAbaSalva(AbaProdutor);
+    MarcaAbaSalva(AbaEditor::ProdutorRural);
 }

@@ -15,8 +15,6 @@
 #include "frmEscolheAtividade.h"
 
 namespace {
-constexpr int AbaQualificacao = 3;
-constexpr int AbaSocios = 5;
 }
 
 void frmAtualizaContribuinte::LigaQualificacao()
@@ -67,7 +65,7 @@ void frmAtualizaContribuinte::SaiComboRestrito(CaixaCombinacao *combo, int &ante
     if (selecao != anterior)
         VerificaCampo(campo);
     anterior = selecao;
-    ComparaIndice(AbaQualificacao, combo->objectName(), selecao);
+    ComparaIndice(AbaEditor::Qualificacao, combo->objectName(), selecao);
 }
 
 void frmAtualizaContribuinte::cmbNatJur_LostFocus()
@@ -97,7 +95,7 @@ void frmAtualizaContribuinte::cmbNatJur_LostFocus()
         VerificaCampo(CampoQualificacao::NaturezaJuridica);
     }
     intNatJurAnterior = selecao;
-    ComparaIndice(AbaQualificacao, QStringLiteral("cmbNatJur"), selecao);
+    ComparaIndice(AbaEditor::Qualificacao, QStringLiteral("cmbNatJur"), selecao);
 }
 
 void frmAtualizaContribuinte::txtAtvEco_KeyPress(int &KeyAscii) { KeyAscii = FiltraTeclaNumericaTexto(KeyAscii); }
@@ -131,7 +129,7 @@ void frmAtualizaContribuinte::txtAtvEco_LostFocus()
         VerificaCampo(CampoQualificacao::Atividade);
     }
     if (texto != armazenado)
-        MarcaAbaAlterada(AbaQualificacao);
+        MarcaAbaAlterada(AbaEditor::Qualificacao);
 }
 
 // A pick counts as typed: the activity's pairs are checked and the tab is marked, so that a
@@ -166,13 +164,13 @@ void frmAtualizaContribuinte::SalvaQualificacao()
             return;
     }
     if (ui.cmbNatJur->ListIndex() >= 0)
-        ui.mpgAtualizaContrib->setTabEnabled(AbaSocios, true);
+        ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::Socios), true);
     for (CaixaCombinacao *combo : {ui.cmbNatJur, ui.cmbRegFis, ui.cmbRegEnq, ui.cmbTipEst, ui.cmbRegPag})
         m_copias.insert(combo->objectName(), combo->ListIndex());
     m_codigos.insert(QStringLiteral("txtAtvEco"), ui.txtAtvEco->text());
     for (const QString &flag : ColunasCompatibilidade())
         m_flagsArmazenados.insert(flag, m_flags.value(flag));
-    ConcluiGravacao(AbaQualificacao);
+    ConcluiGravacao(AbaEditor::Qualificacao);
 }
 
 void frmAtualizaContribuinte::RestauraQualificacao()
@@ -185,5 +183,5 @@ void frmAtualizaContribuinte::RestauraQualificacao()
     ui.txtNoAtividade->setText(lida.empty() ? QString() : lida.front().nome);
     for (const QString &flag : ColunasCompatibilidade())
         m_flags.insert(flag, m_flagsArmazenados.value(flag));
-    MarcaAbaSalva(AbaQualificacao);
+    MarcaAbaSalva(AbaEditor::Qualificacao);
 }

@@ -15,7 +15,6 @@
 #include "TrataErro.h"
 
 namespace {
-constexpr int AbaResponsavel = 7;
 const QString MascaraCpf = QStringLiteral("###########");
 }
 
@@ -26,7 +25,7 @@ void frmAtualizaContribuinte::LigaResponsavel()
             &frmAtualizaContribuinte::txtCpfResponsavel_LostFocus);
     connect(ui.txtLocalResponsavel, &EntradaTexto::LostFocus, this, [this] {
         ui.txtLocalResponsavel->setText(AparaBrancos(ui.txtLocalResponsavel->text()));
-        ComparaTexto(AbaResponsavel, QStringLiteral("txtLocalResponsavel"), ui.txtLocalResponsavel->text());
+        ComparaTexto(AbaEditor::Responsavel, QStringLiteral("txtLocalResponsavel"), ui.txtLocalResponsavel->text());
         ui.txtLocalResponsavel->setText(ui.txtLocalResponsavel->text().toUpper());
     });
 }
@@ -75,7 +74,7 @@ void frmAtualizaContribuinte::txtCpfResponsavel_LostFocus()
                 recusa(MsgResponsavelNaoAceito);
         }
     }
-    ComparaTexto(AbaResponsavel, QStringLiteral("txtCpfResponsavel"), TextoResponsavel());
+    ComparaTexto(AbaEditor::Responsavel, QStringLiteral("txtCpfResponsavel"), TextoResponsavel());
 }
 
 // Saving who is responsible leaves the FAC's consistency as it was.
@@ -94,12 +93,12 @@ void frmAtualizaContribuinte::SalvaResponsavel()
     }
     m_copias.insert(QStringLiteral("txtCpfResponsavel"), TextoResponsavel());
     m_copias.insert(QStringLiteral("txtLocalResponsavel"), ui.txtLocalResponsavel->text());
-    MarcaAbaSalva(AbaResponsavel);
+    MarcaAbaSalva(AbaEditor::Responsavel);
 }
 
 void frmAtualizaContribuinte::RestauraResponsavel()
 {
     ui.txtCpfResponsavel->setMask(QString());
     RepoeCampos({"txtCpfResponsavel", "txtLocalResponsavel"});
-    MarcaAbaSalva(AbaResponsavel);
+    MarcaAbaSalva(AbaEditor::Responsavel);
 }

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int AbaSocios = 5;
 constexpr int LarguraCargo = 2;
 constexpr int TamanhoCep = 8;
 constexpr int NomeNaLinhaNova = 60;
@@ -68,15 +67,15 @@ void frmAtualizaContribuinte::LigaSocios()
     connect(ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus);
     connect(ui.txtCepSocio, &EntradaTexto::LostFocus, this, [this] {
         ValidaTamanhoCampo(ui.txtCepSocio, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        ComparaTexto(AbaSocios, QStringLiteral("txtCepSocio"), ui.txtCepSocio->text());
+        ComparaTexto(AbaEditor::Socios, QStringLiteral("txtCepSocio"), ui.txtCepSocio->text());
     });
     connect(ui.txtDataInicioPartSocio, &EntradaTexto::LostFocus, this, [this] {
         ValidaData(ui.txtDataInicioPartSocio, false);
-        ComparaTexto(AbaSocios, QStringLiteral("txtDataInicioPartSocio"), ui.txtDataInicioPartSocio->text());
+        ComparaTexto(AbaEditor::Socios, QStringLiteral("txtDataInicioPartSocio"), ui.txtDataInicioPartSocio->text());
     });
     connect(ui.txtDataFimPartSocio, &EntradaTexto::LostFocus, this, [this] {
         ValidaPeriodo(ui.txtDataFimPartSocio, ui.txtDataInicioPartSocio->text(), true);
-        ComparaTexto(AbaSocios, QStringLiteral("txtDataFimPartSocio"), ui.txtDataFimPartSocio->text());
+        ComparaTexto(AbaEditor::Socios, QStringLiteral("txtDataFimPartSocio"), ui.txtDataFimPartSocio->text());
     });
     connect(ui.txtParticipacaoSocio, &EntradaTexto::KeyPress, this,
             [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtParticipacaoSocio); });
@@ -85,11 +84,11 @@ void frmAtualizaContribuinte::LigaSocios()
     connect(ui.cmbCargoSocio, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbCargoSocio_LostFocus);
     connect(ui.txtRGSocio, &EntradaTexto::LostFocus, this, [this] {
         ui.txtRGSocio->setText(AparaBrancos(ui.txtRGSocio->text()));
-        ComparaTexto(AbaSocios, QStringLiteral("txtRGSocio"), ui.txtRGSocio->text());
+        ComparaTexto(AbaEditor::Socios, QStringLiteral("txtRGSocio"), ui.txtRGSocio->text());
         ui.txtRGSocio->setText(ui.txtRGSocio->text().toUpper());
     });
     connect(ui.txtRGOrgao, &EntradaTexto::LostFocus, this, [this] {
-        ComparaTexto(AbaSocios, QStringLiteral("txtRGOrgao"), ui.txtRGOrgao->text());
+        ComparaTexto(AbaEditor::Socios, QStringLiteral("txtRGOrgao"), ui.txtRGOrgao->text());
         ui.txtRGOrgao->setText(ui.txtRGOrgao->text().toUpper());
     });
 }
@@ -171,17 +170,17 @@ void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
 // or is a new partner being typed); Cancel, or a save that was refused, keeps it shown.
 bool frmAtualizaContribuinte::LiberaSocioMostrado()
 {
-    if (m_booAbaSalva.at(AbaSocios))
+    if (m_booAbaSalva.at(PosicaoAba(AbaEditor::Socios)))
         return true;
     const int resposta = MsgBox(PerguntaSalvarSocio, vbYesNoCancel | vbDefaultButton1, TituloAtencao);
     if (resposta == vbCancel)
         return false;
     if (resposta == vbYes) {
         SalvaSocio();
-        if (!m_booAbaSalva.at(AbaSocios))
+        if (!m_booAbaSalva.at(PosicaoAba(AbaEditor::Socios)))
             return false;
     }
-    MarcaAbaSalva(AbaSocios);
+    MarcaAbaSalva(AbaEditor::Socios);
     return true;
 }
 
@@ -347,7 +346,7 @@ void frmAtualizaContribuinte::cmdExcluirSocio_Click()
         return;
     }
     InvalidaNaLista();
-    MarcaAbaSalva(AbaSocios);
+    MarcaAbaSalva(AbaEditor::Socios);
     intIndiceSocio = -1;
     {
         SemClique semClique(m_selecionandoSocio);
@@ -401,7 +400,7 @@ void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
             esvazia();
         }
     }
-    ComparaTexto(AbaSocios, QStringLiteral("txtCpfCgcSocio"), TextoChaveSocio());
+    ComparaTexto(AbaEditor::Socios, QStringLiteral("txtCpfCgcSocio"), TextoChaveSocio());
 }
 
 // The key box as its stored copy keeps it: the key shown, or nothing (not the mask's prompts).
@@ -418,7 +417,7 @@ void frmAtualizaContribuinte::txtParticipacaoSocio_LostFocus()
         MsgBox(MsgParticipacaoAcimaDeCem, vbOKOnly, TituloAtencao);
         ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
     }
-    ComparaTexto(AbaSocios, QStringLiteral("txtParticipacaoSocio"), ui.txtParticipacaoSocio->text());
+    ComparaTexto(AbaEditor::Socios, QStringLiteral("txtParticipacaoSocio"), ui.txtParticipacaoSocio->text());
 }
 
 // Unlike the qualification's pairs, a cargo the legal nature forbids is put back.
@@ -439,7 +438,7 @@ void frmAtualizaContribuinte::cmbCargoSocio_LostFocus()
         ui.cmbCargoSocio->setListIndex(CopiaIndice(QStringLiteral("cmbCargoSocio")));
         ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
     }
-    ComparaIndice(AbaSocios, QStringLiteral("cmbCargoSocio"), ui.cmbCargoSocio->ListIndex());
+    ComparaIndice(AbaEditor::Socios, QStringLiteral("cmbCargoSocio"), ui.cmbCargoSocio->ListIndex());
 }
 
 void frmAtualizaContribuinte::SalvaSocio()
@@ -540,7 +539,7 @@ void frmAtualizaContribuinte::SalvaSocio()
         TrataErroPendente(e);
         return;
     }
-    MarcaAbaSalva(AbaSocios);
+    MarcaAbaSalva(AbaEditor::Socios);
     if (novo) {
         ui.lstSocio->AddItem(LinhaSocio(digitos, nome.left(NomeNaLinhaNova)));
         ui.lstSocio->setListIndex(ui.lstSocio->ListCount() - 1);
@@ -573,7 +572,7 @@ void frmAtualizaContribuinte::RestauraSocio()
     RepoeCampos({"txtEmailSocio", "txtDDDSocio", "txtFoneSocio", "txtFaxSocio", "txtParticipacaoSocio",
                  "txtDataInicioPartSocio", "txtDataFimPartSocio", "txtRGSocio", "txtRGOrgao", "cmbRGUf"});
     booNatjurCargo = booNatjurCargoGravado;
-    MarcaAbaSalva(AbaSocios);
+    MarcaAbaSalva(AbaEditor::Socios);
     if (ui.lstSocio->ListCount() > 0 && intAcaoSocio == 1) {
         ui.cmdExcluirSocio->setEnabled(true);
         ui.cmdNovoSocio->setEnabled(true);

@@ -6,7 +6,7 @@
 // tab's columns. Every value is bound; failures are thrown as Erro.
 
 #include "Banco.h"
-#include "frmAbreContribuinte.h"
+#include "ChaveFac.h"
 
 #include <QString>
 

@@ -242,7 +242,7 @@ void frmAbreContribuinte::cmdAlterar_Click()
         AbreEditorAlterar(*this);
 }
 
-bool frmAbreContribuinte::AbreEdicaoNoCampo(int aba, const QString &socio, bool foco, const QString &controle)
+bool frmAbreContribuinte::AbreEdicaoNoCampo(AbaEditor aba, const QString &socio, bool foco, const QString &controle)
 {
     return ::AbreEdicaoNoCampo(*this, aba, socio, foco, controle);
 }

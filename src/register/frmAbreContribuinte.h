@@ -4,6 +4,8 @@
 // FAC. The FAC check, print and exchange parts of the program install what their buttons
 // do; a button stays disabled until its operation is installed.
 
+#include "AbaEditor.h"
+#include "ChaveFac.h"
 #include "ui_frmAbreContribuinte.h"
 
 #include <QString>
@@ -11,13 +13,6 @@
 
 #include <functional>
 #include <optional>
-
-// The key of one FAC.
-struct ChaveFac {
-    QString cpfCgc;
-    QString sequencial;
-    bool operator==(const ChaveFac &) const = default;
-};
 
 class frmAbreContribuinte : public QWidget {
     Q_OBJECT
@@ -57,7 +52,7 @@ public:
     // Opens the editor on the selected FAC at a tab, with the focus on the named control when foco
     // is set; the partner key, when given, is the partner to show first. False when nothing is
     // selected or the user cancelled the editor's question about its unsaved data.
-    bool AbreEdicaoNoCampo(int aba, const QString &socio, bool foco, const QString &controle);
+    bool AbreEdicaoNoCampo(AbaEditor aba, const QString &socio, bool foco, const QString &controle);
     // Rewrites the text of a row (the editor, after a change of key or name); a row that does
     // not exist is left alone.
     void DefineTextoLinha(int indice, const QString &texto);

@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr int Abas = 8;
-constexpr int AbaContador = 4;
-constexpr int AbaSocios = 5;
-constexpr int AbaProdutor = 6;
 // Left and top of the window in the main window: 100 twips.
 constexpr int PosicaoJanela = 7;
 constexpr int PrimeiroTique = 5000;
@@ -32,12 +28,12 @@ const QString MensagemNaoSalvos = QStringLiteral(" dados não salvos ... ");
 const QString UfDoEstado = QStringLiteral("QX");
 
 // The first control of each tab, which the Tab key on the tab strip reaches.
-const std::array<const char *, Abas> PrimeiroControle{"txtCpfCgc",    "cmbTpLogr",        "txtEnderecoCorresp",
+const std::array<const char *, QuantidadeAbasEditor> PrimeiroControle{"txtCpfCgc",    "cmbTpLogr",        "txtEnderecoCorresp",
                                                       "cmbNatJur",    "txtCpfCgcCont",    "txtCpfCgcSocio",
                                                       "txtAreaTotal", "txtCpfResponsavel"};
 
 // What the close question names of each tab.
-const std::array<QString, Abas> SecaoNaoSalva{QStringLiteral("Dados de Identificação não salvos."),
+const std::array<QString, QuantidadeAbasEditor> SecaoNaoSalva{QStringLiteral("Dados de Identificação não salvos."),
                                               QStringLiteral("Dados do endereço do contribuinte não salvos."),
                                               QStringLiteral("Dados do endereço de correspondência não salvos."),
                                               QStringLiteral("Dados de qualificação não salvos."),
@@ -46,27 +42,29 @@ const std::array<QString, Abas> SecaoNaoSalva{QStringLiteral("Dados de Identific
                                               QStringLiteral("Dados adicionais do produtor rural não salvos."),
                                               QStringLiteral("Dados do responsável não salvos.")};
 // The order in which closing asks about the tabs.
-constexpr std::array<int, Abas> OrdemPergunta{0, 1, 2, 3, 4, 6, 7, 5};
+constexpr std::array<AbaEditor, QuantidadeAbasEditor> OrdemPergunta{
+    AbaEditor::Identificacao, AbaEditor::Endereco,      AbaEditor::Correspondencia, AbaEditor::Qualificacao,
+    AbaEditor::Contador,      AbaEditor::ProdutorRural, AbaEditor::Responsavel,     AbaEditor::Socios};
 
 // Fields whose leave only compares them with their stored copy, by tab: text boxes (trimmed
 // first), masked boxes read as typed digits, combos by list index.
 struct CampoGenerico {
     const char *controle;
-    int aba;
+    AbaEditor aba;
 };
 constexpr CampoGenerico TextosGenericos[] = {
-    {"txtRazaoSocial", 0},     {"txtNomeFantasia", 0},  {"txtComplemento", 1},     {"txtEmail", 1},
-    {"txtEnderecoCorresp", 2}, {"txtBairroCorresp", 2}, {"txtDistritoCorresp", 2}, {"txtMunicipioCorresp", 2},
-    {"txtEmailCorresp", 2},    {"txtNomeCont", 4},      {"txtEnderecoCont", 4},    {"txtBairroCont", 4},
-    {"txtDistritoCont", 4},    {"txtMunicipioCont", 4}, {"txtEmailCont", 4},       {"txtNomeSocio", 5},
-    {"txtEnderecoSocio", 5},   {"txtBairroSocio", 5},   {"txtDistritoSocio", 5},   {"txtMunicipioSocio", 5},
-    {"txtEmailSocio", 5}};
+    {"txtRazaoSocial", AbaEditor::Identificacao},     {"txtNomeFantasia", AbaEditor::Identificacao},  {"txtComplemento", AbaEditor::Endereco},     {"txtEmail", AbaEditor::Endereco},
+    {"txtEnderecoCorresp", AbaEditor::Correspondencia}, {"txtBairroCorresp", AbaEditor::Correspondencia}, {"txtDistritoCorresp", AbaEditor::Correspondencia}, {"txtMunicipioCorresp", AbaEditor::Correspondencia},
+    {"txtEmailCorresp", AbaEditor::Correspondencia},    {"txtNomeCont", AbaEditor::Contador},      {"txtEnderecoCont", AbaEditor::Contador},    {"txtBairroCont", AbaEditor::Contador},
+    {"txtDistritoCont", AbaEditor::Contador},    {"txtMunicipioCont", AbaEditor::Contador}, {"txtEmailCont", AbaEditor::Contador},       {"txtNomeSocio", AbaEditor::Socios},
+    {"txtEnderecoSocio", AbaEditor::Socios},   {"txtBairroSocio", AbaEditor::Socios},   {"txtDistritoSocio", AbaEditor::Socios},   {"txtMunicipioSocio", AbaEditor::Socios},
+    {"txtEmailSocio", AbaEditor::Socios}};
 constexpr CampoGenerico MascaradosGenericos[] = {
-    {"txtNumero", 1},      {"txtDDD", 1},        {"txtFone", 1},    {"txtFax", 1},      {"txtDDDCorresp", 2},
-    {"txtFoneCorresp", 2}, {"txtFaxCorresp", 2}, {"txtDDDCont", 4}, {"txtFoneCont", 4}, {"txtFaxCont", 4},
-    {"txtDDDSocio", 5},    {"txtFoneSocio", 5},  {"txtFaxSocio", 5}};
-constexpr CampoGenerico CombosGenericos[] = {{"cmbTpLogr", 1}, {"cmbUfCorresp", 2}, {"cmbRegFis", 3}, {"cmbUfCRC", 4},
-                                             {"cmbUfCont", 4}, {"cmbUfSocio", 5},   {"cmbRGUf", 5},   {"cmbTipDoc", 6}};
+    {"txtNumero", AbaEditor::Endereco},      {"txtDDD", AbaEditor::Endereco},        {"txtFone", AbaEditor::Endereco},    {"txtFax", AbaEditor::Endereco},      {"txtDDDCorresp", AbaEditor::Correspondencia},
+    {"txtFoneCorresp", AbaEditor::Correspondencia}, {"txtFaxCorresp", AbaEditor::Correspondencia}, {"txtDDDCont", AbaEditor::Contador}, {"txtFoneCont", AbaEditor::Contador}, {"txtFaxCont", AbaEditor::Contador},
+    {"txtDDDSocio", AbaEditor::Socios},    {"txtFoneSocio", AbaEditor::Socios},  {"txtFaxSocio", AbaEditor::Socios}};
+constexpr CampoGenerico CombosGenericos[] = {{"cmbTpLogr", AbaEditor::Endereco}, {"cmbUfCorresp", AbaEditor::Correspondencia}, {"cmbRegFis", AbaEditor::Qualificacao}, {"cmbUfCRC", AbaEditor::Contador},
+                                             {"cmbUfCont", AbaEditor::Contador}, {"cmbUfSocio", AbaEditor::Socios},   {"cmbRGUf", AbaEditor::Socios},   {"cmbTipDoc", AbaEditor::ProdutorRural}};
 
 // The seven compatibility results of the qualification tab, in the order the load reads them.
 const std::array<const char *, 7> FlagsCompatibilidade{"Flg_atveco_regenq", "Flg_natjur_regenq", "Flg_atveco_natjur",
@@ -113,7 +111,7 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
     ui.setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    for (int i = 0; i < Abas; ++i) {
+    for (int i = 0; i < QuantidadeAbasEditor; ++i) {
         cmdSalvar[size_t(i)] = findChild<QPushButton *>(QStringLiteral("cmdSalvar_%1").arg(i));
         cmdCancelar[size_t(i)] = findChild<QPushButton *>(QStringLiteral("cmdCancelar_%1").arg(i));
         cmdSalvar[size_t(i)]->setIcon(IconeFigura(Figura::Disquete));
@@ -223,14 +221,15 @@ void frmAtualizaContribuinte::SinalizaAcao(int acao, const QString &cpfcgc, cons
 
 void frmAtualizaContribuinte::DesabilitaTabs()
 {
-    for (int aba = 1; aba < Abas; ++aba)
+    for (int aba = 1; aba < QuantidadeAbasEditor; ++aba)
         ui.mpgAtualizaContrib->setTabEnabled(aba, false);
 }
 
 void frmAtualizaContribuinte::HabilitaTabs()
 {
-    for (int aba : {1, 2, 3, 4, 7})
-        ui.mpgAtualizaContrib->setTabEnabled(aba, true);
+    for (AbaEditor aba : {AbaEditor::Endereco, AbaEditor::Correspondencia, AbaEditor::Qualificacao, AbaEditor::Contador,
+                          AbaEditor::Responsavel})
+        ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(aba), true);
 }
 
 void frmAtualizaContribuinte::InicializaVars()
@@ -248,9 +247,9 @@ std::optional<ChaveFac> frmAtualizaContribuinte::FacEmEdicao() const
     return ChaveFac{m_strCpfCgc, m_strSequencial};
 }
 
-void frmAtualizaContribuinte::MostraCampo(int aba, const QString &controle)
+void frmAtualizaContribuinte::MostraCampo(AbaEditor aba, const QString &controle)
 {
-    ui.mpgAtualizaContrib->setTab(aba);
+    ui.mpgAtualizaContrib->setTab(IndiceAba(aba));
     if (controle.isEmpty())
         return;
     if (auto *campo = findChild<QWidget *>(controle))
@@ -259,44 +258,44 @@ void frmAtualizaContribuinte::MostraCampo(int aba, const QString &controle)
 
 void frmAtualizaContribuinte::mpgAtualizaContrib_Click(int)
 {
-    const int aba = ui.mpgAtualizaContrib->Tab();
-    if (aba == AbaSocios && !m_booSociosCarregados) {
+    const auto aba = static_cast<AbaEditor>(ui.mpgAtualizaContrib->Tab());
+    if (aba == AbaEditor::Socios && !m_booSociosCarregados) {
         CarregaListaSocios(m_strCodigoSocio);
         m_booSociosCarregados = true;
     }
-    ui.lblMensagem->setText(m_booAbaSalva.at(size_t(aba)) ? QString() : MensagemNaoSalvos);
+    ui.lblMensagem->setText(m_booAbaSalva.at(PosicaoAba(aba)) ? QString() : MensagemNaoSalvos);
     HabilitaBotoesAba(aba);
 }
 
-void frmAtualizaContribuinte::HabilitaBotoesAba(int aba)
+void frmAtualizaContribuinte::HabilitaBotoesAba(AbaEditor aba)
 {
     // Elements 6 and 7 and their close buttons are never switched.
     for (int i = 0; i <= 5; ++i) {
-        cmdSalvar[size_t(i)]->setEnabled(i == aba);
-        cmdCancelar[size_t(i)]->setEnabled(i == aba);
-        cmdFechar[size_t(i)]->setEnabled(i == aba);
+        cmdSalvar[size_t(i)]->setEnabled(i == IndiceAba(aba));
+        cmdCancelar[size_t(i)]->setEnabled(i == IndiceAba(aba));
+        cmdFechar[size_t(i)]->setEnabled(i == IndiceAba(aba));
     }
 }
 
-void frmAtualizaContribuinte::MarcaAbaAlterada(int aba)
+void frmAtualizaContribuinte::MarcaAbaAlterada(AbaEditor aba)
 {
-    m_booAbaSalva.at(size_t(aba)) = false;
+    m_booAbaSalva.at(PosicaoAba(aba)) = false;
     ui.lblMensagem->setText(MensagemNaoSalvos);
 }
 
-void frmAtualizaContribuinte::MarcaAbaSalva(int aba)
+void frmAtualizaContribuinte::MarcaAbaSalva(AbaEditor aba)
 {
     ui.lblMensagem->clear();
-    m_booAbaSalva.at(size_t(aba)) = true;
+    m_booAbaSalva.at(PosicaoAba(aba)) = true;
 }
 
-void frmAtualizaContribuinte::ComparaTexto(int aba, const QString &controle, const QString &texto)
+void frmAtualizaContribuinte::ComparaTexto(AbaEditor aba, const QString &controle, const QString &texto)
 {
     if (texto != CopiaTexto(controle))
         MarcaAbaAlterada(aba);
 }
 
-void frmAtualizaContribuinte::ComparaIndice(int aba, const QString &controle, int indice)
+void frmAtualizaContribuinte::ComparaIndice(AbaEditor aba, const QString &controle, int indice)
 {
     if (indice != CopiaIndice(controle))
         MarcaAbaAlterada(aba);
@@ -339,59 +338,57 @@ void frmAtualizaContribuinte::RepoeCampos(std::initializer_list<const char *> co
     }
 }
 
-bool frmAtualizaContribuinte::SalvaAba(int aba)
+bool frmAtualizaContribuinte::SalvaAba(AbaEditor aba)
 {
     switch (aba) {
-    case 0: SalvaIdentificacao(); break;
-    case 1: SalvaEndereco(); break;
-    case 2: SalvaCorrespondencia(); break;
-    case 3: SalvaQualificacao(); break;
-    case 4: SalvaContador(); break;
-    case 5: SalvaSocio(); break;
-    case 6: SalvaProdutor(); break;
-    case 7: SalvaResponsavel(); break;
-    default: break;
+    case AbaEditor::Identificacao: SalvaIdentificacao(); break;
+    case AbaEditor::Endereco: SalvaEndereco(); break;
+    case AbaEditor::Correspondencia: SalvaCorrespondencia(); break;
+    case AbaEditor::Qualificacao: SalvaQualificacao(); break;
+    case AbaEditor::Contador: SalvaContador(); break;
+    case AbaEditor::Socios: SalvaSocio(); break;
+    case AbaEditor::ProdutorRural: SalvaProdutor(); break;
+    case AbaEditor::Responsavel: SalvaResponsavel(); break;
     }
-    return m_booAbaSalva.at(size_t(aba));
+    return m_booAbaSalva.at(PosicaoAba(aba));
 }
 
-void frmAtualizaContribuinte::RestauraAba(int aba)
+void frmAtualizaContribuinte::RestauraAba(AbaEditor aba)
 {
     switch (aba) {
-    case 0: RestauraIdentificacao(); break;
-    case 1: RestauraEndereco(); break;
-    case 2: RestauraCorrespondencia(); break;
-    case 3: RestauraQualificacao(); break;
-    case 4: RestauraContador(); break;
-    case 5: RestauraSocio(); break;
-    case 6: RestauraProdutor(); break;
-    case 7: RestauraResponsavel(); break;
-    default: break;
+    case AbaEditor::Identificacao: RestauraIdentificacao(); break;
+    case AbaEditor::Endereco: RestauraEndereco(); break;
+    case AbaEditor::Correspondencia: RestauraCorrespondencia(); break;
+    case AbaEditor::Qualificacao: RestauraQualificacao(); break;
+    case AbaEditor::Contador: RestauraContador(); break;
+    case AbaEditor::Socios: RestauraSocio(); break;
+    case AbaEditor::ProdutorRural: RestauraProdutor(); break;
+    case AbaEditor::Responsavel: RestauraResponsavel(); break;
     }
 }
 
 void frmAtualizaContribuinte::cmdSalvar_Click()
 {
-    const int aba = ui.mpgAtualizaContrib->Tab();
-    if (aba == AbaContador && !CrcCompleto())
+    const auto aba = static_cast<AbaEditor>(ui.mpgAtualizaContrib->Tab());
+    if (aba == AbaEditor::Contador && !CrcCompleto())
         return;
     SalvaAba(aba);
     // The partner and rural producer tabs keep the focus where their save left it.
-    if (aba != AbaSocios && aba != AbaProdutor)
-        if (auto *primeiro = findChild<QWidget *>(QLatin1String(PrimeiroControle[size_t(aba)])))
+    if (aba != AbaEditor::Socios && aba != AbaEditor::ProdutorRural)
+        if (auto *primeiro = findChild<QWidget *>(QLatin1String(PrimeiroControle[PosicaoAba(aba)])))
             primeiro->setFocus(Qt::OtherFocusReason);
 }
 
 void frmAtualizaContribuinte::cmdCancelar_Click()
 {
-    const int aba = ui.mpgAtualizaContrib->Tab();
+    const auto aba = static_cast<AbaEditor>(ui.mpgAtualizaContrib->Tab());
     try {
         RestauraAba(aba);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
         return;
     }
-    if (auto *primeiro = findChild<QWidget *>(QLatin1String(PrimeiroControle[size_t(aba)])))
+    if (auto *primeiro = findChild<QWidget *>(QLatin1String(PrimeiroControle[PosicaoAba(aba)])))
         primeiro->setFocus(Qt::OtherFocusReason);
 }
 
@@ -420,10 +417,10 @@ bool frmAtualizaContribuinte::CrcCompleto()
 int frmAtualizaContribuinte::VerificaDadosNaoSalvos()
 {
     int resposta = 0;
-    for (int aba : OrdemPergunta) {
-        if (m_booAbaSalva.at(size_t(aba)))
+    for (AbaEditor aba : OrdemPergunta) {
+        if (m_booAbaSalva.at(PosicaoAba(aba)))
             continue;
-        resposta = MsgBox(SecaoNaoSalva.at(size_t(aba)) + QStringLiteral("\nDeseja salvar ?"),
+        resposta = MsgBox(SecaoNaoSalva.at(PosicaoAba(aba)) + QStringLiteral("\nDeseja salvar ?"),
                           vbYesNoCancel | vbDefaultButton1, TituloAviso);
         if (resposta == vbCancel)
             return vbCancel;
@@ -537,7 +534,7 @@ bool frmAtualizaContribuinte::GravaColunasDaAba(const CamposValores &campos)
     }
 }
 
-void frmAtualizaContribuinte::ConcluiGravacao(int aba)
+void frmAtualizaContribuinte::ConcluiGravacao(AbaEditor aba)
 {
     MarcaAbaSalva(aba);
     InvalidaNaLista();
@@ -723,11 +720,11 @@ void frmAtualizaContribuinte::CarregaDadosContribuinte()
                 codigo(c.combo, c.coluna);
 
         const QString natureza = col("Co_natureza_juridica");
-        ui.mpgAtualizaContrib->setTabEnabled(AbaSocios, !natureza.isEmpty());
+        ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::Socios), !natureza.isEmpty());
         if (!natureza.isEmpty())
             m_booRestricaoSocio = LeIndicadorSimNao(QStringLiteral("NATJUR"), QStringLiteral("in_restricao_socio"),
                                                     QStringLiteral("Co_natureza_juridica"), natureza);
-        ui.mpgAtualizaContrib->setTabEnabled(AbaProdutor, cpf);
+        ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::ProdutorRural), cpf);
 
         // Accountant
         const QString contador = col("Nu_cpf_cgc_contador");
@@ -879,16 +876,16 @@ bool AbreEditorNovo(frmAbreContribuinte &lista)
     editor.DesabilitaTabs();
     editor.InicializaVars();
     mostra(editor);
-    editor.MostraCampo(0, QStringLiteral("txtCpfCgc"));
+    editor.MostraCampo(AbaEditor::Identificacao, QStringLiteral("txtCpfCgc"));
     return true;
 }
 
 bool AbreEditorAlterar(frmAbreContribuinte &lista)
 {
-    return AbreEdicaoNoCampo(lista, 0, QString(), true, QStringLiteral("txtCpfCgc"));
+    return AbreEdicaoNoCampo(lista, AbaEditor::Identificacao, QString(), true, QStringLiteral("txtCpfCgc"));
 }
 
-bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, int aba, const QString &socio, bool foco, const QString &controle)
+bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, AbaEditor aba, const QString &socio, bool foco, const QString &controle)
 {
     const int indice = lista.IndiceSelecionado();
     if (indice < 0)

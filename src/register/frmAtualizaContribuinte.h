@@ -5,6 +5,7 @@
 // of every field with its stored copy live in frmAtualizaContribuinte.cpp; each tab's rules,
 // saver and restore are members defined in the tab's own file.
 
+#include "AbaEditor.h"
 #include "Banco.h"
 #include "frmAbreContribuinte.h"
 #include "ui_frmAtualizaContribuinte.h"
@@ -61,7 +62,7 @@ public:
     void LimpaCampos();
 
     // Makes the tab current and gives the focus to the control of that name (none when empty).
-    void MostraCampo(int aba, const QString &controle);
+    void MostraCampo(AbaEditor aba, const QString &controle);
     // The FAC held, when one is stored (alter mode).
     std::optional<ChaveFac> FacEmEdicao() const;
     int intAcao() const { return m_intAcao; }
@@ -90,7 +91,7 @@ private:
     void Form_Load();
     void CarregaDadosContribuinte();
     void mpgAtualizaContrib_Click(int anterior);
-    void HabilitaBotoesAba(int aba);
+    void HabilitaBotoesAba(AbaEditor aba);
     void MostraHora(const QDateTime &agora);
 
     // Dispatch by the current tab, whichever element of the arrays was pressed.
@@ -98,8 +99,8 @@ private:
     void cmdCancelar_Click();
     void cmdFechar_Click();
     // Runs the saver of a tab; whether the tab has no unsaved data afterwards.
-    bool SalvaAba(int aba);
-    void RestauraAba(int aba);
+    bool SalvaAba(AbaEditor aba);
+    void RestauraAba(AbaEditor aba);
     // Asks about each tab with unsaved data; 0 none, 6/7 the last answer, 2 cancelled (also
     // when a save chosen with Yes was refused).
     int VerificaDadosNaoSalvos();
@@ -108,14 +109,14 @@ private:
     void LigaHandlersGenericos();
 
     // Unsaved-data flag of a tab, and the message it shows while current.
-    void MarcaAbaAlterada(int aba);
-    void MarcaAbaSalva(int aba);
+    void MarcaAbaAlterada(AbaEditor aba);
+    void MarcaAbaSalva(AbaEditor aba);
     // A control's stored copy as text, as a list index (-1 when none), as a check box's value.
     QString CopiaTexto(const QString &controle) const { return m_copias.value(controle).toString(); }
     int CopiaIndice(const QString &controle) const { return m_copias.value(controle, -1).toInt(); }
     // Marks the tab when the text (or index) differs from the control's stored copy.
-    void ComparaTexto(int aba, const QString &controle, const QString &texto);
-    void ComparaIndice(int aba, const QString &controle, int indice);
+    void ComparaTexto(AbaEditor aba, const QString &controle, const QString &texto);
+    void ComparaIndice(AbaEditor aba, const QString &controle, int indice);
     // Puts the stored copies back into the controls, in the order given.
     void RepoeCampos(std::initializer_list<const char *> controles);
     // Marks the FAC as neither consistent nor generated: the data-file part (inside the
@@ -127,7 +128,7 @@ private:
     // transaction; false (reported) when it failed and nothing was written.
     bool GravaColunasDaAba(const CamposValores &campos);
     // After a tab's successful save: the tab marked saved and the list told.
-    void ConcluiGravacao(int aba);
+    void ConcluiGravacao(AbaEditor aba);
 
     // Each tab's own handlers are connected by its file.
     void LigaIdentificacao();
@@ -245,7 +246,7 @@ private:
     bool m_booRestricaoSocio = false;
     bool m_booMunicipiosCarregados = false;
     bool m_booGradeMunicipio = false;
-    std::array<bool, 8> m_booAbaSalva{true, true, true, true, true, true, true, true};
+    std::array<bool, QuantidadeAbasEditor> m_booAbaSalva{true, true, true, true, true, true, true, true};
     QHash<QString, QVariant> m_copias;
     QHash<QString, QString> m_codigos;
     // The masks the boxes have in the form, put back when the fields are emptied.
@@ -271,9 +272,9 @@ private:
     bool m_selecionandoSocio = false;
     QTimer Timer1;
     QString m_horaMostrada;
-    std::array<QPushButton *, 8> cmdSalvar{};
-    std::array<QPushButton *, 8> cmdCancelar{};
-    std::array<QPushButton *, 8> cmdFechar{};
+    std::array<QPushButton *, QuantidadeAbasEditor> cmdSalvar{};
+    std::array<QPushButton *, QuantidadeAbasEditor> cmdCancelar{};
+    std::array<QPushButton *, QuantidadeAbasEditor> cmdFechar{};
 };
 
 // Opens the editor from the taxpayer list: a new FAC, the selected one, or the selected one at
@@ -282,4 +283,4 @@ private:
 // no row is selected.
 bool AbreEditorNovo(frmAbreContribuinte &lista);
 bool AbreEditorAlterar(frmAbreContribuinte &lista);
-bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, int aba, const QString &socio, bool foco, const QString &controle);
+bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, AbaEditor aba, const QString &socio, bool foco, const QString &controle);

@@ -114,10 +114,10 @@ private slots:
         f.contrib["no_local_responsavel"] = "";
         f.grava();
         const QList<QPair<QString, DestinoEdicao>> perguntas{
-            {campoObrigatorio("Nome/Razão Social"), {0, "", true, "txtRazaoSocial"}},
-            {campoObrigatorio("Cep"), {1, "", true, "txtCep"}},
+            {campoObrigatorio("Nome/Razão Social"), {AbaEditor::Identificacao, "", true, "txtRazaoSocial"}},
+            {campoObrigatorio("Cep"), {AbaEditor::Endereco, "", true, "txtCep"}},
             {campoObrigatorio("Município onde se encontra o declarante (responsável)"),
-             {7, "", true, "txtLocalResponsavel"}}};
+             {AbaEditor::Responsavel, "", true, "txtLocalResponsavel"}}};
         ListaFalsa lista(f);
         ConsultasFixas consultas;
         {

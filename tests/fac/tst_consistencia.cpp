@@ -17,12 +17,12 @@ AchadoFac vco(const QString &rotulo, int aba, const QString &controle, const QSt
     return {"Campo obrigatório não preenchido : " + rotulo + "." + LF + "Preencher este campo agora ?",
             "Aviso",
             true,
-            {aba, socio, true, controle}};
+            {static_cast<AbaEditor>(aba), socio, true, controle}};
 }
 
 AchadoFac cc(const QString &mensagem, int aba)
 {
-    return {mensagem + LF + Corrigir, "Aviso", true, {aba, "", false, ""}};
+    return {mensagem + LF + Corrigir, "Aviso", true, {static_cast<AbaEditor>(aba), "", false, ""}};
 }
 
 AchadoFac propria(const QString &texto, const QString &titulo, DestinoEdicao destino)
@@ -78,7 +78,7 @@ QString descreve(const AchadoFac &a)
 {
     return QString("[%1 | %2 | %3 | aba %4 sócio '%5' foco %6 '%7']")
         .arg(QString(a.texto).replace(LF, "\\n"), a.titulo, a.pergunta ? "pergunta" : "aviso")
-        .arg(a.destino.aba)
+        .arg(IndiceAba(a.destino.aba))
         .arg(a.destino.socio)
         .arg(a.destino.foco)
         .arg(a.destino.controle);
@@ -116,15 +116,15 @@ const QList<Caso> &casosIdentificacao()
         {"inscrição com dígito errado",
          false,
          poe("Nu_inscricao_estadual", "12345678901230"),
-         {propria("Inscrição Estadual incorreta." + LF + Corrigir, "Atenção", {0, "", true, "txtInscricao"})}},
+         {propria("Inscrição Estadual incorreta." + LF + Corrigir, "Atenção", {AbaEditor::Identificacao, "", true, "txtInscricao"})}},
         {"inscrição de 13 algarismos",
          false,
          poe("Nu_inscricao_estadual", "1234567890123"),
-         {propria("Inscrição Estadual incorreta." + LF + Corrigir, "Atenção", {0, "", true, "txtInscricao"})}},
+         {propria("Inscrição Estadual incorreta." + LF + Corrigir, "Atenção", {AbaEditor::Identificacao, "", true, "txtInscricao"})}},
         {"inscrição com letras",
          false,
          poe("Nu_inscricao_estadual", "1234567890123X"),
-         {propria("Inscrição Estadual incorreta." + LF + Corrigir, "Atenção", {0, "", true, "txtInscricao"})}},
+         {propria("Inscrição Estadual incorreta." + LF + Corrigir, "Atenção", {AbaEditor::Identificacao, "", true, "txtInscricao"})}},
         {"nome vazio", false, poe("No_contribuinte", ""), {vco("Nome/Razão Social", 0, "txtRazaoSocial")}},
         {"nome só de brancos", false, poe("No_contribuinte", "   "), {}},
         {"junta exigida e vazia",
@@ -268,7 +268,7 @@ QString areaSuperior(const QString &rotulo)
 }
 const QString AreaOutroEstado =
     "Área em outro Estado não pode compreender" + LF + "toda a área da propriedade." + LF + Corrigir;
-const DestinoEdicao AreaTotal{6, "", true, "txtAreaTotal"};
+const DestinoEdicao AreaTotal{AbaEditor::ProdutorRural, "", true, "txtAreaTotal"};
 
 const QList<Caso> &casosContadorProdutorResponsavel()
 {
@@ -380,7 +380,7 @@ const QList<Caso> &casosContadorProdutorResponsavel()
          junta({poe("co_condicao_contribuinte", "02"), poe("nu_cpf_proprietario_rural", Cpf)}),
          {propria("Para Arrendamento, CPF do proprietário não pode ser" + LF +
                       "igual ao CPF do titular da inscrição estadual." + LF + Corrigir,
-                  "Aviso", {6, "", true, "txtCpfProprietario"})}},
+                  "Aviso", {AbaEditor::ProdutorRural, "", true, "txtCpfProprietario"})}},
         {"CNPJ ignora o produtor",
          true,
          junta({poe("co_condicao_contribuinte", "02"), poe("nu_area_total", "1"), poe("nu_area_outro_estado", "5")}),
@@ -413,11 +413,11 @@ const AchadoFac AvisoRestricao{"Para esta Natureza Jurídica é permitido apenas
                                {}};
 // The titular answers for the producer's FAC: without him the responsible person is no partner.
 const AchadoFac Responsavel = cc("O responsável deve ser cadastrado como contador ou dentre os sócios", 7);
-const DestinoEdicao ListaSocios{5, "", true, "lstSocio"};
+const DestinoEdicao ListaSocios{AbaEditor::Socios, "", true, "lstSocio"};
 const AchadoFac Soma{"Somatório dos percentuais de participação dos sócios deve perfazer 100%" + LF + Corrigir,
                      "Aviso",
                      true,
-                     {5, "", true, "txtParticipacaoSocio"}};
+                     {AbaEditor::Socios, "", true, "txtParticipacaoSocio"}};
 
 Mudanca acrescentaSocio(const QVariantMap &socio)
 {
@@ -436,12 +436,12 @@ const QList<Caso> &casosSocios()
         {"CNPJ sem sócios",
          true,
          [](FixtureFac &f, ConsultasFixas &) { f.socios.clear(); },
-         {propria("Quadro de sócios não informado." + LF + "Preencher agora ?", "Aviso", {5, "", false, ""})}},
+         {propria("Quadro de sócios não informado." + LF + "Preencher agora ?", "Aviso", {AbaEditor::Socios, "", false, ""})}},
         {"CPF sem sócios",
          false,
          [](FixtureFac &f, ConsultasFixas &) { f.socios.clear(); },
          {Responsavel,
-          propria("Quadro de sócios não informado." + LF + "Preencher agora ?", "Aviso", {5, "", false, ""}), Soma,
+          propria("Quadro de sócios não informado." + LF + "Preencher agora ?", "Aviso", {AbaEditor::Socios, "", false, ""}), Soma,
           propria(MsgTitular, "Atenção", ListaSocios)}},
         {"sócio CNPJ não permitido",
          true,
@@ -510,7 +510,7 @@ const QList<Caso> &casosSocios()
          true,
          junta({semInscricao(), poeSocio(SocioCnpj, "Da_inicio_part_societaria", "20200101")}),
          {propria("Se a Inscrição Estadual não for informada, omitir Início Participação do sócio.", "Atenção",
-                  {5, SocioCnpj, true, "txtDataInicioPartSocio"})}},
+                  {AbaEditor::Socios, SocioCnpj, true, "txtDataInicioPartSocio"})}},
         {"procurador com início sem inscrição",
          true,
          junta({semInscricao(), poeSocio(SocioCpe, "Da_inicio_part_societaria", "20200101")}),
@@ -521,12 +521,12 @@ const QList<Caso> &casosSocios()
              c.proibidos.insert({CodigoFixture::NaturezaEmpresa, CodigoFixture::CargoAdministrador});
          },
          {propria("Natureza Jurídica e Cargo de Sócio incompatíveis" + LF + Corrigir, "Aviso",
-                  {5, SocioCnpj, true, "cmbCargoSocio"})}},
+                  {AbaEditor::Socios, SocioCnpj, true, "cmbCargoSocio"})}},
         {"cargo sem percentual com participação",
          true,
          poeSocio(SocioCpe, "Pe_part_societaria", "00001"),
          {propria("Cargo de Sócio não permite percentual de participação" + LF + Corrigir, "Aviso",
-                  {5, SocioCpe, true, "cmbCargoSocio"})}},
+                  {AbaEditor::Socios, SocioCpe, true, "cmbCargoSocio"})}},
         {"participação que não é número", true, poeSocio(SocioCpe, "Pe_part_societaria", "abc"), {}},
         {"soma abaixo de 100",
          true,

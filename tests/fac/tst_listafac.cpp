@@ -110,7 +110,7 @@ private slots:
         auto *editor = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>();
         QVERIFY(editor);
         QCOMPARE(editor->FacEmEdicao(), (std::optional<ChaveFac>{ChaveFac{f.chave(), f.sequencial()}}));
-        QCOMPARE(editor->findChild<QTabWidget *>("mpgAtualizaContrib")->currentIndex(), destino.aba);
+        QCOMPARE(editor->findChild<QTabWidget *>("mpgAtualizaContrib")->currentIndex(), IndiceAba(destino.aba));
         QVERIFY(editor->focusWidget());
         QCOMPARE(editor->focusWidget()->objectName(), destino.controle);
         // Nothing is marked: the user went to mend the FAC.
