@@ -2,7 +2,7 @@
 // guides) through the file writer, beside the bare cost of querying the same lines and
 // writing the same bytes, and prints both.
 
-#include "ArquivoDeclaracao.h"
+#include "EntregaDeclaracao.h"
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"

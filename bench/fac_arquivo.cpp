@@ -2,7 +2,7 @@
 // bytes, both through the program's safe file writer (temporary file, sync, rename) and, for
 // scale, straight into plain files.
 
-#include "DisqueteFac.h"
+#include "EntregaFac.h"
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoTeste.h"

@@ -2,7 +2,7 @@
 // of one declaration, beside inserting the same rows with raw prepared statements in one
 // transaction; and writes it back.
 
-#include "ArquivoDeclaracao.h"
+#include "TrocaDeclaracao.h"
 #include "Banco.h"
 #include "BancoTeste.h"
 #include "Globais.h"

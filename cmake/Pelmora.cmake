@@ -61,3 +61,5 @@ function(pelmora_tests prefix)
       TIMEOUT 300)
   endforeach()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/CabecalhosUnicos.cmake)

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the declaration exchange file reader, as both imports configure it,
 // with a data file that knows one taxpayer and every code but "0000" and "000".
 
-#include "ArquivoDeclaracao.h"
+#include "TrocaDeclaracao.h"
 
 #include <cstddef>
 #include <cstdint>

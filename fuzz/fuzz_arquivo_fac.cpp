@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the FAC exchange file reader: as they are, and as item lines under
 // the marker with a control line whose check code matches, so that the item reading is reached.
 
-#include "ArquivoFac.h"
+#include "TrocaFac.h"
 #include "CodigoControle.h"
 #include "Windows1252.h"
 

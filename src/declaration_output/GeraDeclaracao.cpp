@@ -1,6 +1,6 @@
 #include "GeraDeclaracao.h"
 
-#include "ArquivoDeclaracao.h"
+#include "EntregaDeclaracao.h"
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "Erro.h"

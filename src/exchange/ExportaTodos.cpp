@@ -1,7 +1,7 @@
 #include "ExportaTodos.h"
 
-#include "ArquivoDeclaracao.h"
-#include "ArquivoFac.h"
+#include "TrocaDeclaracao.h"
+#include "TrocaFac.h"
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"

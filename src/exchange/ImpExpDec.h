@@ -1,10 +1,10 @@
 #pragma once
-// Export and import of one declaration through its exchange file (ArquivoDeclaracao.h), and
+// Export and import of one declaration through its exchange file (TrocaDeclaracao.h), and
 // the conversion of the old CFOP codes that pre-2003 files carry. The routines without a
 // window work on an open scope and throw Erro; ExportaDeclaracao and ImportaDeclaracao are
 // the buttons' operations and show their own outcome.
 
-#include "ArquivoDeclaracao.h"
+#include "TrocaDeclaracao.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #pragma once
-// Export and import of one FAC through its exchange file (ArquivoFac.h). The routines without
+// Export and import of one FAC through its exchange file (TrocaFac.h). The routines without
 // a window work on an open scope and throw Erro; ExportaFAC is the operation of the register
 // list's export button and of the silent copy beside the FAC submission file.
 
-#include "ArquivoFac.h"
+#include "TrocaFac.h"
 
 #include <QString>
 

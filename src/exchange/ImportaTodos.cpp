@@ -1,7 +1,7 @@
 #include "ImportaTodos.h"
 
-#include "ArquivoDeclaracao.h"
-#include "ArquivoFac.h"
+#include "TrocaDeclaracao.h"
+#include "TrocaFac.h"
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"

@@ -1,6 +1,6 @@
 #include "ComandosFac.h"
 
-#include "DisqueteFac.h"
+#include "EntregaFac.h"
 #include "ArquivoTexto.h"
 #include "Erro.h"
 #include "Globais.h"

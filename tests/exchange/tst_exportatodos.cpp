@@ -1,8 +1,8 @@
 // The export of all data: the Export and ExportAnt folders, one file per FAC and per
 // declaration through the single writers, the count, and failures returned to the caller.
 
-#include "ArquivoDeclaracao.h"
-#include "ArquivoFac.h"
+#include "TrocaDeclaracao.h"
+#include "TrocaFac.h"
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "ExportaTodos.h"

@@ -1,7 +1,7 @@
 // "Consistir" and "Gerar Arq" on the FAC of the selected row: the answers to the check's
 // questions, the marks, the submission file in its folder, and every way it may not be written.
 
-#include "DisqueteFac.h"
+#include "EntregaFac.h"
 #include "ArquivoTexto.h"
 #include "ComandosFac.h"
 #include "FixtureFac.h"

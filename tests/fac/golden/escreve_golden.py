@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# Writes the expected FAC submission files of the three fixture FACs of tst_disquetefac,
+# Writes the expected FAC submission files of the three fixture FACs of tst_entregafac,
 # composed field by field from the record layout (not from the program), check code included.
 # Run by hand when the layout or the fixtures change; the test never runs it.
 

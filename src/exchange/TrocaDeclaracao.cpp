@@ -1,4 +1,4 @@
-#include "ArquivoDeclaracao.h"
+#include "TrocaDeclaracao.h"
 
 #include "Erro.h"
 #include "EsquemaCfop.h"

@@ -1,7 +1,7 @@
 // The declaration exchange file: its bytes, the round trip through the data file, every
 // refusal of the reader, and the conversion of old CFOP codes.
 
-#include "ArquivoDeclaracao.h"
+#include "TrocaDeclaracao.h"
 #include "Banco.h"
 #include "CorrecaoDeclaracao.h"
 #include "Erro.h"
@@ -749,4 +749,4 @@ void TestArquivoDeclaracao::botoesDaLista()
 }
 
 QTEST_MAIN(TestArquivoDeclaracao)
-#include "tst_arquivodeclaracao.moc"
+#include "tst_trocadeclaracao.moc"

@@ -1,4 +1,4 @@
-#include "ArquivoDeclaracao.h"
+#include "EntregaDeclaracao.h"
 
 #include "ArquivoTexto.h"
 #include "Banco.h"

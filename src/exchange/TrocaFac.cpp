@@ -1,4 +1,4 @@
-#include "ArquivoFac.h"
+#include "TrocaFac.h"
 
 #include "CodigoControle.h"
 #include "Erro.h"

@@ -1,4 +1,4 @@
-#include "DisqueteFac.h"
+#include "EntregaFac.h"
 
 #include "CodigoControle.h"
 #include "Erro.h"

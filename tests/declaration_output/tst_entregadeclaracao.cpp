@@ -3,7 +3,7 @@
 // window through its questions, refusals and failing destinations.
 
 #include "JanelasDeTeste.h"
-#include "ArquivoDeclaracao.h"
+#include "EntregaDeclaracao.h"
 #include "ArquivoTexto.h"
 #include "Erro.h"
 #include "FixtureBanco.h"
@@ -455,4 +455,4 @@ void TstArquivoDeclaracao::destinoQueFalha()
 }
 
 QTEST_MAIN(TstArquivoDeclaracao)
-#include "tst_arquivodeclaracao.moc"
+#include "tst_entregadeclaracao.moc"

@@ -1,6 +1,6 @@
 // The FAC exchange file: its bytes, its name, the check of the reader, and the export.
 
-#include "ArquivoFac.h"
+#include "TrocaFac.h"
 #include "Banco.h"
 #include "CodigoControle.h"
 #include "Erro.h"
@@ -446,4 +446,4 @@ void TestArquivoFac::idaEVoltaDasFixtures()
 }
 
 QTEST_MAIN(TestArquivoFac)
-#include "tst_arquivofac.moc"
+#include "tst_trocafac.moc"

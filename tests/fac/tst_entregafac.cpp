@@ -1,7 +1,7 @@
 // The FAC submission file: the records of three fixture FACs against files composed by hand
 // from the layout, the refusal of a value wider than its field, and the file name.
 
-#include "DisqueteFac.h"
+#include "EntregaFac.h"
 #include "CodigoControle.h"
 #include "Erro.h"
 #include "FixtureFac.h"
@@ -253,4 +253,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TstDisqueteFac)
-#include "tst_disquetefac.moc"
+#include "tst_entregafac.moc"

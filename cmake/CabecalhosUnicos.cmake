@@ -1,0 +1,30 @@
+# Headers are included by bare name across linked libraries, so two src/ headers of one name
+# would make the build depend on include-path order. The configure step calls this on src/;
+# run as a script (cmake -DDIR=<folder> -P CabecalhosUnicos.cmake) it checks any folder.
+function(pelmora_check_unique_headers dir)
+  # A header added later reruns the configure step, and so this check.
+  set(_refaz CONFIGURE_DEPENDS)
+  if(CMAKE_SCRIPT_MODE_FILE)
+    set(_refaz "")
+  endif()
+  file(GLOB_RECURSE _headers ${_refaz} ${dir}/*.h ${dir}/*.h.in)
+  set(_clashes "")
+  foreach(_h ${_headers})
+    get_filename_component(_n ${_h} NAME)
+    string(REGEX REPLACE "\\.in$" "" _n ${_n})
+    string(TOLOWER ${_n} _key)
+    file(RELATIVE_PATH _r ${dir} ${_h})
+    if(DEFINED _first_${_key})
+      string(APPEND _clashes "\n  ${_first_${_key}} and ${_r}")
+    else()
+      set(_first_${_key} ${_r})
+    endif()
+  endforeach()
+  if(_clashes)
+    message(FATAL_ERROR "Headers under ${dir} share a name:${_clashes}")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  pelmora_check_unique_headers(${DIR})
+endif()
