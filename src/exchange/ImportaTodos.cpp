@@ -9,6 +9,7 @@
 #include "Erro.h"
 #include "ImpExpDec.h"
 #include "ImpExpFAC.h"
+#include "Troca.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,15 +74,21 @@ private:
                 lista << f;
         return lista;
     }
-    void aviso(const QString &texto, const QString &titulo = QStringLiteral("Atenção"))
+    void aviso(const QString &texto, const QString &titulo = TituloAtencaoTroca)
     {
         if (m_acompanha.aviso)
             m_acompanha.aviso(texto, titulo);
     }
-    void recusa(const QFileInfo &arquivo, const QString &motivo)
+    void recusa(const QFileInfo &arquivo, const QString &motivo, const QString &titulo = TituloAtencaoTroca)
     {
         m_resultado.recusados.push_back({arquivo.fileName(), motivo});
-        aviso(motivo);
+        aviso(motivo, titulo);
+    }
+    // A file of the run's name pattern that does not begin with the marker: the run passes it
+    // over without a box, but the outcome still names it, so that nothing vanishes unseen.
+    void semMarca(const QFileInfo &arquivo, const QString &motivo)
+    {
+        m_resultado.recusados.push_back({arquivo.fileName(), motivo});
     }
     void conta(int multiplo)
     {
@@ -137,9 +144,10 @@ void Importacao::importaFacs(const EscopoBanco &banco)
             continue;
         }
         const LeituraFac leitura = LeArquivoFac(bytes);
-        // A file of that name that is not an exchange file is none of the run's business.
-        if (leitura.situacao == SituacaoLeituraFac::NaoEhArquivo)
+        if (leitura.situacao == SituacaoLeituraFac::NaoEhArquivo) {
+            semMarca(arquivo, MensagemLeituraFac(leitura.situacao));
             continue;
+        }
         if (leitura.situacao != SituacaoLeituraFac::Aceito) {
             recusa(arquivo, arquivo.fileName() + QStringLiteral("\n") + MensagemLeituraFac(leitura.situacao));
         } else {
@@ -187,12 +195,13 @@ void Importacao::importaDeclaracoes(const EscopoBanco &banco)
             conta(50);
             continue;
         }
-        if (leitura.situacao == SituacaoLeituraDeclaracao::NaoEhArquivo)
+        const MensagemRecusa m = MensagemLeituraDeclaracao(leitura, opcoes);
+        if (leitura.situacao == SituacaoLeituraDeclaracao::NaoEhArquivo) {
+            semMarca(arquivo, m.texto);
             continue;
+        }
         if (leitura.situacao != SituacaoLeituraDeclaracao::Aceito) {
-            const MensagemRecusa m = MensagemLeituraDeclaracao(leitura, opcoes);
-            m_resultado.recusados.push_back({arquivo.fileName(), m.texto});
-            aviso(m.texto, m.titulo);
+            recusa(arquivo, m.texto, m.titulo);
         } else {
             try {
                 GravaDeclaracoesLidas(banco, leitura.declaracoes, opcoes);
@@ -232,10 +241,6 @@ ResultadoImportacaoTodos Importacao::executa()
             // The taxpayers first, so that their declarations find them.
             importaFacs(banco);
             importaDeclaracoes(banco);
-            if (!m_resultado.recusados.empty()) {
-                m_resultado.fim = FimImportacaoTodos::Recusada;
-                return m_resultado;
-            }
             ConverteAtividadePrincipalEm(copia.caminho());
             ConverteAtividadeSecundariaEm(copia.caminho());
             if (m_opcoes.complemento)

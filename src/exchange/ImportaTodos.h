@@ -1,8 +1,9 @@
 #pragma once
 // The import of all data: every FAC exchange file of a folder, then every declaration
-// exchange file, then the activity conversions. The run works on a copy of the data file that
-// takes the data file's place only when every exchange file was taken and stored; a refused
-// file, a failure or an early end leave the data file exactly as it was.
+// exchange file, then the activity conversions. A refused file is left out, listed with its
+// reason, and the run goes on with the others. The run works on a copy of the data file that
+// takes the data file's place only when the run completes; a failure or an early end leave the
+// data file exactly as it was.
 // Plain code: the window frmImpTodos runs it and shows its progress and outcome.
 
 #include <QString>
@@ -15,16 +16,15 @@ class EscopoBanco;
 // The name of the working copy in the program folder, while a run lasts.
 inline const QString NomeCopiaImportacao = QStringLiteral("TempImportacao.mdb");
 
-// An exchange file the run did not take, and why (the text of the box shown for it).
+// An exchange file the run did not take, and why.
 struct ArquivoRecusado {
     QString arquivo; // file name, without the folder
     QString motivo;
 };
 
 enum class FimImportacaoTodos {
-    Concluida, // every file taken: the data file now holds the import
-    Recusada,  // some file was refused: nothing changed
-    Falhou,    // the run could not go on (a file or the data file failed): nothing changed
+    Concluida, // the data file now holds every file that was not refused
+    Falhou,    // the run could not go on (a disk or the data file failed): nothing changed
 };
 
 struct ResultadoImportacaoTodos {
@@ -32,7 +32,7 @@ struct ResultadoImportacaoTodos {
     int facs = 0;        // FAC files read and stored
     int declaracoes = 0; // declaration files read and stored
     int contagem = 0;    // exchange files processed (those starting with their marker)
-    std::vector<ArquivoRecusado> recusados;
+    std::vector<ArquivoRecusado> recusados; // in the order they were met
     QString erro; // what ended a failed run
     bool aplicada() const { return fim == FimImportacaoTodos::Concluida; }
 };
@@ -46,7 +46,8 @@ struct OpcoesImportacaoTodos {
 
 struct AcompanhamentoImportacao {
     std::function<void(int contagem)> contagem; // at every 10th FAC file, then every 50th file
-    // Each refusal or error box as it happens: text and title.
+    // Each refusal or error box as it happens: text and title (a file without its marker is
+    // listed among the refusals but gets no box).
     std::function<void(const QString &texto, const QString &titulo)> aviso;
 };
 

@@ -68,12 +68,11 @@ void frmImpTodos::mostraDesfecho()
     } else if (resultado.fim == FimImportacaoTodos::Falhou) {
         ui.Label1->setText(QStringLiteral("A importação não foi concluída.") + nadaAlterado);
         ocorrencias << resultado.erro;
-    } else if (resultado.fim == FimImportacaoTodos::Recusada) {
-        ui.Label1->setText(
-            QStringLiteral("Importação não efetuada: %1 arquivo(s) recusado(s).").arg(resultado.recusados.size()) +
-            nadaAlterado);
+    } else if (!resultado.recusados.empty()) {
+        ui.Label1->setText(QStringLiteral("Dados importados, exceto %1 arquivo(s) recusado(s).")
+                               .arg(resultado.recusados.size()));
     }
-    if (!resultado.aplicada() && !cancelada) {
+    if (!cancelada && (!resultado.aplicada() || !resultado.recusados.empty())) {
         for (const ArquivoRecusado &r : resultado.recusados)
             ocorrencias << r.arquivo + QStringLiteral(":\n") + r.motivo;
         ocorrencias << QStringLiteral("Arquivos lidos: %1 (FAC: %2, declarações: %3).")

@@ -14,6 +14,7 @@
 #include "Migracao.h"
 #include "RoteiroMsgBox.h"
 #include "SelecionaPasta.h"
+#include "Windows1252.h"
 #include "frmAbertura.h"
 #include "frmExpTodos.h"
 #include "frmImpTodos.h"
@@ -51,6 +52,19 @@ void Cria(const QString &caminho, const QByteArray &conteudo)
     f.write(conteudo);
 }
 
+// The menu's run on the folder, each box's text kept (every box titled "Atenção").
+ResultadoImportacaoTodos ImportaComoMenu(const QString &origem, QStringList &avisos)
+{
+    AcompanhamentoImportacao acompanha;
+    acompanha.aviso = [&](const QString &texto, const QString &titulo) {
+        avisos << texto;
+        QCOMPARE(titulo, QStringLiteral("Atenção"));
+    };
+    OpcoesImportacaoTodos opcoes;
+    opcoes.apagaAntes = true;
+    return ImportaTodosDados(origem, opcoes, acompanha);
+}
+
 // Presses the button of each modal window the run shows, as the user would.
 class Continuador {
 public:
@@ -76,6 +90,8 @@ class TestImportaTodos : public QObject {
 
 private slots:
     void idaEVoltaDeTodosOsDados();
+    void recusadosFicamDeFora_data();
+    void recusadosFicamDeFora();
     void nadaMudaQuandoFalha_data();
     void nadaMudaQuandoFalha();
     void janelaDoMenu();
@@ -129,46 +145,71 @@ void TestImportaTodos::idaEVoltaDeTodosOsDados()
     QCOMPARE(importado.socio.size(), 90);
 }
 
-// Whatever stops the run, the data file keeps every byte and the outcome says why.
-void TestImportaTodos::nadaMudaQuandoFalha_data()
+// A refused file is left out and named with its reason; the run stores every other file.
+void TestImportaTodos::recusadosFicamDeFora_data()
 {
     QTest::addColumn<QString>("caso");
-    QTest::addColumn<int>("fim");
     QTest::addColumn<QStringList>("recusados");
-    const int recusada = int(FimImportacaoTodos::Recusada);
-    const int falhou = int(FimImportacaoTodos::Falhou);
-    QTest::newRow("declaração quebrada") << QStringLiteral("quebrado") << recusada
-                                         << QStringList{QStringLiteral("D10000000000002_01_2003.txt")};
-    QTest::newRow("FAC vazio") << QStringLiteral("vazio") << recusada
-                               << QStringList{QStringLiteral("F99999999999_01.txt")};
+    QTest::addColumn<QStringList>("motivos"); // a text each reason holds
+    QTest::addColumn<int>("caixas");          // refusals shown in a box (a file without its marker gets none)
+    QTest::addColumn<int>("contribuintes");
+    QTest::addColumn<int>("declaracoes");
+    const QString code7 = QStringLiteral(" não encontrado.\nFavor cadastrar");
+    const QString code8 = QStringLiteral("Ja consta declaração para esta referência.");
+    const QString semMarcaFac = QStringLiteral("Este arquivo não é de Importação e Exportação de FAC");
+    const QString semMarcaDec = QStringLiteral("Este arquivo não é de Importação e Exportação de Declaração.");
+    QTest::newRow("declaração quebrada") << QStringLiteral("quebrado")
+                                         << QStringList{QStringLiteral("D10000000000002_01_2003.txt")}
+                                         << QStringList{QStringLiteral("Registro com formato de dados invalido.")} << 1 << 4
+                                         << 12;
+    QTest::newRow("FAC vazio") << QStringLiteral("vazio") << QStringList{QStringLiteral("F99999999999_01.txt")}
+                               << QStringList{QStringLiteral("F99999999999_01.txt - Arquivo vazio.")} << 1 << 4 << 12;
     // Its taxpayer refused, its declarations find no taxpayer.
-    QTest::newRow("FAC alterado") << QStringLiteral("alterado") << recusada
+    QTest::newRow("FAC alterado") << QStringLiteral("alterado")
                                   << QStringList{QStringLiteral("F20000000000_01.txt"),
                                                  QStringLiteral("D10000000000000_07_2002.txt"),
                                                  QStringLiteral("D10000000000000_08_2002.txt"),
-                                                 QStringLiteral("D10000000000000_09_2002.txt")};
+                                                 QStringLiteral("D10000000000000_09_2002.txt")}
+                                  << QStringList{QStringLiteral("foi alterado depois de gerado."), code7, code7, code7}
+                                  << 4 << 3 << 9;
     // The same FAC twice: the second taxpayer row is refused, and its partners with it.
-    QTest::newRow("FAC repetido") << QStringLiteral("repetido") << recusada
-                                  << QStringList{QStringLiteral("F20000000000_01.txt")};
-    QTest::newRow("disco cheio ao gravar") << QStringLiteral("gatilho") << falhou << QStringList();
-    QTest::newRow("disco cheio na cópia") << QStringLiteral("copia") << falhou << QStringList();
-    QTest::newRow("disco cheio na troca") << QStringLiteral("troca") << falhou << QStringList();
-    QTest::newRow("pasta inexistente") << QStringLiteral("pasta") << falhou << QStringList();
+    QTest::newRow("FAC repetido") << QStringLiteral("repetido") << QStringList{QStringLiteral("F20000000000_01.txt")}
+                                  << QStringList{QStringLiteral("F20000000000_01.txt\r\n")} << 1 << 4 << 12;
+    QTest::newRow("sem a marca") << QStringLiteral("semMarca")
+                                 << QStringList{QStringLiteral("F30000000000_01.txt"),
+                                                QStringLiteral("D30000000000000_01_2003.txt")}
+                                 << QStringList{semMarcaFac, semMarcaDec} << 0 << 4 << 12;
+    // Good files with a declaration given twice, one whose taxpayer is missing and a FAC
+    // saved as UTF-16.
+    QTest::newRow("misturados") << QStringLiteral("misturados")
+                                << QStringList{QStringLiteral("F30000000000_01.txt"),
+                                               QStringLiteral("D10000000000001_07_2002b.txt"),
+                                               QStringLiteral("D10000000000099_07_2002.txt")}
+                                << QStringList{semMarcaFac, code8, QStringLiteral("10000000000099") + code7} << 2
+                                << 4 << 12;
 }
 
-void TestImportaTodos::nadaMudaQuandoFalha()
+void TestImportaTodos::recusadosFicamDeFora()
 {
     QFETCH(QString, caso);
-    QFETCH(int, fim);
     QFETCH(QStringList, recusados);
+    QFETCH(QStringList, motivos);
+    QFETCH(int, caixas);
+    QFETCH(int, contribuintes);
+    QFETCH(int, declaracoes);
     PastaComBanco pasta;
     {
         EscopoBanco b;
         Gera(b, 4, 1, 3);
     }
     QVERIFY(ExportaTodosDados().semFalhas());
-    QString origem = PastaExport();
-    std::unique_ptr<FalhaArquivoSimulada> falha;
+    const QString origem = PastaExport();
+    const auto utf16 = [&](const QString &de, const QString &para) {
+        const QString texto = Windows1252::decodifica(ConteudoDe(origem + de));
+        QByteArray bytes("\xff\xfe");
+        bytes.append(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2);
+        Cria(origem + para, bytes);
+    };
     if (caso == QLatin1String("quebrado"))
         Cria(origem + QStringLiteral("D10000000000002_01_2003.txt"),
              "DECL_INI01\r\n{0110000000000002200301}\r\nDECL_FIM01\r\n");
@@ -182,7 +223,65 @@ void TestImportaTodos::nadaMudaQuandoFalha()
     } else if (caso == QLatin1String("repetido"))
         QVERIFY(
             QFile::copy(origem + QStringLiteral("F20000000000_01.txt"), origem + QStringLiteral("F20000000000.txt")));
-    else if (caso == QLatin1String("gatilho"))
+    else if (caso == QLatin1String("semMarca")) {
+        utf16(QStringLiteral("F20000000000_01.txt"), QStringLiteral("F30000000000_01.txt"));
+        Cria(origem + QStringLiteral("D30000000000000_01_2003.txt"), QByteArray("\x00\x01\xff\xfe\r\n\x7f", 7));
+    } else if (caso == QLatin1String("misturados")) {
+        utf16(QStringLiteral("F20000000000_01.txt"), QStringLiteral("F30000000000_01.txt"));
+        QVERIFY(QFile::copy(origem + QStringLiteral("D10000000000001_07_2002.txt"),
+                            origem + QStringLiteral("D10000000000001_07_2002b.txt")));
+        QByteArray semContribuinte = ConteudoDe(origem + QStringLiteral("D10000000000001_07_2002.txt"));
+        semContribuinte.replace("{0110000000000001", "{0110000000000099");
+        Cria(origem + QStringLiteral("D10000000000099_07_2002.txt"), semContribuinte);
+    }
+
+    QStringList avisos;
+    const ResultadoImportacaoTodos r = ImportaComoMenu(origem, avisos);
+    QCOMPARE(int(r.fim), int(FimImportacaoTodos::Concluida));
+    QVERIFY(!QFile::exists(pasta.caminho(NomeCopiaImportacao)));
+    QStringList nomes;
+    for (const ArquivoRecusado &a : r.recusados)
+        nomes << a.arquivo;
+    QCOMPARE(nomes, recusados);
+    for (qsizetype i = 0; i < motivos.size(); ++i)
+        QVERIFY2(r.recusados[size_t(i)].motivo.contains(motivos[i]), qPrintable(r.recusados[size_t(i)].motivo));
+    QCOMPARE(avisos.size(), caixas);
+    for (const QString &aviso : avisos)
+        QVERIFY(std::any_of(r.recusados.begin(), r.recusados.end(),
+                            [&](const ArquivoRecusado &a) { return a.motivo == aviso; }));
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), contribuintes);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM SOCIO")), contribuintes);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), declaracoes);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Garantido")), 3 * declaracoes);
+    QCOMPARE(r.facs, contribuintes);
+    QCOMPARE(r.declaracoes, declaracoes);
+}
+
+// A failure of the disk or of the data file: the data file keeps every byte and the outcome
+// says why.
+void TestImportaTodos::nadaMudaQuandoFalha_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("disco cheio ao gravar") << QStringLiteral("gatilho");
+    QTest::newRow("disco cheio na cópia") << QStringLiteral("copia");
+    QTest::newRow("disco cheio na troca") << QStringLiteral("troca");
+    QTest::newRow("pasta inexistente") << QStringLiteral("pasta");
+}
+
+void TestImportaTodos::nadaMudaQuandoFalha()
+{
+    QFETCH(QString, caso);
+    PastaComBanco pasta;
+    {
+        EscopoBanco b;
+        Gera(b, 4, 1, 3);
+    }
+    QVERIFY(ExportaTodosDados().semFalhas());
+    QString origem = PastaExport();
+    // A refused file on the way does not turn the failure into a success.
+    Cria(origem + QStringLiteral("F99999999999_01.txt"), QByteArray());
+    std::unique_ptr<FalhaArquivoSimulada> falha;
+    if (caso == QLatin1String("gatilho"))
         Executa(QStringLiteral("CREATE TRIGGER cheio BEFORE INSERT ON Garantido WHEN NEW.Nu_Guia_Lancamento = "
                                "'00000000001011' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
     else if (caso == QLatin1String("copia"))
@@ -194,35 +293,16 @@ void TestImportaTodos::nadaMudaQuandoFalha()
     const QByteArray antes = ConteudoDe(pasta.banco());
 
     QStringList avisos;
-    AcompanhamentoImportacao acompanha;
-    acompanha.aviso = [&](const QString &texto, const QString &titulo) {
-        avisos << texto;
-        QCOMPARE(titulo, QStringLiteral("Atenção"));
-    };
-    OpcoesImportacaoTodos opcoes;
-    opcoes.apagaAntes = true;
-    const ResultadoImportacaoTodos r = ImportaTodosDados(origem, opcoes, acompanha);
+    const ResultadoImportacaoTodos r = ImportaComoMenu(origem, avisos);
     falha.reset();
-    QVERIFY2(int(r.fim) == fim,
-             qPrintable(QStringLiteral("fim %1, %2 files, %3 FAC").arg(int(r.fim)).arg(r.contagem).arg(r.facs)));
+    QCOMPARE(int(r.fim), int(FimImportacaoTodos::Falhou));
+    QVERIFY(!r.aplicada());
     QVERIFY(ConteudoDe(pasta.banco()) == antes);
     QVERIFY(!QFile::exists(pasta.caminho(NomeCopiaImportacao)));
-    QVERIFY(!r.aplicada());
-    QStringList nomes, motivos;
-    for (const ArquivoRecusado &a : r.recusados) {
-        nomes << a.arquivo;
-        motivos << a.motivo;
-    }
-    QCOMPARE(nomes, recusados);
-    if (r.fim == FimImportacaoTodos::Recusada) {
-        QCOMPARE(motivos, avisos);
-    } else {
-        QCOMPARE(avisos.size(), 1);
-        QCOMPARE(r.erro, avisos.front());
-        QVERIFY2(
-            r.erro.startsWith(QStringLiteral("Ocorreu um erro durante a importação dos dados cadastrados !!!\r\n")),
-            qPrintable(r.erro));
-    }
+    QVERIFY(!avisos.isEmpty());
+    QCOMPARE(r.erro, avisos.back());
+    QVERIFY2(r.erro.startsWith(QStringLiteral("Ocorreu um erro durante a importação dos dados cadastrados !!!\r\n")),
+             qPrintable(r.erro));
 }
 
 // The menu's run: its questions, a cancel at each of them, and an import that replaces the
@@ -264,7 +344,7 @@ void TestImportaTodos::janelaDoMenu()
     }
     InstalaRespondedorSelecionaPasta(anterior);
 
-    // A refused file: the reasons in the window, nothing changed.
+    // A refused file: the others stored, the reason in the window.
     Cria(PastaExport() + QStringLiteral("F99999999999_01.txt"), QByteArray());
     {
         frmImpTodos janela;
@@ -277,13 +357,14 @@ void TestImportaTodos::janelaDoMenu()
         caixas.espera(vazio, QStringLiteral("Atenção"));
         janela.Form_Load();
         QVERIFY(caixas.completo());
-        QCOMPARE(janela.ui.Label1->text(),
-                 QStringLiteral("Importação não efetuada: 1 arquivo(s) recusado(s). Nenhum dado foi alterado."));
+        QCOMPARE(janela.ui.Label1->text(), QStringLiteral("Dados importados, exceto 1 arquivo(s) recusado(s)."));
         QVERIFY(janela.ui.txtOcorrencias->toPlainText().contains(QString(vazio).replace(u'\r', QString())));
         QVERIFY(janela.ui.txtOcorrencias->toPlainText().endsWith(
             QStringLiteral("Arquivos lidos: 10 (FAC: 3, declarações: 6).")));
         QCOMPARE(janela.ui.txtTotalRegistros->text(), QStringLiteral("10"));
-        QVERIFY(ConteudoDe(pasta.banco()) == antes);
+        QVERIFY(janela.resultado.aplicada());
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 3);
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 6);
     }
     QVERIFY(QFile::remove(PastaExport() + QStringLiteral("F99999999999_01.txt")));
 
@@ -351,31 +432,37 @@ void TestImportaTodos::migracao()
 // A migration that cannot complete stops with both data files as they were.
 void TestImportaTodos::migracaoInterrompida_data()
 {
-    QTest::addColumn<bool>("naExportacao");
-    QTest::newRow("arquivo que não sai de Export") << true;
-    QTest::newRow("falha ao gravar no arquivo novo") << false;
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QStringList>("titulos"); // of the boxes before the last one
+    const QString erro = QStringLiteral("Erro"), atencao = QStringLiteral("Atenção");
+    QTest::newRow("arquivo que não sai de Export") << QStringLiteral("exportacao") << QStringList{erro};
+    QTest::newRow("falha ao gravar no arquivo novo") << QStringLiteral("gravacao") << QStringList{atencao};
+    // Refused on the way back: the counts differ, so nothing is taken.
+    QTest::newRow("declaração sem contribuinte") << QStringLiteral("recusa") << QStringList{atencao, atencao};
 }
 
 void TestImportaTodos::migracaoInterrompida()
 {
-    QFETCH(bool, naExportacao);
+    QFETCH(QString, caso);
+    QFETCH(QStringList, titulos);
     PastaComBanco pasta;
     {
         EscopoBanco b;
         Gera(b, 3, 1, 2);
     }
     CriaBancoDeTeste(pasta.pasta(), NomePrograma::BancoNovo);
-    QString motivo;
-    if (naExportacao) {
+    QString motivo = QStringLiteral("A importação dos dados não foi concluída.");
+    if (caso == QLatin1String("exportacao")) {
         // A declaration whose file cannot be named is not exported.
         Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao) VALUES (?, '20041A')"),
                 {Inscricao(0)});
         motivo = QStringLiteral("A exportação dos dados teve 1 falha(s).");
-    } else {
+    } else if (caso == QLatin1String("gravacao")) {
         Executa(QStringLiteral("CREATE TRIGGER cheio BEFORE INSERT ON SOCIO BEGIN "
                                "SELECT RAISE(ABORT, 'database or disk is full'); END"),
                 {}, CaminhoBancoNovo());
-        motivo = QStringLiteral("A importação dos dados não foi concluída.");
+    } else {
+        Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao) VALUES ('10000000000099', '200401')"));
     }
     const QByteArray antigo = ConteudoDe(CaminhoBanco());
     const QByteArray novo = ConteudoDe(CaminhoBancoNovo());
@@ -388,8 +475,9 @@ void TestImportaTodos::migracaoInterrompida()
     frmAbertura abertura;
     Continuador continua;
     QCOMPARE(int(AtualizaBancoDados(abertura)), int(frmAbertura::FimAtualizacao::Encerra));
-    QCOMPARE(caixas.size(), 2);
-    QCOMPARE(caixas.front().titulo, naExportacao ? QStringLiteral("Erro") : QStringLiteral("Atenção"));
+    QCOMPARE(caixas.size(), titulos.size() + 1);
+    for (qsizetype i = 0; i < titulos.size(); ++i)
+        QCOMPARE(caixas[i].titulo, titulos[i]);
     QCOMPARE(caixas.back().texto, motivo +
                                       QStringLiteral("\n\nA instalação foi interrompida. Os dados da versão "
                                                      "anterior continuam em ") +
