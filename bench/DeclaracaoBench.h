@@ -7,6 +7,7 @@
 #include "Globais.h"
 #include "MsgBox.h"
 #include "NovaDeclaracao.h"
+#include "Medicao.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -36,14 +37,6 @@ inline QString AbreBancoDoBench(const QTemporaryDir &pasta)
 inline const QString Insc = QStringLiteral("12345678901234");
 inline const QString Ref = QStringLiteral("200403");
 constexpr int LinhasCfop = 300;
-
-inline double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-inline double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
 inline void prepara()
 {

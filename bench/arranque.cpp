@@ -7,6 +7,7 @@
 #include "Arranque.h"
 #include "frmAbertura.h"
 #include "frmPrincipal.h"
+#include "Medicao.h"
 
 #include <QApplication>
 #include <QDir>
@@ -102,11 +103,6 @@ double mede(const QString &programa, const QStringList &argumentos)
     return ms;
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 }
 
 int main(int argc, char **argv)

@@ -10,6 +10,7 @@
 #include "Globais.h"
 #include "Manutencao.h"
 #include "MsgBox.h"
+#include "Medicao.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,12 +61,6 @@ void preenche(const QString &arquivo)
     }
     b.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Operacao >= '7000'"));
     t.confirma();
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Milliseconds of one call, on a fresh copy of the file made outside the timing.

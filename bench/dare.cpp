@@ -12,6 +12,7 @@
 #include "Globais.h"
 #include "Impressora.h"
 #include "relDARE.h"
+#include "Medicao.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -121,17 +122,6 @@ void direto(const QString &pdf)
     }
 }
 
-template <class F> double melhorDeTres(F f)
-{
-    double melhor = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        melhor = std::min(melhor, t.nsecsElapsed() / 1e6);
-    }
-    return melhor;
-}
 }
 
 int main(int argc, char **argv)
@@ -154,9 +144,9 @@ int main(int argc, char **argv)
     // One run each first, so that font loading is not timed.
     viaFormulario(viaForm);
     direto(viaDireto);
-    const double msForm = melhorDeTres([&] { viaFormulario(viaForm); });
-    const double msDireto = melhorDeTres([&] { direto(viaDireto); });
-    const double msBarras = melhorDeTres([&] {
+    const double msForm = melhorDe(3, [&] { viaFormulario(viaForm); });
+    const double msDireto = melhorDe(3, [&] { direto(viaDireto); });
+    const double msBarras = melhorDe(3, [&] {
         for (int n = 0; n < Dares; ++n)
             r.GeraBarras(QStringLiteral("856%1").arg(n, 41, 10, QLatin1Char('0')), true);
     });

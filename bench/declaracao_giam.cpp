@@ -16,6 +16,7 @@
 #include "ModeloRelatorio.h"
 #include "VerificacoesDeclaracao.h"
 #include "frmImprGiam.h"
+#include "Medicao.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -132,22 +133,9 @@ void Direto(const QList<PaginaImpressa> &paginas, const QString &pdf, bool durav
         GravaArquivo(pdf, bytes.data());
 }
 
-double Ms(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
-
 struct Tempos {
     QList<double> ms;
-    double mediana() const
-    {
-        QList<double> o = ms;
-        std::sort(o.begin(), o.end());
-        return o.isEmpty() ? 0 : o[o.size() / 2];
-    }
+    double mediana() const { return ::mediana(std::vector<double>(ms.begin(), ms.end())); }
     double melhor() const { return ms.isEmpty() ? 0 : *std::min_element(ms.begin(), ms.end()); }
 };
 
@@ -194,9 +182,9 @@ int main(int argc, char **argv)
 
         Tempos viaProgramaMs, diretoMs, duravelMs;
         for (int i = 0; i < Rodadas; ++i) {
-            viaProgramaMs.ms << Ms([&] { PeloPrograma(viaPrograma); });
-            diretoMs.ms << Ms([&] { Direto(paginas, viaDireto); });
-            duravelMs.ms << Ms([&] { Direto(paginas, viaDuravel, true); });
+            viaProgramaMs.ms << tempoDe([&] { PeloPrograma(viaPrograma); });
+            diretoMs.ms << tempoDe([&] { Direto(paginas, viaDireto); });
+            duravelMs.ms << tempoDe([&] { Direto(paginas, viaDuravel, true); });
         }
         std::printf("GIAM of %d lines, print mode %d: %lld pages; median of %d rounds, each side in turn\n", Linhas,
                     modo, static_cast<long long>(paginas.size()), Rodadas);
@@ -221,19 +209,19 @@ int main(int argc, char **argv)
     const QString copia = QDir(pasta).filePath(QStringLiteral("copia.pdf"));
     Tempos abre, verificacoes, modelo, gravaSimples, gravaDuravel;
     for (int i = 0; i < Rodadas; ++i) {
-        abre.ms << Ms([] { EscopoBanco banco; });
+        abre.ms << tempoDe([] { EscopoBanco banco; });
         const EscopoBanco banco;
-        verificacoes.ms << Ms([&] {
+        verificacoes.ms << tempoDe([&] {
             VerificacoesDeclaracao::ReceitaPermitida(banco, Inscricao, QStringLiteral("200704"));
             VerificacoesDeclaracao::RecDif_902_908(banco, Inscricao, QStringLiteral("200704"));
         });
-        modelo.ms << Ms([] { ModeloRelatorio::carrega(CaminhoNoPrograma(QStringLiteral("Giam.rpt"))); });
-        gravaSimples.ms << Ms([&] {
+        modelo.ms << tempoDe([] { ModeloRelatorio::carrega(CaminhoNoPrograma(QStringLiteral("Giam.rpt"))); });
+        gravaSimples.ms << tempoDe([&] {
             QFile f(copia);
             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
             f.write(bytesPdf);
         });
-        gravaDuravel.ms << Ms([&] { GravaArquivo(copia, bytesPdf); });
+        gravaDuravel.ms << tempoDe([&] { GravaArquivo(copia, bytesPdf); });
     }
 
     std::printf("steps of the program (median):\n");

@@ -11,6 +11,7 @@
 #include "RegistroJanelas.h"
 #include "frmAbreContribuinte.h"
 #include "frmAtualizaContribuinte.h"
+#include "Medicao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,18 +62,6 @@ void preenche()
     transacao.confirma();
 }
 
-double mediana(const std::function<void()> &trabalho)
-{
-    std::vector<double> tempos;
-    for (int r = 0; r < Rodadas; ++r) {
-        QElapsedTimer t;
-        t.start();
-        trabalho();
-        tempos.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
 
 // Every row of a statement, each column read as text; answers the rows read.
 int leTudo(sqlite3 *db, const QString &sql, const QStringList &valores = {})
@@ -112,7 +101,7 @@ int main(int argc, char *argv[])
     preenche();
 
     int linhasCruas = 0;
-    const double cru = mediana([&] {
+    const double cru = medianaDe(Rodadas, [&] {
         sqlite3 *db = nullptr;
         sqlite3_open_v2(QFile::encodeName(CaminhoBanco()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         RegistraColacaoPtBr(db);
@@ -161,14 +150,15 @@ int main(int argc, char *argv[])
 
     frmAbreContribuinte &lista = RegistroJanelas::Janela<frmAbreContribuinte>();
     lista.lstContribRefresh(Chave, QStringLiteral("01"));
-    const double abre = mediana([&] {
+    const double abre = medianaDe(Rodadas, [&] {
         if (auto *editor = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>())
             delete editor;
         AbreEdicaoNoCampo(lista, AbaEditor::Socios, QString(), false, QString());
     });
-    const double recarrega = mediana([&] { AbreEdicaoNoCampo(lista, AbaEditor::Socios, QString(), false, QString()); });
+    const double recarrega =
+        medianaDe(Rodadas, [&] { AbreEdicaoNoCampo(lista, AbaEditor::Socios, QString(), false, QString()); });
     // The window alone, its form laid out and no FAC read.
-    const double janela = mediana([&] { delete new frmAtualizaContribuinte(); });
+    const double janela = medianaDe(Rodadas, [&] { delete new frmAtualizaContribuinte(); });
 
     std::printf("taxpayer editor on a FAC with %d partners and %d secondary activities (%d rows read), median of "
                 "%d runs\n",

@@ -15,6 +15,7 @@
 #include "RegistroJanelas.h"
 #include "Totalizacao.h"
 #include "frmDeclaracao.h"
+#include "Medicao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,14 +33,6 @@ namespace {
 const QString Insc = QStringLiteral("12345678901234");
 const QString Ref = QStringLiteral("200403");
 constexpr int LinhasCfop = 300;
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
 void prepara()
 {

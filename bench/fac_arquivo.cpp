@@ -9,7 +9,7 @@
 #include "Globais.h"
 #include "Windows1252.h"
 
-#include "../tests/fac/FixtureFac.h"
+#include "FixtureFac.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,8 @@
 #include "Globais.h"
 #include "MsgBox.h"
 
-#include "../tests/fac/FixtureFac.h"
+#include "FixtureFac.h"
+#include "Medicao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,11 +75,6 @@ public:
     QString PerguntaPastaFac() override { return QString(); }
 };
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 }
 
 int main(int argc, char **argv)

@@ -11,6 +11,7 @@
 #include "GravadorImpressao.h"
 #include "DispositivoQt.h"
 #include "Impressora.h"
+#include "Medicao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -114,11 +115,6 @@ void desenhaDireto(const QList<PaginaImpressa> &paginas, const QString &arquivo)
     }
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 }
 
 int main(int argc, char **argv)

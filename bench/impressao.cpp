@@ -6,6 +6,7 @@
 #include "Escolhas.h"
 #include "Impressora.h"
 #include "ModeloPagina.h"
+#include "Medicao.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -103,17 +104,6 @@ void direto(const QString &pdf)
     }
 }
 
-template <class F> double melhorDeTres(F f)
-{
-    double melhor = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        melhor = std::min(melhor, t.nsecsElapsed() / 1e6);
-    }
-    return melhor;
-}
 }
 
 int main(int argc, char **argv)
@@ -130,8 +120,8 @@ int main(int argc, char **argv)
     // One run each first, so that font loading is not timed.
     pelaImpressora(viaImpressora);
     direto(viaDireto);
-    const double msImpressora = melhorDeTres([&] { pelaImpressora(viaImpressora); });
-    const double msDireto = melhorDeTres([&] { direto(viaDireto); });
+    const double msImpressora = melhorDe(3, [&] { pelaImpressora(viaImpressora); });
+    const double msDireto = melhorDe(3, [&] { direto(viaDireto); });
 
     std::printf("%d pages, %d text lines, 12 lines, 6 boxes and 2 bars a page (best of 3)\n", Paginas,
                 LinhasPorPagina + 1);

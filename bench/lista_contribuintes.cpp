@@ -8,6 +8,7 @@
 #include "Globais.h"
 #include "ListaContribuintes.h"
 #include "frmAbreContribuinte.h"
+#include "Medicao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,19 +47,6 @@ void preenche()
     transacao.confirma();
 }
 
-// Median of several runs, in milliseconds.
-double mediana(const std::function<void()> &trabalho)
-{
-    std::vector<double> tempos;
-    for (int r = 0; r < Rodadas; ++r) {
-        QElapsedTimer t;
-        t.start();
-        trabalho();
-        tempos.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(tempos.begin(), tempos.end());
-    return tempos[tempos.size() / 2];
-}
 
 }
 
@@ -73,7 +61,7 @@ int main(int argc, char *argv[])
     preenche();
 
     int linhasCruas = 0;
-    const double cru = mediana([&] {
+    const double cru = medianaDe(Rodadas, [&] {
         sqlite3 *db = nullptr;
         sqlite3_open_v2(QFile::encodeName(CaminhoBanco()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         RegistraColacaoPtBr(db);
@@ -101,10 +89,10 @@ int main(int argc, char *argv[])
         Q_UNUSED(quantidade);
     });
     size_t linhasCamada = 0;
-    const double camada = mediana([&] { linhasCamada = LeContribuintes().linhas.size(); });
+    const double camada = medianaDe(Rodadas, [&] { linhasCamada = LeContribuintes().linhas.size(); });
 
     frmAbreContribuinte janela;
-    const double lista = mediana([&] { janela.lstContribRefresh(QString(), QString()); });
+    const double lista = medianaDe(Rodadas, [&] { janela.lstContribRefresh(QString(), QString()); });
 
     std::printf("taxpayer list, %d FACs (%d rows read), median of %d runs\n", Contribuintes, linhasCruas, Rodadas);
     std::printf("  engine query of the rows        %8.2f ms\n", cru);

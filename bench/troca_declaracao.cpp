@@ -7,6 +7,7 @@
 #include "BancoTeste.h"
 #include "Globais.h"
 #include "ImpExpDec.h"
+#include "Medicao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -118,12 +119,6 @@ double bruto(const QString &arquivo, const DeclaracaoTroca &d)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return double(t.nsecsElapsed()) / 1e6;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "frmAbertura.h"
 #include "frmExpTodos.h"
 #include "frmImpTodos.h"
+#include "Medicao.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,8 +119,6 @@ void carregaTudo(sqlite3 *db, const std::vector<Tabela> &tabelas)
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
-
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
 
 // The taxpayers and declarations of the data file now in use.
 QString contagem()

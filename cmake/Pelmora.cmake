@@ -33,10 +33,6 @@ function(pelmora_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/include)
   target_compile_options(${name} PRIVATE ${PELMORA_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
-  target_compile_definitions(${name} PUBLIC
-    PELMORA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
-    PELMORA_VERSION_MINOR=${PROJECT_VERSION_MINOR}
-    PELMORA_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 endfunction()
 
 # One test executable per tst_*.cpp of the calling folder, run under the offscreen platform.
