@@ -254,8 +254,10 @@ void LoteArquivos::conclui()
         if (!codigo && ::syncfs(fd) != 0)
             codigo = errno ? errno : EIO;
         if (codigo) {
+            // descarta() frees the folder list the name lives in.
+            const Erro erro = ErroArquivo(codigo, pasta);
             descarta();
-            throw ErroArquivo(codigo, pasta);
+            throw erro;
         }
     }
     std::optional<Erro> primeiraFalha;

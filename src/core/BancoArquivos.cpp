@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace {
 const QString Origem = QStringLiteral("Pelmora");
@@ -53,6 +54,27 @@ void CopiaArquivo(const QString &origem, const QString &destino)
     if (de.error() != QFileDevice::NoError)
         throw ErroArquivo(errno, origem);
     para.conclui();
+}
+
+void RemoveArquivoDeTrabalho(const QString &caminho)
+{
+    // The journals first: one left without its file would be rolled into the next file of that name.
+    for (const QString &sufixo : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
+        const QString arquivo = caminho + sufixo;
+        if (::unlink(QFile::encodeName(arquivo).constData()) != 0 && errno != ENOENT)
+            throw ErroArquivo(errno, arquivo);
+    }
+}
+
+ArquivoDeTrabalho::~ArquivoDeTrabalho()
+{
+    if (m_entregue)
+        return;
+    try {
+        RemoveArquivoDeTrabalho(m_caminho);
+    } catch (const Erro &) {
+        // What stays is removed at the next start and before the name is used again.
+    }
 }
 
 void MoveArquivo(const QString &origem, const QString &destino)

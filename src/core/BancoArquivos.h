@@ -9,6 +9,11 @@ namespace NomePrograma {
 inline const QString Banco = QStringLiteral("Contribuinte.mdb");
 inline const QString BancoNovo = QStringLiteral("Contribuinte_novo.mdb");
 inline const QString TempComprimir = QStringLiteral("TempComprimir.mdb");
+// Where a file offered from outside (a safety copy, the file chosen at start-up) is checked
+// before it takes the data file's place.
+inline const QString TempRestaurar = QStringLiteral("TempRestaurar.mdb");
+// The working copy of the import of all data.
+inline const QString TempImportacao = QStringLiteral("TempImportacao.mdb");
 inline const QString Backup = QStringLiteral("Backup");
 inline const QString Export = QStringLiteral("Export");
 inline const QString ExportAnt = QStringLiteral("ExportAnt");
@@ -27,5 +32,24 @@ bool ArquivoExiste(const QString &caminho);
 // Copies the source over the destination through a temporary file beside it, so the
 // destination is either the old file or the complete copy; throws Erro.
 void CopiaArquivo(const QString &origem, const QString &destino);
+// Removes a working data file together with the journals the engine keeps beside it
+// (-journal, -wal, -shm): a journal left alone would be rolled into the next file of that
+// name. Throws Erro when one of them stays.
+void RemoveArquivoDeTrabalho(const QString &caminho);
+// A working data file of one operation, removed with its journals when the operation ends
+// without putting it in place.
+class ArquivoDeTrabalho {
+public:
+    explicit ArquivoDeTrabalho(QString caminho) : m_caminho(std::move(caminho)) {}
+    ~ArquivoDeTrabalho();
+    ArquivoDeTrabalho(const ArquivoDeTrabalho &) = delete;
+    ArquivoDeTrabalho &operator=(const ArquivoDeTrabalho &) = delete;
+    const QString &caminho() const { return m_caminho; }
+    void entregue() { m_entregue = true; } // put in place: kept
+
+private:
+    QString m_caminho;
+    bool m_entregue = false;
+};
 // Copies the source over the destination (replacing it), then deletes the source; throws Erro.
 void MoveArquivo(const QString &origem, const QString &destino);

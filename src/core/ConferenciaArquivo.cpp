@@ -1,5 +1,6 @@
 #include "ConferenciaArquivo.h"
 
+#include "BancoArquivos.h"
 #include "BancoColacao.h"
 #include "EsquemaSql.h"
 
@@ -28,6 +29,8 @@ ConferenciaArquivo defeito(DefeitoArquivo d)
     case DefeitoArquivo::Danificado: return {d, QStringLiteral("A estrutura do arquivo está danificada.")};
     case DefeitoArquivo::TempoEsgotado: return {d, QStringLiteral("A verificação do arquivo excedeu o tempo limite.")};
     case DefeitoArquivo::OutroLayout: return {d, QStringLiteral("As tabelas do arquivo não são as do Pelmora.")};
+    case DefeitoArquivo::Interrompida:
+        return {d, QStringLiteral("Uma gravação no arquivo foi interrompida e não pôde ser desfeita.")};
     }
     return {};
 }
@@ -157,6 +160,31 @@ const QStringList &layoutDoPrograma()
 
 } // namespace
 
+void DesfazGravacaoInterrompida(const QString &caminho)
+{
+    if (!QFileInfo::exists(caminho + QStringLiteral("-journal")) || !QFileInfo(caminho).isFile())
+        return;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const Banco banco(db);
+    if (rc != SQLITE_OK)
+        return;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // The first read takes the shared lock, which rolls a hot journal back; a journal that was
+    // not hot is left to the engine. What stays is for the full check to name.
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+}
+
+void CopiaParaConferencia(const QString &origem, const QString &copia)
+{
+    RemoveArquivoDeTrabalho(copia);
+    const QString jornal = origem + QStringLiteral("-journal");
+    if (QFileInfo(jornal).isFile())
+        CopiaArquivo(jornal, copia + QStringLiteral("-journal"));
+    CopiaArquivo(origem, copia);
+    DesfazGravacaoInterrompida(copia);
+}
+
 std::chrono::milliseconds TempoLimiteConferencia(qint64 tamanho)
 {
     // Generous for a genuine file of any size; a crafted one is stopped.
@@ -186,8 +214,12 @@ ConferenciaArquivo ConfereEstruturaDoArquivo(const QString &caminho)
     Limitado banco(std::move(db), TempoLimiteConferencia(tamanho));
     QStringList achados;
     // Views and triggers are refused before any statement could run one.
-    if (!linhas(banco.db(), "SELECT count(*) FROM sqlite_schema WHERE type IN ('view', 'trigger')", achados))
+    if (!linhas(banco.db(), "SELECT count(*) FROM sqlite_schema WHERE type IN ('view', 'trigger')", achados)) {
+        // Read only, the engine cannot undo the write a hot journal holds, and will not read past it.
+        if (sqlite3_extended_errcode(banco.db()) == SQLITE_READONLY_ROLLBACK)
+            return defeito(DefeitoArquivo::Interrompida);
         return defeito(banco.esgotado() ? DefeitoArquivo::TempoEsgotado : DefeitoArquivo::Danificado);
+    }
     if (achados.value(0) != QLatin1String("0"))
         return defeito(DefeitoArquivo::ComCodigo);
     achados.clear();

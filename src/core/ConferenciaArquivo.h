@@ -18,6 +18,7 @@ enum class DefeitoArquivo {
     Danificado,    // the engine's full check finds damage
     TempoEsgotado, // the check ran past its time limit
     OutroLayout,   // tables, columns, keys or indexes other than the program's own
+    Interrompida,  // a journal beside it holds a write that was cut short and must be undone first
 };
 
 struct ConferenciaArquivo {
@@ -32,6 +33,17 @@ ConferenciaArquivo ConfereEstruturaDoArquivo(const QString &caminho);
 // The whole layout (tables, column types, NOT NULL, defaults, keys, indexes, STRICT) against
 // the program's own; run it after the structure passed.
 ConferenciaArquivo ConfereLayoutDoArquivo(const QString &caminho);
+
+// Undoes the write a killed process left in the journal beside the file (the engine rolls a
+// hot journal back on a read-write open); nothing happens when there is none. Only for the
+// program's own files, never for a file offered from outside; what cannot be undone is left
+// for the structure check to name.
+void DesfazGravacaoInterrompida(const QString &caminho);
+
+// Copies a file offered from outside to a private working file, together with the journal a
+// killed write left beside it, and undoes that write in the copy; the offered file itself is
+// never changed. A working file of that name is removed with its journals first. Throws Erro.
+void CopiaParaConferencia(const QString &origem, const QString &copia);
 
 // The time every check may take at most on a file of this size.
 std::chrono::milliseconds TempoLimiteConferencia(qint64 tamanho);

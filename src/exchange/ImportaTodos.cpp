@@ -32,25 +32,6 @@ bool erroDoArquivo(const ErroInfo &e)
     return e.numero == NumeroErroBanco::ChaveDuplicada || e.numero == NumeroErro::ArgumentoInvalido;
 }
 
-// The working copy is removed unless the run hands it over.
-class CopiaProvisoria {
-public:
-    explicit CopiaProvisoria(QString caminho) : m_caminho(std::move(caminho)) {}
-    ~CopiaProvisoria()
-    {
-        if (!m_entregue)
-            QFile::remove(m_caminho);
-    }
-    CopiaProvisoria(const CopiaProvisoria &) = delete;
-    CopiaProvisoria &operator=(const CopiaProvisoria &) = delete;
-    const QString &caminho() const { return m_caminho; }
-    void entregue() { m_entregue = true; }
-
-private:
-    QString m_caminho;
-    bool m_entregue = false;
-};
-
 // Stops the run: the data file must stay as it was.
 struct FimDaImportacao {
     QString mensagem;
@@ -220,11 +201,10 @@ ResultadoImportacaoTodos Importacao::executa()
         if (!QFileInfo(m_pasta).isDir())
             throw Erro(NumeroErro::CaminhoNaoEncontrado, QStringLiteral("Caminho não encontrado: ") + m_pasta);
         const QString dados = CaminhoBanco();
-        CopiaProvisoria copia(CaminhoNoPrograma(NomeCopiaImportacao));
-        // A copy left by a run that was cut short is of no use to anyone.
-        if (ArquivoExiste(copia.caminho()) && !QFile::remove(copia.caminho()))
-            throw Erro(NumeroErro::ErroAcessoArquivo,
-                       QStringLiteral("Não foi possível remover o arquivo ") + copia.caminho());
+        ArquivoDeTrabalho copia(CaminhoNoPrograma(NomePrograma::TempImportacao));
+        // A copy left by a run that was cut short is of no use to anyone; its journal would be
+        // rolled into the new copy.
+        RemoveArquivoDeTrabalho(copia.caminho());
         CopiaArquivo(dados, copia.caminho());
         {
             // The register's rule lookups read the data file: one connection for the whole run.

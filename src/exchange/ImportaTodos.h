@@ -13,9 +13,6 @@
 
 class EscopoBanco;
 
-// The name of the working copy in the program folder, while a run lasts.
-inline const QString NomeCopiaImportacao = QStringLiteral("TempImportacao.mdb");
-
 // An exchange file the run did not take, and why.
 struct ArquivoRecusado {
     QString arquivo; // file name, without the folder

@@ -4,6 +4,7 @@
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"
+#include "ConferenciaArquivo.h"
 #include "ConversaoAtividade.h"
 #include "CorrecaoDeclaracao.h"
 #include "Erro.h"
@@ -27,28 +28,7 @@ const QString LF = QStringLiteral("\n");
 const QString TituloErroBackup = QStringLiteral("Erro ao recuperar Backup");
 // The name of the safety copy in its folder.
 const QString NomeCopia = QStringLiteral("contribuinte.mdb");
-// Where a restored copy is checked before it replaces the data file.
-const QString TempRestaurar = QStringLiteral("TempRestaurar.mdb");
-
 const QString FecheJanelas = QStringLiteral("Feche todos os diálogos (janelas) que estiverem abertos");
-
-// A file this operation made; removed when the operation ends without putting it in place.
-class ArquivoProvisorio {
-public:
-    explicit ArquivoProvisorio(QString caminho) : m_caminho(std::move(caminho)) {}
-    ~ArquivoProvisorio()
-    {
-        if (m_ativo)
-            QFile::remove(m_caminho);
-    }
-    ArquivoProvisorio(const ArquivoProvisorio &) = delete;
-    ArquivoProvisorio &operator=(const ArquivoProvisorio &) = delete;
-    void emUso() { m_ativo = false; }
-
-private:
-    QString m_caminho;
-    bool m_ativo = true;
-};
 
 // On Linux a replaced file stays open under an older connection, whose later writes would be lost.
 void recusaSeEmUso(const QString &banco)
@@ -74,7 +54,9 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
     recusaSeEmUso(banco);
     if (ArquivoExiste(temporario))
         throw Erro(NumeroErroManutencao::ArquivoJaExiste, QStringLiteral("O arquivo já existe: ") + temporario);
-    ArquivoProvisorio provisorio(temporario);
+    // Journals of a working file removed by hand would be rolled into the new one.
+    RemoveArquivoDeTrabalho(temporario);
+    ArquivoDeTrabalho provisorio(temporario);
     try {
         EscopoBanco origem(banco);
         origem.executa(QStringLiteral("VACUUM INTO ?"), {temporario});
@@ -94,7 +76,7 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
     }
     QFile::setPermissions(temporario, QFile::permissions(banco));
     SubstituiArquivo(temporario, banco);
-    provisorio.emUso();
+    provisorio.entregue();
 }
 
 ErroInfo erroCapturado(const std::exception &e)
@@ -152,15 +134,17 @@ void CompactaArquivoBanco(const QString &banco, const QString &temporario) { rec
 
 void RemoveSobrasDeOperacoes()
 {
-    const auto removeComJornais = [](const QString &arquivo) {
-        for (const QString &sufixo :
-             {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            if (QFileInfo(arquivo + sufixo).isFile())
-                QFile::remove(arquivo + sufixo);
+    const auto remove = [](const QString &arquivo) {
+        try {
+            RemoveArquivoDeTrabalho(arquivo);
+        } catch (const Erro &) {
+            // Removed again before the name is used.
+        }
     };
     if (QFileInfo(CaminhoBanco()).isFile())
-        removeComJornais(CaminhoNoPrograma(NomePrograma::TempComprimir));
-    removeComJornais(CaminhoNoPrograma(TempRestaurar));
+        remove(CaminhoNoPrograma(NomePrograma::TempComprimir));
+    remove(CaminhoNoPrograma(NomePrograma::TempRestaurar));
+    remove(CaminhoNoPrograma(NomePrograma::TempImportacao));
     for (const QString &pasta : {PastaPrograma(), pastaBackup()}) {
         const QDir dir(pasta);
         for (const QString &nome : dir.entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')}, QDir::Files))
@@ -312,9 +296,10 @@ void RestaurarCopiaSeguranca()
             } else {
                 // Everything is checked on a copy beside the data file, which changes only at
                 // the last step, in one rename.
-                const QString provisorio = CaminhoNoPrograma(TempRestaurar);
-                ArquivoProvisorio guarda(provisorio);
-                CopiaArquivo(copia, provisorio);
+                // The copy's journal comes along, and a write cut short in it is undone there.
+                ArquivoDeTrabalho guarda(CaminhoNoPrograma(NomePrograma::TempRestaurar));
+                const QString &provisorio = guarda.caminho();
+                CopiaParaConferencia(copia, provisorio);
                 // Nothing of the copy is read before its structure passed; then its version, then its layout.
                 const QString motivo = RecusaArquivoDeDados(provisorio, copia, Globais::db_versao);
                 if (!motivo.isEmpty()) {
@@ -324,7 +309,7 @@ void RestaurarCopiaSeguranca()
                     const QString banco = CaminhoBanco();
                     recusaSeEmUso(banco);
                     SubstituiArquivo(provisorio, banco);
-                    guarda.emUso();
+                    guarda.entregue();
                 }
             }
         }

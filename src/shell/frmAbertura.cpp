@@ -4,7 +4,9 @@
 
 #include "Ajuda.h"
 #include "ArquivoDados.h"
+#include "ArquivoTexto.h"
 #include "BancoArquivos.h"
+#include "ConferenciaArquivo.h"
 #include "Escolhas.h"
 #include "Erro.h"
 #include "Globais.h"
@@ -159,6 +161,9 @@ frmAbertura::Resultado frmAbertura::Form_Load()
     }
     // A compaction or a copy cut short by a crash must not stand in the way of the next one.
     RemoveSobrasDeOperacoes();
+    // The data file in place is the program's own: a write a kill cut short is undone before
+    // anything checks or reads it.
+    DesfazGravacaoInterrompida(CaminhoBanco());
 
     // 2. A new installation left an empty data file beside (or instead of) the user's.
     bool aguardaBotao = false;
@@ -176,6 +181,8 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                 Label1->setText(QStringLiteral("Arquivo de Dados não encontrado em ") + PastaPrograma());
                 int resposta = vbCancel;
                 QString escolhido;
+                // The chosen file is never changed: it is checked, and taken in, as a private copy.
+                ArquivoDeTrabalho copia(CaminhoNoPrograma(NomePrograma::TempRestaurar));
                 // A file that is not ours is refused before anything is copied; the user may
                 // then choose another one or give up.
                 for (;;) {
@@ -192,7 +199,12 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                     if (escolhido.isEmpty())
                         break;
                     // The file must be ours, whole, and of the program's own version.
-                    const QString recusa = RecusaArquivoDeDados(escolhido, escolhido, VersaoBancoEsperada);
+                    QString recusa;
+                    {
+                        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
+                        CopiaParaConferencia(escolhido, copia.caminho());
+                        recusa = RecusaArquivoDeDados(copia.caminho(), escolhido, VersaoBancoEsperada);
+                    }
                     if (recusa.isEmpty())
                         break;
                     MsgBox(recusa, vbCritical | vbOKOnly, QStringLiteral("Localizar banco de Dados"));
@@ -202,7 +214,8 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
                         QCoreApplication::processEvents();
                         Label1->setText(QStringLiteral("Iniciando a copia do arquivo de dados ... aguarde !!"));
-                        CopiaArquivo(escolhido, CaminhoBanco());
+                        SubstituiArquivo(copia.caminho(), CaminhoBanco());
+                        copia.entregue();
                     }
                     QCoreApplication::processEvents();
                     mostraAviso();

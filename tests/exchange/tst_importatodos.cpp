@@ -133,7 +133,7 @@ void TestImportaTodos::idaEVoltaDeTodosOsDados()
     QCOMPARE(r.contagem, 270);
     QCOMPARE(contagens, (QList<int>{10, 20, 30, 50, 100, 150, 200, 250}));
     QVERIFY(ConteudoDe(destino.banco()) != vazio);
-    QVERIFY(!QFile::exists(destino.caminho(NomeCopiaImportacao)));
+    QVERIFY(!QFile::exists(destino.caminho(NomePrograma::TempImportacao)));
 
     const DadosTroca::Retrato importado = RetratoAtual();
     QCOMPARE(importado.contrib, original.contrib);
@@ -238,7 +238,7 @@ void TestImportaTodos::recusadosFicamDeFora()
     QStringList avisos;
     const ResultadoImportacaoTodos r = ImportaComoMenu(origem, avisos);
     QCOMPARE(int(r.fim), int(FimImportacaoTodos::Concluida));
-    QVERIFY(!QFile::exists(pasta.caminho(NomeCopiaImportacao)));
+    QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::TempImportacao)));
     QStringList nomes;
     for (const ArquivoRecusado &a : r.recusados)
         nomes << a.arquivo;
@@ -298,7 +298,7 @@ void TestImportaTodos::nadaMudaQuandoFalha()
     QCOMPARE(int(r.fim), int(FimImportacaoTodos::Falhou));
     QVERIFY(!r.aplicada());
     QVERIFY(ConteudoDe(pasta.banco()) == antes);
-    QVERIFY(!QFile::exists(pasta.caminho(NomeCopiaImportacao)));
+    QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::TempImportacao)));
     QVERIFY(!avisos.isEmpty());
     QCOMPARE(r.erro, avisos.back());
     QVERIFY2(r.erro.startsWith(QStringLiteral("Ocorreu um erro durante a importação dos dados cadastrados !!!\r\n")),
@@ -486,7 +486,7 @@ void TestImportaTodos::migracaoInterrompida()
     QCOMPARE(ConteudoDe(CaminhoBanco()), antigo);
     QCOMPARE(ConteudoDe(CaminhoBancoNovo()), novo);
     QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::CopiaAntiga(1))));
-    QVERIFY(!QFile::exists(pasta.caminho(NomeCopiaImportacao)));
+    QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::TempImportacao)));
 }
 
 QTEST_MAIN(TestImportaTodos)
