@@ -68,7 +68,7 @@ void Prepara()
 void PeloPrograma(const QString &pdf)
 {
     InstalaRespondedorImpressora([pdf](const PedidoImpressora &) { return pdf; });
-    frmImprGiam().ImprimeGiam(Inscricao, QStringLiteral("04"), QStringLiteral("2007"), QStringLiteral("Comércio"));
+    frmImprGiam().ImprimeGiam({Inscricao, 2007, 4}, QStringLiteral("Comércio"));
     InstalaRespondedorImpressora({});
 }
 
@@ -168,7 +168,7 @@ int main(int argc, char **argv)
         {
             GravadorImpressao g;
             InstalaRespondedorImpressora([](const PedidoImpressora &) { return QStringLiteral("Impressora"); });
-            frmImprGiam().ImprimeGiam(Inscricao, QStringLiteral("04"), QStringLiteral("2007"),
+            frmImprGiam().ImprimeGiam({Inscricao, 2007, 4},
                                       QStringLiteral("Comércio"));
             InstalaRespondedorImpressora({});
             paginas = g.paginas();

@@ -8,7 +8,7 @@
 
 void InstalaDare()
 {
-    frmEscDec::acoes().dare = [](const QString &inscricao, const QString &mes, const QString &ano) {
+    frmEscDec::acoes().dare = [](const MesDeclaracao &mes) {
         frmImprDare &dare = RegistroJanelas::Janela<frmImprDare>();
         // The checks work on the list's selection, as when the list asks them itself.
         if (QPointer<frmEscDec> lista = RegistroJanelas::SeCarregada<frmEscDec>()) {
@@ -19,7 +19,7 @@ void InstalaDare()
                 pergunta(&frmEscDec::FacPreenchida, false), pergunta(&frmEscDec::ReceitaPermitida, false),
                 pergunta(&frmEscDec::RecDif_902_908, true), pergunta(&frmEscDec::TotalHorizCorreta, false)};
         }
-        dare.ImprimeDARE(inscricao, mes, ano);
+        dare.ImprimeDARE(mes);
         RegistroJanelas::Descarrega(&dare);
     };
 }

@@ -83,11 +83,14 @@ bool frmImprDare::verificacoesPassam() const
            !passa(verificacoes.RecDif_902_908, false) && passa(verificacoes.TotalHorizCorreta, true);
 }
 
-void frmImprDare::ImprimeDARE(const QString &inscricao, const QString &mes, const QString &ano)
+void frmImprDare::ImprimeDARE(const MesDeclaracao &mesDeclaracao)
 {
     PonteiroPadraoAoSair ponteiro;
     DefinePonteiro(Ponteiro::Ampulheta);
-    const QString referencia = ano + mes;
+    const QString &inscricao = mesDeclaracao.inscricao;
+    const QString referencia = mesDeclaracao.referencia();
+    const QString mes = mesDeclaracao.textoMes();
+    const QString ano = mesDeclaracao.textoAno();
     QString codigoErro = QStringLiteral("0010");
     try {
         std::optional<SessaoImpressao> sessao;
@@ -125,7 +128,7 @@ void frmImprDare::ImprimeDARE(const QString &inscricao, const QString &mes, cons
             strMuniDistrito = MunicipioDistritoDare(contribuinte);
             strVencimento = VencimentoOriginal(contribuinte.regimePagamento, diaRegime, mes, ano);
 
-            preparaImpressao(contribuinte, inscricao, mes, ano);
+            preparaImpressao(contribuinte, mesDeclaracao);
             DefinePonteiro(Ponteiro::Padrao);
             // Every DARE of the run goes to the printer as one job.
             sessao.emplace();
@@ -167,9 +170,10 @@ void frmImprDare::ImprimeDARE(const QString &inscricao, const QString &mes, cons
     }
 }
 
-void frmImprDare::preparaImpressao(const ContribuinteDare &c, const QString &inscricao, const QString &mes,
-                                   const QString &ano)
+void frmImprDare::preparaImpressao(const ContribuinteDare &c, const MesDeclaracao &mes)
 {
+    const QString inscricao = RetiraZerosEsquerda(mes.inscricao);
+    const QString complemento = mes.textoAno() + QStringLiteral("1500000000");
     m_relatorio = std::make_unique<relDARE>();
     m_modoModelo = Globais::tp_impressao == 2;
     if (m_modoModelo) {
@@ -182,9 +186,9 @@ void frmImprDare::preparaImpressao(const ContribuinteDare &c, const QString &ins
         DARE.setFormulas(fmlCodMunic, formula(QStringLiteral("fmlCodMunic"), c.codigoMunicipio));
         DARE.setFormulas(fmlUf, formula(QStringLiteral("fmlUf"), c.uf));
         DARE.setFormulas(fmlFone, formula(QStringLiteral("fmlFone"), TelefoneDare(c.ddd, c.telefone)));
-        DARE.setFormulas(fmlInscricao, formula(QStringLiteral("fmlInscricao"), RetiraZerosEsquerda(inscricao)));
-        DARE.setFormulas(fmlComplemento, formula(QStringLiteral("fmlComplemento"), ano + QStringLiteral("1500000000")));
-        DARE.setFormulas(fmlReferencia, formula(QStringLiteral("fmlReferencia"), mes + QLatin1Char('/') + ano));
+        DARE.setFormulas(fmlInscricao, formula(QStringLiteral("fmlInscricao"), inscricao));
+        DARE.setFormulas(fmlComplemento, formula(QStringLiteral("fmlComplemento"), complemento));
+        DARE.setFormulas(fmlReferencia, formula(QStringLiteral("fmlReferencia"), mes.mesAno()));
         DARE.setFormulas(fmlParcela, formula(QStringLiteral("fmlParcela"), QStringLiteral("00")));
         return;
     }
@@ -196,9 +200,9 @@ void frmImprDare::preparaImpressao(const ContribuinteDare &c, const QString &ins
     r.defineRotulo(QStringLiteral("lblCodMunicipio"), c.codigoMunicipio);
     r.defineRotulo(QStringLiteral("lblUf"), c.uf);
     r.defineRotulo(QStringLiteral("lblFone"), TelefoneDare(c.ddd, c.telefone));
-    r.defineRotulo(QStringLiteral("lblInscricao"), RetiraZerosEsquerda(inscricao));
-    r.defineRotulo(QStringLiteral("lblComplemento"), ano + QStringLiteral("1500000000"));
-    r.defineRotulo(QStringLiteral("lblReferencia"), mes + QLatin1Char('/') + ano);
+    r.defineRotulo(QStringLiteral("lblInscricao"), inscricao);
+    r.defineRotulo(QStringLiteral("lblComplemento"), complemento);
+    r.defineRotulo(QStringLiteral("lblReferencia"), mes.mesAno());
     r.defineRotulo(QStringLiteral("lblParcela"), QStringLiteral("00"));
 }
 

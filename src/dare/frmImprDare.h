@@ -3,6 +3,7 @@
 // through which the confirmation dialog hands each DARE back.
 
 #include "ControleRelatorio.h"
+#include "MesDeclaracao.h"
 #include "ui_frmImprDare.h"
 
 #include <QDialog>
@@ -47,15 +48,15 @@ public:
     // The checks of the declaration being paid; a check not given lets the issue go on.
     VerificacoesDare verificacoes;
 
-    // Issues the DAREs of the declaration (14-digit registration, "MM", "AAAA"): one per
-    // receita with an amount, each confirmed by the user, all printed in one job.
-    void ImprimeDARE(const QString &inscricao, const QString &mes, const QString &ano);
+    // Issues the DAREs of the declaration: one per receita with an amount, each confirmed by
+    // the user, all printed in one job.
+    void ImprimeDARE(const MesDeclaracao &mes);
     // Brings the two-character day down to the last day of the month.
     void DeterminaDia(QString &dia, int mes, int ano);
 
 private:
     bool verificacoesPassam() const;
-    void preparaImpressao(const ContribuinteDare &c, const QString &inscricao, const QString &mes, const QString &ano);
+    void preparaImpressao(const ContribuinteDare &c, const MesDeclaracao &mes);
     // Prints one confirmed DARE; false when the run must end at once.
     bool imprimeDare(const QString &inscricao, const QString &receita, bool &impresso);
 

@@ -9,6 +9,7 @@
 #include "Recusa.h"
 #include "SelecionaPasta.h"
 #include "TrataErro.h"
+#include "VerificacoesDeclaracao.h"
 #include "frmEscDec.h"
 #include "frmImprGiam.h"
 
@@ -48,28 +49,25 @@ RespondedorDestino InstalaRespondedorDestino(RespondedorDestino respondedor)
 
 QString SolicitaDestino()
 {
-    DestinoGeracao::strPathGeraDecl.clear();
     if (Respondedor())
         return Respondedor()();
     frmGeraDisq dialogo;
     dialogo.exec();
-    return DestinoGeracao::strPathGeraDecl;
+    return dialogo.PastaConfirmada();
 }
 
-void GeraDeclaracao(frmEscDec &lista)
+std::optional<QString> GeraDeclaracao(const MesDeclaracao &mes)
 {
-    if (!lista.ReceitaPermitida() || !lista.TotalHorizCorreta() || lista.RecDif_902_908() || !lista.FacPreenchida())
-        return;
-    lista.strPathGeraDecl = SolicitaDestino();
-    if (lista.strPathGeraDecl.isEmpty())
-        return;
+    const QString &inscricao = mes.inscricao;
+    const QString referencia = mes.referencia();
+    using namespace VerificacoesDeclaracao;
+    if (!ReceitaPermitida(inscricao, referencia) || !TotalHorizCorreta(inscricao, referencia) ||
+        RecDif_902_908(inscricao, referencia) || !FacPreenchida(inscricao))
+        return std::nullopt;
+    const QString pasta = SolicitaDestino();
+    if (pasta.isEmpty())
+        return std::nullopt;
 
-    const QString inscricao = lista.Inscricao();
-    const QString mes = lista.MesSelecionado();
-    const QString referencia = lista.Referencia();
-    const int item = lista.lstDecl().ListIndex();
-    if (referencia.isEmpty())
-        return;
     try {
         PonteiroTemporario ampulheta(Ponteiro::Ampulheta);
         EscopoBanco banco;
@@ -77,20 +75,20 @@ void GeraDeclaracao(frmEscDec &lista)
         if (contribuinte.regime.isEmpty()) {
             DefinePonteiro(Ponteiro::Padrao);
             MsgBox(MsgRegimeAusente, vbOKOnly, TituloAtencao);
-            return;
+            return std::nullopt;
         }
         if (RegimeEncerrado(contribuinte.regime, referencia)) {
             DefinePonteiro(Ponteiro::Padrao);
             MsgBox(MsgRegimeEncerrado(contribuinte.regime), vbOKOnly, TituloAtencao);
-            return;
+            return std::nullopt;
         }
 
-        const QString caminho = CaminhoArquivoDeclaracao(lista.strPathGeraDecl, inscricao, referencia);
+        const QString caminho = CaminhoArquivoDeclaracao(pasta, inscricao, referencia);
         if (QFileInfo::exists(caminho)) {
             DefinePonteiro(Ponteiro::Padrao);
             if (MsgBox(QStringLiteral("Arquivo ") + caminho + QStringLiteral(" já existe. Sobrescrever ?"), vbYesNo,
                        TituloAtencao) != vbYes)
-                return;
+                return std::nullopt;
         }
         DefinePonteiro(Ponteiro::Ampulheta);
         // Built whole before anything is written: a value that does not fit stops here.
@@ -102,29 +100,23 @@ void GeraDeclaracao(frmEscDec &lista)
                 break;
             } catch (const Erro &e) {
                 if (ReageFalhaGravacao(e) == Reacao::Encerrar)
-                    return;
+                    return std::nullopt;
                 DefinePonteiro(Ponteiro::Ampulheta);
             }
         }
 
         banco.executa(QStringLiteral("UPDATE Declar SET In_Gerado = 1 WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
                       {inscricao, referencia});
-        if (item >= 0 && item < lista.strGerado.size()) {
-            lista.strGerado[item] = u'1';
-            lista.lstDecl_Click();
-        }
-        DefinePonteiro(Ponteiro::Padrao);
-        MsgBox(QStringLiteral("Declaração ") + mes + QStringLiteral(" gerada com sucesso!\n"), vbInformation,
-               TituloAviso);
+        return caminho;
     } catch (const std::exception &e) {
         DefinePonteiro(Ponteiro::Padrao);
         TrataErroPendente(e);
+        return std::nullopt;
     }
 }
 
 void InstalaSaidasDeclaracao()
 {
-    frmEscDec::acoes().gerar = [](frmEscDec &lista) { GeraDeclaracao(lista); };
-    frmEscDec::acoes().giam = [](const QString &inscricao, const QString &mes, const QString &ano,
-                                 const QString &nome) { frmImprGiam().ImprimeGiam(inscricao, mes, ano, nome); };
+    frmEscDec::acoes().gerar = [](const MesDeclaracao &mes) { return GeraDeclaracao(mes).has_value(); };
+    frmEscDec::acoes().giam = [](const MesDeclaracao &mes, const QString &nome) { frmImprGiam().ImprimeGiam(mes, nome); };
 }

@@ -129,19 +129,18 @@ void RegistraFormatadoresListagem()
     RegistraFormatadorRelatorio(QStringLiteral("retificadora"),
                                 [](const QString &marca) { return marca == u"S" ? MarcaRetificadora : QString(); });
     RegistraFormatadorRelatorio(QStringLiteral("referencia"), [](const QString &aaaamm) {
-        return aaaamm.size() == 6 ? aaaamm.right(2) + u'/' + aaaamm.left(4) : aaaamm;
+        const std::optional<MesDeclaracao> mes = MesDeclaracao::deReferencia(QString(), aaaamm);
+        return mes ? mes->mesAno() : aaaamm;
     });
 }
 
-Listagem LeListagem(const EscopoBanco &banco, const QString &inscricao, const QString &mes, const QString &ano,
-                    const QString &nome)
+Listagem LeListagem(const EscopoBanco &banco, const MesDeclaracao &mes, const QString &nome)
 {
     Listagem l;
-    l.inscricao = inscricao;
-    l.nome = nome;
     l.mes = mes;
-    l.ano = ano;
-    const QString referencia = ano + mes;
+    l.nome = nome;
+    const QString &inscricao = mes.inscricao;
+    const QString referencia = mes.referencia();
     l.retificadora = banco
                          .consulta(QStringLiteral("SELECT In_Retificadora FROM Declar WHERE Co_Inscricao = ? "
                                                   "AND Da_Declaracao = ?"),
@@ -180,7 +179,7 @@ void ImprimeOperacoes(Impressora &p, const Listagem &l)
     p.setCurrentY(0);
     Centrada(p, l.retificadora ? TituloGiam + MarcaRetificadora : TituloGiam, 12, true, 0);
     Centrada(p,
-             l.inscricao + QStringLiteral(" - ") + AparaBrancos(l.nome) + QStringLiteral(" - ") + l.mes + u'/' + l.ano,
+             l.mes.inscricao + QStringLiteral(" - ") + AparaBrancos(l.nome) + QStringLiteral(" - ") + l.mes.mesAno(),
              12, false, 1);
     Linha(p, QString(140, u'_'), false);
 

@@ -3,6 +3,8 @@
 // that holds a value, the quadro totals and the totals of entries and exits, printed as
 // fixed-width columns in Courier New on the printer object.
 
+#include "MesDeclaracao.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -39,15 +41,15 @@ struct LinhaListagem {
 
 // What the listing prints, read before printing starts.
 struct Listagem {
-    QString inscricao, nome, mes, ano;
+    MesDeclaracao mes;
+    QString nome;
     bool retificadora = false;
     std::array<std::vector<LinhaListagem>, 6> linhas; // quadro types "1" to "6", by code
     std::array<LinhaListagem, 8> totais;              // T021 to T028; a missing line counts as zeros
 };
 
 // Reads the declaration's lines and totals; throws Erro.
-Listagem LeListagem(const EscopoBanco &banco, const QString &inscricao, const QString &mes, const QString &ano,
-                    const QString &nome);
+Listagem LeListagem(const EscopoBanco &banco, const MesDeclaracao &mes, const QString &nome);
 
 // The column header of quadros A ("Crédito") or B (" Débito").
 QString CabecalhoListagem(bool saidas);

@@ -73,16 +73,20 @@ frmEscDec::frmEscDec(QWidget *parent) : QWidget(parent)
     Form_Load();
 }
 
-QString frmEscDec::MesSelecionado() const
+std::optional<MesDeclaracao> frmEscDec::MesSelecionado() const
 {
     const int i = ui.lstDecl->ListIndex();
-    return i < 0 ? QString() : ui.lstDecl->List(i);
+    if (i < 0)
+        return std::nullopt;
+    return MesDeclaracao::deMesAno(Inscricao(), ui.lstDecl->List(i));
 }
 
-QString frmEscDec::Referencia() const
+void frmEscDec::SelecionaMes(const MesDeclaracao &mes)
 {
-    const QString mes = MesSelecionado();
-    return mes.isEmpty() ? QString() : mes.right(4) + mes.left(2);
+    const QString texto = mes.mesAno();
+    for (int i = 0; i < ui.lstDecl->ListCount(); ++i)
+        if (ui.lstDecl->List(i) == texto)
+            ui.lstDecl->setListIndex(i);
 }
 
 void frmEscDec::habilitaBotoes(bool mesSelecionado)
@@ -116,11 +120,13 @@ void frmEscDec::carrega()
                                                     "WHERE Co_Inscricao = ? ORDER BY Da_Declaracao"),
                                      {Inscricao()});
         codigo = QStringLiteral("9999");
-        strGerado.clear();
+        m_gerados.clear();
         for (; !r.eof(); r.proximo()) {
+            // A stored month that is none is listed as stored; no button acts on it.
             const QString referencia = r.texto(1);
-            ui.lstDecl->AddItem(referencia.mid(4, 2) + u'/' + referencia.left(4));
-            strGerado += r.inteiro(2) != 0 ? u'1' : u'0';
+            const std::optional<MesDeclaracao> mes = MesDeclaracao::deReferencia(Inscricao(), referencia);
+            ui.lstDecl->AddItem(mes ? mes->mesAno() : referencia);
+            m_gerados += r.inteiro(2) != 0 ? u'1' : u'0';
         }
         DefinePonteiro(Ponteiro::Padrao);
     } catch (const std::exception &e) {
@@ -150,7 +156,7 @@ void frmEscDec::lstDecl_Click()
         habilitaBotoes(false);
         return;
     }
-    const bool gerado = strGerado.mid(i, 1) == QLatin1String("1");
+    const bool gerado = m_gerados.mid(i, 1) == QLatin1String("1");
     ui.imgGerado->setPixmap(
         QPixmap(CaminhoNoPrograma(gerado ? QStringLiteral("bulbon.bmp") : QStringLiteral("bulboff.bmp"))));
     habilitaBotoes(true);
@@ -159,13 +165,14 @@ void frmEscDec::lstDecl_Click()
 void frmEscDec::abreMes(bool verifica)
 {
     // The entry window never opens without a month to work on.
-    if (ui.lstDecl->ListIndex() < 0 || !acoes().abreDeclaracao)
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    if (!mes || !acoes().abreDeclaracao)
         return;
     if (verifica && !(FacPreenchida() && DeclPreechCerta()))
         return;
     try {
         PonteiroTemporario ampulheta(Ponteiro::Ampulheta);
-        if (acoes().abreDeclaracao(*this))
+        if (acoes().abreDeclaracao(*mes, Nome()))
             OcultaFilha(this);
     } catch (const std::exception &e) {
         ErroPendente::define(e);
@@ -200,14 +207,14 @@ void frmEscDec::cmdIncluir_Click()
 
 void frmEscDec::cmdExcluir_Click()
 {
-    const QString mes = MesSelecionado();
-    if (mes.isEmpty())
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    if (!mes)
         return;
     try {
-        if (MsgBox(QStringLiteral("Declaração: ") + mes, vbYesNo, QStringLiteral("Confirma exclusão de Declaração")) ==
+        if (MsgBox(QStringLiteral("Declaração: ") + mes->mesAno(), vbYesNo, QStringLiteral("Confirma exclusão de Declaração")) ==
             vbYes) {
             PonteiroTemporario ampulheta(Ponteiro::Ampulheta);
-            const QVariantList chave{Inscricao(), Referencia()};
+            const QVariantList chave{mes->inscricao, mes->referencia()};
             EscopoBanco banco;
             TransacaoBanco transacao(banco);
             // Dependants first: an orphan guide would block its document number everywhere.
@@ -226,28 +233,34 @@ void frmEscDec::cmdExcluir_Click()
 
 void frmEscDec::cmdGerar_Click()
 {
-    if (acoes().gerar && !MesSelecionado().isEmpty())
-        acoes().gerar(*this);
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    const int item = ui.lstDecl->ListIndex();
+    if (!acoes().gerar || !mes || !acoes().gerar(*mes))
+        return;
+    if (item < m_gerados.size())
+        m_gerados[item] = u'1';
+    lstDecl_Click();
+    DefinePonteiro(Ponteiro::Padrao);
+    MsgBox(QStringLiteral("Declaração ") + mes->mesAno() + QStringLiteral(" gerada com sucesso!\n"), vbInformation,
+           TituloAviso);
 }
 
 void frmEscDec::cmdGIAM_Click()
 {
-    const QString mes = MesSelecionado();
-    if (acoes().giam && !mes.isEmpty())
-        acoes().giam(Inscricao(), mes.left(2), mes.right(4), Nome().left(50));
+    if (const std::optional<MesDeclaracao> mes = MesSelecionado(); acoes().giam && mes)
+        acoes().giam(*mes, Nome().left(50));
 }
 
 void frmEscDec::cmdDARE_Click()
 {
-    const QString mes = MesSelecionado();
-    if (acoes().dare && !mes.isEmpty())
-        acoes().dare(Inscricao(), mes.left(2), mes.right(4));
+    if (const std::optional<MesDeclaracao> mes = MesSelecionado(); acoes().dare && mes)
+        acoes().dare(*mes);
 }
 
 void frmEscDec::cmdExportar_Click()
 {
-    if (acoes().exportar && !MesSelecionado().isEmpty())
-        acoes().exportar(Inscricao(), Referencia());
+    if (const std::optional<MesDeclaracao> mes = MesSelecionado(); acoes().exportar && mes)
+        acoes().exportar(*mes);
 }
 
 void frmEscDec::cmdImportar_Click()
@@ -276,40 +289,42 @@ void frmEscDec::closeEvent(QCloseEvent *evento)
 
 bool frmEscDec::ReceitaPermitida()
 {
-    return !Referencia().isEmpty() && VerificacoesDeclaracao::ReceitaPermitida(Inscricao(), Referencia());
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    return mes && VerificacoesDeclaracao::ReceitaPermitida(mes->inscricao, mes->referencia());
 }
 
 bool frmEscDec::FacPreenchida() { return VerificacoesDeclaracao::FacPreenchida(Inscricao()); }
 
 bool frmEscDec::TotalHorizCorreta()
 {
-    return !Referencia().isEmpty() && VerificacoesDeclaracao::TotalHorizCorreta(Inscricao(), Referencia());
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    return mes && VerificacoesDeclaracao::TotalHorizCorreta(mes->inscricao, mes->referencia());
 }
 
 bool frmEscDec::DeclPreechCerta()
 {
-    return !Referencia().isEmpty() && VerificacoesDeclaracao::DeclPreechCerta(Inscricao(), Referencia());
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    return mes && VerificacoesDeclaracao::DeclPreechCerta(mes->inscricao, mes->referencia());
 }
 
 bool frmEscDec::RecDif_902_908()
 {
-    return Referencia().isEmpty() || VerificacoesDeclaracao::RecDif_902_908(Inscricao(), Referencia());
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    return !mes || VerificacoesDeclaracao::RecDif_902_908(mes->inscricao, mes->referencia());
 }
 
 void InstalaJanelasDeclaracao()
 {
-    frmEscDec::acoes().abreDeclaracao = [](frmEscDec &lista) {
-        return RegistroJanelas::Janela<frmDeclaracao>().Abre(lista.Inscricao(), lista.Nome(), lista.MesSelecionado());
+    frmEscDec::acoes().abreDeclaracao = [](const MesDeclaracao &mes, const QString &nome) {
+        return RegistroJanelas::Janela<frmDeclaracao>().Abre(mes.inscricao, nome, mes.mesAno());
     };
     frmDeclaracao::MostraListaDeclaracoes = [] {
         if (frmEscDec *lista = RegistroJanelas::SeCarregada<frmEscDec>()) {
             // The month's generated mark may have changed while it was open.
-            const QString mes = lista->MesSelecionado();
+            const std::optional<MesDeclaracao> mes = lista->MesSelecionado();
             lista->frmRefresh();
-            auto &meses = const_cast<CaixaLista &>(lista->lstDecl());
-            for (int i = 0; i < meses.ListCount(); ++i)
-                if (meses.List(i) == mes)
-                    meses.setListIndex(i);
+            if (mes)
+                lista->SelecionaMes(*mes);
             MostraFilhaEm(lista, PosicaoTwips, PosicaoTwips);
         }
     };

@@ -3,11 +3,13 @@
 // written to its submission file, printed, paid, exported and imported. Its selection is
 // the declaration the checks, the entry window and the outputs work on.
 
+#include "MesDeclaracao.h"
 #include "ui_frmEscDec.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class frmEscDec : public QWidget {
     Q_OBJECT
@@ -17,14 +19,13 @@ public:
     // The selected declaration.
     QString Inscricao() const { return ui.lblInsc->text(); } // 14 digits
     QString Nome() const { return ui.lblNome->text(); }      // at most 70 characters
-    QString MesSelecionado() const;                          // "MM/AAAA", empty when none
-    QString Referencia() const;                              // "AAAAMM", empty when none
+    std::optional<MesDeclaracao> MesSelecionado() const;     // nothing when none
     const CaixaLista &lstDecl() const { return *ui.lstDecl; }
+    // Selects the month when it is listed.
+    void SelecionaMes(const MesDeclaracao &mes);
 
-    // Destination folder of the submission file, set by its destination dialog.
-    QString strPathGeraDecl;
     // The generated mark of each listed month, in list order: "1" generated, "0" not.
-    QString strGerado;
+    const QString &strGerado() const { return m_gerados; }
 
     // Reloads the months from the data file and the taxpayer from the picker.
     void frmRefresh();
@@ -39,11 +40,13 @@ public:
     // What other parts of the program hang on the buttons; a button whose action is not
     // installed stays disabled.
     struct Acoes {
-        std::function<bool(frmEscDec &)> abreDeclaracao; // the entry window; false when it did not open
-        std::function<void(frmEscDec &)> gerar;          // the submission file
-        std::function<void(const QString &inscricao, const QString &mes, const QString &ano, const QString &nome)> giam;
-        std::function<void(const QString &inscricao, const QString &mes, const QString &ano)> dare;
-        std::function<void(const QString &inscricao, const QString &referencia)> exportar;
+        // The entry window; false when it did not open.
+        std::function<bool(const MesDeclaracao &, const QString &nome)> abreDeclaracao;
+        // The submission file; true when it was written and the month marked generated.
+        std::function<bool(const MesDeclaracao &)> gerar;
+        std::function<void(const MesDeclaracao &, const QString &nome)> giam;
+        std::function<void(const MesDeclaracao &)> dare;
+        std::function<void(const MesDeclaracao &)> exportar;
         std::function<void()> importar; // refreshes the list itself
     };
     static Acoes &acoes();
@@ -72,6 +75,7 @@ private:
     void habilitaBotoes(bool mesSelecionado);
 
     Ui::frmEscDec ui;
+    QString m_gerados;
 };
 
 // Installs the declaration road in the main window's menu and its windows' hand-overs.

@@ -101,9 +101,10 @@ ModeloPagina CriaRelGiam()
     return pagina;
 }
 
-void frmImprGiam::ImprimeGiam(const QString &inscricao, const QString &mes, const QString &ano, const QString &nome)
+void frmImprGiam::ImprimeGiam(const MesDeclaracao &mes, const QString &nome)
 {
-    const QString referencia = ano + mes;
+    const QString &inscricao = mes.inscricao;
+    const QString referencia = mes.referencia();
     // One connection for the checks and the print.
     std::optional<EscopoBanco> aberto;
     try {
@@ -131,7 +132,7 @@ void frmImprGiam::ImprimeGiam(const QString &inscricao, const QString &mes, cons
         std::optional<ModeloPagina> relGiam;
         if (formularios) {
             codigoErro = QStringLiteral("0001");
-            const Listagem listagem = LeListagem(banco, inscricao, mes, ano, nome);
+            const Listagem listagem = LeListagem(banco, mes, nome);
             codigoErro = QStringLiteral("0007");
             ImprimeOperacoes(Printer(), listagem);
             relGiam = CriaRelGiam();
@@ -204,7 +205,7 @@ void frmImprGiam::ImprimeGiam(const QString &inscricao, const QString &mes, cons
             {QStringLiteral("lblFoneContador"),
              ddd.isEmpty() ? contrib.texto(5) : u'(' + ddd + QStringLiteral(") ") + contrib.texto(5)},
             {QStringLiteral("lblInscricao"), inscricao},
-            {QStringLiteral("lblReferencia"), mes + u'/' + ano},
+            {QStringLiteral("lblReferencia"), mes.mesAno()},
             {QStringLiteral("lblRetificadora"),
              ehRetificadora ? QStringLiteral("SIM (X)   NÃO(  )") : QStringLiteral("SIM (  )   NÃO(X)")},
         };

@@ -7,6 +7,7 @@
 
 #include "ControleRelatorio.h"
 #include "Globais.h"
+#include "MesDeclaracao.h"
 
 #include <QString>
 
@@ -34,5 +35,5 @@ public:
     ControleRelatorio GIAM;  // the page, Giam.rpt
 
     // Prints the declaration of the month; every refusal and failure is shown here.
-    void ImprimeGiam(const QString &inscricao, const QString &mes, const QString &ano, const QString &nome);
+    void ImprimeGiam(const MesDeclaracao &mes, const QString &nome);
 };

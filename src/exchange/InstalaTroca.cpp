@@ -32,8 +32,8 @@ void InstalaTroca()
     });
     frmAbreContribuinte::InstalaOperacao(Op::Importar,
                                          [](frmAbreContribuinte &lista) { ImportaFAC(QString(), true, &lista); });
-    frmEscDec::acoes().exportar = [](const QString &inscricao, const QString &referencia) {
-        ExportaDeclaracao(inscricao, referencia, QString(), true);
+    frmEscDec::acoes().exportar = [](const MesDeclaracao &mes) {
+        ExportaDeclaracao(mes.inscricao, mes.referencia(), QString(), true);
     };
     frmEscDec::acoes().importar = [] { ImportaDeclaracao(QString(), true); };
 }

@@ -169,8 +169,7 @@ void DefineExportaFAC(ExportacaoFac exporta) { exportacao() = std::move(exporta)
 
 QString PerguntaPastaFac(QWidget *pai)
 {
-    DestinoGeracao::strPathGeraDisqFac.clear();
     frmConfirmPathFac dialogo(pai);
     dialogo.exec();
-    return DestinoGeracao::strPathGeraDisqFac;
+    return dialogo.PastaConfirmada();
 }

@@ -18,11 +18,6 @@
 #include <QTimer>
 #include <QTreeView>
 
-namespace DestinoGeracao {
-QString strPathGeraDisqFac;
-QString strPathGeraDecl;
-}
-
 namespace {
 RespondedorSelecionaPasta &respondedor()
 {
@@ -265,9 +260,9 @@ void frmPath::cmdConfirma_Click()
 
 void frmPath::cmdCancelar_Click() { reject(); }
 
-frmDestinoGeracao::frmDestinoGeracao(const Textos &textos, QString &resultado, QWidget *parent)
+frmDestinoGeracao::frmDestinoGeracao(const Textos &textos, QWidget *parent)
     : QDialog(parent), cmdConfirma(MontaFormulario(ui, this).cmdConfirma), cmdAlteraPath(ui.cmdAlteraPath),
-      cmdCancela(ui.cmdCancela), lblPath(ui.lblPath), m_resultado(resultado)
+      cmdCancela(ui.cmdCancela), lblPath(ui.lblPath)
 {
     setWindowTitle(textos.titulo);
     ui.lblExplicacao->setText(textos.explicacao);
@@ -313,7 +308,7 @@ frmConfirmPathFac::frmConfirmPathFac(QWidget *parent)
                          QStringLiteral("Os dados do contribuinte serão gravados na seguinte pasta :"),
                          QStringLiteral("Confirma o local para a geração da FAC"),
                          QStringLiteral("Escolhe um local para a geração da FAC"), QStringLiteral("cmdCancela")},
-                        DestinoGeracao::strPathGeraDisqFac, parent)
+                        parent)
 {
     setObjectName(QStringLiteral("frmConfirmPathFac"));
 }
@@ -323,7 +318,7 @@ frmGeraDisq::frmGeraDisq(QWidget *parent)
                          QStringLiteral("Os dados da declaração serão gravados no seguinte diretório :"),
                          QStringLiteral("Confirma o local para a geração da declaração"),
                          QStringLiteral("Escolhe um local para gerar a declaração"), QStringLiteral("cmdCancelar")},
-                        DestinoGeracao::strPathGeraDecl, parent)
+                        parent)
 {
     setObjectName(QStringLiteral("frmGeraDisq"));
 }

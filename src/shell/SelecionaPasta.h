@@ -27,13 +27,6 @@ RespondedorSelecionaPasta InstalaRespondedorSelecionaPasta(RespondedorSelecionaP
 // The last folder chosen in folder mode in this run, else the user's home folder; ends in "/".
 QString PastaPadraoDestino();
 
-// Folders confirmed by the two destination dialogs, read by the windows that write the
-// submission files (empty text: the user cancelled).
-namespace DestinoGeracao {
-extern QString strPathGeraDisqFac;
-extern QString strPathGeraDecl;
-}
-
 class frmPath : public QDialog {
     Q_OBJECT
 public:
@@ -94,6 +87,9 @@ public:
     QPushButton *const cmdCancela;
     QLabel *const lblPath;
 
+    // The folder confirmed, read after the dialog has closed; empty when cancelled.
+    const QString &PastaConfirmada() const { return m_resultado; }
+
     void Form_Load();
     void cmdAlteraPath_Click();
     void cmdConfirma_Click();
@@ -103,10 +99,10 @@ protected:
     struct Textos {
         QString titulo, explicacao, dicaConfirma, dicaAltera, nomeCancela;
     };
-    frmDestinoGeracao(const Textos &textos, QString &resultado, QWidget *parent);
+    frmDestinoGeracao(const Textos &textos, QWidget *parent);
 
 private:
-    QString &m_resultado;
+    QString m_resultado;
 };
 
 class frmConfirmPathFac : public frmDestinoGeracao {

@@ -456,7 +456,7 @@ void TstPontaAPonta::geraArquivo(frmEscDec &lista, const MesDigitado &m, const Q
     QVERIFY2(!escrito.isEmpty(), qPrintable(nome));
     QCOMPARE(escrito, ConteudoDe(Golden(nome)));
     QCOMPARE(CampoDeclar(m.referencia, QStringLiteral("In_Gerado")), QStringLiteral("1"));
-    QCOMPARE(lista.strGerado.at(lista.lstDecl().ListIndex()), u'1');
+    QCOMPARE(lista.strGerado().at(lista.lstDecl().ListIndex()), u'1');
 }
 
 // "GIAM" in both print modes and "DARE" in both, each to a PDF file: the text of every page

@@ -144,7 +144,7 @@ private slots:
     void nomeComAspasNasFormulas();
 
 private:
-    void emite(frmImprDare &dare) { dare.ImprimeDARE(Inscricao, QStringLiteral("02"), QStringLiteral("2004")); }
+    void emite(frmImprDare &dare) { dare.ImprimeDARE({Inscricao, 2004, 2}); }
 
     std::unique_ptr<PastaComBanco> m_pasta;
 };

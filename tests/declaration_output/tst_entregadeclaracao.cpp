@@ -286,7 +286,7 @@ void TstArquivoDeclaracao::geraMarcaEAcendeLampada()
     DeclaracaoSimples();
     auto &lista = ListaComMes();
     QVERIFY(lista.findChild<QPushButton *>(QStringLiteral("cmdGerar"))->isEnabled());
-    QCOMPARE(lista.strGerado, QStringLiteral("0"));
+    QCOMPARE(lista.strGerado(), QStringLiteral("0"));
     {
         RoteiroMsgBox roteiro;
         roteiro.espera(MsgSucesso, TituloAviso, vbOK, vbInformation);
@@ -294,9 +294,15 @@ void TstArquivoDeclaracao::geraMarcaEAcendeLampada()
     }
     QCOMPARE(ConteudoDe(arquivoSimples()), Golden("simples.dec"));
     QVERIFY(Gerado(InscSimples, QStringLiteral("200704")));
-    QCOMPARE(lista.strGerado, QStringLiteral("1"));
-    QCOMPARE(lista.strPathGeraDecl, pastaDestino());
+    QCOMPARE(lista.strGerado(), QStringLiteral("1"));
     QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
+    // The run on its own answers the file it wrote; the message of success is the list's.
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(QStringLiteral("Arquivo ") + arquivoSimples() + QStringLiteral(" já existe. Sobrescrever ?"),
+                       TituloAtencao, vbYes, vbYesNo);
+        QCOMPARE(GeraDeclaracao(*lista.MesSelecionado()), std::optional<QString>(arquivoSimples()));
+    }
 }
 
 // clang-format off
@@ -350,13 +356,13 @@ void TstArquivoDeclaracao::recusasAntesDeGravar()
                 titulos << p.titulo;
                 return int(vbOK);
             });
-            GeraDeclaracao(lista);
+            lista.cmdGerar_Click();
             InstalaRespondedorMsgBox(anterior);
             QCOMPARE(titulos, QStringList{titulo});
         } else {
             RoteiroMsgBox roteiro;
             roteiro.espera(mensagem, titulo);
-            GeraDeclaracao(lista);
+            lista.cmdGerar_Click();
         }
     }
     const QString arquivo = m_destino.filePath(InscSimples + referencia + QStringLiteral(".dec"));
@@ -385,7 +391,7 @@ void TstArquivoDeclaracao::sobrescreve()
                        TituloAtencao, resposta, vbYesNo);
         if (resposta == vbYes)
             roteiro.espera(MsgSucesso, TituloAviso);
-        GeraDeclaracao(lista);
+        lista.cmdGerar_Click();
     }
     QCOMPARE(ConteudoDe(arquivoSimples()), resposta == vbYes ? Golden("simples.dec") : QByteArray("antigo\r\n"));
     QCOMPARE(Gerado(InscSimples, QStringLiteral("200704")), resposta == vbYes);
@@ -425,12 +431,12 @@ void TstArquivoDeclaracao::destinoQueFalha()
         FalhaArquivoSimulada falha(EtapaArquivo(etapa), codigo);
         RoteiroMsgBox roteiro;
         roteiro.espera(mensagem, titulo, pergunta ? int(vbNo) : int(vbOK));
-        GeraDeclaracao(lista);
+        lista.cmdGerar_Click();
     }
     QVERIFY(!QFile::exists(arquivoSimples()));
     QCOMPARE(QDir(m_destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(!Gerado(InscSimples, QStringLiteral("200704")));
-    QCOMPARE(lista.strGerado, QStringLiteral("0"));
+    QCOMPARE(lista.strGerado(), QStringLiteral("0"));
     QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
 
     if (!pergunta)
@@ -446,7 +452,7 @@ void TstArquivoDeclaracao::destinoQueFalha()
             falha.reset();
             return int(vbYes);
         });
-        GeraDeclaracao(lista);
+        lista.cmdGerar_Click();
         InstalaRespondedorMsgBox(anterior);
         QCOMPARE(vistas, (QStringList{mensagem, MsgSucesso}));
     }

@@ -145,7 +145,7 @@ void TstFrmEscDec::listaMesesBotoesELampada()
     auto &lista = RegistroJanelas::Janela<frmEscDec>();
     QCOMPARE(Itens(lista.lstDecl()),
              (QStringList{QStringLiteral("11/2003"), QStringLiteral("01/2004"), QStringLiteral("12/2004")}));
-    QCOMPARE(lista.strGerado, QStringLiteral("010"));
+    QCOMPARE(lista.strGerado(), QStringLiteral("010"));
 
     const char *doMes[] = {"cmdAlterar", "cmdExcluir", "cmdGerar", "cmdGIAM", "cmdDARE", "cmdExportar"};
     auto habilitados = [&] {
@@ -163,8 +163,8 @@ void TstFrmEscDec::listaMesesBotoesELampada()
 
     auto *lstDecl = const_cast<CaixaLista *>(&lista.lstDecl());
     lstDecl->setListIndex(1);
-    QCOMPARE(lista.MesSelecionado(), QStringLiteral("01/2004"));
-    QCOMPARE(lista.Referencia(), QStringLiteral("200401"));
+    QCOMPARE(lista.MesSelecionado()->mesAno(), QStringLiteral("01/2004"));
+    QCOMPARE(lista.MesSelecionado()->referencia(), QStringLiteral("200401"));
     // Buttons whose part of the program is not installed stay disabled.
     QCOMPARE(habilitados(), (QStringList{QStringLiteral("cmdAlterar"), QStringLiteral("cmdExcluir")}));
     const QImage acesa = Filho<QLabel>(&lista, "imgGerado")->pixmap().toImage();
@@ -176,10 +176,10 @@ void TstFrmEscDec::listaMesesBotoesELampada()
 
     // Installed actions enable their buttons and get the selection.
     QStringList chamadas;
-    frmEscDec::acoes().giam = [&](const QString &i, const QString &m, const QString &a, const QString &n) {
-        chamadas << i + u'|' + m + u'|' + a + u'|' + n;
+    frmEscDec::acoes().giam = [&](const MesDeclaracao &m, const QString &n) {
+        chamadas << m.inscricao + u'|' + m.textoMes() + u'|' + m.textoAno() + u'|' + n;
     };
-    frmEscDec::acoes().exportar = [&](const QString &i, const QString &r) { chamadas << i + u'|' + r; };
+    frmEscDec::acoes().exportar = [&](const MesDeclaracao &m) { chamadas << m.inscricao + u'|' + m.referencia(); };
     lista.lstDecl_Click();
     QCOMPARE(habilitados(), (QStringList{QStringLiteral("cmdAlterar"), QStringLiteral("cmdExcluir"),
                                          QStringLiteral("cmdGIAM"), QStringLiteral("cmdExportar")}));
@@ -190,7 +190,7 @@ void TstFrmEscDec::listaMesesBotoesELampada()
     // A refresh reloads from the data file and leaves nothing selected.
     Executa(QStringLiteral("UPDATE Declar SET In_Gerado = 1 WHERE Da_Declaracao = '200412'"));
     lista.frmRefresh();
-    QCOMPARE(lista.strGerado, QStringLiteral("011"));
+    QCOMPARE(lista.strGerado(), QStringLiteral("011"));
     QCOMPARE(lista.lstDecl().ListIndex(), -1);
     QCOMPARE(habilitados(), QStringList());
 }
@@ -249,7 +249,7 @@ void TstFrmEscDec::incluiMes()
     RoteiroMsgBox caixas;
     dialogo->cmdConfirma_Click();
     QCOMPARE(Itens(lista.lstDecl()), QStringList{QStringLiteral("03/2004")});
-    QCOMPARE(lista.strGerado, QStringLiteral("0"));
+    QCOMPARE(lista.strGerado(), QStringLiteral("0"));
 }
 
 void TstFrmEscDec::abreMesComVerificacoes()
@@ -262,8 +262,8 @@ void TstFrmEscDec::abreMesComVerificacoes()
     auto &lista = RegistroJanelas::Janela<frmEscDec>();
     RegistroJanelas::MostraFilha(&lista);
     QStringList abertos;
-    frmEscDec::acoes().abreDeclaracao = [&](frmEscDec &l) {
-        abertos << l.Referencia();
+    frmEscDec::acoes().abreDeclaracao = [&](const MesDeclaracao &m, const QString &) {
+        abertos << m.referencia();
         return true;
     };
     int enter = 13;
@@ -347,7 +347,7 @@ void TstFrmEscDec::abreJanelaDeclaracao()
     // Back in the list on the same month, whose mark the opening cleared.
     QVERIFY(Visivel(&lista));
     QCOMPARE(lista.lstDecl().ListIndex(), 1);
-    QCOMPARE(lista.strGerado, QStringLiteral("10"));
+    QCOMPARE(lista.strGerado(), QStringLiteral("10"));
     // The button and the double click open it too, after the checks.
     lista.cmdAlterar_Click();
     QVERIFY(RegistroJanelas::EstaCarregada<frmDeclaracao>());

@@ -189,8 +189,8 @@ void ImprimeFixture(int fixture, int modo, frmImprGiam &janela)
     RoteiroMsgBox roteiro;
     if (fixture == 1)
         roteiro.espera(MsgIncompleta, TituloAtencao);
-    fixture == 0 ? janela.ImprimeGiam(InscA, QStringLiteral("04"), QStringLiteral("2007"), QStringLiteral("Comércio"))
-                 : janela.ImprimeGiam(InscB, QStringLiteral("01"), QStringLiteral("2008"), QStringLiteral("Loja"));
+    fixture == 0 ? janela.ImprimeGiam({InscA, 2007, 4}, QStringLiteral("Comércio"))
+                 : janela.ImprimeGiam({InscB, 2008, 1}, QStringLiteral("Loja"));
 }
 
 } // namespace
@@ -355,7 +355,7 @@ void TstImprimeGiam::quebraDePagina()
         RoteiroEscolhas escolhas;
         escolhas.esperaImpressora(QStringLiteral("Impressora"));
         RoteiroMsgBox roteiro;
-        frmImprGiam().ImprimeGiam(InscA, QStringLiteral("04"), QStringLiteral("2007"), QStringLiteral("Comércio"));
+        frmImprGiam().ImprimeGiam({InscA, 2007, 4}, QStringLiteral("Comércio"));
     }
     const QList<PaginaImpressa> paginas = g.paginas();
     QVERIFY(paginas.size() >= 3);
@@ -375,7 +375,7 @@ void TstImprimeGiam::quebraDePagina()
         RoteiroEscolhas escolhas;
         escolhas.esperaImpressora(QStringLiteral("Impressora"));
         RoteiroMsgBox roteiro;
-        frmImprGiam().ImprimeGiam(InscA, QStringLiteral("04"), QStringLiteral("2007"), QStringLiteral("Comércio"));
+        frmImprGiam().ImprimeGiam({InscA, 2007, 4}, QStringLiteral("Comércio"));
     }
     const QList<PaginaImpressa> modelos = m.paginas();
     QVERIFY(modelos.size() >= 4);
@@ -403,7 +403,7 @@ void TstImprimeGiam::canceladoOuRecusado()
             RoteiroEscolhas escolhas;
             escolhas.esperaImpressora(QString());
             RoteiroMsgBox roteiro;
-            frmImprGiam().ImprimeGiam(InscA, QStringLiteral("04"), QStringLiteral("2007"), QStringLiteral("Comércio"));
+            frmImprGiam().ImprimeGiam({InscA, 2007, 4}, QStringLiteral("Comércio"));
         }
         QVERIFY(g.paginas().isEmpty());
         QVERIFY(g.relatorios().isEmpty());
@@ -417,7 +417,7 @@ void TstImprimeGiam::canceladoOuRecusado()
         RoteiroEscolhas escolhas;
         RoteiroMsgBox roteiro;
         roteiro.espera(VerificacoesDeclaracao::MsgReceitasIguais, TituloAtencao);
-        frmImprGiam().ImprimeGiam(InscA, QStringLiteral("04"), QStringLiteral("2007"), QStringLiteral("Comércio"));
+        frmImprGiam().ImprimeGiam({InscA, 2007, 4}, QStringLiteral("Comércio"));
     }
     Executa(QStringLiteral("UPDATE Declar SET Co_Receita = '1015'"));
     Executa(QStringLiteral("DELETE FROM RRecAE WHERE Co_restricao_receita = '1066'"));
@@ -426,7 +426,7 @@ void TstImprimeGiam::canceladoOuRecusado()
         RoteiroMsgBox roteiro;
         roteiro.espera(VerificacoesDeclaracao::MsgReceitaInvalida + QStringLiteral("SUBSTITUIÇÃO - ENTRADA"),
                        TituloAtencao);
-        frmImprGiam().ImprimeGiam(InscA, QStringLiteral("04"), QStringLiteral("2007"), QStringLiteral("Comércio"));
+        frmImprGiam().ImprimeGiam({InscA, 2007, 4}, QStringLiteral("Comércio"));
     }
     QVERIFY(g.paginas().isEmpty());
 }
@@ -454,8 +454,8 @@ void TstImprimeGiam::pdfDasDuasDeclaracoes()
         escolhas.esperaImpressora(pdfs[0]).esperaImpressora(pdfs[1]);
         RoteiroMsgBox roteiro;
         roteiro.espera(MsgIncompleta, TituloAtencao);
-        frmImprGiam().ImprimeGiam(InscA, QStringLiteral("04"), QStringLiteral("2007"), QStringLiteral("Comércio"));
-        frmImprGiam().ImprimeGiam(InscB, QStringLiteral("01"), QStringLiteral("2008"), QStringLiteral("Loja"));
+        frmImprGiam().ImprimeGiam({InscA, 2007, 4}, QStringLiteral("Comércio"));
+        frmImprGiam().ImprimeGiam({InscB, 2008, 1}, QStringLiteral("Loja"));
     }
     for (const QString &pdf : pdfs) {
         QVERIFY(QFileInfo(pdf).size() > 1000);

@@ -242,13 +242,13 @@ void TstSelecionaPasta::destinos()
         fac.cmdAlteraPath->click(); // chooser cancelled: the proposal stays
         QCOMPARE(fac.lblPath->text(), proposta);
         fac.cmdConfirma->click();
-        QCOMPARE(DestinoGeracao::strPathGeraDisqFac, proposta);
+        QCOMPARE(fac.PastaConfirmada(), proposta);
     }
     {
         frmConfirmPathFac fac;
-        QVERIFY(DestinoGeracao::strPathGeraDisqFac.isEmpty()); // emptied on load
+        QVERIFY(fac.PastaConfirmada().isEmpty());
         fac.cmdCancela->click();
-        QVERIFY(DestinoGeracao::strPathGeraDisqFac.isEmpty());
+        QVERIFY(fac.PastaConfirmada().isEmpty());
     }
     const QString escolhida = m_dados + "/";
     guarda.reset();
@@ -261,7 +261,7 @@ void TstSelecionaPasta::destinos()
         dec.cmdAlteraPath->click();
         QCOMPARE(dec.lblPath->text(), escolhida);
         dec.cmdConfirma->click();
-        QCOMPARE(DestinoGeracao::strPathGeraDecl, escolhida);
+        QCOMPARE(dec.PastaConfirmada(), escolhida);
     }
     {
         // The last folder chosen becomes the next proposal.
