@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
         totaliza.push_back(ms(t));
         t.restart();
         auto &janela = RegistroJanelas::Janela<frmDeclaracao>();
-        janela.Abre(Insc, QStringLiteral("Loja"), QStringLiteral("03/2004"));
+        janela.Abre({Insc, 2004, 3}, QStringLiteral("Loja"));
         QCoreApplication::processEvents();
         abre.push_back(ms(t));
         t.restart();

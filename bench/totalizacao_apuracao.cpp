@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     area.show();
     RegistroJanelas::DefineAreaMdi(&area);
     auto &janela = RegistroJanelas::Janela<frmDeclaracao>();
-    janela.Abre(Insc, QStringLiteral("Loja"), QStringLiteral("03/2004"));
+    janela.Abre({Insc, 2004, 3}, QStringLiteral("Loja"));
     auto *estorno = janela.findChild<QLineEdit *>(QStringLiteral("txtDebiEsto"));
 
     std::vector<double> igual, mudou, direta;

@@ -1,8 +1,7 @@
 #include "NovaDeclaracao.h"
 
 #include "Banco.h"
-
-#include <QRegularExpression>
+#include "MesDeclaracao.h"
 
 namespace {
 
@@ -12,27 +11,29 @@ const QString MsgAntesDoInicio = QStringLiteral("Data de referência da declara�
                                                 "data de início das atividades do contribuinte");
 const QString MsgJaExiste = QStringLiteral("Já existe declaração para esta referência.");
 
-// Two digits, "/", four digits: a partly typed box still holds its prompt characters.
-bool mesCompleto(const QString &digitado)
+// A partly typed box still holds its prompt characters, and is no month.
+std::optional<MesDeclaracao> mesCompleto(const QString &digitado)
 {
-    static const QRegularExpression formato(QStringLiteral("^[0-9]{2}/[0-9]{4}$"));
-    if (!formato.match(digitado).hasMatch())
-        return false;
-    const QString mes = digitado.left(2);
-    const QString ano = digitado.mid(3, 4);
-    return mes > QLatin1String("00") && mes < QLatin1String("13") && ano > QLatin1String("1900") &&
-           ano < QLatin1String("3000");
+    const std::optional<MesDeclaracao> mes = MesDeclaracao::deMesAno(QString(), digitado);
+    if (!mes || mes->ano <= 1900 || mes->ano >= 3000)
+        return std::nullopt;
+    return mes;
 }
 
 } // namespace
 
-QString ReferenciaDigitada(const QString &digitado) { return digitado.mid(3, 4) + digitado.left(2); }
+QString ReferenciaDigitada(const QString &digitado)
+{
+    const std::optional<MesDeclaracao> mes = mesCompleto(digitado);
+    return mes ? mes->referencia() : QString();
+}
 
 std::optional<Recusa> VerificaNovaDeclaracao(const QString &digitado, const QString &inscricao, const QDate &hoje)
 {
-    if (!mesCompleto(digitado))
+    const std::optional<MesDeclaracao> mes = mesCompleto(digitado);
+    if (!mes)
         return Recusa{MsgReferenciaInvalida, QString()};
-    const QString referencia = ReferenciaDigitada(digitado);
+    const QString referencia = mes->referencia();
     if (referencia > hoje.toString(QStringLiteral("yyyyMM")))
         return Recusa{MsgReferenciaFutura, TituloAtencao};
 

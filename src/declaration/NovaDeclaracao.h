@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// The stored reference (AAAAMM) of a typed "MM/AAAA".
+// The stored reference (AAAAMM) of a typed "MM/AAAA"; empty when it is no whole month.
 QString ReferenciaDigitada(const QString &digitado);
 
 // The checks of a typed "MM/AAAA" for the taxpayer, in order: a whole month (two digits from

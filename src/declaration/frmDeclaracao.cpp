@@ -333,23 +333,20 @@ void frmDeclaracao::carregaGrades()
     h->setSectionResizeMode(QHeaderView::Stretch);
 }
 
-bool frmDeclaracao::Abre(const QString &inscricao, const QString &nome, const QString &mesAno)
+bool frmDeclaracao::Abre(const MesDeclaracao &mes, const QString &nome)
 {
-    ui.lblInsc->setText(inscricao);
+    ui.lblInsc->setText(mes.inscricao);
     ui.lblNome->setText(nome.left(70));
-    ui.lblDecl->setText(mesAno);
-    ui.lblRef->setText(mesAno.right(4) + mesAno.left(2));
+    ui.lblDecl->setText(mes.mesAno());
+    ui.lblRef->setText(mes.referencia());
     // Never without a declaration to work on: every add would write lines of no month.
     bool existe = false;
     try {
-        static const QRegularExpression seisDigitos(QStringLiteral("^[0-9]{6}$"));
-        if (seisDigitos.match(Referencia()).hasMatch()) {
-            EscopoBanco banco;
-            existe = !banco
-                          .consulta(QStringLiteral("SELECT 1 FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                                    {Inscricao(), Referencia()})
-                          .eof();
-        }
+        EscopoBanco banco;
+        existe = !banco
+                      .consulta(QStringLiteral("SELECT 1 FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                                {Inscricao(), Referencia()})
+                      .eof();
     } catch (const std::exception &e) {
         ErroPendente::define(e);
         TrataErro("0001");

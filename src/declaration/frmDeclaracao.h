@@ -3,6 +3,7 @@
 // every value typed and every guide is written at once, and the declaration is totalled
 // again when it opens, when page C is entered after a change and when it closes after one.
 
+#include "MesDeclaracao.h"
 #include "ui_frmDeclaracao.h"
 
 #include <QHash>
@@ -16,9 +17,9 @@ class frmDeclaracao : public QWidget {
 public:
     explicit frmDeclaracao(QWidget *parent = nullptr);
 
-    // Opens the declaration of the month ("MM/AAAA") as a child window; false, with the
-    // window unloaded, when that declaration does not exist.
-    bool Abre(const QString &inscricao, const QString &nome, const QString &mesAno);
+    // Opens the declaration of the month as a child window; false, with the window unloaded,
+    // when that declaration does not exist.
+    bool Abre(const MesDeclaracao &mes, const QString &nome);
 
     // Shows the declaration list again once the window closes; installed by the list's side.
     static std::function<void()> MostraListaDeclaracoes;

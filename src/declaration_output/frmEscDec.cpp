@@ -316,7 +316,7 @@ bool frmEscDec::RecDif_902_908()
 void InstalaJanelasDeclaracao()
 {
     frmEscDec::acoes().abreDeclaracao = [](const MesDeclaracao &mes, const QString &nome) {
-        return RegistroJanelas::Janela<frmDeclaracao>().Abre(mes.inscricao, nome, mes.mesAno());
+        return RegistroJanelas::Janela<frmDeclaracao>().Abre(mes, nome);
     };
     frmDeclaracao::MostraListaDeclaracoes = [] {
         if (frmEscDec *lista = RegistroJanelas::SeCarregada<frmEscDec>()) {

@@ -73,7 +73,8 @@ inline QStringList Itens(const CaixaCombinacao *combo)
 inline frmDeclaracao &AbreDeclaracao(const QString &mesAno)
 {
     auto &janela = RegistroJanelas::Janela<frmDeclaracao>();
-    if (!janela.Abre(Insc, QStringLiteral("Loja Teste"), mesAno))
+    const std::optional<MesDeclaracao> mes = MesDeclaracao::deMesAno(Insc, mesAno);
+    if (!mes || !janela.Abre(*mes, QStringLiteral("Loja Teste")))
         qFatal("declaration did not open");
     return janela;
 }

@@ -467,7 +467,7 @@ void TstFrmDeclaracao::mesInexistenteNaoAbre()
     {
         RoteiroMsgBox roteiro;
         roteiro.espera(QStringLiteral("Declaração não encontrada."), QStringLiteral("Atenção"));
-        QVERIFY(!j.Abre(Insc, QStringLiteral("Loja"), QStringLiteral("03/2004")));
+        QVERIFY(!j.Abre({Insc, 2004, 3}, QStringLiteral("Loja")));
     }
     QVERIFY(!RegistroJanelas::EstaCarregada<frmDeclaracao>());
     QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM DeclCamp")), 0);
