@@ -217,8 +217,9 @@ LeituraFac LeArquivoFac(const QByteArray &bytes)
         QString l = linhas[i];
         if (l.endsWith(u'\r'))
             l.chop(1);
-        // One quoted text per line: the writer never puts a quote inside one.
-        if (l.size() < 2 || !l.startsWith(u'"') || !l.endsWith(u'"') || l.mid(1, l.size() - 2).contains(u'"')) {
+        // One quoted text per line. A stored item is written as it is, so a quote inside the
+        // outer two belongs to the text, as it did when the check code was made.
+        if (l.size() < 2 || !l.startsWith(u'"') || !l.endsWith(u'"')) {
             r.situacao = i == 0 ? SituacaoLeituraFac::NaoEhArquivo : SituacaoLeituraFac::LinhaInvalida;
             r.linha = i + 1;
             return r;

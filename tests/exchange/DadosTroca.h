@@ -88,6 +88,24 @@ inline void Gera(const EscopoBanco &b, int contribuintes, int socios, int declar
     t.confirma();
 }
 
+// The code columns of a FAC (lower case) and the lookup table and column each code must be in:
+// the import blanks a code its table does not hold.
+inline const std::map<QString, std::pair<const char *, const char *>> &Codigos()
+{
+    static const std::map<QString, std::pair<const char *, const char *>> c = {
+        {QStringLiteral("co_regiao_fiscal"), {"REGFISC", "Co_regiao_fiscal"}},
+        {QStringLiteral("co_tipo_estab"), {"TIPESTAB", "Co_tipo_estabelecimento"}},
+        {QStringLiteral("co_natureza_juridica"), {"NATJUR", "Co_natureza_juridica"}},
+        {QStringLiteral("co_ativ_economica"), {"ATIVECON", "Co_atividade_economica"}},
+        {QStringLiteral("sg_tipo_logradouro"), {"TIPLOGR", "Sg_tipo_logradouro"}},
+        {QStringLiteral("co_regime_pagam"), {"REGIMPAG", "Co_regime_pagamento"}},
+        {QStringLiteral("co_regime_enquadram"), {"REGIMENQ", "Co_regime_enquadramento"}},
+        {QStringLiteral("co_municipio"), {"MUNICIPIO", "Co_municipio"}},
+        {QStringLiteral("co_cargo_socio"), {"CARGOSOC", "Co_cargo_socio"}},
+    };
+    return c;
+}
+
 // Every row of a table, each as its columns' texts joined, in key order.
 inline QStringList Linhas(const EscopoBanco &b, const QString &sql)
 {

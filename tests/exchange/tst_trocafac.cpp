@@ -3,6 +3,7 @@
 #include "TrocaFac.h"
 #include "Banco.h"
 #include "CodigoControle.h"
+#include "DadosTroca.h"
 #include "Erro.h"
 #include "FixtureBanco.h"
 #include "ImpExpFAC.h"
@@ -90,22 +91,15 @@ QVariantMap SemFlagsRecalculadas(QVariantMap linha)
 // next free sequence and is marked neither checked nor generated, the responsible CPF is cleaned.
 QVariantMap ComoImportado(QVariantMap linha, const QString &sequencial)
 {
-    static const std::pair<const char *, std::pair<const char *, const char *>> codigos[] = {
-        {"Co_regiao_fiscal", {"REGFISC", "Co_regiao_fiscal"}},
-        {"Co_tipo_estab", {"TIPESTAB", "Co_tipo_estabelecimento"}},
-        {"Co_natureza_juridica", {"NATJUR", "Co_natureza_juridica"}},
-        {"Co_ativ_economica", {"ATIVECON", "Co_atividade_economica"}},
-        {"Sg_tipo_logradouro", {"TIPLOGR", "Sg_tipo_logradouro"}},
-        {"Co_regime_pagam", {"REGIMPAG", "Co_regime_pagamento"}},
-        {"Co_regime_enquadram", {"REGIMENQ", "Co_regime_enquadramento"}},
-        {"Co_municipio", {"MUNICIPIO", "Co_municipio"}},
-        {"Co_cargo_socio", {"CARGOSOC", "Co_cargo_socio"}},
-    };
     for (auto it = linha.begin(); it != linha.end(); ++it)
         if (it->typeId() == QMetaType::QString)
             *it = Windows1252::decodifica(Windows1252::codifica(TrocaAspas(it->toString())));
-    for (const auto &[coluna, tabela] : codigos) {
-        const QString nome = QLatin1String(coluna);
+    for (const auto &[minusculo, tabela] : DadosTroca::Codigos()) {
+        const auto achado = std::find_if(linha.keyBegin(), linha.keyEnd(),
+                                         [&](const QString &k) { return k.toLower() == minusculo; });
+        if (achado == linha.keyEnd())
+            continue;
+        const QString nome = *achado;
         if (linha.contains(nome) && !linha[nome].toString().isEmpty() &&
             Conta(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(tabela.first) + QStringLiteral(" WHERE ") +
                       QLatin1String(tabela.second) + QStringLiteral(" = ?"),
@@ -242,7 +236,12 @@ void TestArquivoFac::recusas_data()
     QTest::newRow("sem linha de controle") << Quoted(v.mid(0, 5)) << alterado;
     QTest::newRow("linha depois do controle") << Quoted(v + QStringList{QStringLiteral("004x")}) << alterado;
     QTest::newRow("linha sem aspas") << Quoted(v.mid(0, 2)) + "003Nome\r\n" + Quoted(v.mid(3)) << invalida;
-    QTest::newRow("aspas no meio") << Quoted(v.mid(0, 2)) + "\"003No\"me\"\r\n" + Quoted(v.mid(3)) << invalida;
+    // A quote inside is part of the text: here one the check code did not cover.
+    QTest::newRow("aspas no meio") << Quoted(v.mid(0, 2)) + "\"003No\"me\"\r\n" + Quoted(v.mid(3)) << alterado;
+    QStringList guardado = v.mid(0, 5);
+    guardado << QStringLiteral("107José \"Zé\" d'Ávila\"");
+    guardado << QStringLiteral("000  ") + CalculaCodigoControle(guardado.join(QString()));
+    QTest::newRow("aspas num item guardado") << Quoted(guardado) << int(SituacaoLeituraFac::Aceito);
     QStringList numero = v.mid(0, 5);
     numero[2] = QStringLiteral("0a3Nome");
     numero << QStringLiteral("000  ") + CalculaCodigoControle(numero.join(QString()));
