@@ -154,9 +154,9 @@ QString MontaRegistro(std::span<const CampoRegistro> layout, const std::vector<Q
     return Monta(layout, valores, QString());
 }
 
-QString FormataValorCampo(double valor, int largura, const QString &campo)
+QString FormataValorCampo(double valor, int largura, const QString &valorDe)
 {
-    const QString nome = campo.isEmpty() ? QString() : QStringLiteral(" do campo ") + campo;
+    const QString nome = valorDe.isEmpty() ? QString() : u' ' + valorDe;
     if (!std::isfinite(valor) || valor < 0) {
         QString texto = std::isfinite(valor) ? NumeroParaTexto(valor) : QStringLiteral("?");
         RecusaValor(QStringLiteral("O valor%1 não pode ser gravado no arquivo da declaração: %2.")
@@ -268,15 +268,18 @@ QString MontaArquivoDeclaracao(const ContribuinteDeclaracao &c, const Declaracao
             else if (ReceitaDeLinha(campo.codigo))
                 receita = ReceitaDaLinha((*linha)[3], campo.codigo);
         }
-        valor(campo.codigo, FormataValorCampo(montante, 17, campo.codigo), receita);
+        valor(campo.codigo, FormataValorCampo(montante, 17, QStringLiteral("do campo ") + campo.codigo), receita);
     }
     if (ultimoValor >= 0)
         texto[ultimoValor] = u'4';
 
-    for (const GuiaArquivo &g : d.guias)
-        texto +=
-            Monta(Garantido, {QStringLiteral("8"), g.guia, g.parcela, g.receita, FormataValorCampo(g.principal, 17)},
-                  QStringLiteral("da guia %1/%2").arg(AparaBrancos(g.guia), AparaBrancos(g.parcela)));
+    for (const GuiaArquivo &g : d.guias) {
+        const QString daGuia = QStringLiteral("da guia %1/%2").arg(AparaBrancos(g.guia), AparaBrancos(g.parcela));
+        texto += Monta(Garantido,
+                       {QStringLiteral("8"), g.guia, g.parcela, g.receita,
+                        FormataValorCampo(g.principal, 17, QStringLiteral("principal ") + daGuia)},
+                       daGuia);
+    }
     if (!d.guias.empty())
         texto += Monta(TotalGarantido, {QStringLiteral("9"), QString::number(d.guias.size())}, QString());
 

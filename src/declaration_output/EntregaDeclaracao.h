@@ -78,8 +78,9 @@ ContribuinteDeclaracao LeContribuinteDeclaracao(const EscopoBanco &banco, const 
 DeclaracaoArquivo LeDeclaracaoArquivo(const EscopoBanco &banco, const QString &inscricao, const QString &referencia);
 
 // The amount of a field in hundredths, zero-padded to the width (the cut of every money
-// text of the program); a negative or too long amount throws Erro naming the field.
-QString FormataValorCampo(double valor, int largura, const QString &campo = QString());
+// text of the program); a negative or too long amount throws Erro naming the field: `valorDe`
+// completes "O valor" ("do campo 9024", "principal da guia 00000000000123/01").
+QString FormataValorCampo(double valor, int largura, const QString &valorDe = QString());
 
 // The whole text of the file, every record closed by CR LF, the check record last.
 QString MontaArquivoDeclaracao(const ContribuinteDeclaracao &contribuinte, const DeclaracaoArquivo &declaracao);

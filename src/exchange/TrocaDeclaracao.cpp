@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 #include <utility>
@@ -128,6 +130,22 @@ QString dataCabecalho(const QString &texto, bool todosDados)
     return texto;
 }
 
+// Four digits whatever the stored text, so the record keeps its length and reads back.
+QString receitaCabecalho(const QString &texto)
+{
+    if (vazio(texto))
+        return QString(LarguraReceita, QLatin1Char(' '));
+    const QString aparada = AparaBrancos(texto);
+    const bool digitos = std::all_of(aparada.begin(), aparada.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digitos || aparada.size() > LarguraReceita)
+        throw Erro(NumeroErro::ArgumentoInvalido,
+                   QStringLiteral("O valor \"%1\" não cabe no campo código de receita da declaração (%2 algarismos) do "
+                                  "arquivo de exportação.")
+                       .arg(aparada)
+                       .arg(LarguraReceita));
+    return CompletaZerosEsquerda(aparada, LarguraReceita);
+}
+
 QString receitaDaLinha(double valor)
 {
     QString texto = NumeroParaTexto(valor);
@@ -171,7 +189,7 @@ QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &d, const OpcoesEscrit
                                               dataCabecalho(c.dtInventarioFinal, opcoes.todosDados) +
                                               valorCabecalho(c.vlTributadoFinal) + valorCabecalho(c.vlNTributadoFinal));
     linhas << registro(RegistroCabecalho2,
-                       (vazio(c.coReceita) ? QString(LarguraReceita, QLatin1Char(' ')) : c.coReceita) +
+                       receitaCabecalho(c.coReceita) +
                            dataCabecalho(c.dtInventarioInicial, opcoes.todosDados) +
                            valorCabecalho(c.vlTributadoInicial) + valorCabecalho(c.vlNTributadoInicial) +
                            c.inRetificadora);

@@ -240,6 +240,14 @@ void TstArquivoDeclaracao::valorQueNaoCabe_data()
     QTest::newRow("receita da guia") << QStringLiteral("UPDATE Garantido SET Co_Receita = 'ab'")
                                      << QStringLiteral("O campo código de receita da guia 12345678901234/01 do arquivo "
                                                        "da declaração aceita só algarismos: \"ab\".");
+    QTest::newRow("guia negativa")
+        << QStringLiteral("UPDATE Garantido SET Va_Principal = -10")
+        << QStringLiteral("O valor principal da guia 12345678901234/01 não pode ser gravado no arquivo da declaração: "
+                          "-10,00.");
+    QTest::newRow("guia que não cabe")
+        << QStringLiteral("UPDATE Garantido SET Va_Principal = 1e16")
+        << QStringLiteral("O valor principal da guia 12345678901234/01 não cabe nas 17 posições do arquivo da "
+                          "declaração: 10.000.000.000.000.000,00.");
     QTest::newRow("guia longa") << QStringLiteral("UPDATE Garantido SET Nu_Guia_Lancamento = '123456789012345'")
                                 << QStringLiteral(
                                        "O valor \"123456789012345\" não cabe no campo número da guia de lançamento da "

@@ -14,6 +14,7 @@
 #include "SelecionaPasta.h"
 #include "frmDecCont.h"
 #include "frmEscDec.h"
+#include "Windows1252.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -187,6 +188,9 @@ private slots:
     void bytesDoArquivo();
     void valoresNoCampo_data();
     void valoresNoCampo();
+    void receitaDoCabecalho_data();
+    void receitaDoCabecalho();
+    void valorQueNaoCabe_data();
     void valorQueNaoCabe();
     void idaEVolta_data();
     void idaEVolta();
@@ -263,17 +267,69 @@ void TestArquivoDeclaracao::valoresNoCampo()
     QCOMPARE(double(CentavosDoCampo(campo)), std::trunc(valor * 100 + (valor < 0 ? -1e-7 : 1e-7)));
 }
 
-void TestArquivoDeclaracao::valorQueNaoCabe()
+void TestArquivoDeclaracao::receitaDoCabecalho_data()
 {
+    QTest::addColumn<QString>("receita");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("quatro algarismos") << QStringLiteral("1658") << QStringLiteral("1658");
+    QTest::newRow("dois algarismos") << QStringLiteral("58") << QStringLiteral("0058");
+    QTest::newRow("com brancos") << QStringLiteral("  58") << QStringLiteral("0058");
+    QTest::newRow("vazia") << QString() << QStringLiteral("    ");
+}
+
+// The header's receita always fills its four places, so the record keeps its 51 characters
+// and the file reads back.
+void TestArquivoDeclaracao::receitaDoCabecalho()
+{
+    QFETCH(QString, receita);
+    QFETCH(QString, campo);
     DeclaracaoTroca d;
     d.cabecalho.inscricao = Ins;
     d.cabecalho.referencia = QStringLiteral("200301");
-    d.linhas = {{QStringLiteral("5102"), QStringLiteral("4"), {1e16, 0, 0, 0, 0}}};
+    d.cabecalho.coReceita = receita;
+    d.cabecalho.inRetificadora = QStringLiteral("N");
+    const QStringList linhas = LinhasArquivoDeclaracao(d, {});
+    QCOMPARE(linhas.at(2).size(), 51);
+    QCOMPARE(linhas.at(2).mid(3, 4), campo);
+    const LeituraDeclaracao l =
+        LeArquivoDeclaracao(Windows1252::codifica(linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")),
+                            OpcoesImportacaoDeclaracao::unica(), ConsultasFixas());
+    QCOMPARE(int(l.situacao), int(SituacaoLeituraDeclaracao::Aceito));
+}
+
+void TestArquivoDeclaracao::valorQueNaoCabe_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("receita");
+    QTest::addColumn<QString>("mensagem"); // empty: the shared padding's refusal
+    QTest::newRow("valor") << 1e16 << QStringLiteral("1658") << QString();
+    QTest::newRow("receita de cinco algarismos")
+        << 1.0 << QStringLiteral("16580")
+        << QStringLiteral("O valor \"16580\" não cabe no campo código de receita da declaração (4 algarismos) do "
+                          "arquivo de exportação.");
+    QTest::newRow("receita com letra")
+        << 1.0 << QStringLiteral("1O15")
+        << QStringLiteral("O valor \"1O15\" não cabe no campo código de receita da declaração (4 algarismos) do "
+                          "arquivo de exportação.");
+}
+
+void TestArquivoDeclaracao::valorQueNaoCabe()
+{
+    QFETCH(double, valor);
+    QFETCH(QString, receita);
+    QFETCH(QString, mensagem);
+    DeclaracaoTroca d;
+    d.cabecalho.inscricao = Ins;
+    d.cabecalho.referencia = QStringLiteral("200301");
+    d.cabecalho.coReceita = receita;
+    d.linhas = {{QStringLiteral("5102"), QStringLiteral("4"), {valor, 0, 0, 0, 0}}};
     try {
         LinhasArquivoDeclaracao(d, {});
-        QFAIL("an amount wider than its field was written");
+        QFAIL("a value wider than its field was written");
     } catch (const Erro &e) {
         QCOMPARE(e.numero(), NumeroErro::ArgumentoInvalido);
+        if (!mensagem.isEmpty())
+            QCOMPARE(e.descricao(), mensagem);
     }
 }
 
