@@ -5,6 +5,7 @@
 
 #include "Banco.h"
 #include "BancoArquivos.h"
+#include "DadosDeTeste.h"
 #include "DadosTroca.h"
 #include "ExportaTodos.h"
 #include "FixtureEntrada.h"
@@ -196,8 +197,6 @@ QStringList Cabecalhos(const QStringList &linhas)
     }
     return r;
 }
-
-QString Golden(const QString &nome) { return QStringLiteral(PELMORA_TESTES_APP "/golden/") + nome; }
 
 // The scripted folder and file chooser: each request answered in turn.
 class RoteiroPastas {
@@ -454,7 +453,7 @@ void TstPontaAPonta::geraArquivo(frmEscDec &lista, const MesDigitado &m, const Q
     const QString nome = Insc + m.referencia + QStringLiteral(".dec");
     const QByteArray escrito = ConteudoDe(pasta + u'/' + nome);
     QVERIFY2(!escrito.isEmpty(), qPrintable(nome));
-    QCOMPARE(escrito, ConteudoDe(Golden(nome)));
+    QCOMPARE(escrito, ConteudoDe(DadoDeTeste(QStringLiteral("golden/") + nome)));
     QCOMPARE(CampoDeclar(m.referencia, QStringLiteral("In_Gerado")), QStringLiteral("1"));
     QCOMPARE(lista.strGerado().at(lista.lstDecl().ListIndex()), u'1');
 }
@@ -637,8 +636,7 @@ void TstPontaAPonta::declaracoesDoMesAoArquivo()
     {
         PastaComBanco pasta;
         for (const char *modelo : {"Giam.rpt", "Giam1.rpt", "KVdare.rpt"})
-            QVERIFY(QFile::copy(QStringLiteral(PELMORA_RELATORIOS "/") + QLatin1String(modelo),
-                                pasta.caminho(QLatin1String(modelo))));
+            QVERIFY(QFile::copy(ArquivoDistribuido(QLatin1String(modelo)), pasta.caminho(QLatin1String(modelo))));
         // The taxpayer as the register leaves it, complete for the declaration's outputs (the
         // compatibility flags as the register's rules set them).
         Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "

@@ -5,6 +5,7 @@
 
 // The FAC headers first: the register fixtures name a helper as the FAC's row type.
 #include "ComandosFac.h"
+#include "DadosDeTeste.h"
 #include "Identificadores.h"
 #include "ImpExpFAC.h"
 #include "ImpressaoFac.h"
@@ -43,8 +44,6 @@ const QString SocioEmpresa = QStringLiteral("11444777000161");
 const QString Procurador = QStringLiteral("98765432100");
 
 using Colunas = QList<QPair<QString, QString>>;
-
-QString pastaGolden() { return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden")); }
 
 // What the user does in a modal window the next step opens, once it shows.
 void NaJanelaModal(std::function<void(QWidget &)> acao)
@@ -578,7 +577,7 @@ void GeraDisquete(frmAbreContribuinte &lista, const QString &chave, const QStrin
     }
     QCOMPARE(ColunaContrib("Flg_gera", chave, "01"), QString("S"));
     const QByteArray gravado = ConteudoDe(caminho);
-    const QByteArray esperado = ConteudoDe(QDir(pastaGolden()).filePath(NomeDisquete(chave)));
+    const QByteArray esperado = ConteudoDe(DadoDeTeste(QStringLiteral("golden/") + NomeDisquete(chave)));
     QVERIFY2(!esperado.isEmpty(), qPrintable(NomeDisquete(chave)));
     QCOMPARE(gravado.size(), esperado.size());
     for (int r = 0; r < esperado.size() / 248; ++r)

@@ -3,6 +3,7 @@
 #include "BarrasIntercaladas.h"
 #include "ArquivoTexto.h"
 #include "Erro.h"
+#include "ErroLancado.h"
 #include "LeitorBarras.h"
 
 #include "FixtureBanco.h"
@@ -83,12 +84,7 @@ void TstBarras::posicoesIndependemDosDigitos()
 
 void TstBarras::codigoNaoNumerico()
 {
-    try {
-        ElementosDoCodigo(QStringLiteral("12a4"));
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), 13);
-    }
+    QCOMPARE(ErroLancado([&] { ElementosDoCodigo(QStringLiteral("12a4")); }), 13);
 }
 
 void TstBarras::imagemTemBarrasDeUmETresPixels()
@@ -167,12 +163,7 @@ void TstBarras::falhaAoGravarArquivoNaoTocaTabela()
     const QByteArray antes = ConteudoDe(pasta.caminho(QStringLiteral("codbarra.bmp")));
     {
         FalhaArquivoSimulada falha(EtapaArquivo::Gravacao, ENOSPC);
-        try {
-            GeraBarras(OutroCodigo);
-            QFAIL("no error");
-        } catch (const Erro &e) {
-            QCOMPARE(e.numero(), NumeroErro::DiscoCheio);
-        }
+        QCOMPARE(ErroLancado([&] { GeraBarras(OutroCodigo); }), NumeroErro::DiscoCheio);
     }
     QCOMPARE(ConteudoDe(pasta.caminho(QStringLiteral("codbarra.bmp"))), antes);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CodBarra WHERE Nu_codigo_barras = ?"), {CodigoExemplo}), 1);

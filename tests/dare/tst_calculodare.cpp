@@ -3,6 +3,7 @@
 
 #include "CalculoDare.h"
 #include "Erro.h"
+#include "ErroLancado.h"
 #include "NumeroDecimal.h"
 
 #include <QTest>
@@ -214,24 +215,20 @@ void TstCalculoDare::textosQueNaoSaoNumeroOuData()
     QFETCH(QString, indiceOriginal);
     QFETCH(QString, indiceAtualizado);
     QFETCH(QString, novoVencimento);
-    try {
-        CalculaValoresAtualizados(indiceOriginal, indiceAtualizado, QStringLiteral("100"), QStringLiteral("15/03/2004"),
-                                  novoVencimento, 1);
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErroDare::TiposIncompativeis);
-    }
+    QCOMPARE(ErroLancado([&] {
+                 CalculaValoresAtualizados(indiceOriginal, indiceAtualizado, QStringLiteral("100"),
+                                           QStringLiteral("15/03/2004"), novoVencimento, 1);
+             }),
+             NumeroErroDare::TiposIncompativeis);
 }
 
 void TstCalculoDare::indiceOriginalZero()
 {
-    try {
-        CalculaValoresAtualizados(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("100"),
-                                  QStringLiteral("15/03/2004"), QStringLiteral("16/03/2004"), 1);
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErroDare::DivisaoPorZero);
-    }
+    QCOMPARE(ErroLancado([&] {
+                 CalculaValoresAtualizados(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("100"),
+                                           QStringLiteral("15/03/2004"), QStringLiteral("16/03/2004"), 1);
+             }),
+             NumeroErroDare::DivisaoPorZero);
 }
 
 // clang-format off

@@ -2,6 +2,7 @@
 
 #include "CodBarras.h"
 #include "Erro.h"
+#include "ErroLancado.h"
 #include "NumeroDecimal.h"
 
 #include <QTest>
@@ -106,12 +107,7 @@ void TstCodBarras::codigoQueNaoServe_data()
 void TstCodBarras::codigoQueNaoServe()
 {
     QFETCH(QString, codigo);
-    try {
-        CalculaCodigoBarras(codigo);
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErroDare::TiposIncompativeis);
-    }
+    QCOMPARE(ErroLancado([&] { CalculaCodigoBarras(codigo); }), NumeroErroDare::TiposIncompativeis);
 }
 
 // clang-format off
@@ -139,13 +135,11 @@ void TstCodBarras::totalNoFormatoDoValor()
 
 void TstCodBarras::valorQueNaoCabe()
 {
-    try {
-        MontaCodigoBarras(QStringLiteral("1.000.000.000,00"), QStringLiteral("01/01/2005"),
-                          QStringLiteral("00000001234567"), QStringLiteral("1210"), QStringLiteral("1"));
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErro::ArgumentoInvalido);
-    }
+    QCOMPARE(ErroLancado([&] {
+                 MontaCodigoBarras(QStringLiteral("1.000.000.000,00"), QStringLiteral("01/01/2005"),
+                                   QStringLiteral("00000001234567"), QStringLiteral("1210"), QStringLiteral("1"));
+             }),
+             NumeroErro::ArgumentoInvalido);
 }
 
 QTEST_GUILESS_MAIN(TstCodBarras)

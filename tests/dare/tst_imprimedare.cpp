@@ -1,6 +1,7 @@
 // Issue of a declaration's DAREs: the taxpayer and regime refusals, the checks, the printer
 // choice, the sums per receita, the confirmation loop and the printed slip with its bars.
 
+#include "DadosDeTeste.h"
 #include "JanelasDeTeste.h"
 #include "frmImprDare.h"
 
@@ -69,35 +70,6 @@ void insereReceita(const QString &linha, double valor, double receita = 0)
         InsereLinha(Inscricao, Referencia, linha, {0, 0, valor, receita, 0});
 }
 
-// Compares with the recording kept beside the test; PELMORA_REGRAVA=1 writes it anew.
-bool confereGolden(const QString &nome, const QString &atual)
-{
-    const QString caminho = QDir(QStringLiteral(PELMORA_TESTES_DARE)).filePath(QStringLiteral("golden/") + nome);
-    if (qEnvironmentVariableIsSet("PELMORA_REGRAVA")) {
-        QFile f(caminho);
-        f.open(QIODevice::WriteOnly);
-        f.write(atual.toUtf8());
-        qWarning("rewrote %s", qPrintable(caminho));
-        return true;
-    }
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) {
-        qWarning("no recording %s (run with PELMORA_REGRAVA=1)", qPrintable(caminho));
-        return false;
-    }
-    const QString esperado = QString::fromUtf8(f.readAll());
-    if (esperado == atual)
-        return true;
-    const QStringList a = atual.split(u'\n'), e = esperado.split(u'\n');
-    for (qsizetype i = 0; i < qMax(a.size(), e.size()); ++i)
-        if (a.value(i) != e.value(i)) {
-            qWarning("line %lld differs:\n  expected %s\n  actual   %s", qlonglong(i + 1), qPrintable(e.value(i)),
-                     qPrintable(a.value(i)));
-            break;
-        }
-    return false;
-}
-
 // A run answered by scripts: a recorder for the printer, the printer dialog, the message
 // boxes and one confirmation per DARE.
 struct EmissaoRoteirizada {
@@ -154,7 +126,7 @@ void TstImprimeDare::init()
     m_pasta = std::make_unique<PastaComBanco>();
     Globais::tp_impressao = 1;
     QVERIFY(
-        QFile::copy(QStringLiteral(PELMORA_RELATORIOS "/KVdare.rpt"), m_pasta->caminho(QStringLiteral("KVdare.rpt"))));
+        QFile::copy(ArquivoDistribuido(QStringLiteral("KVdare.rpt")), m_pasta->caminho(QStringLiteral("KVdare.rpt"))));
     Executa(QStringLiteral("INSERT INTO INDICE (da_indice, va_indice) VALUES ('200403', 1.0), ('200405', 1.1)"));
 }
 
@@ -201,7 +173,7 @@ void TstImprimeDare::umDareImpressoComAsDuasVias()
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CodBarra WHERE Nu_codigo_barras = ?"),
                    {QStringLiteral("85620000012345600226040700000000123456716581")}),
              1);
-    QVERIFY(confereGolden(QStringLiteral("dare_modo1.txt"), gravador.transcricao()));
+    ComparaGolden(QStringLiteral("dare_modo1.txt"), gravador.transcricao());
     QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
 }
 
@@ -513,7 +485,7 @@ void TstImprimeDare::modoModeloPreencheFormulas()
     QCOMPARE(gravador.relatorios().size(), 1);
     const AcaoRelatorio &acao = gravador.relatorios().first();
     QCOMPARE(acao.arquivo, m_pasta->caminho(QStringLiteral("KVdare.rpt")));
-    QVERIFY(confereGolden(QStringLiteral("dare_modo2_formulas.txt"), acao.formulas.join(u'\n') + u'\n'));
+    ComparaGolden(QStringLiteral("dare_modo2_formulas.txt"), acao.formulas.join(u'\n') + u'\n');
     // After the print the per-DARE formulas are emptied; the version stays.
     for (int i = 11; i <= 19; ++i)
         QCOMPARE(dare.DARE.Formulas(i), QString());
@@ -521,7 +493,7 @@ void TstImprimeDare::modoModeloPreencheFormulas()
     QCOMPARE(dare.DARE.Formulas(0), QStringLiteral("fmlNomeRazao= 'COMERCIAL \"BOA VISTA\" LTDA'"));
 
     QCOMPARE(gravador.paginas().size(), 1);
-    QVERIFY(confereGolden(QStringLiteral("dare_modo2.txt"), gravador.transcricao()));
+    ComparaGolden(QStringLiteral("dare_modo2.txt"), gravador.transcricao());
 }
 
 // clang-format off

@@ -2,6 +2,7 @@
 // from the record layout, the refusals of values that do not fit, and "Gerar" on the list
 // window through its questions, refusals and failing destinations.
 
+#include "DadosDeTeste.h"
 #include "JanelasDeTeste.h"
 #include "EntregaDeclaracao.h"
 #include "ArquivoTexto.h"
@@ -123,7 +124,7 @@ QString Texto(const QString &inscricao, const QString &referencia)
 
 QByteArray Golden(const char *nome)
 {
-    const QString caminho = QFINDTESTDATA(QStringLiteral("golden/") + QString::fromLatin1(nome));
+    const QString caminho = DadoDeTeste(QStringLiteral("golden/") + QString::fromLatin1(nome));
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("missing golden file ") + nome;

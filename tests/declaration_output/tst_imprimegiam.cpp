@@ -2,10 +2,11 @@
 // declarations, the formulas and selection the templates receive, the listing's page break,
 // the quadro C/D mapping, the column formatting and the receipts.
 //
-// Golden recordings lie beside this file; PELMORA_GRAVA_GOLDEN=1 writes them anew (review
+// Golden recordings lie beside this file; PELMORA_REGRAVA_GOLDEN=1 writes them anew (review
 // the difference before committing it).
 
 #include "ControleRelatorio.h"
+#include "DadosDeTeste.h"
 #include "Erro.h"
 #include "FixtureBanco.h"
 #include "Globais.h"
@@ -29,37 +30,11 @@ const QString InscA = QStringLiteral("12345678901234");
 const QString InscB = QStringLiteral("98765432109876");
 const QString Atividade = QStringLiteral("4711301");
 
-QString PastaGolden() { return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/"); }
-
-// Compares a recording with its golden file, or writes it when asked to.
-void ComparaGolden(const QString &nome, const QString &gravado)
-{
-    const QString caminho = PastaGolden() + nome;
-    if (qEnvironmentVariableIsSet("PELMORA_GRAVA_GOLDEN")) {
-        QFile f(caminho);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(gravado.toUtf8());
-        return;
-    }
-    QFile f(caminho);
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(caminho));
-    const QStringList esperado = QString::fromUtf8(f.readAll()).split(u'\n');
-    const QStringList obtido = gravado.split(u'\n');
-    for (int i = 0; i < qMin(esperado.size(), obtido.size()); ++i)
-        QVERIFY2(
-            esperado[i] == obtido[i],
-            qPrintable(
-                QStringLiteral("%1 line %2:\n  want %3\n  got  %4").arg(nome).arg(i + 1).arg(esperado[i], obtido[i])));
-    QCOMPARE(obtido.size(), esperado.size());
-}
-
 // The templates and the emblem, laid beside the program as the build lays them.
 void CopiaRelatorios(const PastaComBanco &pasta)
 {
     for (const char *nome : {"Giam.rpt", "Giam1.rpt", "recdisq.rpt", "emblema.png"})
-        QVERIFY(
-            QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/") + QString::fromLatin1(nome),
-                        pasta.caminho(QString::fromLatin1(nome))));
+        QVERIFY(QFile::copy(ArquivoDistribuido(QString::fromLatin1(nome)), pasta.caminho(QString::fromLatin1(nome))));
 }
 
 void Operacao(const QString &codigo, const QString &descricao, const QString &tipo)

@@ -1,6 +1,8 @@
 // The declaration exchange file: its bytes, the round trip through the data file, every
 // refusal of the reader, and the conversion of old CFOP codes.
 
+#include "DadosDeTeste.h"
+#include "ErroLancado.h"
 #include "TrocaDeclaracao.h"
 #include "Banco.h"
 #include "CorrecaoDeclaracao.h"
@@ -227,8 +229,8 @@ void TestArquivoDeclaracao::bytesDoArquivo()
         caminho = GravaArquivoDeclaracao(b, Ins, QStringLiteral("200212"), destino.path(), {todosDados});
     }
     QCOMPARE(QFileInfo(caminho).fileName(), QStringLiteral("D10000000000019_12_2002.txt"));
-    const QString esperado = QFINDTESTDATA(golden);
-    QVERIFY(!esperado.isEmpty());
+    const QString esperado = DadoDeTeste(golden);
+    QVERIFY2(QFile::exists(esperado), qPrintable(esperado));
     QCOMPARE(ConteudoDe(caminho), ConteudoDe(esperado));
 
     // Writing again replaces the file with the same bytes.
@@ -633,12 +635,7 @@ void TestArquivoDeclaracao::converteCfopSemLinhaNaTabela()
     PastaComBanco pasta;
     EscopoBanco b;
     QCOMPARE(ConverteCfop(b, QStringLiteral("512")), QStringLiteral("5102"));
-    try {
-        ConverteCfop(b, QStringLiteral("000"));
-        QFAIL("an unknown old code was converted");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErro::SemRegistroAtual);
-    }
+    QCOMPARE(ErroLancado([&] { ConverteCfop(b, QStringLiteral("000")); }), NumeroErro::SemRegistroAtual);
 }
 
 // Forms no writer of this program produces, which older files hold.

@@ -1,5 +1,6 @@
 // The FAC exchange file: its bytes, its name, the check of the reader, and the export.
 
+#include "DadosDeTeste.h"
 #include "TrocaFac.h"
 #include "Banco.h"
 #include "CodigoControle.h"
@@ -146,8 +147,8 @@ void TestArquivoFac::bytesDoArquivo()
         caminho = GravaArquivoFac(LeFacDoBanco(b, Cpf, QStringLiteral("02")), destino.path(), {});
     }
     QCOMPARE(QFileInfo(caminho).fileName(), QStringLiteral("F12345678909_02.txt"));
-    const QString esperado = QFINDTESTDATA("F12345678909_02.txt");
-    QVERIFY(!esperado.isEmpty());
+    const QString esperado = DadoDeTeste(QStringLiteral("F12345678909_02.txt"));
+    QVERIFY2(QFile::exists(esperado), qPrintable(esperado));
     QCOMPARE(ConteudoDe(caminho), ConteudoDe(esperado));
     QCOMPARE(ConteudoDe(caminho).count("\r\n"), 104);
 }
@@ -182,7 +183,7 @@ void TestArquivoFac::nomes()
 
 void TestArquivoFac::leituraDoGolden()
 {
-    const LeituraFac l = LeArquivoFac(ConteudoDe(QFINDTESTDATA("F12345678909_02.txt")));
+    const LeituraFac l = LeArquivoFac(ConteudoDe(DadoDeTeste(QStringLiteral("F12345678909_02.txt"))));
     QCOMPARE(int(l.situacao), int(SituacaoLeituraFac::Aceito));
     QCOMPARE(l.contribuinte[1], Cpf);
     QCOMPARE(l.contribuinte[3], QStringLiteral("Joana D'Arc São João"));
@@ -287,7 +288,7 @@ void TestArquivoFac::exportaFAC()
     }
     QCOMPARE(perguntas, 2);
     QCOMPARE(ConteudoDe(escolhida + QStringLiteral("F12345678909_02.txt")),
-             ConteudoDe(QFINDTESTDATA("F12345678909_02.txt")));
+             ConteudoDe(DadoDeTeste(QStringLiteral("F12345678909_02.txt"))));
     {
         RoteiroMsgBox caixas;
         caixas.espera(MensagemErro(QStringLiteral("0010")), QStringLiteral("Erro!"));
@@ -303,7 +304,7 @@ void TestArquivoFac::exportaFAC()
 void TestArquivoFac::importaFAC()
 {
     PastaComBanco pasta;
-    const QString golden = QFINDTESTDATA("F12345678909_02.txt");
+    const QString golden = DadoDeTeste(QStringLiteral("F12345678909_02.txt"));
     {
         RoteiroMsgBox caixas;
         caixas.espera(QStringLiteral("Arquivo importado com sucesso"), QStringLiteral("Aviso"));

@@ -1,9 +1,11 @@
 // The FAC submission file: the records of three fixture FACs against files composed by hand
 // from the layout, the refusal of a value wider than its field, and the file name.
 
+#include "DadosDeTeste.h"
 #include "EntregaFac.h"
 #include "CodigoControle.h"
 #include "Erro.h"
+#include "ErroLancado.h"
 #include "FixtureFac.h"
 #include "Windows1252.h"
 
@@ -16,7 +18,7 @@ QByteArray bytesDe(const ConteudoDisqueteFac &c) { return Windows1252::codifica(
 
 QByteArray arquivoGolden(const QString &nome)
 {
-    QFile f(QFINDTESTDATA("golden/" + nome));
+    QFile f(DadoDeTeste("golden/" + nome));
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
@@ -243,12 +245,7 @@ private slots:
     void leituraSemLinha()
     {
         PastaComBanco pasta;
-        try {
-            LeFac("12345678909", "01");
-            QFAIL("no error");
-        } catch (const Erro &e) {
-            QCOMPARE(e.numero(), NumeroErro::SemRegistroAtual);
-        }
+        QCOMPARE(ErroLancado([&] { LeFac("12345678909", "01"); }), NumeroErro::SemRegistroAtual);
     }
 };
 

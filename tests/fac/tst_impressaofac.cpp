@@ -1,6 +1,7 @@
 // The printed FAC: the display rules, the page sequence, the seven report forms filled from the
 // data file, the template calls, and the command's refusals and errors.
 
+#include "DadosDeTeste.h"
 #include "FixtureImpressaoFac.h"
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
@@ -29,33 +30,6 @@ using namespace FixturesImpressaoFac;
 
 namespace {
 const QDate Hoje_ = QDate(2026, 12, 12);
-
-QString pastaGolden() { return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden")); }
-
-// Compares a recording with its golden file; PELMORA_REGRAVA_GOLDEN=1 writes it instead.
-void comparaGolden(const QString &nome, const QString &obtido)
-{
-    const QString caminho = QDir(pastaGolden()).filePath(nome);
-    if (qEnvironmentVariableIntValue("PELMORA_REGRAVA_GOLDEN") == 1) {
-        QDir().mkpath(pastaGolden());
-        QFile f(caminho);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(obtido.toUtf8());
-        return;
-    }
-    QFile f(caminho);
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(QStringLiteral("golden ausente: ") + caminho));
-    const QString esperado = QString::fromUtf8(f.readAll());
-    if (esperado != obtido) {
-        const QStringList a = esperado.split(u'\n'), b = obtido.split(u'\n');
-        for (int i = 0; i < std::max(a.size(), b.size()); ++i)
-            if (a.value(i) != b.value(i))
-                QFAIL(qPrintable(QStringLiteral("%1, linha %2:\n esperado: %3\n obtido:   %4")
-                                     .arg(nome)
-                                     .arg(i + 1)
-                                     .arg(a.value(i), b.value(i))));
-    }
-}
 
 // Every page as label name → text.
 QString transcricaoRotulos(const QList<PaginaImpressa> &paginas)
@@ -315,11 +289,11 @@ void tst_ImpressaoFac::golden()
     if (modo == 1) {
         QCOMPARE(gravador.documentos().size(), 1); // one job for the whole run
         QCOMPARE(gravador.paginas().size(), paginas);
-        comparaGolden(QStringLiteral("impressaofac_%1_formularios.txt").arg(fixture),
+        ComparaGolden(QStringLiteral("impressaofac_%1_formularios.txt").arg(fixture),
                       transcricaoRotulos(gravador.paginas()));
     } else {
         QCOMPARE(chamadas.size(), paginas);
-        comparaGolden(QStringLiteral("impressaofac_%1_modelos.txt").arg(fixture), transcricaoChamadas(chamadas));
+        ComparaGolden(QStringLiteral("impressaofac_%1_modelos.txt").arg(fixture), transcricaoChamadas(chamadas));
     }
 }
 
@@ -595,8 +569,8 @@ void tst_ImpressaoFac::pdfTemOsValoresDeCadaBloco()
 // writes them again (with the emblem) into data/relatorios.
 void tst_ImpressaoFac::modelosSaoOsDosFormularios()
 {
-    const QDir pasta(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../data/relatorios")));
-    const bool regrava = qEnvironmentVariableIntValue("PELMORA_REGRAVA_GOLDEN") == 1;
+    const QDir pasta(DadoDeTeste(QStringLiteral("../../data/relatorios")));
+    const bool regrava = RegravaGolden();
     if (regrava)
         QVERIFY(DesenhoFac::EmblemaFac().save(pasta.filePath(DesenhoFac::ArquivoEmblemaFac)));
     QVERIFY(QFile::exists(pasta.filePath(DesenhoFac::ArquivoEmblemaFac)));

@@ -1,6 +1,7 @@
 #include "Ajuda.h"
 #include "CaixaTexto.h"
 #include "Erro.h"
+#include "ErroLancado.h"
 #include "Escolhas.h"
 #include "RegistroJanelas.h"
 #include "RoteiroEscolhas.h"
@@ -212,12 +213,7 @@ void TstServicos::choosersAreScriptable()
     QCOMPARE(roteiro.arquivos().at(0).nome, QStringLiteral("Contribuinte.mdb"));
     QCOMPARE(EscolheImpressoraOuErro(), QStringLiteral("Laser"));
     QCOMPARE(ImpressoraEscolhida(), QStringLiteral("Laser"));
-    try {
-        EscolheImpressoraOuErro();
-        QFAIL("a cancelled printer choice must raise its error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), ErroCancelamentoEscolha);
-    }
+    QCOMPARE(ErroLancado([&] { EscolheImpressoraOuErro(); }), ErroCancelamentoEscolha);
 }
 
 void TstServicos::msgBoxBreaksOnlyAtItsLineBreaks()

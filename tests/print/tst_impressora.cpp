@@ -3,6 +3,7 @@
 
 #include "DispositivoQt.h"
 #include "Erro.h"
+#include "ErroLancado.h"
 #include "Escolhas.h"
 #include "GravadorImpressao.h"
 #include "Impressora.h"
@@ -221,12 +222,7 @@ void TstImpressora::falhaDaImpressora()
 {
     GravadorImpressao g;
     g.falhaNoProximoInicio();
-    try {
-        Printer().Print(QStringLiteral("x"));
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErro::Impressora);
-    }
+    QCOMPARE(ErroLancado([&] { Printer().Print(QStringLiteral("x")); }), NumeroErro::Impressora);
     QVERIFY(!Printer().emDocumento());
     // The next job prints; a killed one prints nothing.
     Printer().Print(QStringLiteral("depois"));
@@ -267,12 +263,8 @@ void TstImpressora::paginaPreenchidaPeloNome()
     ModeloPagina m = paginaExemplo(QSizeF(8000, 8000));
     m.defineTexto(QStringLiteral("lblNome"), QStringLiteral("D'ÁVILA \"ME\""));
     m.defineTexto(QStringLiteral("LBLVALOR"), 1, QStringLiteral("1.234,50"));
-    try {
-        m.defineTexto(QStringLiteral("lblValor"), QStringLiteral("sem índice"));
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErro::CampoInexistente);
-    }
+    QCOMPARE(ErroLancado([&] { m.defineTexto(QStringLiteral("lblValor"), QStringLiteral("sem índice")); }),
+             NumeroErro::CampoInexistente);
     m.Imprimir();
     const QMap<QString, QString> esperado{{QStringLiteral("lblNome"), QStringLiteral("D'ÁVILA \"ME\"")},
                                           {QStringLiteral("lblValor(1)"), QStringLiteral("1.234,50")},
@@ -423,12 +415,7 @@ void TstImpressora::pdfInteiroOuNada()
 
     // A folder that does not exist fails at the first item, with the file layer's error.
     escolhe(pasta.filePath(QStringLiteral("falta/trabalho.pdf")));
-    try {
-        Printer().Print(QStringLiteral("x"));
-        QFAIL("no error");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErro::CaminhoNaoEncontrado);
-    }
+    QCOMPARE(ErroLancado([&] { Printer().Print(QStringLiteral("x")); }), NumeroErro::CaminhoNaoEncontrado);
     QVERIFY(!Printer().emDocumento());
 }
 

@@ -6,6 +6,7 @@
 #include "BancoTeste.h"
 #include "ControleRelatorio.h"
 #include "Erro.h"
+#include "ErroLancado.h"
 #include "GravadorImpressao.h"
 #include "Globais.h"
 #include "ModeloRelatorio.h"
@@ -590,12 +591,7 @@ void TstModeloRelatorio::modeloRelidoQuandoMuda()
     QVERIFY(maior.save(figura));
     QCOMPARE(lido(), QStringLiteral("TRES 20"));
     QFile::remove(caminho);
-    try {
-        ModeloRelatorio::carrega(caminho);
-        QFAIL("a removed template was still read");
-    } catch (const Erro &e) {
-        QCOMPARE(e.numero(), NumeroErroRelatorio::ModeloAusente);
-    }
+    QCOMPARE(ErroLancado([&] { ModeloRelatorio::carrega(caminho); }), NumeroErroRelatorio::ModeloAusente);
 }
 
 QTEST_MAIN(TstModeloRelatorio)

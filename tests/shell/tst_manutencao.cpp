@@ -1,5 +1,6 @@
 // Compaction, repair, safety copy and restore of the data file.
 
+#include "ErroLancado.h"
 #include "Manutencao.h"
 #include "ArquivosDefeituosos.h"
 #include "FalhaDiscoBanco.h"
@@ -273,12 +274,7 @@ void TstManutencao::falhaAntesDaSubstituicao()
     const QByteArray antes = ConteudoDe(pasta.banco());
     {
         FalhaArquivoSimulada falha(EtapaArquivo::Substituicao, ENOSPC);
-        try {
-            CompactaNaSaida();
-            QFAIL("no error");
-        } catch (const Erro &e) {
-            QCOMPARE(e.numero(), NumeroErro::DiscoCheio);
-        }
+        QCOMPARE(ErroLancado([&] { CompactaNaSaida(); }), NumeroErro::DiscoCheio);
     }
     QCOMPARE(ConteudoDe(pasta.banco()), antes);
     QVERIFY(!ArquivoExiste(pasta.caminho(NomePrograma::TempComprimir)));
@@ -291,12 +287,7 @@ void TstManutencao::recusaComConexaoAberta()
     const QByteArray antes = ConteudoDe(pasta.banco());
     {
         EscopoBanco aberto; // a window that still holds the data file
-        try {
-            CompactaNaSaida();
-            QFAIL("no error");
-        } catch (const Erro &e) {
-            QCOMPARE(e.numero(), NumeroErroManutencao::BancoEmUso);
-        }
+        QCOMPARE(ErroLancado([&] { CompactaNaSaida(); }), NumeroErroManutencao::BancoEmUso);
         QCOMPARE(ConteudoDe(pasta.banco()), antes);
         QVERIFY(!ArquivoExiste(pasta.caminho(NomePrograma::TempComprimir)));
     }
