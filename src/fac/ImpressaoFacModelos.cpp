@@ -179,7 +179,9 @@ QString itens(const ModeloPagina &p, double faixaY, double faixaAltura)
             fonte(destino, r.fonte);
             destino += QStringLiteral("rotulo %1 %2 %3 %4 %5 ")
                            .arg(r.nome, n(g.x()), n(naFaixa ? g.y() - faixaY : g.y()), n(g.width()), n(g.height())) +
-                       valores().value(r.nome, QStringLiteral("\"\"")) + QLatin1Char('\n');
+                       valores().value(r.nome, QStringLiteral("\"\"")) +
+                       (r.preservados > 0 ? QStringLiteral(" preserva %1").arg(r.preservados) : QString()) +
+                       QLatin1Char('\n');
         } else if (const auto *linha = std::get_if<LinhaModelo>(&item)) {
             const LinhaModelo &l = *linha;
             t += QStringLiteral("linha %1 %2 %3 %4 espessura %5")

@@ -298,7 +298,9 @@ void declaracao(ModeloPagina &p, double e, double d, double t, bool produtor)
     Traco(p, e, parte + 480, 7140 + dx, parte + 480);
     Texto(p, QRectF(e + 45, parte + 490, 6600, altura(FonteLegenda)),
           QStringLiteral("DECLARO, SOB PENA DA LEI, QUE AS INFORMAÇÕES ORA PRESTADAS SÃO VERDADEIRAS."));
-    rotulo(p, QStringLiteral("lblLocal"), -1, QRectF(e + 45, parte + 680, 6500, altura(FonteValor)), FonteValor);
+    // The place gives way to the date: ", dd/mm/yyyy" stays whole.
+    p.adicionaRotulo({QStringLiteral("lblLocal"), -1, QString(), QRectF(e + 45, parte + 680, 6500, altura(FonteValor)),
+                      FonteValor, Alinhamento::Esquerda, true, int(QStringLiteral(", dd/mm/yyyy").size())});
     Traco(p, 7800 + dx, parte + 810, 10635 + dx, parte + 810);
     Texto(p, QRectF(7800 + dx, parte + 825, 2835, altura(FonteLegenda)), QStringLiteral("ASSINATURA"));
 }

@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace {
 const QString OrigemImpressora = QStringLiteral("Impressora");
 
@@ -93,6 +95,8 @@ const DispositivoQt::FonteQt &DispositivoQt::fonteQt(const Fonte &fonte)
         f.metricas = QFontMetricsF(f.fonte, m_device);
         f.ascendente = f.metricas.ascent();
         f.altura = f.metricas.height();
+        for (char16_t c = 0x20; c <= 0xFF; ++c)
+            f.larguraMaxima = std::max(f.larguraMaxima, f.metricas.horizontalAdvance(QChar(c)));
         it = m_fontes.insert(chave, f);
     }
     m_ultimaFonte = fonte;
@@ -103,6 +107,18 @@ const DispositivoQt::FonteQt &DispositivoQt::fonteQt(const Fonte &fonte)
 double DispositivoQt::larguraTexto(const Fonte &fonte, const QString &texto)
 {
     return fonteQt(fonte).metricas.horizontalAdvance(texto) / m_porTwip;
+}
+
+bool DispositivoQt::cabe(const Fonte &fonte, const QString &texto, double largura)
+{
+    const FonteQt &f = fonteQt(fonte);
+    const double limite = largura * m_porTwip;
+    // Most labels are far from their box's edge: their widest characters' sum tells without
+    // shaping the text.
+    if (texto.size() * f.larguraMaxima <= limite &&
+        std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0xFF; }))
+        return true;
+    return f.metricas.horizontalAdvance(texto) <= limite;
 }
 
 double DispositivoQt::alturaLinha(const Fonte &fonte) { return fonteQt(fonte).altura / m_porTwip; }
@@ -181,10 +197,10 @@ void DispositivoQt::texto(QPointF origem, const Fonte &fonte, const QString &tex
     m_painter.drawText(QPointF(origem.x(), origem.y() + fonteQt(fonte).ascendente / m_porTwip), texto);
 }
 
-void DispositivoQt::rotulo(const QRectF &r, const Fonte &fonte, const QString &texto, Alinhamento alinhamento,
-                           const QString &, int)
+void DispositivoQt::rotulo(const QRectF &, const Fonte &fonte, const QList<LinhaRotulo> &linhas,
+                           Alinhamento alinhamento, const QString &, int)
 {
-    if (texto.isEmpty())
+    if (linhas.size() == 1 && linhas.first().texto.isEmpty())
         return;
     usaFonte(fonte);
     m_painter.setPen(Qt::black);
@@ -195,8 +211,11 @@ void DispositivoQt::rotulo(const QRectF &r, const Fonte &fonte, const QString &t
     case Alinhamento::Centro: flags |= Qt::AlignHCenter; break;
     }
     // Qt clips a text to its box itself, and only one that does not fit: a clip of every
-    // label would fill the PDF with clip paths and saved states.
-    m_painter.drawText(r, flags, texto);
+    // label would fill the PDF with clip paths and saved states. The printer object has fitted
+    // the lines to the box already.
+    for (const LinhaRotulo &l : linhas)
+        if (!l.texto.isEmpty())
+            m_painter.drawText(l.retangulo, flags, l.texto);
 }
 
 QPen DispositivoQt::caneta(double espessura, EstiloTraco estilo, const QColor &cor) const

@@ -39,7 +39,8 @@ public:
     void aborta() override;
     void defineEscala(double escala) override;
     void texto(QPointF origem, const Fonte &fonte, const QString &texto, const QColor &cor) override;
-    void rotulo(const QRectF &retangulo, const Fonte &fonte, const QString &texto, Alinhamento alinhamento,
+    bool cabe(const Fonte &fonte, const QString &texto, double largura) override;
+    void rotulo(const QRectF &caixa, const Fonte &fonte, const QList<LinhaRotulo> &linhas, Alinhamento alinhamento,
                 const QString &nome, int indice) override;
     void linha(QPointF de, QPointF ate, double espessura, EstiloTraco estilo, const QColor &cor) override;
     void retangulo(const QRectF &r, double espessura, EstiloTraco estilo, const QColor &borda,
@@ -53,6 +54,7 @@ private:
         QFontMetricsF metricas{QFont()}; // of the font on this device
         double ascendente = 0;           // device units
         double altura = 0;
+        double larguraMaxima = 0; // of the characters up to U+00FF, device units
     };
     const FonteQt &fonteQt(const Fonte &fonte);
     void usaFonte(const Fonte &fonte);

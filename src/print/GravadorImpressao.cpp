@@ -81,13 +81,17 @@ public:
         i.cor = cor;
         poe(i);
     }
-    void rotulo(const QRectF &r, const Fonte &f, const QString &t, Alinhamento a, const QString &nome,
+    void rotulo(const QRectF &r, const Fonte &f, const QList<LinhaRotulo> &linhas, Alinhamento a, const QString &nome,
                 int indice) override
     {
         ItemImpresso i = novo(ItemImpresso::Tipo::Rotulo);
         i.retangulo = r;
         i.fonte = f;
-        i.texto = t;
+        QStringList textos;
+        for (const LinhaRotulo &l : linhas)
+            textos << l.texto;
+        i.texto = textos.join(QLatin1Char('\n'));
+        i.linhas = linhas;
         i.alinhamento = a;
         i.nome = nome;
         i.indice = indice;
@@ -191,7 +195,8 @@ QString GravadorImpressao::transcricao() const
             case ItemImpresso::Tipo::Rotulo:
                 campos << QStringLiteral("rotulo") << i.chave() << numero(i.retangulo.x()) << numero(i.retangulo.y());
                 fonte();
-                campos << QLatin1Char('"') + i.texto + QLatin1Char('"');
+                for (const LinhaRotulo &l : i.linhas)
+                    campos << QLatin1Char('"') + l.texto + QLatin1Char('"');
                 break;
             case ItemImpresso::Tipo::Linha:
                 campos << QStringLiteral("linha") << numero(i.de.x()) << numero(i.de.y()) << numero(i.ate.x())

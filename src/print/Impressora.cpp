@@ -5,11 +5,110 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 Impressora::FabricaDispositivo &fabrica()
 {
     static Impressora::FabricaDispositivo f;
     return f;
+}
+
+// Sizes a label's text may take are whole tenths of a point, so that fonts can be kept per size.
+double decimos(double pontos) { return std::floor(pontos * 10 + 1e-6) / 10; }
+
+// How many characters from the start of the text fit the width, with `fim` after them.
+qsizetype inicioQueCabe(DispositivoImpressao &d, const Fonte &f, const QString &texto, double largura,
+                        const QString &fim = QString())
+{
+    qsizetype cabe = 0, naoCabe = texto.size() + 1;
+    while (naoCabe - cabe > 1) {
+        const qsizetype meio = (cabe + naoCabe) / 2;
+        (d.larguraTexto(f, texto.left(meio) + fim) <= largura ? cabe : naoCabe) = meio;
+    }
+    // A whole character: never half of a surrogate pair.
+    if (cabe > 0 && cabe < texto.size() && texto.at(cabe - 1).isHighSurrogate())
+        --cabe;
+    return cabe;
+}
+
+QString semBrancosNoFim(QString t)
+{
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t;
+}
+
+// The text cut at a whole character to the width; its last `preservados` characters stay
+// whole while they fit by themselves, and what stands before them gives way.
+QString corta(DispositivoImpressao &d, const Fonte &f, const QString &texto, double largura, int preservados)
+{
+    const qsizetype n = std::clamp<qsizetype>(preservados, 0, texto.size());
+    const QString fim = texto.right(n);
+    if (n > 0 && d.larguraTexto(f, fim) <= largura) {
+        const QString inicio = texto.left(texto.size() - n);
+        return semBrancosNoFim(inicio.left(inicioQueCabe(d, f, inicio, largura, fim))) + fim;
+    }
+    return texto.left(inicioQueCabe(d, f, texto, largura));
+}
+
+// The text on two lines: the first broken at its last blank that fits the width (at its last
+// whole character that does when it has none), never within the last `preservados`.
+std::pair<QString, QString> quebra(DispositivoImpressao &d, const Fonte &f, const QString &texto, double largura,
+                                   int preservados)
+{
+    const qsizetype n = std::min(inicioQueCabe(d, f, texto, largura), std::max<qsizetype>(0, texto.size() - preservados));
+    const qsizetype branco = texto.lastIndexOf(u' ', n);
+    if (branco > 0)
+        return {semBrancosNoFim(texto.left(branco)), texto.mid(branco + 1).trimmed()};
+    return {texto.left(n), texto.mid(n)};
+}
+
+// The one rule for a label's text in its box (Impressora::Rotulo); the font comes back in
+// the size the lines are drawn in.
+QList<LinhaRotulo> ajustaRotulo(DispositivoImpressao &d, const QRectF &caixa, Fonte &fonte, const QString &texto,
+                                int preservados)
+{
+    const double largura = caixa.width();
+    if (texto.isEmpty() || d.cabe(fonte, texto, largura))
+        return {{caixa, texto}};
+    const double tamanho = fonte.tamanho;
+    const double menor = std::ceil(tamanho * MenorTamanhoRotulo * 10 - 1e-6) / 10;
+    const double alturaInteira = d.alturaLinha(fonte);
+    const auto noTamanho = [&](double s) {
+        fonte.tamanho = s;
+        return d.alturaLinha(fonte);
+    };
+    // A smaller size keeps the line: its bottom where the whole size's would be.
+    const auto umaLinha = [&](const QString &t) {
+        return QList<LinhaRotulo>{{caixa.adjusted(0, alturaInteira - d.alturaLinha(fonte), 0, 0), t}};
+    };
+    const auto duasLinhas = [&](const std::pair<QString, QString> &l) {
+        const double h = d.alturaLinha(fonte);
+        return QList<LinhaRotulo>{{caixa, l.first}, {caixa.adjusted(0, h, 0, 0), l.second}};
+    };
+
+    // The width goes with the size: start at the size that should fit, and step down from it.
+    for (double s = decimos(tamanho * largura / d.larguraTexto(fonte, texto)); s >= menor; s = decimos(s - 0.1)) {
+        noTamanho(s);
+        if (d.larguraTexto(fonte, texto) <= largura)
+            return umaLinha(texto);
+    }
+    for (double s = std::min(tamanho, decimos(tamanho * caixa.height() / (2 * alturaInteira))); s >= menor;
+         s = decimos(s - 0.1)) {
+        if (2 * noTamanho(s) > caixa.height())
+            continue;
+        const auto linhas = quebra(d, fonte, texto, largura, preservados);
+        if (d.larguraTexto(fonte, linhas.second) <= largura)
+            return duasLinhas(linhas);
+    }
+    if (2 * noTamanho(menor) <= caixa.height()) {
+        const auto linhas = quebra(d, fonte, texto, largura, preservados);
+        return duasLinhas({linhas.first, corta(d, fonte, linhas.second, largura, preservados)});
+    }
+    return umaLinha(corta(d, fonte, texto, largura, preservados));
 }
 }
 
@@ -136,9 +235,13 @@ void Impressora::PaintPicture(const QImage &imagem, const QRectF &destino, const
     pagina().figura(destino, imagem, nome);
 }
 
-void Impressora::Rotulo(const QRectF &r, const QString &texto, Alinhamento alinhamento, const QString &nome, int indice)
+void Impressora::Rotulo(const QRectF &r, const QString &texto, Alinhamento alinhamento, const QString &nome, int indice,
+                        int preservados)
 {
-    pagina().rotulo(r, m_fonte, texto, alinhamento, nome, indice);
+    DispositivoImpressao &d = pagina();
+    Fonte fonte = m_fonte;
+    const QList<LinhaRotulo> linhas = ajustaRotulo(d, r, fonte, texto, preservados);
+    d.rotulo(r, fonte, linhas, alinhamento, nome, indice);
 }
 
 void Impressora::NewPage()

@@ -19,6 +19,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -44,6 +45,15 @@ struct Fonte {
 enum class EstiloTraco { Solido, Pontilhado };
 enum class Alinhamento { Esquerda, Direita, Centro };
 
+// One line of a label as drawn: its text and the rectangle it is aligned in.
+struct LinhaRotulo {
+    QRectF retangulo;
+    QString texto;
+};
+
+// The smallest size a label's text is drawn in, as a share of its font's size.
+constexpr double MenorTamanhoRotulo = 0.7;
+
 // What a back end draws on. Positions and sizes in twips of the printable area, before the
 // printer object's scale, which the back end applies (defineEscala).
 class DispositivoImpressao {
@@ -61,9 +71,15 @@ public:
 
     virtual void defineEscala(double escala) = 0;
     virtual void texto(QPointF origem, const Fonte &fonte, const QString &texto, const QColor &cor) = 0;
-    // One line of text inside the rectangle, cut at its edges; nome/indice name a label.
-    virtual void rotulo(const QRectF &retangulo, const Fonte &fonte, const QString &texto, Alinhamento alinhamento,
-                        const QString &nome, int indice) = 0;
+    // Whether the text is no wider than the width; a back end may answer without measuring.
+    virtual bool cabe(const Fonte &fonte, const QString &texto, double largura)
+    {
+        return larguraTexto(fonte, texto) <= largura;
+    }
+    // A label in its box, as the printer object fitted it: one or two lines in the font given,
+    // each aligned in its rectangle; nome/indice name the label.
+    virtual void rotulo(const QRectF &caixa, const Fonte &fonte, const QList<LinhaRotulo> &linhas,
+                        Alinhamento alinhamento, const QString &nome, int indice) = 0;
     virtual void linha(QPointF de, QPointF ate, double espessura, EstiloTraco estilo, const QColor &cor) = 0;
     // Outline (espessura > 0) and/or solid fill (a valid colour) of a rectangle.
     virtual void retangulo(const QRectF &r, double espessura, EstiloTraco estilo, const QColor &borda,
@@ -123,10 +139,13 @@ public:
     void CaixaCheia(const QRectF &r, const QColor &cor = Qt::black);
     // A picture stretched over the rectangle.
     void PaintPicture(const QImage &imagem, const QRectF &destino, const QString &nome = QString());
-    // One line of text in a rectangle, cut at its edges, aligned; the label's name and
-    // control-array index (-1: none) go to the recorder. The position does not move.
+    // A text in its box, aligned, shown whole where it can be: in the current font when it
+    // fits; else in a smaller size of it, down to MenorTamanhoRotulo; else on two lines where
+    // the box is tall enough for them; only then cut at a whole character, never within its
+    // last `preservados` characters. The label's name and control-array index (-1: none) go
+    // to the recorder. The position does not move.
     void Rotulo(const QRectF &r, const QString &texto, Alinhamento alinhamento = Alinhamento::Esquerda,
-                const QString &nome = QString(), int indice = -1);
+                const QString &nome = QString(), int indice = -1, int preservados = 0);
 
     // Ends the page; the next item goes on a new page at (0, 0).
     void NewPage();

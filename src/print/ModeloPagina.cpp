@@ -109,7 +109,7 @@ void ModeloPagina::desenha(Impressora &p) const
                            if (!r.visivel)
                                return;
                            p.setFonte(r.fonte);
-                           p.Rotulo(r.retangulo, r.texto, r.alinhamento, r.nome, r.indice);
+                           p.Rotulo(r.retangulo, r.texto, r.alinhamento, r.nome, r.indice, r.preservados);
                        },
                        [&](const LinhaModelo &l) {
                            p.setLarguraTraco(l.espessura);

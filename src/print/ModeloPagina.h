@@ -26,6 +26,7 @@ struct RotuloModelo {
     Fonte fonte{};
     Alinhamento alinhamento = Alinhamento::Esquerda;
     bool visivel = true;
+    int preservados = 0; // last characters a cut never takes (the date after a place)
 };
 
 struct LinhaModelo {

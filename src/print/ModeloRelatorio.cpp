@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString OrigemRelatorio = QStringLiteral("Relatório");
@@ -456,7 +457,12 @@ ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
                     r.alinhamento = a;
                 else if (ehPalavra(l.at(i), "oculto"))
                     r.visivel = false;
-                else
+                else if (ehPalavra(l.at(i), "preserva")) {
+                    const double n = l.numero(++i);
+                    if (n < 0 || n != std::floor(n))
+                        l.recusa(QStringLiteral("preserva: número de caracteres esperado"));
+                    r.preservados = int(n);
+                } else
                     partes.append(l.parte(l.at(i)));
             }
             for (const Dados::Parte &p : std::as_const(partes))

@@ -11,7 +11,8 @@
 //     pagina 11595 14595                       page size
 //     fonte "Times New Roman" 9 [negrito] [italico]    font of the items after it
 //     texto X Y L A "caption" [esquerda|direita|centro]
-//     rotulo NOME X Y L A VALOR... [esquerda|direita|centro] [oculto]
+//     rotulo NOME X Y L A VALOR... [esquerda|direita|centro] [oculto] [preserva N]
+//                                              preserva: its last N characters are never cut
 //     linha X1 Y1 X2 Y2 [espessura T] [pontilhada]
 //     caixa X Y L A [espessura T] [pontilhada] [cheia #RRGGBB]
 //     figura NOME X Y L A arquivo "emblema.png"     a picture of the program folder

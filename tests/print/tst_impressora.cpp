@@ -8,6 +8,7 @@
 #include "GravadorImpressao.h"
 #include "Impressora.h"
 #include "ModeloPagina.h"
+#include "PalavrasPdf.h"
 #include "RoteiroEscolhas.h"
 
 #include <QDir>
@@ -20,38 +21,6 @@
 
 namespace {
 const Fonte Courier12{QStringLiteral("Courier New"), 12, false, false};
-
-// Words of a PDF with their boxes in points, from pdftotext -bbox.
-struct PalavraPdf {
-    QString texto;
-    QRectF caixa;
-    int pagina;
-};
-
-QList<PalavraPdf> palavrasPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    QList<PalavraPdf> palavras;
-    int pagina = 0;
-    static const QRegularExpression re(QStringLiteral(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++pagina;
-            continue;
-        }
-        palavras.append({m.captured(5),
-                         QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                         pagina});
-    }
-    return palavras;
-}
 
 int paginasPdf(const QString &pdf)
 {
@@ -114,10 +83,13 @@ private slots:
     void caixasCheiasEFiguras();
     void paginaPreenchidaPeloNome();
     void paginaMaiorQueAreaCabe();
+    void rotuloNaCaixa_data();
+    void rotuloNaCaixa();
     void pdfDaPaginaLidoDeVolta();
     void pdfPaginaGrandeEmUmaPagina();
     void pdfMedidasDasFontes();
     void pdfInteiroOuNada();
+    void pdfRotulosAjustadosNaCaixa();
 };
 
 void TstImpressora::fluxoDoTexto()
@@ -293,6 +265,77 @@ void TstImpressora::paginaMaiorQueAreaCabe()
     QCOMPARE(g.paginas()[1].itens[0].escala, 1.0);
 }
 
+void TstImpressora::rotuloNaCaixa_data()
+{
+    // The recorder's Times New Roman at 10 pt: 100 twips a character, lines 23 twips a point.
+    QTest::addColumn<double>("altura");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("preservados");
+    QTest::addColumn<double>("tamanho");
+    QTest::addColumn<QStringList>("linhas");
+    QTest::addColumn<QList<double>>("topos"); // of each line, from the box's top
+    const QString vinte = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    const QString quarenta = QStringLiteral("0123456789").repeated(4);
+    QTest::newRow("fits") << 230.0 << vinte.left(10) << 0 << 10.0 << QStringList{vinte.left(10)}
+                          << QList<double>{0};
+    QTest::newRow("empty") << 230.0 << QString() << 0 << 10.0 << QStringList{QString()} << QList<double>{0};
+    QTest::newRow("shrinks, on the same line") << 230.0 << vinte.left(11) << 0 << 9.0 << QStringList{vinte.left(11)}
+                                               << QList<double>{230 - 9 * 23.0};
+    QTest::newRow("shrinks down to the floor") << 230.0 << vinte.left(14) << 0 << 7.1 << QStringList{vinte.left(14)}
+                                               << QList<double>{230 - 7.1 * 23};
+    QTest::newRow("cut at the floor") << 230.0 << vinte << 0 << 7.0 << QStringList{vinte.left(14)}
+                                      << QList<double>{230 - 7 * 23.0};
+    QTest::newRow("wraps at a blank") << 400.0 << QStringLiteral("AAAAA BBBBB CCCCC") << 0 << 8.6
+                                      << QStringList{QStringLiteral("AAAAA BBBBB"), QStringLiteral("CCCCC")}
+                                      << QList<double>{0, 8.6 * 23};
+    QTest::newRow("wraps within a word") << 400.0 << vinte << 0 << 8.6
+                                         << QStringList{vinte.left(11), vinte.mid(11)} << QList<double>{0, 8.6 * 23};
+    QTest::newRow("cut on the second line") << 400.0 << quarenta << 0 << 7.0
+                                            << QStringList{quarenta.left(14), quarenta.mid(14, 14)}
+                                            << QList<double>{0, 7 * 23.0};
+    QTest::newRow("the kept end stays whole")
+        << 230.0 << QStringLiteral("LUGAR MUITO LONGO, 13/12/2026") << 12 << 7.0
+        << QStringList{QStringLiteral("LU, 13/12/2026")} << QList<double>{230 - 7 * 23.0};
+    QTest::newRow("the place gives way at a blank")
+        << 230.0 << QStringLiteral("UM LUGAR, 13/12/2026") << 12 << 7.0 << QStringList{QStringLiteral("UM, 13/12/2026")}
+        << QList<double>{230 - 7 * 23.0};
+}
+
+// The one rule for a label wider than its box, on the page model: a smaller size down to the
+// floor, then two lines where the box holds them, then a cut at a whole character.
+void TstImpressora::rotuloNaCaixa()
+{
+    QFETCH(double, altura);
+    QFETCH(QString, texto);
+    QFETCH(int, preservados);
+    QFETCH(double, tamanho);
+    QFETCH(QStringList, linhas);
+    QFETCH(QList<double>, topos);
+    GravadorImpressao g;
+    ModeloPagina m(QSizeF(8000, 8000));
+    const QRectF caixa(500, 1000, 1000, altura);
+    const Fonte times{QStringLiteral("Times New Roman"), 10};
+    m.adicionaRotulo({QStringLiteral("lblValor"), -1, texto, caixa, times, Alinhamento::Direita, true, preservados});
+    m.Imprimir();
+    const ItemImpresso rotulo = g.paginas().value(0).itens.value(0);
+    QCOMPARE(rotulo.retangulo, caixa);
+    QCOMPARE(rotulo.fonte.nome, times.nome);
+    QVERIFY2(qAbs(rotulo.fonte.tamanho - tamanho) < 1e-9, qPrintable(QString::number(rotulo.fonte.tamanho)));
+    QCOMPARE(rotulo.alinhamento, Alinhamento::Direita);
+    QCOMPARE(rotulo.texto, linhas.join(u'\n'));
+    QCOMPARE(rotulo.linhas.size(), linhas.size());
+    for (int i = 0; i < linhas.size(); ++i) {
+        const QRectF &r = rotulo.linhas[i].retangulo;
+        QCOMPARE(rotulo.linhas[i].texto, linhas[i]);
+        QVERIFY2(qAbs(r.top() - caixa.top() - topos[i]) < 1e-6, qPrintable(QString::number(r.top())));
+        // Across the whole box, never below it.
+        QCOMPARE(r.left(), caixa.left());
+        QCOMPARE(r.width(), caixa.width());
+        QCOMPARE(r.bottom(), caixa.bottom());
+        QVERIFY(LarguraTextoFixa(rotulo.fonte, linhas[i]) <= caixa.width());
+    }
+}
+
 void TstImpressora::pdfDaPaginaLidoDeVolta()
 {
     QTemporaryDir pasta;
@@ -317,7 +360,7 @@ void TstImpressora::pdfDaPaginaLidoDeVolta()
     }
     guardaParaVer(pdf);
     QCOMPARE(paginasPdf(pdf), 2);
-    const QList<PalavraPdf> palavras = palavrasPdf(pdf);
+    const QList<PalavraPdf> palavras = PalavrasPdf(pdf);
     const double margem = twipsParaPontos(MargemPdfTwips);
 
     const PalavraPdf *listagem = acha(palavras, QStringLiteral("LISTAGEM"));
@@ -354,7 +397,7 @@ void TstImpressora::pdfPaginaGrandeEmUmaPagina()
     m.Imprimir();
     guardaParaVer(pdf);
     QCOMPARE(paginasPdf(pdf), 1);
-    const QList<PalavraPdf> palavras = palavrasPdf(pdf);
+    const QList<PalavraPdf> palavras = PalavrasPdf(pdf);
     const PalavraPdf *canto = acha(palavras, QStringLiteral("CANTO"));
     QVERIFY(canto);
     const double margem = twipsParaPontos(MargemPdfTwips);
@@ -411,12 +454,59 @@ void TstImpressora::pdfInteiroOuNada()
     escolhe(outro);
     Printer().Print(QStringLiteral("outro"));
     Printer().EndDoc();
-    QVERIFY(acha(palavrasPdf(outro), QStringLiteral("outro")));
+    QVERIFY(acha(PalavrasPdf(outro), QStringLiteral("outro")));
 
     // A folder that does not exist fails at the first item, with the file layer's error.
     escolhe(pasta.filePath(QStringLiteral("falta/trabalho.pdf")));
     QCOMPARE(ErroLancado([&] { Printer().Print(QStringLiteral("x")); }), NumeroErro::CaminhoNaoEncontrado);
     QVERIFY(!Printer().emDocumento());
+}
+
+// The same rule on a PDF: a value that shrinks and one that wraps lie whole inside their boxes;
+// a cut one keeps whole characters inside its box.
+void TstImpressora::pdfRotulosAjustadosNaCaixa()
+{
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("rotulos.pdf"));
+    {
+        RoteiroEscolhas roteiro;
+        roteiro.esperaImpressora(pdf);
+        EscolheImpressoraOuErro();
+    }
+    const Fonte times{QStringLiteral("Times New Roman"), 9};
+    const QString longo = QStringLiteral("COMÉRCIO VAREJISTA DE MERCADORIAS EM GERAL");
+    struct Caso {
+        const char *nome;
+        QRectF caixa;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"lblEncolhe", QRectF(1000, 1000, 4000, 222), longo},
+        {"lblQuebra", QRectF(1000, 2000, 2500, 500), QStringLiteral("DISTRIBUIDORA DE ALIMENTOS DO VALE VERDE")},
+        {"lblCorta", QRectF(1000, 3000, 1500, 222), QStringLiteral("MMMMMMMMMMMMMMMMMMMM")},
+    };
+    ModeloPagina m(QSizeF(8000, 8000));
+    for (const Caso &c : casos)
+        m.adicionaRotulo({QString::fromLatin1(c.nome), -1, c.texto, c.caixa, times});
+    m.Imprimir();
+    guardaParaVer(pdf);
+    const QList<PalavraPdf> palavras = PalavrasPdf(pdf);
+    for (const Caso &c : {casos[0], casos[1]}) {
+        const QString fora = ForaDaCaixa(palavras, 1, c.texto, CaixaNoPdf(c.caixa, 1.0));
+        QVERIFY2(fora.isEmpty(), qPrintable(QString::fromLatin1(c.nome) + QStringLiteral(": ") + fora));
+    }
+    // Two lines: the second under the first.
+    const PalavraPdf *primeira = acha(palavras, QStringLiteral("DISTRIBUIDORA"));
+    const PalavraPdf *ultima = acha(palavras, QStringLiteral("VERDE"));
+    QVERIFY(primeira && ultima);
+    QVERIFY(ultima->caixa.top() > primeira->caixa.bottom() - 1);
+    const PalavraPdf *cortado = nullptr;
+    for (const PalavraPdf &p : palavras)
+        if (p.texto.startsWith(u'M') && p.texto.count(u'M') == p.texto.size())
+            cortado = &p;
+    QVERIFY(cortado);
+    QVERIFY(cortado->texto.size() < 20);
+    QVERIFY(ForaDaCaixa(palavras, 1, cortado->texto, CaixaNoPdf(casos[2].caixa, 1.0)).isEmpty());
 }
 
 QTEST_MAIN(TstImpressora)
