@@ -95,8 +95,6 @@ const DispositivoQt::FonteQt &DispositivoQt::fonteQt(const Fonte &fonte)
         f.metricas = QFontMetricsF(f.fonte, m_device);
         f.ascendente = f.metricas.ascent();
         f.altura = f.metricas.height();
-        for (char16_t c = 0x20; c <= 0xFF; ++c)
-            f.larguraMaxima = std::max(f.larguraMaxima, f.metricas.horizontalAdvance(QChar(c)));
         it = m_fontes.insert(chave, f);
     }
     m_ultimaFonte = fonte;
@@ -109,16 +107,35 @@ double DispositivoQt::larguraTexto(const Fonte &fonte, const QString &texto)
     return fonteQt(fonte).metricas.horizontalAdvance(texto) / m_porTwip;
 }
 
+double DispositivoQt::larguraMaxima(const Fonte &fonte)
+{
+    if (const double l = fonteQt(fonte).larguraMaxima; l >= 0)
+        return l;
+    // Measured once a run for each font and resolution: every print job has a device of its own.
+    static QHash<QString, double> larguras;
+    const QString chave = chaveFonte(fonte);
+    const QString chaveResolucao = chave + QLatin1Char('@') + QString::number(m_porTwip);
+    auto it = larguras.constFind(chaveResolucao);
+    if (it == larguras.constEnd()) {
+        const QFontMetricsF &m = fonteQt(fonte).metricas;
+        double maior = 0;
+        for (char16_t c = 0x20; c <= 0xFF; ++c)
+            maior = std::max(maior, m.horizontalAdvance(QChar(c)));
+        it = larguras.insert(chaveResolucao, maior / m_porTwip);
+    }
+    m_fontes[chave].larguraMaxima = *it;
+    m_ultimaFonteQt.larguraMaxima = *it;
+    return *it;
+}
+
 bool DispositivoQt::cabe(const Fonte &fonte, const QString &texto, double largura)
 {
-    const FonteQt &f = fonteQt(fonte);
-    const double limite = largura * m_porTwip;
     // Most labels are far from their box's edge: their widest characters' sum tells without
     // shaping the text.
-    if (texto.size() * f.larguraMaxima <= limite &&
+    if (texto.size() * larguraMaxima(fonte) <= largura &&
         std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0xFF; }))
         return true;
-    return f.metricas.horizontalAdvance(texto) <= limite;
+    return larguraTexto(fonte, texto) <= largura;
 }
 
 double DispositivoQt::alturaLinha(const Fonte &fonte) { return fonteQt(fonte).altura / m_porTwip; }

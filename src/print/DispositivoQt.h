@@ -54,9 +54,10 @@ private:
         QFontMetricsF metricas{QFont()}; // of the font on this device
         double ascendente = 0;           // device units
         double altura = 0;
-        double larguraMaxima = 0; // of the characters up to U+00FF, device units
+        double larguraMaxima = -1; // of the characters up to U+00FF, twips; -1 until measured
     };
     const FonteQt &fonteQt(const Fonte &fonte);
+    double larguraMaxima(const Fonte &fonte);
     void usaFonte(const Fonte &fonte);
     QPen caneta(double espessura, EstiloTraco estilo, const QColor &cor) const;
     [[noreturn]] void falha(const QString &descricao) const;
