@@ -73,11 +73,27 @@ protected:
     }
 };
 
+// A control the Tab key can stop at (one with a focus proxy hands the focus on instead).
+bool ParadaDeTab(const QWidget *w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); }
+
+// The stop before a control, the strip's own scroll buttons passed over.
+QWidget *ParadaAnterior(QWidget *w, const QWidget *barra)
+{
+    for (QWidget *p = w->previousInFocusChain(); p && p != w; p = p->previousInFocusChain())
+        if (ParadaDeTab(p) && !barra->isAncestorOf(p))
+            return p;
+    return w;
+}
+
 } // namespace
 
 ControleAbas::ControleAbas(QWidget *parent) : QTabWidget(parent)
 {
     setTabBar(new BarraAbas(this));
+    // Qt orders a tab control given a place of its own as one block with every control of its
+    // pages, which traps the Tab key inside the page shown; the strip is placed instead. (The
+    // policy goes to the strip too, so the strip's is set after.)
+    setFocusPolicy(Qt::NoFocus);
     tabBar()->setFocusPolicy(Qt::StrongFocus);
     tabBar()->installEventFilter(this);
     connect(this, &QTabWidget::currentChanged, this, [this](int atual) {
@@ -122,6 +138,30 @@ void ControleAbas::setTabEnabled(int aba, bool habilitada)
     m_anterior = currentIndex();
 }
 
+void ControleAbas::showEvent(QShowEvent *evento)
+{
+    posicionaBarraNaOrdem();
+    QTabWidget::showEvent(evento);
+}
+
+void ControleAbas::posicionaBarraNaOrdem()
+{
+    QWidget *barra = tabBar();
+    const auto daPagina = [this, barra](const QWidget *w) {
+        return w != barra && !barra->isAncestorOf(w) && isAncestorOf(w);
+    };
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (!daPagina(w) || !ParadaDeTab(w))
+            continue;
+        QWidget *antes = ParadaAnterior(w, barra);
+        if (daPagina(antes))
+            continue;
+        if (antes != barra)
+            QWidget::setTabOrder(antes, barra);
+        return;
+    }
+}
+
 bool ControleAbas::eventFilter(QObject *alvo, QEvent *evento)
 {
     if (alvo == tabBar() && evento->type() == QEvent::KeyPress) {
@@ -147,4 +187,12 @@ void ControleAbas::keyPressEvent(QKeyEvent *evento)
         return;
     }
     QTabWidget::keyPressEvent(evento);
+}
+
+QTabWidget *AbasDe(QWidget *controle)
+{
+    for (QWidget *w = controle; w && !w->isWindow() && w->windowType() != Qt::SubWindow; w = w->parentWidget())
+        if (auto *abas = qobject_cast<QTabWidget *>(w))
+            return abas;
+    return nullptr;
 }

@@ -1,11 +1,14 @@
 #include "GradeTabela.h"
 
+#include "ControleAbas.h"
+
 #include "Erro.h"
 #include "Foco.h"
 #include "MsgBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
@@ -304,9 +307,18 @@ bool GradeTabela::naBorda(bool proximo) const
     const QModelIndex atual = currentIndex();
     if (!atual.isValid())
         return true;
-    if (proximo)
-        return atual.row() == m_modelo.rowCount() - 1 && atual.column() == m_modelo.columnCount() - 1;
-    return atual.row() == 0 && atual.column() == 0;
+    // The first or last cell the cursor can reach: a hidden column or row is never current, so
+    // Tab would wrap round from the cell beside it.
+    const auto extremo = [proximo](const QHeaderView *cabecalho) {
+        const int n = cabecalho->count();
+        for (int i = 0; i < n; ++i) {
+            const int logico = cabecalho->logicalIndex(proximo ? n - 1 - i : i);
+            if (!cabecalho->isSectionHidden(logico))
+                return logico;
+        }
+        return -1;
+    };
+    return atual.row() == extremo(verticalHeader()) && atual.column() == extremo(horizontalHeader());
 }
 
 bool GradeTabela::saiDaGrade(bool proximo)
@@ -329,16 +341,29 @@ void GradeTabela::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
     const bool sai = (dica == QAbstractItemDelegate::EditNextItem && (controle || naBorda(true))) ||
                      (dica == QAbstractItemDelegate::EditPreviousItem && (controle || naBorda(false)));
     QTableView::closeEditor(editor, sai ? QAbstractItemDelegate::NoHint : dica);
-    if (sai)
-        saiDaGrade(dica == QAbstractItemDelegate::EditNextItem);
+    if (!sai)
+        return;
+    const bool proximo = dica == QAbstractItemDelegate::EditNextItem;
+    if (QTabWidget *abas = controle ? AbasDe(this) : nullptr) {
+        QKeyEvent tecla(QEvent::KeyPress, proximo ? Qt::Key_Tab : Qt::Key_Backtab,
+                        proximo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        QCoreApplication::sendEvent(abas, &tecla);
+        return;
+    }
+    saiDaGrade(proximo);
 }
 
 void GradeTabela::keyPressEvent(QKeyEvent *evento)
 {
-    // Ctrl+Tab leaves a grid whatever its current cell, as in any grid.
+    // Ctrl+Tab leaves a grid whatever its current cell, as in any grid; on a page of a tab
+    // control it changes the page, as from any other control of the page.
     if ((evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab) &&
         (evento->modifiers() & Qt::ControlModifier)) {
         fechaEditor();
+        if (AbasDe(this)) {
+            evento->ignore();
+            return;
+        }
         saiDaGrade(evento->key() == Qt::Key_Tab && !(evento->modifiers() & Qt::ShiftModifier));
         return;
     }

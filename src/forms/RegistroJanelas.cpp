@@ -1,6 +1,10 @@
 #include "RegistroJanelas.h"
 
+#include "ControleAbas.h"
+
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QEventLoop>
 #include <QMdiArea>
@@ -95,7 +99,45 @@ void MostraModal(QWidget *janela)
     }
 }
 
-void DefineAreaMdi(QMdiArea *a) { area() = a; }
+namespace {
+// Qt's MDI area takes Ctrl+Tab from every window of the program to switch child windows; in a
+// tab control the key is the control's own, and changes its page.
+class FiltroTrocaJanela : public QObject {
+public:
+    explicit FiltroTrocaJanela(QMdiArea *a) : QObject(a), m_area(a) { setObjectName(Nome); }
+    static inline const QString Nome = QStringLiteral("FiltroTrocaJanela");
+
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease) {
+            const auto *tecla = static_cast<const QKeyEvent *>(evento);
+            const bool ctrlTab = (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) &&
+                                 (tecla->modifiers() & Qt::ControlModifier);
+            if (ctrlTab && alvo->isWidgetType() && AbasDe(static_cast<QWidget *>(alvo)))
+                return false;
+        }
+        return static_cast<QObject *>(m_area)->eventFilter(alvo, evento);
+    }
+
+private:
+    QMdiArea *m_area;
+};
+
+// The area's own filter is put back by Qt as child windows come and go; it stays behind ours.
+void FiltraTrocaJanela(QMdiArea *a)
+{
+    qApp->removeEventFilter(a);
+    if (!a->findChild<QObject *>(FiltroTrocaJanela::Nome, Qt::FindDirectChildrenOnly))
+        qApp->installEventFilter(new FiltroTrocaJanela(a));
+}
+}
+
+void DefineAreaMdi(QMdiArea *a)
+{
+    if (a)
+        FiltraTrocaJanela(a);
+    area() = a;
+}
 
 QMdiArea *AreaMdi() { return area(); }
 
@@ -117,6 +159,7 @@ void MostraFilha(QWidget *janela)
     janela->show();
     sub->show();
     a->setActiveSubWindow(sub);
+    FiltraTrocaJanela(a);
 }
 
 QList<QWidget *> Todas()

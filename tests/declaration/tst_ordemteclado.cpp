@@ -5,21 +5,38 @@
 #include "JanelasDeTeste.h"
 #include "PercursoTab.h"
 
+#include <algorithm>
 #include <memory>
 
 class TstOrdemTeclado : public QObject {
     Q_OBJECT
 
     std::unique_ptr<AreaMdiDeTeste> m_area;
+    std::unique_ptr<Ambiente> m_ambiente;
+
+    // The declaration of May 2010 open on the page.
+    frmDeclaracao *abreNaPagina(int pagina)
+    {
+        m_ambiente = std::make_unique<Ambiente>();
+        InsereContribuinte();
+        CriaDeclaracao(Insc, QStringLiteral("201005"));
+        frmDeclaracao &j = AbreDeclaracao(QStringLiteral("05/2010"));
+        paginas(&j)->setTab(pagina);
+        return &j;
+    }
+    static ControleAbas *paginas(frmDeclaracao *j) { return Filho<ControleAbas>(j, QStringLiteral("mpgPaginas")); }
 
 private slots:
     void initTestCase() { m_area = std::make_unique<AreaMdiDeTeste>(); }
+    void cleanup() { m_ambiente.reset(); }
     void cleanupTestCase() { m_area.reset(); }
 
     void paginas_data();
     void paginas();
     void teclasDeAcesso_data();
     void teclasDeAcesso();
+    void trocaPagina_data();
+    void trocaPagina();
 };
 
 void TstOrdemTeclado::paginas_data()
@@ -35,12 +52,14 @@ void TstOrdemTeclado::paginas_data()
         {"A.1", frmDeclaracao::AbaA1, "A1"}, {"A.2", frmDeclaracao::AbaA2, "A2"}, {"A.3", frmDeclaracao::AbaA3, "A3"},
         {"B.1", frmDeclaracao::AbaB1, "B1"}, {"B.2", frmDeclaracao::AbaB2, "B2"}, {"B.3", frmDeclaracao::AbaB3, "B3"},
     };
-    // The combo, the five values from left to right, then remove before add.
+    const char *grades[] = {"grdEntEst", "grdEntOut", "grdEntExt", "grdSaiEst", "grdSaiOut", "grdSaiExt"};
+    // The combo, the five values from left to right, remove before add, then the grid.
     for (const auto &q : quadros) {
         QStringList ordem;
         for (const char *controle : {"cmbOperacao", "txtVlrContabil", "txtBaseCalculo", "txtCreditoIcms", "txtIsentas",
                                      "txtOutras", "cmdRemove", "cmdAdiciona"})
             ordem << QLatin1String(controle) + QLatin1String(q.sufixo);
+        ordem << QLatin1String(grades[&q - quadros]);
         QTest::newRow(q.nome) << int(q.pagina) << ordem;
     }
     // The credit carried over by hand comes after everything else on the page.
@@ -67,22 +86,60 @@ void TstOrdemTeclado::paginas_data()
                                              "txtTributadoFinal",
                                              "txtNaoTributadoFinal",
                                              "txtCredFiscal"};
+    QTest::newRow("D") << int(frmDeclaracao::AbaD) << QStringList{"grdRecAnt"};
+    QTest::newRow("E") << int(frmDeclaracao::AbaE)
+                       << QStringList{"cmbReceitaE",  "txt_NuDocumento", "txt_NuParcela", "txt_VlrDocumento",
+                                      "cmdRemoveE", "cmdAdicionaE",    "grdGarantido"};
 }
 
-// Walking the page without typing asks nothing.
+// The whole round of Tab from the strip: into the page shown, through its enabled controls, on
+// to the rectifying option and the close button, and back to the strip; Shift+Tab the other way.
+// Walking without typing asks nothing (the guide's document holds its 14 digits).
 void TstOrdemTeclado::paginas()
 {
     QFETCH(int, pagina);
     QFETCH(QStringList, ordem);
 
-    Ambiente ambiente;
-    InsereContribuinte();
-    CriaDeclaracao(Insc, QStringLiteral("201005"));
-    frmDeclaracao &j = AbreDeclaracao(QStringLiteral("05/2010"));
-    Filho<ControleAbas>(&j, QStringLiteral("mpgPaginas"))->setTab(pagina);
-    const QStringList esperada = AlcancaveisPorTab(&j, ordem);
-    QVERIFY(!esperada.isEmpty());
-    QCOMPARE(PercorreTab(&j, esperada.first(), esperada.size()), esperada);
+    frmDeclaracao *j = abreNaPagina(pagina);
+    Filho<CaixaTexto>(j, QStringLiteral("txt_NuDocumento"))->setText(QStringLiteral("12345678901234"));
+    const QStringList esperada = QStringList{"mpgPaginas"} + AlcancaveisPorTab(j, ordem) +
+                                 QStringList{"optRetNao", "cmd_Fechar"};
+    QCOMPARE(CicloTab(j, QStringLiteral("mpgPaginas")), esperada);
+    QStringList paraTras = esperada.mid(1);
+    std::reverse(paraTras.begin(), paraTras.end());
+    QCOMPARE(CicloTab(j, QStringLiteral("mpgPaginas"), true), QStringList{"mpgPaginas"} + paraTras);
+}
+
+void TstOrdemTeclado::trocaPagina_data()
+{
+    QTest::addColumn<int>("pagina");
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<bool>("paraTras");
+    QTest::addColumn<int>("nova");
+
+    QTest::newRow("Ctrl+Tab from a box") << int(frmDeclaracao::AbaC) << "txtDebiEsto" << false << int(frmDeclaracao::AbaD);
+    QTest::newRow("Ctrl+Shift+Tab from a box") << int(frmDeclaracao::AbaC) << "txtDebiEsto" << true
+                                               << int(frmDeclaracao::AbaB3);
+    QTest::newRow("Ctrl+Tab from a grid") << int(frmDeclaracao::AbaD) << "grdRecAnt" << false << int(frmDeclaracao::AbaE);
+    QTest::newRow("Ctrl+Shift+Tab from a grid") << int(frmDeclaracao::AbaD) << "grdRecAnt" << true
+                                                << int(frmDeclaracao::AbaC);
+    QTest::newRow("Ctrl+Tab from the strip") << int(frmDeclaracao::AbaA1) << "mpgPaginas" << false
+                                             << int(frmDeclaracao::AbaA2);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab bring the next and the previous page from anywhere in the window.
+void TstOrdemTeclado::trocaPagina()
+{
+    QFETCH(int, pagina);
+    QFETCH(QString, controle);
+    QFETCH(bool, paraTras);
+    QFETCH(int, nova);
+
+    frmDeclaracao *j = abreNaPagina(pagina);
+    QCOMPARE(PercorreTab(j, controle, 1), QStringList{controle});
+    QTest::keyClick(QApplication::focusWidget(), paraTras ? Qt::Key_Backtab : Qt::Key_Tab,
+                    paraTras ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    QTRY_COMPARE(paginas(j)->Tab(), nova);
 }
 
 void TstOrdemTeclado::teclasDeAcesso_data()
@@ -106,15 +163,10 @@ void TstOrdemTeclado::teclasDeAcesso()
     QFETCH(char, letra);
     QFETCH(int, pagina);
 
-    Ambiente ambiente;
-    InsereContribuinte();
-    CriaDeclaracao(Insc, QStringLiteral("201005"));
-    frmDeclaracao &j = AbreDeclaracao(QStringLiteral("05/2010"));
-    auto *paginas = Filho<ControleAbas>(&j, QStringLiteral("mpgPaginas"));
-    paginas->setTab(frmDeclaracao::AbaE);
-    QCOMPARE(PercorreTab(&j, QStringLiteral("cmd_Fechar"), 1), QStringList{"cmd_Fechar"});
+    frmDeclaracao *j = abreNaPagina(frmDeclaracao::AbaE);
+    QCOMPARE(PercorreTab(j, QStringLiteral("cmd_Fechar"), 1), QStringList{"cmd_Fechar"});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(letra), Qt::AltModifier);
-    QTRY_COMPARE(paginas->Tab(), pagina);
+    QTRY_COMPARE(paginas(j)->Tab(), pagina);
 }
 
 QTEST_MAIN(TstOrdemTeclado)
