@@ -1,17 +1,30 @@
-// Start-up time: from starting the process to the main window shown, with a data file of
-// 5,000 taxpayers, beside the same for a bare Qt main window. Each run is a new process.
+// Start-up time: from starting the process to the main window shown, less the splash's one
+// second, with data files of 1,000, 5,000 and 20,000 taxpayers.
+//
+// Baseline: a bare Qt main window (an empty QMainWindow) shown by the same executable, so both
+// sides pay the same loading of the same libraries; each run is a new process, the two sides
+// run in turn and the figures are medians.
+//
+// The program's side does what the program's main does (locale, translations, every
+// subsystem's hooks, the start-up window's load, the splash, the main window). Its parts are
+// taken by the child at each step on the clock both processes share. Its data file is checked
+// whole at every start unless the program's own clean close marked it (the usual start); both
+// cases are measured.
 
 #include "Banco.h"
+#include "BancoArquivos.h"
 #include "BancoTeste.h"
+#include "ConferenciaArquivo.h"
 #include "Globais.h"
-#include "Arranque.h"
+#include "Programa.h"
+#include "TraducaoQt.h"
 #include "frmAbertura.h"
-#include "frmPrincipal.h"
 #include "Medicao.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,48 +32,71 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <vector>
 
 namespace {
-constexpr int Contribuintes = 5000;
-constexpr int Rodadas = 7;
+constexpr int Rodadas = 15;
+constexpr double Splash = 1000.0;
 
-// Says "pronto" once the window has been shown and painted, then ends the process.
+// Milliseconds on the monotonic clock, the same in parent and child.
+double agora()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void marca(const char *nome)
+{
+    std::printf("marco %s %.4f\n", nome, agora());
+    std::fflush(stdout);
+}
+
+// Marks the start-up window shown (its load done) and hidden (its second over); says "pronto"
+// once the main window has been shown and its first paint done, then ends the process.
 class Vigia : public QObject {
 public:
     bool eventFilter(QObject *alvo, QEvent *evento) override
     {
-        if (evento->type() == QEvent::Show && alvo->isWidgetType() && static_cast<QWidget *>(alvo)->isWindow()) {
+        const bool mostra = evento->type() == QEvent::Show, esconde = evento->type() == QEvent::Hide;
+        if (!(mostra || esconde) || !alvo->isWidgetType() || !static_cast<QWidget *>(alvo)->isWindow())
+            return false;
+        if (qobject_cast<frmAbertura *>(alvo))
+            marca(mostra ? "carga" : "splash");
+        else if (mostra && qobject_cast<QMainWindow *>(alvo))
             QTimer::singleShot(0, [] {
+                marca("mostrada");
                 std::puts("pronto");
                 std::fflush(stdout);
                 std::_Exit(0);
             });
-        }
         return false;
     }
 };
 
+// What the program's main does, watched.
 int filhoPrincipal(int argc, char **argv, const QString &pasta)
 {
+    marca("main");
+    PreparaLocalePortugues();
     QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    ConcluiLocalePortugues();
+    marca("aplicacao");
     DefinePastaPrograma(pasta);
+    InstalaPrograma();
+    marca("instalacao");
     Vigia vigia;
-    auto *abertura = new frmAbertura;
-    QObject::connect(abertura, &frmAbertura::prontaParaPrincipal, [&vigia, abertura] {
-        (new frmPrincipal(abertura->entregaTrava()))->installEventFilter(&vigia);
-        AbrePrincipal(abertura);
-    });
-    if (abertura->Form_Load() != frmAbertura::Resultado::MostraPrincipal)
-        return 2;
-    abertura->show();
-    return app.exec();
+    app.installEventFilter(&vigia);
+    return ExecutaPrograma(app);
 }
 
 int filhoNu(int argc, char **argv)
 {
+    marca("main");
     QApplication app(argc, argv);
+    marca("aplicacao");
     Vigia vigia;
     QMainWindow janela;
     janela.installEventFilter(&vigia);
@@ -70,13 +106,13 @@ int filhoNu(int argc, char **argv)
     return app.exec();
 }
 
-void preparaBanco(const QString &pasta)
+void preparaBanco(const QString &pasta, int contribuintes)
 {
     const QString caminho = CriaBancoDeTeste(pasta);
     EscopoBanco banco(caminho);
     TransacaoBanco t(banco);
     banco.executa(QStringLiteral("UPDATE PARAMETRO SET in_mostrardialogo = 'N'"));
-    for (int i = 0; i < Contribuintes; ++i)
+    for (int i = 0; i < contribuintes; ++i)
         banco.executa(
             QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) "
                            "VALUES (?, '01', ?)"),
@@ -84,25 +120,73 @@ void preparaBanco(const QString &pasta)
     t.confirma();
 }
 
-double mede(const QString &programa, const QStringList &argumentos)
+using Marcos = std::map<std::string, double>;
+
+// One run of a child: its marks, and "fim" when its window was shown.
+Marcos mede(const QString &programa, const QStringList &argumentos)
 {
     QProcess filho;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     if (!ambiente.contains(QStringLiteral("QT_QPA_PLATFORM")))
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     filho.setProcessEnvironment(ambiente);
-    QElapsedTimer relogio;
-    relogio.start();
+    Marcos m;
+    m["inicio"] = agora();
     filho.start(programa, argumentos);
-    if (!filho.waitForReadyRead(30000) || !filho.readAllStandardOutput().contains("pronto")) {
+    QByteArray saida;
+    while (!saida.contains("pronto") && filho.waitForReadyRead(30000))
+        saida += filho.readAllStandardOutput();
+    m["fim"] = agora();
+    filho.waitForFinished();
+    saida += filho.readAllStandardOutput();
+    if (!saida.contains("pronto")) {
         std::fprintf(stderr, "child did not show its window: %s\n", filho.readAllStandardError().constData());
         std::exit(1);
     }
-    const double ms = relogio.nsecsElapsed() / 1e6;
-    filho.waitForFinished();
-    return ms;
+    for (const QByteArray &linha : saida.split('\n')) {
+        const QList<QByteArray> p = linha.split(' ');
+        if (p.size() == 3 && p[0] == "marco")
+            m[p[1].toStdString()] = p[2].toDouble();
+    }
+    return m;
 }
 
+struct Medida {
+    std::map<std::string, std::vector<double>> partes;
+    double parte(const std::string &nome) const { return mediana(partes.at(nome)); }
+};
+
+void acumula(Medida &medida, const Marcos &m, bool programa)
+{
+    medida.partes["carregamento"].push_back(m.at("main") - m.at("inicio"));
+    medida.partes["aplicacao"].push_back(m.at("aplicacao") - m.at("main"));
+    if (programa) {
+        medida.partes["instalacao"].push_back(m.at("instalacao") - m.at("aplicacao"));
+        medida.partes["carga"].push_back(m.at("carga") - m.at("instalacao"));
+        medida.partes["splash"].push_back(m.at("splash") - m.at("carga") - Splash);
+        medida.partes["principal"].push_back(m.at("mostrada") - m.at("splash"));
+        medida.partes["total"].push_back(m.at("fim") - m.at("inicio") - Splash);
+    } else {
+        medida.partes["janela"].push_back(m.at("mostrada") - m.at("aplicacao"));
+        medida.partes["total"].push_back(m.at("fim") - m.at("inicio"));
+    }
+}
+
+// The full check of the file alone, in this process, as the start-up runs it without a mark.
+double conferencia(const QString &arquivo)
+{
+    std::vector<double> v;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (ConfereEstruturaDoArquivo(arquivo)) {
+            std::fprintf(stderr, "the data file was refused\n");
+            std::exit(1);
+        }
+        v.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return mediana(v);
+}
 }
 
 int main(int argc, char **argv)
@@ -116,22 +200,48 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("PELMORA_DATA_DIR"))
         qputenv("PELMORA_DATA_DIR",
                 QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../data")).absolutePath().toLocal8Bit());
-    QTemporaryDir pasta;
-    DefinePastaPrograma(pasta.path());
-    preparaBanco(pasta.path());
-
     const QString eu = QCoreApplication::applicationFilePath();
-    std::vector<double> nua, principal;
-    for (int i = 0; i < Rodadas; ++i) {
-        nua.push_back(mede(eu, {QStringLiteral("nua")}));
-        principal.push_back(mede(eu, {QStringLiteral("principal"), pasta.path()}));
+
+    std::printf("start-up, ms, medians of %d runs (program less the %.0f ms splash)\n", Rodadas, Splash);
+    std::printf("program: load = process start to main, qapp = application object, install = translations and hooks,\n"
+                "  formload = start-up window built and loaded (lock, check, parameters), splash+ = its timer past its\n"
+                "  second, mainwin = main window loaded and shown; bare: load, qapp, window shown; check = the full check\n"
+                "  of the file alone; mark = the file marked at the last clean close\n");
+    std::printf("%-9s %-4s %6s %6s %6s %8s %7s %7s %7s | %6s %6s %6s %6s | %6s | %6s\n", "taxpayers", "mark", "load",
+                "qapp", "install", "formload", "splash+", "mainwin", "total", "load", "qapp", "window", "total",
+                "ratio", "check");
+    double razao5000 = 0, programa5000 = 0, nua5000 = 0;
+    for (const int contribuintes : {1000, 5000, 20000}) {
+        QTemporaryDir pasta;
+        DefinePastaPrograma(pasta.path());
+        preparaBanco(pasta.path(), contribuintes);
+        const double check = conferencia(CaminhoBanco());
+        for (const bool comMarca : {false, true}) {
+            if (comMarca)
+                MarcaArquivoConferido(CaminhoBanco());
+            else
+                QFile::remove(CaminhoMarcaConferencia(CaminhoBanco()));
+            Medida nua, principal;
+            for (int i = 0; i < Rodadas; ++i) {
+                QFile::remove(pasta.filePath(QStringLiteral(".pelmora.lock")));
+                acumula(nua, mede(eu, {QStringLiteral("nua")}), false);
+                acumula(principal, mede(eu, {QStringLiteral("principal"), pasta.path()}), true);
+            }
+            const double p = principal.parte("total"), n = nua.parte("total");
+            std::printf("%-9d %-4s %6.1f %6.1f %6.1f %8.1f %7.1f %7.1f %7.1f | %6.1f %6.1f %6.1f %6.1f | %6.2f | %6.1f\n",
+                        contribuintes, comMarca ? "yes" : "no", principal.parte("carregamento"),
+                        principal.parte("aplicacao"), principal.parte("instalacao"), principal.parte("carga"),
+                        principal.parte("splash"), principal.parte("principal"), p, nua.parte("carregamento"),
+                        nua.parte("aplicacao"), nua.parte("janela"), n, p / n, check);
+            if (contribuintes == 5000 && comMarca) {
+                razao5000 = p / n;
+                programa5000 = p;
+                nua5000 = n;
+            }
+        }
     }
-    const double n = mediana(nua), p = mediana(principal);
-    const double splash = 1000.0;
-    std::printf("taxpayers in the data file:        %d\n", Contribuintes);
-    std::printf("bare Qt main window shown:         %8.1f ms (median of %d)\n", n, Rodadas);
-    std::printf("start-up to main window shown:     %8.1f ms (median of %d)\n", p, Rodadas);
-    std::printf("  of which the splash timer:       %8.1f ms\n", splash);
-    std::printf("start-up less splash / bare:       %8.2f x (target: at most 2)\n", (p - splash) / n);
+    std::printf("ratio %.2f: start-up less splash %.1f ms / bare Qt main window %.1f ms, 5,000 taxpayers, data file "
+                "marked at the last clean close (goal: at most 1.5)\n",
+                razao5000, programa5000, nua5000);
     return 0;
 }

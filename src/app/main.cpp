@@ -1,17 +1,5 @@
-#include "Ajuda.h"
-#include "Arranque.h"
-#include "ComandosFac.h"
-#include "GeraDeclaracao.h"
-#include "ImpExpFAC.h"
-#include "ImpressaoFac.h"
-#include "InstalaDare.h"
-#include "InstalaFac.h"
-#include "InstalaTroca.h"
+#include "Programa.h"
 #include "TraducaoQt.h"
-#include "frmAbertura.h"
-#include "frmAbreContribuinte.h"
-#include "frmEscDec.h"
-#include "frmPrincipal.h"
 
 #include <QApplication>
 
@@ -20,31 +8,6 @@ int main(int argc, char *argv[])
     PreparaLocalePortugues();
     QApplication app(argc, argv);
     ConcluiLocalePortugues();
-    QApplication::setApplicationName(QStringLiteral("Pelmora"));
-    // The start-up window closes before the main window shows; the main window's end is the program's end.
-    QApplication::setQuitOnLastWindowClosed(false);
-    InstalaTraducaoQt();
-    InstalaTeclaAjuda();
-    InstalaCadastro();
-    InstalaComandosFac();
-    InstalaImpressaoFac();
-    // The submission file leaves its exchange copy beside it.
-    DefineExportaFAC(ExportaFAC);
-    InstalaJanelasDeclaracao();
-    InstalaTroca();
-    InstalaSaidasDeclaracao();
-    InstalaDare();
-
-    auto *abertura = new frmAbertura;
-    QObject::connect(abertura, &frmAbertura::encerrar, &app, [] { QCoreApplication::exit(0); });
-    if (abertura->Form_Load() == frmAbertura::Resultado::Encerrar)
-        return 0;
-    abertura->show();
-
-    QObject::connect(abertura, &frmAbertura::prontaParaPrincipal, &app, [abertura] {
-        frmPrincipal *principal = AbrePrincipal(abertura);
-        // The run ends with the main window.
-        QObject::connect(principal, &QObject::destroyed, [] { QCoreApplication::quit(); });
-    });
-    return app.exec();
+    InstalaPrograma();
+    return ExecutaPrograma(app);
 }

@@ -1,9 +1,12 @@
 #include "ConferenciaArquivo.h"
 
+#include "ArquivoTexto.h"
 #include "BancoArquivos.h"
 #include "BancoColacao.h"
+#include "Erro.h"
 #include "EsquemaSql.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +14,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -158,6 +169,89 @@ const QStringList &layoutDoPrograma()
     return esperado;
 }
 
+// The digest of all the file's bytes: each piece digested on its own thread, then the list of
+// the pieces' digests. A cryptographic digest: no accidental change of the bytes keeps it.
+QByteArray resumoDoArquivo(const QString &caminho, qint64 &tamanho)
+{
+    constexpr qint64 Pedaco = 1 << 20;
+    const QByteArray nome = QFile::encodeName(caminho);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0)
+        return {};
+    const bool lido = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    if (!lido)
+        return {};
+    tamanho = info.st_size;
+    const qint64 pedacos = std::max<qint64>(1, (tamanho + Pedaco - 1) / Pedaco);
+    std::vector<QByteArray> resumos(static_cast<size_t>(pedacos));
+    std::atomic<qint64> proximo{0};
+    std::atomic<bool> falhou{false};
+    const auto trabalha = [&] {
+        const int f = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+        if (f < 0) {
+            falhou = true;
+            return;
+        }
+        QByteArray bloco(Pedaco, Qt::Uninitialized);
+        for (qint64 i = proximo++; i < pedacos && !falhou; i = proximo++) {
+            const qint64 esperado = std::min(Pedaco, tamanho - i * Pedaco);
+            qint64 feito = 0;
+            while (feito < esperado) {
+                const ssize_t n = ::pread(f, bloco.data() + feito, size_t(esperado - feito), off_t(i * Pedaco + feito));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                feito += n;
+            }
+            if (feito != esperado) {
+                falhou = true;
+                break;
+            }
+            resumos[size_t(i)] = QCryptographicHash::hash(QByteArrayView(bloco.constData(), esperado),
+                                                          QCryptographicHash::Blake2b_256);
+        }
+        ::close(f);
+    };
+    const int auxiliares = int(std::min<qint64>(pedacos, std::max(1u, std::thread::hardware_concurrency()))) - 1;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < auxiliares; ++i)
+        threads.emplace_back(trabalha);
+    trabalha();
+    for (std::thread &t : threads)
+        t.join();
+    if (falhou)
+        return {};
+    QCryptographicHash todos(QCryptographicHash::Blake2b_256);
+    for (const QByteArray &r : resumos)
+        todos.addData(r);
+    return todos.result().toHex();
+}
+
+// Raised whenever ConfereEstruturaDoArquivo checks more or otherwise: older marks then no longer
+// vouch for anything.
+constexpr int VersaoConferencia = 1;
+
+// What a mark vouches for: the check and the engine that ran it, the file's size and digest.
+QByteArray identidade(const QString &caminho)
+{
+    qint64 tamanho = 0;
+    const QByteArray resumo = resumoDoArquivo(caminho, tamanho);
+    if (resumo.isEmpty())
+        return {};
+    return QByteArray("conferencia ") + QByteArray::number(VersaoConferencia) + " sqlite " + sqlite3_sourceid() +
+           " bytes " + QByteArray::number(tamanho) + " blake2b " + resumo + '\n';
+}
+
+// A journal beside the file is work the engine has yet to undo or to remove: the bytes alone do
+// not say what the file holds.
+bool temJornal(const QString &caminho)
+{
+    return QFileInfo::exists(caminho + QStringLiteral("-journal")) || QFileInfo::exists(caminho + QStringLiteral("-wal"));
+}
+
 } // namespace
 
 void DesfazGravacaoInterrompida(const QString &caminho)
@@ -183,6 +277,51 @@ void CopiaParaConferencia(const QString &origem, const QString &copia)
         CopiaArquivo(jornal, copia + QStringLiteral("-journal"));
     CopiaArquivo(origem, copia);
     DesfazGravacaoInterrompida(copia);
+}
+
+QString CaminhoMarcaConferencia(const QString &caminho)
+{
+    const QFileInfo info(caminho);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".conferido");
+}
+
+// Why skipping the full check on a marked file is safe: the mark is written only at a clean
+// close, after the full check passed, and holds the digest of the bytes taken before and after
+// that check (equal, or no mark). The check is a function of the file's bytes and of the engine
+// that runs it: a file whose bytes give the same digest under the same engine and program would
+// pass it again. Any change since (a write by the program or anything else, a copy or a
+// restore over it, damage on the disk) changes the digest, and the file is checked whole.
+ConferenciaArquivo ConfereArquivoNoLugar(const QString &caminho)
+{
+    QFile marca(CaminhoMarcaConferencia(caminho));
+    if (!temJornal(caminho) && marca.open(QIODevice::ReadOnly)) {
+        const QByteArray marcada = marca.read(4096);
+        marca.close();
+        if (!marcada.isEmpty() && marcada == identidade(caminho)) {
+            ConferenciaArquivo c;
+            c.pelaMarca = true;
+            return c;
+        }
+    }
+    return ConfereEstruturaDoArquivo(caminho);
+}
+
+bool MarcaArquivoConferido(const QString &caminho)
+{
+    const QString destino = CaminhoMarcaConferencia(caminho);
+    // A mark of other bytes would never match; gone, it cannot mislead anyone either.
+    QFile::remove(destino);
+    if (temJornal(caminho))
+        return false;
+    const QByteArray antes = identidade(caminho);
+    if (antes.isEmpty() || ConfereEstruturaDoArquivo(caminho) || identidade(caminho) != antes)
+        return false;
+    try {
+        GravaArquivo(destino, antes);
+        return true;
+    } catch (const Erro &) {
+        return false;
+    }
 }
 
 std::chrono::milliseconds TempoLimiteConferencia(qint64 tamanho)

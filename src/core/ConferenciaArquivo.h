@@ -23,13 +23,24 @@ enum class DefeitoArquivo {
 
 struct ConferenciaArquivo {
     DefeitoArquivo defeito = DefeitoArquivo::Nenhum;
-    QString motivo; // in words for the user; empty when there is no defect
+    QString motivo;         // in words for the user; empty when there is no defect
+    bool pelaMarca = false; // passed on the mark of the last clean close, without the full check
     explicit operator bool() const { return defeito != DefeitoArquivo::Nenhum; }
 };
 
 // The file's structure: readable, a database, not in write-ahead mode, no views or triggers,
 // and the engine's full integrity check clean.
 ConferenciaArquivo ConfereEstruturaDoArquivo(const QString &caminho);
+// The data file in place at start-up: the structure's check, unless the mark of the program's
+// last clean close proves the file byte for byte the one that passed it then.
+ConferenciaArquivo ConfereArquivoNoLugar(const QString &caminho);
+// At the program's clean close (no connection open, the single-instance lock held): the
+// structure's full check and, when it passes, the mark beside the file; false when no mark was
+// left. Never throws: without a mark the next start checks the file whole.
+bool MarcaArquivoConferido(const QString &caminho);
+// Where the mark of this data file lies.
+QString CaminhoMarcaConferencia(const QString &caminho);
+
 // The whole layout (tables, column types, NOT NULL, defaults, keys, indexes, STRICT) against
 // the program's own; run it after the structure passed.
 ConferenciaArquivo ConfereLayoutDoArquivo(const QString &caminho);

@@ -61,7 +61,7 @@ QString RecusaArquivoDeDados(const QString &caminho, const QString &mostrado, in
 
 QString RecusaArquivoNoLugar(const QString &caminho)
 {
-    if (const ConferenciaArquivo c = ConfereEstruturaDoArquivo(caminho))
+    if (const ConferenciaArquivo c = ConfereArquivoNoLugar(caminho))
         return QStringLiteral("O arquivo de dados não pode ser usado:\n") + caminho + QStringLiteral("\n\n") + c.motivo;
     return QString();
 }

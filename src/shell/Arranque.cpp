@@ -6,6 +6,12 @@
 #include <QLockFile>
 #include <QTimer>
 
+void PreparaPrincipal(frmAbertura *abertura)
+{
+    if (!frmPrincipal::instancia())
+        new frmPrincipal(abertura->entregaTrava());
+}
+
 frmPrincipal *AbrePrincipal(frmAbertura *abertura)
 {
     auto *principal = frmPrincipal::instancia();

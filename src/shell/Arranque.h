@@ -8,3 +8,7 @@ class frmPrincipal;
 // Shows the main window (created on first use, taking the start-up window's single-instance
 // lock) and lets the start-up window go; returns the main window.
 frmPrincipal *AbrePrincipal(frmAbertura *abertura);
+
+// Builds the main window, hidden, while the splash is up (taking the single-instance lock), so
+// that the splash's second hides that work; AbrePrincipal then shows it.
+void PreparaPrincipal(frmAbertura *abertura);

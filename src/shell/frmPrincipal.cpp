@@ -2,6 +2,8 @@
 
 #include "Ajuda.h"
 #include "Formulario.h"
+#include "BancoArquivos.h"
+#include "ConferenciaArquivo.h"
 #include "CorrecaoDeclaracao.h"
 #include "Erro.h"
 #include "Manutencao.h"
@@ -89,6 +91,11 @@ frmPrincipal::~frmPrincipal()
 {
     if (g_instancia == this)
         g_instancia = nullptr;
+    // The program's clean close: every operation has let the data file go, and the lock still
+    // keeps any other instance away, so the file checked now is the one the next start finds
+    // unless something changes it in between.
+    if (m_trava && QFileInfo(CaminhoBanco()).isFile())
+        MarcaArquivoConferido(CaminhoBanco());
 }
 
 void frmPrincipal::showEvent(QShowEvent *e)

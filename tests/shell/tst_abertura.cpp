@@ -1,4 +1,5 @@
 #include "ArquivosDefeituosos.h"
+#include "ConferenciaArquivo.h"
 #include "Banco.h"
 #include "BancoTeste.h"
 #include "Globais.h"
@@ -85,6 +86,8 @@ private slots:
     void arquivoNoLugarDefeituoso();
     void sobrasRemovidasNaAbertura();
     void continuarDuranteOSegundoFinal();
+    void marcaDaSaidaLimpa_data();
+    void marcaDaSaidaLimpa();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -481,6 +484,77 @@ void TstAbertura::continuarDuranteOSegundoFinal()
     QTRY_VERIFY_WITH_TIMEOUT(frmPrincipal::instancia(), 3000);
     QTRY_VERIFY(!abertura);
     delete frmPrincipal::instancia();
+}
+
+
+void TstAbertura::marcaDaSaidaLimpa_data()
+{
+    // What happens to the data file between the main window's clean close and the next start.
+    QTest::addColumn<QString>("depois");
+    QTest::addColumn<bool>("pelaMarca"); // the full check skipped
+    QTest::addColumn<bool>("recusado");
+    QTest::newRow("nada") << "nada" << true << false;
+    QTest::newRow("linha gravada") << "linha" << false << false;
+    QTest::newRow("indice danificado no lugar") << "indice" << false << true;
+    QTest::newRow("substituido por um danificado") << "substituido" << false << true;
+    QTest::newRow("marca alterada") << "marca" << false << false;
+    QTest::newRow("jornal ao lado") << "jornal" << false << false;
+    QTest::newRow("danificado antes de fechar") << "antes" << false << true;
+}
+
+void TstAbertura::marcaDaSaidaLimpa()
+{
+    QFETCH(QString, depois);
+    QFETCH(bool, pelaMarca);
+    QFETCH(bool, recusado);
+    const QString banco = m_pasta + "/Contribuinte.mdb";
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    {
+        EscopoBanco b(banco);
+        b.executa("UPDATE PARAMETRO SET in_mostrardialogo = 'N'");
+    }
+    const QString marca = CaminhoMarcaConferencia(banco);
+    if (depois == "antes")
+        defeituosos::danificaIndice(banco);
+    // The program's own close: the main window holding the single-instance lock goes.
+    delete new frmPrincipal(TravaInstanciaUnica());
+    QCOMPARE(QFileInfo::exists(marca), depois != "antes");
+    // A main window without the lock (as in tests) is not the program's close and marks nothing.
+    QFile::remove(marca);
+    delete new frmPrincipal;
+    QVERIFY(!QFileInfo::exists(marca));
+    MarcaArquivoConferido(banco);
+
+    if (depois == "linha") {
+        EscopoBanco b(banco);
+        b.executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial) VALUES ('11144477737', '01')");
+    } else if (depois == "indice") {
+        defeituosos::danificaIndice(banco);
+    } else if (depois == "substituido") {
+        const QString outro = m_pasta + "/outro.mdb";
+        defeituosos::cria(outro, "indice");
+        QVERIFY(QFile::remove(banco));
+        QVERIFY(QFile::rename(outro, banco));
+    } else if (depois == "marca") {
+        QFile m(marca);
+        QVERIFY(m.open(QIODevice::ReadWrite));
+        QByteArray b = m.readAll();
+        b[b.size() - 2] = b.at(b.size() - 2) == '0' ? '1' : '0';
+        m.seek(0);
+        m.write(b);
+    } else if (depois == "jornal") {
+        QFile j(banco + "-journal");
+        QVERIFY(j.open(QIODevice::WriteOnly));
+    }
+
+    QCOMPARE(ConfereArquivoNoLugar(banco).pelaMarca, pelaMarca);
+    RoteiroMsgBox roteiro;
+    if (recusado)
+        roteiro.espera("O arquivo de dados não pode ser usado:\n" + banco + "\n\n" + defeituosos::motivo("indice"),
+                       "Atenção!", vbOK, vbCritical | vbOKOnly);
+    frmAbertura janela;
+    QCOMPARE(janela.Form_Load(),
+             recusado ? frmAbertura::Resultado::Encerrar : frmAbertura::Resultado::MostraPrincipal);
 }
 
 QTEST_MAIN(TstAbertura)
