@@ -25,6 +25,14 @@ QString DataParaAAAAMMDD(const QString &data)
     return data.mid(6, 4) + data.mid(3, 2) + data.mid(0, 2);
 }
 
+QString DataArmazenadaParaTexto(const QString &armazenada, const QString &vazia)
+{
+    const QString d = AparaBrancos(armazenada);
+    if (d.isEmpty())
+        return vazia;
+    return d.mid(6, 2) + u'/' + d.mid(4, 2) + u'/' + d.left(4);
+}
+
 bool AnoBissexto(int ano) { return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0; }
 
 QDate TextoParaData(const QString &data)

@@ -25,6 +25,10 @@ void DefineHojeParaTestes(const QDate &hoje);
 // The stored form yyyymmdd of a typed date; the empty date gives the empty text. No check.
 QString DataParaAAAAMMDD(const QString &data);
 
+// A stored date (yyyymmdd) as dd/mm/yyyy, cut by position whatever it holds; a blank one
+// gives vazia.
+QString DataArmazenadaParaTexto(const QString &armazenada, const QString &vazia = QString());
+
 // Gregorian leap year.
 bool AnoBissexto(int ano);
 

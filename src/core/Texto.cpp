@@ -163,6 +163,19 @@ QString NumeroParaTexto(double valor)
     return texto;
 }
 
+QString ValorArmazenadoParaTexto(const QString &armazenado, ZerosValor zeros)
+{
+    QString digitos = AparaBrancos(armazenado);
+    if (digitos.isEmpty())
+        return QString();
+    if (zeros == ZerosValor::Retirados)
+        digitos = RetiraZerosEsquerda(digitos);
+    // Something before the comma even for an amount of centavos only.
+    digitos = digitos.rightJustified(3, u'0');
+    QString valor = digitos.left(digitos.size() - 2) + Virgula + digitos.right(2);
+    return FormataValor(valor);
+}
+
 QString FormataValorArquivo(double valor, int largura)
 {
     // Most amounts of a file are zero: "000" padded, without formatting it.

@@ -27,6 +27,15 @@ QString RetiraZerosEsquerda(const QString &texto);
 // The money text (1.234,56) of an amount text; the points are removed in the caller's variable.
 QString FormataValor(QString &valor);
 
+// Whether the leading zeros of a stored amount show: the register and the FAC show the digits
+// as stored, grouped by FormataValor ("0000" gives "00,00"); the declaration reads them as
+// a number of centavos ("0000" gives "0,00").
+enum class ZerosValor { Mantidos, Retirados };
+
+// A stored amount (digit text, two implied decimals) as money text (1.234,56); blank gives
+// the empty text. One or two digits are centavos ("5" gives "0,05").
+QString ValorArmazenadoParaTexto(const QString &armazenado, ZerosValor zeros = ZerosValor::Mantidos);
+
 // The amount in hundredths, cut (never rounded) after the second decimal, zero-padded to the
 // width; throws Erro 5 when it does not fit.
 QString FormataValorArquivo(double valor, int largura);

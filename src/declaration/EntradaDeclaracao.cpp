@@ -194,15 +194,10 @@ DadosApuracao LeApuracao(const QString &inscricao, const QString &referencia, QS
 
 std::optional<QString> TextoInventario(const QString &armazenado)
 {
-    QString t = armazenado.trimmed();
-    if (t.isEmpty())
+    if (armazenado.trimmed().isEmpty())
         return std::nullopt;
     // Leading zeros would show as "00,00" and then be stored back a hundred times larger.
-    t = RetiraZerosEsquerda(t);
-    while (t.size() < 3)
-        t.prepend(u'0');
-    QString texto = t.left(t.size() - 2) + u',' + t.right(2);
-    return FormataValor(texto);
+    return ValorArmazenadoParaTexto(armazenado.trimmed(), ZerosValor::Retirados);
 }
 
 QString InventarioParaGravar(const QString &texto)
@@ -210,13 +205,6 @@ QString InventarioParaGravar(const QString &texto)
     if (texto.isEmpty())
         return QStringLiteral("0000");
     return SubstituiTexto(SubstituiTexto(texto, QStringLiteral("."), QString()), QStringLiteral(","), QString());
-}
-
-QString TextoDataInventario(const QString &armazenado)
-{
-    if (armazenado.trimmed().isEmpty())
-        return DataVazia;
-    return armazenado.mid(6, 2) + u'/' + armazenado.mid(4, 2) + u'/' + armazenado.left(4);
 }
 
 std::optional<QString> DataInventarioParaGravar(const QString &texto)

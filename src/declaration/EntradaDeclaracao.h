@@ -84,8 +84,6 @@ DadosApuracao LeApuracao(const QString &inscricao, const QString &referencia, QS
 std::optional<QString> TextoInventario(const QString &armazenado);
 // The stored form of an inventory box: "0000" when empty, else its text without "." and ",".
 QString InventarioParaGravar(const QString &texto);
-// A stored inventory date as the date box shows it ("__/__/____" for none).
-QString TextoDataInventario(const QString &armazenado);
 // The stored form of a date box: eight blanks for "__/__/____", else year, month, day; none
 // for a text that is no date, which is never stored.
 std::optional<QString> DataInventarioParaGravar(const QString &texto);

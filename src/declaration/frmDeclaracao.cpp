@@ -732,8 +732,8 @@ void frmDeclaracao::CarregaApuracao()
                     m_carregado[caixasLinha[c]] = caixasLinha[c]->text();
             }
         }
-        ui.mskDtInventarioFinal->setText(TextoDataInventario(d.dtInventarioFinal));
-        ui.mskDtInventarioInicial->setText(TextoDataInventario(d.dtInventarioInicial));
+        ui.mskDtInventarioFinal->setText(DataArmazenadaParaTexto(d.dtInventarioFinal, DataVazia));
+        ui.mskDtInventarioInicial->setText(DataArmazenadaParaTexto(d.dtInventarioInicial, DataVazia));
         const std::pair<CaixaTexto *, QString> inventario[] = {
             {ui.txtTributadoFinal, d.vlTributadoFinal},
             {ui.txtNaoTributadoFinal, d.vlNaoTributadoFinal},

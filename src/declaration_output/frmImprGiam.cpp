@@ -14,6 +14,7 @@
 #include "Ponteiro.h"
 #include "PreencheGiam.h"
 #include "Recusa.h"
+#include "Datas.h"
 #include "Texto.h"
 #include "TrataErro.h"
 #include "VerificacoesDeclaracao.h"
@@ -59,19 +60,7 @@ QString ValorEstoqueImpresso(const QString &armazenado)
         if (c < u'0' || c > u'9')
             throw Erro(NumeroErro::ArgumentoInvalido,
                        QStringLiteral("Valor de estoque inválido: \"%1\".").arg(armazenado));
-    QString centavos = RetiraZerosEsquerda(digitos);
-    if (centavos.size() < 3)
-        centavos = CompletaZerosEsquerda(centavos, 3);
-    QString valor = centavos.left(centavos.size() - 2) + u',' + centavos.right(2);
-    return FormataValor(valor);
-}
-
-QString DataEstoqueImpressa(const QString &armazenada)
-{
-    const QString d = AparaBrancos(armazenada);
-    if (d.isEmpty())
-        return QString();
-    return d.mid(6, 2) + u'/' + d.mid(4, 2) + u'/' + d.left(4);
+    return ValorArmazenadoParaTexto(digitos, ZerosValor::Retirados);
 }
 
 ModeloPagina CriaRelGiam()
@@ -186,7 +175,7 @@ void frmImprGiam::ImprimeGiam(const MesDeclaracao &mes, const QString &nome)
                 destino.define(nomeRotulo, -1, armazenado);
             else if (!AparaBrancos(armazenado).isEmpty())
                 destino.define(nomeRotulo, -1,
-                               Estoque[i].tipo == TipoEstoque::Data ? DataEstoqueImpressa(armazenado)
+                               Estoque[i].tipo == TipoEstoque::Data ? DataArmazenadaParaTexto(armazenado)
                                                                     : ValorEstoqueImpresso(armazenado));
         }
         const bool ehRetificadora = declar.texto(7) == u"S";

@@ -19,11 +19,9 @@ inline const QString MsgFaltaParametro =
 // Line of a receipt or page foot: "PELMORA   versão 004.7.B".
 QString ViaPrograma();
 
-// A stored amount (digit text, two implied decimals) as money: "0000" reads 0,00; a text
-// that is not digits throws Erro naming the value.
+// A stored inventory amount as money read as centavos ("0000" prints 0,00); a text that is
+// not digits throws Erro naming the value.
 QString ValorEstoqueImpresso(const QString &armazenado);
-// A stored date (aaaammdd) as dd/mm/aaaa; empty when it is empty or blank.
-QString DataEstoqueImpressa(const QString &armazenada);
 
 // The GIAM page as the report form prints it: the layout of Giam.rpt with the form's
 // control-array indices and its version caption. Throws Erro when the template is missing.

@@ -56,26 +56,6 @@ QString TextoPredioFac(const QString &qualificacao)
     return ok && n == 1.0 ? QStringLiteral("PRÓPRIO") : QStringLiteral("ALUGADO");
 }
 
-QString TextoValorFac(const QString &valor)
-{
-    QString t = AparaBrancos(valor);
-    if (t.isEmpty())
-        return QString();
-    // One stored digit stands for hundredths, as two would.
-    if (t.size() < 2)
-        t.prepend(u'0');
-    QString comVirgula = t.left(t.size() - 2) + QLatin1Char(',') + t.right(2);
-    return FormataValor(comVirgula);
-}
-
-QString TextoDataFac(const QString &data)
-{
-    const QString t = AparaBrancos(data);
-    if (t.isEmpty())
-        return QString();
-    return t.right(2) + QLatin1Char('/') + t.mid(4, 2) + QLatin1Char('/') + t.left(4);
-}
-
 QString TextoAtividadeFac(const QString &codigo, const QString &descricao)
 {
     if (codigo.isEmpty())

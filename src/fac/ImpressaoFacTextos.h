@@ -15,10 +15,6 @@ QString TextoCodigoDescricao(const QString &codigo, const QString &descricao);
 QString TextoCepFac(const QString &cep);
 // "PRÓPRIO" for building qualification 1, "ALUGADO" for any other; empty when none is stored.
 QString TextoPredioFac(const QString &qualificacao);
-// An amount stored with two implied decimals, as money (1.234,56); empty when none is stored.
-QString TextoValorFac(const QString &valor);
-// A date stored as yyyymmdd, as dd/mm/yyyy; empty when none is stored.
-QString TextoDataFac(const QString &data);
 // The activity code as 12.345/6-7, two blanks and its description; empty for no code.
 QString TextoAtividadeFac(const QString &codigo, const QString &descricao);
 // "SIM" for "S", else "NÃO".

@@ -6,6 +6,7 @@
 
 #include "Datas.h"
 #include "Identificadores.h"
+#include "Texto.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -92,8 +93,8 @@ void FormularioFac::preencheSocio(const Registros &rs, int indice)
     poe("lblFaxSocio", col("Nu_fax_socio"));
     poe("lblEmailSocio", col("Co_email_socio"));
     poe("lblPercentParticipacao", TextoParticipacaoFac(col("Pe_part_societaria")));
-    poe("lblDataIniPart", TextoDataFac(col("Da_inicio_part_societaria")));
-    poe("lblDataFimPart", TextoDataFac(col("Da_fim_part_societaria")));
+    poe("lblDataIniPart", DataArmazenadaParaTexto(col("Da_inicio_part_societaria")));
+    poe("lblDataFimPart", DataArmazenadaParaTexto(col("Da_fim_part_societaria")));
 }
 
 void FormularioFac::preencheProdutor(const QString &cpf, const QString &seq)
@@ -116,7 +117,7 @@ void FormularioFac::preencheProdutor(const QString &cpf, const QString &seq)
     poe("lblAreaPasto", TextoHectaresFac(col("nu_area_pasto")));
     poe("lblTipDoc", documento);
     poe("lblNumeroDocumento", col("nu_doc_propriedade"));
-    poe("lblTerminoContrato", TextoDataFac(col("da_final_contr_arrend")));
+    poe("lblTerminoContrato", DataArmazenadaParaTexto(col("da_final_contr_arrend")));
     const auto linhas = LinhasAtividadesFac(AtividadesSecundariasFac(cpf, seq));
     for (int i = 0; i < 4; ++i)
         m_pagina.defineTexto(QStringLiteral("lblAtvSecundariaProdutor%1").arg(i + 1), linhas[i]);
@@ -240,7 +241,7 @@ void relFacInicio::AdicionaContrib(const QString &cpf, const QString &seq)
     tal("lblEmail", "Co_email");
     poe("lblQualificacaoPredio", TextoPredioFac(col("Co_qualificacao_predio")));
     tal("lblAlvara", "Nu_alvara");
-    poe("lblAreaUtilizada", TextoValorFac(col("Nu_area_utilizada")));
+    poe("lblAreaUtilizada", ValorArmazenadoParaTexto(col("Nu_area_utilizada")));
 
     tal("lblEnderecoCorresp", "No_endereco_corresp");
     tal("lblBairroCorresp", "No_bairro_corresp");
@@ -256,17 +257,17 @@ void relFacInicio::AdicionaContrib(const QString &cpf, const QString &seq)
     poe("lblTipoEstabelecimento",
         TextoCodigoDescricao(col("Co_tipo_estab"),
                              descricao(TabelaDescricaoFac::TipoEstabelecimento, "Co_tipo_estab")));
-    poe("lblCapitalSocial", TextoValorFac(col("Va_capital_social")));
+    poe("lblCapitalSocial", ValorArmazenadoParaTexto(col("Va_capital_social")));
     poe("lblRegimePagamento", TextoCodigoDescricao(col("Co_regime_pagam"),
                                                    descricao(TabelaDescricaoFac::RegimePagamento, "Co_regime_pagam")));
-    poe("lblInicioAtividade", TextoDataFac(col("da_inicio_ativ")));
+    poe("lblInicioAtividade", DataArmazenadaParaTexto(col("da_inicio_ativ")));
     poe("lblAtividadeEconomica",
         TextoAtividadeFac(col("Co_ativ_economica"), descricao(TabelaDescricaoFac::Atividade, "Co_ativ_economica")));
 
     poe("lblCpfCnpjContador", FormataCpfCnpj(col("Nu_cpf_cgc_contador")));
     tal("lblCRC", "Nu_crc_contador");
-    poe("lblInicioEscrituracao", TextoDataFac(col("da_inicio_escrituracao")));
-    poe("lblFimEscrituracao", TextoDataFac(col("Da_fim_escrituracao")));
+    poe("lblInicioEscrituracao", DataArmazenadaParaTexto(col("da_inicio_escrituracao")));
+    poe("lblFimEscrituracao", DataArmazenadaParaTexto(col("Da_fim_escrituracao")));
     tal("lblNomeContador", "No_contador");
     poe("lblLivrosNoEscritorio", TextoSimNaoFac(col("In_livro_contador")));
     tal("lblEnderecoContador", "No_endereco_contador");

@@ -125,18 +125,10 @@ QString formata(const QString &formatador, const QVariant &v)
         return FormataCpfCnpj(t);
     if (formatador == u"cep")
         return t.left(5) + u'-' + t.right(3);
-    if (formatador == u"data") {
-        const QString d = AparaBrancos(t);
-        return d.isEmpty() ? QString() : d.right(2) + u'/' + d.mid(4, 2) + u'/' + d.left(4);
-    }
-    if (formatador == u"valor") {
-        QString d = AparaBrancos(t);
-        if (d.isEmpty())
-            return QString();
-        d = d.rightJustified(3, u'0');
-        QString texto = d.left(d.size() - 2) + u',' + d.right(2);
-        return FormataValor(texto);
-    }
+    if (formatador == u"data")
+        return DataArmazenadaParaTexto(t);
+    if (formatador == u"valor")
+        return ValorArmazenadoParaTexto(t);
     if (formatador == u"numero") {
         if (v.isNull())
             return QString();

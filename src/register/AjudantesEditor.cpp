@@ -6,6 +6,7 @@
 #include "Banco.h"
 #include "CaixaCombinacao.h"
 #include "CaixaLista.h"
+#include "Datas.h"
 #include "Erro.h"
 #include "MaskEdBox.h"
 #include "RegrasCadastro.h"
@@ -29,13 +30,6 @@ QString TextoValorArmazenado(const QString &armazenado)
     const QString digitos = armazenado.rightJustified(3, u'0');
     QString valor = digitos.left(digitos.size() - 2) + u',' + digitos.right(2);
     return FormataValor(valor);
-}
-
-QString TextoDataArmazenada(const QString &armazenado)
-{
-    if (armazenado.isEmpty())
-        return QString();
-    return armazenado.right(2) + u'/' + armazenado.mid(4, 2) + u'/' + armazenado.left(4);
 }
 
 QString FormataPadrao(const QString &padrao, const QString &texto)
@@ -71,7 +65,7 @@ QString FormataCampoValor(QLineEdit *caixa, const QString &armazenado)
 QString FormataCampoData(MaskEdBox *caixa, const QString &armazenado)
 {
     caixa->setMask(QString());
-    caixa->setText(TextoDataArmazenada(armazenado));
+    caixa->setText(DataArmazenadaParaTexto(armazenado));
     caixa->setMask(MascaraData);
     return caixa->text();
 }

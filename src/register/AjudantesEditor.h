@@ -15,8 +15,6 @@ class QLineEdit;
 // An amount stored as digits with two implied decimals, as the box shows it (1.234,56); empty
 // for empty. A value shorter than three digits is read with leading zeros ("5" is 0,05).
 QString TextoValorArmazenado(const QString &armazenado);
-// A date stored as yyyymmdd as dd/mm/yyyy; empty for empty.
-QString TextoDataArmazenada(const QString &armazenado);
 // A text laid into a pattern of "&" placeholders filled from the right; the other characters
 // of the pattern stand as they are. Empty for an empty text.
 QString FormataPadrao(const QString &padrao, const QString &texto);

@@ -9,6 +9,8 @@ private slots:
     void cleanup() { DefineHojeParaTestes(QDate()); }
     void dataParaAAAAMMDD_data();
     void dataParaAAAAMMDD();
+    void dataArmazenada_data();
+    void dataArmazenada();
     void anoBissexto_data();
     void anoBissexto();
     void dataDigitada_data();
@@ -34,6 +36,33 @@ void TstDatas::dataParaAAAAMMDD()
     QFETCH(QString, data);
     QFETCH(QString, esperado);
     QCOMPARE(DataParaAAAAMMDD(data), esperado);
+}
+
+// clang-format off
+void TstDatas::dataArmazenada_data()
+{
+    QTest::addColumn<QString>("armazenada");
+    QTest::addColumn<QString>("vazia");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("date")                  << "20181231"   << ""           << "31/12/2018";
+    QTest::newRow("leading zero of day")   << "20180105"   << ""           << "05/01/2018";
+    QTest::newRow("blanks around")         << " 20030201 " << ""           << "01/02/2003";
+    QTest::newRow("empty")                 << ""           << ""           << "";
+    QTest::newRow("blanks")                << "        "   << ""           << "";
+    QTest::newRow("empty, entry page")     << ""           << "__/__/____" << "__/__/____";
+    QTest::newRow("blanks, entry page")    << "        "   << "__/__/____" << "__/__/____";
+    QTest::newRow("underscores, imported") << "________"   << "__/__/____" << "__/__/____";
+    QTest::newRow("no date, cut as is")    << "20181399"   << ""           << "99/13/2018";
+    QTest::newRow("too short")             << "2018123"    << ""           << "3/12/2018";
+}
+// clang-format on
+
+void TstDatas::dataArmazenada()
+{
+    QFETCH(QString, armazenada);
+    QFETCH(QString, vazia);
+    QFETCH(QString, texto);
+    QCOMPARE(DataArmazenadaParaTexto(armazenada, vazia), texto);
 }
 
 void TstDatas::anoBissexto_data()

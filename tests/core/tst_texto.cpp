@@ -22,6 +22,8 @@ private slots:
     void retiraZerosEsquerda();
     void formataValor_data();
     void formataValor();
+    void valorArmazenado_data();
+    void valorArmazenado();
     void numeroParaTexto_data();
     void numeroParaTexto();
     void formataValorArquivo_data();
@@ -164,6 +166,38 @@ void TstTexto::formataValor()
     QFETCH(QString, variavelDepois);
     QCOMPARE(FormataValor(valor), esperado);
     QCOMPARE(valor, variavelDepois);
+}
+
+// clang-format off
+void TstTexto::valorArmazenado_data()
+{
+    QTest::addColumn<QString>("armazenado");
+    QTest::addColumn<QString>("mantidos");  // the register's and the FAC's reading
+    QTest::addColumn<QString>("retirados"); // the declaration's reading
+    QTest::newRow("amount")           << "1234567"   << "12.345,67"  << "12.345,67";
+    QTest::newRow("nine digits")      << "123456789" << "1.234.567,89" << "1.234.567,89";
+    QTest::newRow("blanks around")    << " 1050 "    << "10,50"      << "10,50";
+    QTest::newRow("zero")             << "000"       << "0,00"       << "0,00";
+    QTest::newRow("one zero")         << "0"         << "0,00"       << "0,00";
+    QTest::newRow("empty box saved")  << "0000"      << "00,00"      << "0,00";
+    QTest::newRow("leading zeros")    << "0001050"   << "00.010,50"  << "10,50";
+    QTest::newRow("17 digits")        << "00000000000123456" << "000.000.000.001.234,56" << "1.234,56";
+    QTest::newRow("one digit")        << "5"         << "0,05"       << "0,05";
+    QTest::newRow("two digits")       << "50"        << "0,50"       << "0,50";
+    QTest::newRow("negative, imported") << "-250"    << "-2,50"      << "-2,50";
+    QTest::newRow("empty")            << ""          << ""           << "";
+    QTest::newRow("blanks")           << "    "      << ""           << "";
+}
+// clang-format on
+
+void TstTexto::valorArmazenado()
+{
+    QFETCH(QString, armazenado);
+    QFETCH(QString, mantidos);
+    QFETCH(QString, retirados);
+    QCOMPARE(ValorArmazenadoParaTexto(armazenado), mantidos);
+    QCOMPARE(ValorArmazenadoParaTexto(armazenado, ZerosValor::Mantidos), mantidos);
+    QCOMPARE(ValorArmazenadoParaTexto(armazenado, ZerosValor::Retirados), retirados);
 }
 
 void TstTexto::numeroParaTexto_data()

@@ -7,6 +7,7 @@
 
 #include "ControleRelatorio.h"
 #include "DadosDeTeste.h"
+#include "Datas.h"
 #include "Erro.h"
 #include "FixtureBanco.h"
 #include "Globais.h"
@@ -234,8 +235,8 @@ void TstImprimeGiam::valoresArmazenados()
     QFETCH(QString, armazenado);
     QFETCH(QString, impresso);
     QCOMPARE(ValorEstoqueImpresso(armazenado), impresso);
-    QCOMPARE(DataEstoqueImpressa(QStringLiteral("20070430")), QStringLiteral("30/04/2007"));
-    QCOMPARE(DataEstoqueImpressa(QStringLiteral("        ")), QString());
+    QCOMPARE(DataArmazenadaParaTexto(QStringLiteral("20070430")), QStringLiteral("30/04/2007"));
+    QCOMPARE(DataArmazenadaParaTexto(QStringLiteral("        ")), QString());
     QVERIFY_THROWS_EXCEPTION(Erro, ValorEstoqueImpresso(QStringLiteral("12,5")));
 }
 

@@ -14,6 +14,7 @@
 #include "relFacDesenho.h"
 
 #include "Datas.h"
+#include "Texto.h"
 #include "frmAbreContribuinte.h"
 #include "Erro.h"
 #include "MensagemErro.h"
@@ -144,12 +145,12 @@ void tst_ImpressaoFac::regras_data()
     QTest::newRow("prédio 2") << TextoPredioFac(QStringLiteral("2")) << QStringLiteral("ALUGADO");
     QTest::newRow("prédio letra") << TextoPredioFac(QStringLiteral("x")) << QStringLiteral("ALUGADO");
     QTest::newRow("prédio vazio") << TextoPredioFac(QString()) << QString();
-    QTest::newRow("valor") << TextoValorFac(QStringLiteral(" 1234567 ")) << QStringLiteral("12.345,67");
-    QTest::newRow("valor zero") << TextoValorFac(QStringLiteral("000")) << QStringLiteral("0,00");
-    QTest::newRow("valor um dígito") << TextoValorFac(QStringLiteral("5")) << QStringLiteral("0,05");
-    QTest::newRow("valor vazio") << TextoValorFac(QString()) << QString();
-    QTest::newRow("data") << TextoDataFac(QStringLiteral("20030201")) << QStringLiteral("01/02/2003");
-    QTest::newRow("data vazia") << TextoDataFac(QStringLiteral(" ")) << QString();
+    QTest::newRow("valor") << ValorArmazenadoParaTexto(QStringLiteral(" 1234567 ")) << QStringLiteral("12.345,67");
+    QTest::newRow("valor zero") << ValorArmazenadoParaTexto(QStringLiteral("000")) << QStringLiteral("0,00");
+    QTest::newRow("valor um dígito") << ValorArmazenadoParaTexto(QStringLiteral("5")) << QStringLiteral("0,05");
+    QTest::newRow("valor vazio") << ValorArmazenadoParaTexto(QString()) << QString();
+    QTest::newRow("data") << DataArmazenadaParaTexto(QStringLiteral("20030201")) << QStringLiteral("01/02/2003");
+    QTest::newRow("data vazia") << DataArmazenadaParaTexto(QStringLiteral(" ")) << QString();
     QTest::newRow("atividade") << TextoAtividadeFac(QStringLiteral("1234567"), QStringLiteral("D"))
                                << QStringLiteral("12.345/6-7  D");
     QTest::newRow("atividade vazia") << TextoAtividadeFac(QString(), QStringLiteral("D")) << QString();

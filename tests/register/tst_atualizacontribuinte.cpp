@@ -1,4 +1,5 @@
 #include "AjudantesEditor.h"
+#include "Datas.h"
 #include "FixtureEditor.h"
 #include "MaskEdBox.h"
 #include "RegistroJanelas.h"
@@ -161,7 +162,7 @@ void TstAtualizaContribuinte::ajudantes()
     if (rotina == "valor")
         QCOMPARE(TextoValorArmazenado(entrada), saida);
     else if (rotina == "data")
-        QCOMPARE(TextoDataArmazenada(entrada), saida);
+        QCOMPARE(DataArmazenadaParaTexto(entrada), saida);
     else
         QCOMPARE(PadraoChave(entrada), saida);
 }
