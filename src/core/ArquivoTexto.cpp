@@ -93,8 +93,20 @@ void renomeia(const QString &novo, const QString &destino)
 }
 }
 
+namespace {
+ObservadorEtapas g_observador = nullptr;
+}
+
+ObservadorEtapas DefineObservadorEtapas(ObservadorEtapas observador)
+{
+    std::swap(g_observador, observador);
+    return observador;
+}
+
 std::optional<int> FalhaArquivoSimuladaEm(EtapaArquivo etapa, const QString &destino)
 {
+    if (g_observador)
+        g_observador(etapa, destino);
     const auto &f = falhaAtiva();
     if (f && f->etapa == etapa &&
         (f->destino.isEmpty() || QFileInfo(f->destino).absoluteFilePath() == QFileInfo(destino).absoluteFilePath()))

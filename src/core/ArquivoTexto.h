@@ -139,3 +139,8 @@ private:
 // The errno of the failure simulated at this step, if any: file routines outside this
 // module (whole-file copies and replacements) honour the same simulation.
 std::optional<int> FalhaArquivoSimuladaEm(EtapaArquivo etapa, const QString &destino);
+
+// For tests that kill the program at each step of its writes: called before every step of
+// every file written (none by default); returns the one it replaces.
+using ObservadorEtapas = void (*)(EtapaArquivo etapa, const QString &destino);
+ObservadorEtapas DefineObservadorEtapas(ObservadorEtapas observador);

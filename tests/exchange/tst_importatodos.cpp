@@ -6,6 +6,7 @@
 #include "Banco.h"
 #include "ArquivoDados.h"
 #include "BancoArquivos.h"
+#include "Continuador.h"
 #include "DadosTroca.h"
 #include "ExportaTodos.h"
 #include "FixtureBanco.h"
@@ -64,24 +65,6 @@ ResultadoImportacaoTodos ImportaComoMenu(const QString &origem, QStringList &avi
     opcoes.apagaAntes = true;
     return ImportaTodosDados(origem, opcoes, acompanha);
 }
-
-// Presses the button of each modal window the run shows, as the user would.
-class Continuador {
-public:
-    Continuador()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto *exp = qobject_cast<frmExpTodos *>(QApplication::activeModalWidget()))
-                exp->ui.cmd_Continua->click();
-            else if (auto *imp = qobject_cast<frmImpTodos *>(QApplication::activeModalWidget()))
-                imp->ui.cmd_Continua->click();
-        });
-        m_timer.start(20);
-    }
-
-private:
-    QTimer m_timer;
-};
 
 } // namespace
 

@@ -2,6 +2,9 @@
 #include "ConferenciaArquivo.h"
 #include "Banco.h"
 #include "BancoTeste.h"
+#include "ConferenciaArquivo.h"
+#include "FixtureBanco.h"
+#include "ProcessoFilho.h"
 #include "Globais.h"
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
@@ -85,6 +88,8 @@ private slots:
     void arquivoNoLugarDefeituoso_data();
     void arquivoNoLugarDefeituoso();
     void sobrasRemovidasNaAbertura();
+    void gravacaoInterrompidaDesfeitaNaAbertura();
+    void arquivoEscolhidoComGravacaoInterrompida();
     void continuarDuranteOSegundoFinal();
     void marcaDaSaidaLimpa_data();
     void marcaDaSaidaLimpa();
@@ -446,6 +451,57 @@ void TstAbertura::sobrasRemovidasNaAbertura()
     // The compaction works again (it never deletes a working file it finds).
     CompactaNaSaida();
     QCOMPARE(arquivos(m_pasta), QStringList{"Contribuinte.mdb"});
+}
+
+// A write killed in its middle (a compaction's conversions, a CFOP regrouping, an import) left
+// its hot journal beside the data file: the next start undoes it and goes on to the main window.
+void TstAbertura::gravacaoInterrompidaDesfeitaNaAbertura()
+{
+    const QString banco = m_pasta + "/Contribuinte.mdb";
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    Executa("UPDATE PARAMETRO SET in_mostrardialogo = 'N'", {}, banco);
+    InsereIndices(banco, 3000);
+    QVERIFY(InterrompeTransacao(banco, {"DELETE FROM INDICE", "UPDATE PARAMETRO SET db_versao = 46"}));
+    // Read only, the file cannot be taken as it lies.
+    QCOMPARE(ConfereEstruturaDoArquivo(banco).defeito, DefeitoArquivo::Interrompida);
+
+    auto *abertura = new frmAbertura;
+    connect(abertura, &frmAbertura::prontaParaPrincipal, this, [abertura] { AbrePrincipal(abertura); });
+    QCOMPARE(abertura->Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+    QCOMPARE(Globais::db_versao, 47);
+    QCOMPARE(arquivos(m_pasta), QStringList{"Contribuinte.mdb"});
+    QCOMPARE(Conta("SELECT count(*) FROM INDICE", {}, banco), 3000);
+    abertura->tmrTimer_Timer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::unique_ptr<frmPrincipal> principal(frmPrincipal::instancia());
+    QVERIFY(principal);
+    QVERIFY(principal->isVisible());
+}
+
+// The previous version's file, chosen at start-up, was copied while a write to it was under
+// way: it is taken as it was before that write, and neither it nor its journal changes.
+void TstAbertura::arquivoEscolhidoComGravacaoInterrompida()
+{
+    CriaBancoDeTeste(m_pasta, "Contribuinte_novo.mdb");
+    QTemporaryDir outra;
+    criaBanco(outra.path(), "Contribuinte.mdb", "47", "1");
+    const QString escolhido = outra.filePath("Contribuinte.mdb");
+    InsereIndices(escolhido, 3000);
+    QVERIFY(InterrompeTransacao(escolhido, {"DELETE FROM INDICE"}));
+    const QByteArray antes = ConteudoDe(escolhido);
+    const QByteArray jornal = ConteudoDe(escolhido + "-journal");
+
+    RoteiroMsgBox roteiro;
+    RoteiroEscolhas escolhas;
+    roteiro.espera(Localizar, "Localizar banco de Dados", vbOK);
+    escolhas.esperaArquivo("Localiza Base de Dados", escolhido);
+    frmAbertura janela;
+    QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::AguardaBotao);
+    QCOMPARE(janela.Label1->text(), frmAbertura::AvisoMigracao());
+    QCOMPARE(arquivos(m_pasta), (QStringList{"Contribuinte.mdb", "Contribuinte_novo.mdb"}));
+    QCOMPARE(Conta("SELECT count(*) FROM INDICE", {}, m_pasta + "/Contribuinte.mdb"), 3000);
+    QCOMPARE(ConteudoDe(escolhido), antes);
+    QCOMPARE(ConteudoDe(escolhido + "-journal"), jornal);
 }
 
 void TstAbertura::continuarDuranteOSegundoFinal()

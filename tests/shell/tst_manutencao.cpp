@@ -5,6 +5,7 @@
 #include "ArquivosDefeituosos.h"
 #include "FalhaDiscoBanco.h"
 #include "FixtureBanco.h"
+#include "ProcessoFilho.h"
 #include "Respondedor.h"
 #include "RoteiroMsgBox.h"
 
@@ -176,6 +177,7 @@ private slots:
     void restauracaoRecusada_data();
     void restauracaoRecusada();
     void restauracaoComFalha();
+    void restauracaoDeCopiaComGravacaoInterrompida();
     void restauracaoDeArquivoDefeituoso_data();
     void restauracaoDeArquivoDefeituoso();
     void compactacaoComDiscoCheioOuPastaSomenteLeitura_data();
@@ -511,6 +513,36 @@ void TstManutencao::restauracaoComFalha()
                                           "Feche todas as janelas e tente novamente.")));
     }
     QCOMPARE(ConteudoDe(pasta.banco()), antes);
+    QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
+}
+
+// A copy taken while a write to it was under way: its hot journal lies beside it. The restore
+// takes the copy as it was before that write and changes neither file.
+void TstManutencao::restauracaoDeCopiaComGravacaoInterrompida()
+{
+    PastaComBanco pasta;
+    QTemporaryDir origem;
+    const QString copia = origem.filePath(QStringLiteral("contribuinte.mdb"));
+    QVERIFY(QFile::copy(pasta.banco(), copia));
+    InsereIndices(copia, 3000);
+    const QByteArray inteira = ConteudoDe(copia);
+    QVERIFY(InterrompeTransacao(copia, {QStringLiteral("DELETE FROM INDICE"),
+                                        QStringLiteral("UPDATE PARAMETRO SET db_versao = 46")}));
+    const QByteArray copiaAntes = ConteudoDe(copia);
+    const QByteArray jornalAntes = ConteudoDe(copia + QStringLiteral("-journal"));
+    QVERIFY(copiaAntes != inteira); // the killed write reached the file itself
+
+    RespostaPasta resposta(origem.path() + QLatin1Char('/'));
+    RoteiroMsgBox roteiro;
+    roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes)
+        .espera(PastaOrigem(), QStringLiteral("Pasta origem"), vbNo)
+        .espera(Restaurada(origem.path() + QLatin1Char('/')), Aviso);
+    RestaurarCopiaSeguranca();
+    QVERIFY(roteiro.completo());
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM INDICE")), 3000);
+    QCOMPARE(Conta(QStringLiteral("SELECT db_versao FROM PARAMETRO")), 47);
+    QCOMPARE(ConteudoDe(copia), copiaAntes);
+    QCOMPARE(ConteudoDe(copia + QStringLiteral("-journal")), jornalAntes);
     QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
 }
 

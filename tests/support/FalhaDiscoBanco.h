@@ -30,6 +30,11 @@ public:
         m_vfs.szOsFile = int(sizeof(Arquivo)) + m_original->szOsFile;
         m_vfs.pAppData = this;
         m_vfs.xOpen = &FalhaDiscoBanco::abre;
+        m_vfs.xDelete = [](sqlite3_vfs *vfs, const char *nome, int sincroniza) {
+            auto *self = static_cast<FalhaDiscoBanco *>(vfs->pAppData);
+            self->passo();
+            return self->m_original->xDelete(self->m_original, nome, sincroniza);
+        };
         sqlite3_vfs_register(&m_vfs, 1);
     }
     ~FalhaDiscoBanco()
@@ -41,6 +46,9 @@ public:
     FalhaDiscoBanco &operator=(const FalhaDiscoBanco &) = delete;
 
     void arma(bool sim = true) { m_armada = sim; }
+    // Called before each sync, truncation or deletion of the engine's files (its durable
+    // steps), whether armed or not: a test child kills itself there.
+    void (*antesDeCadaPasso)() = nullptr;
     int falhas() const { return m_falhas; } // writes or opens refused so far
 
 private:
@@ -89,9 +97,13 @@ private:
             return real(f)->pMethods->xWrite(real(f), b, n, o);
         };
         self->m_metodos.xTruncate = [](sqlite3_file *f, sqlite3_int64 n) {
+            reinterpret_cast<Arquivo *>(f)->dono->passo();
             return real(f)->pMethods->xTruncate(real(f), n);
         };
-        self->m_metodos.xSync = [](sqlite3_file *f, int x) { return real(f)->pMethods->xSync(real(f), x); };
+        self->m_metodos.xSync = [](sqlite3_file *f, int x) {
+            reinterpret_cast<Arquivo *>(f)->dono->passo();
+            return real(f)->pMethods->xSync(real(f), x);
+        };
         self->m_metodos.xFileSize = [](sqlite3_file *f, sqlite3_int64 *n) {
             return real(f)->pMethods->xFileSize(real(f), n);
         };
@@ -112,6 +124,12 @@ private:
         self->m_metodos.iVersion = 1;
         a->base.pMethods = &self->m_metodos;
         return SQLITE_OK;
+    }
+
+    void passo() const
+    {
+        if (antesDeCadaPasso)
+            antesDeCadaPasso();
     }
 
     Tipo m_tipo;

@@ -46,6 +46,14 @@ inline void Executa(const QString &sql, const QVariantList &valores = {}, const 
     b.executa(sql, valores);
 }
 
+// Rows of INDICE, one per made-up month: enough that a write of them all spills out of a small cache.
+inline void InsereIndices(const QString &arquivo, int quantos)
+{
+    Executa(QStringLiteral("INSERT INTO INDICE (da_indice, va_indice) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                           "SELECT i + 1 FROM n WHERE i < ?) SELECT printf('%06d', i), i FROM n"),
+            {quantos}, arquivo);
+}
+
 inline qint64 Conta(const QString &sql, const QVariantList &valores = {}, const QString &arquivo = QString())
 {
     EscopoBanco b(arquivo.isEmpty() ? CaminhoBanco() : arquivo);

@@ -1,0 +1,38 @@
+#pragma once
+// The child process of tests/filho, which a test kills (SIGKILL) at a chosen point of a write
+// to leave behind what a power cut or a forced close leaves; then the test runs the next start
+// or the next operation on what is left.
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+struct FimDoFilho {
+    bool morto = false; // killed, not ended by itself
+    QString saida;      // what it printed (the boxes it answered, its step count)
+};
+
+// Runs the child to its end or its death.
+inline FimDoFilho RodaFilho(const QStringList &argumentos)
+{
+    QProcess p;
+    p.start(QStringLiteral(PELMORA_FILHO), argumentos);
+    p.waitForFinished(300000);
+    return {p.exitStatus() == QProcess::CrashExit, QString::fromLocal8Bit(p.readAllStandardOutput())};
+}
+
+// Leaves the data file as a kill in the middle of a write transaction leaves it: the child runs
+// the statements, its pages already spilt into the file, and is killed before the commit. True
+// when the hot journal is there.
+inline bool InterrompeTransacao(const QString &banco, const QStringList &comandos)
+{
+    QProcess p;
+    p.start(QStringLiteral(PELMORA_FILHO), QStringList{QStringLiteral("transacao"), banco} + comandos);
+    QByteArray lido;
+    while (!lido.contains("pronto") && p.waitForReadyRead(60000))
+        lido += p.readAllStandardOutput();
+    p.kill();
+    p.waitForFinished();
+    return lido.contains("pronto") && QFileInfo(banco + QStringLiteral("-journal")).size() > 0;
+}
