@@ -301,7 +301,19 @@ void ImportaDeclaracao(const QString &pasta, bool mostraMsg)
     ImportacaoDeclaracao r;
     try {
         PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
+        // Stored and totalled in one transaction: a kill or a failure in either leaves the data
+        // file as it was, never a month stored without its totals.
+        EscopoBanco banco;
+        TransacaoBanco transacao(banco);
         r = ImportaArquivoDeclaracao(arquivo, opcoes);
+        if (r.leitura.situacao == SituacaoLeituraDeclaracao::Aceito) {
+            // Every declaration the file held is totalled, not only its last one. A failed
+            // totalling has shown its error: the import is undone.
+            for (const auto &[inscricao, referencia] : r.importadas)
+                if (!TotalizaDeclaracao(inscricao, referencia))
+                    return;
+            transacao.confirma();
+        }
     } catch (const std::exception &e) {
         TrataErroPendente(e);
         return;
@@ -311,9 +323,6 @@ void ImportaDeclaracao(const QString &pasta, bool mostraMsg)
         MsgBox(m.texto, vbOKOnly, m.titulo);
         return;
     }
-    // Every declaration the file held is totalled, not only its last one.
-    for (const auto &[inscricao, referencia] : r.importadas)
-        TotalizaDeclaracao(inscricao, referencia);
     if (!mostraMsg)
         return;
     if (frmEscDec *lista = RegistroJanelas::SeCarregada<frmEscDec>())

@@ -60,6 +60,6 @@ ImportacaoDeclaracao ImportaArquivoDeclaracao(const QString &arquivo, const Opco
 void ExportaDeclaracao(const QString &inscricao, const QString &referencia, const QString &pasta, bool mostraMsg);
 
 // The import button of the declaration list: asks for the file when none is given, stores the
-// declarations it carries and totals each of them; with mostraMsg the list is reloaded and the
-// success box follows. Refusals and failures are shown, never thrown.
+// declarations it carries and totals each of them, all in one transaction; with mostraMsg the
+// list is reloaded and the success box follows. Refusals and failures are shown, never thrown.
 void ImportaDeclaracao(const QString &pasta, bool mostraMsg);

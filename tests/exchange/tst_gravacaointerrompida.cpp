@@ -1,0 +1,179 @@
+// Writes of several steps killed at each of their durable steps (a real child process killed
+// there), and failing at each of them: what is left is the old whole or the new whole, and the
+// next start or operation works on it.
+
+#include "ArquivoTexto.h"
+#include "Banco.h"
+#include "BancoArquivos.h"
+#include "ConferenciaArquivo.h"
+#include "DadosTroca.h"
+#include "FalhaDiscoBanco.h"
+#include "FixtureBanco.h"
+#include "ImpExpDec.h"
+#include "MsgBox.h"
+#include "ProcessoFilho.h"
+#include "Respondedor.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace DadosTroca;
+
+namespace {
+
+// A declaration's rows as text, in a fixed order: empty when it is not stored.
+QString RetratoDeclaracao(const QString &inscricao, const QString &referencia)
+{
+    EscopoBanco b;
+    QStringList linhas;
+    const QVariantList chave{inscricao, referencia};
+    for (const char *sql : {"SELECT * FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?",
+                            "SELECT * FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? ORDER BY Co_Operacao",
+                            "SELECT * FROM Garantido WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
+                            "ORDER BY Nu_Guia_Lancamento, Nu_Parcela"})
+        for (Registros r = b.consulta(QLatin1String(sql), chave); !r.eof(); r.proximo()) {
+            QStringList campos;
+            for (int i = 0; i < r.colunas(); ++i)
+                campos << r.texto(i);
+            linhas << campos.join(QLatin1Char('|'));
+        }
+    return linhas.join(QLatin1Char('\n'));
+}
+
+int PassosDe(const QString &saida)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("passos: (\\d+)")).match(saida);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The durable step at which the in-process disk fault is armed.
+int g_passo = 0;
+int g_armarEm = 0;
+FalhaDiscoBanco *g_disco = nullptr;
+void contaPasso()
+{
+    if (++g_passo == g_armarEm)
+        g_disco->arma();
+}
+
+} // namespace
+
+class TestGravacaoInterrompida : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void importacaoDeUmaDeclaracaoMorta();
+    void importacaoDeUmaDeclaracaoComFalhaDeDisco();
+
+private:
+    // The data file with its taxpayer and the exchange file of one of its months, the month
+    // itself removed: the import stores it back.
+    std::unique_ptr<PastaComBanco> m_pasta;
+    QString m_arquivo;
+    QString m_referencia;
+    QByteArray m_antes;   // the data file before the import
+    QString m_importada;  // the month as a whole import stores and totals it
+};
+
+void TestGravacaoInterrompida::init()
+{
+    m_pasta = std::make_unique<PastaComBanco>();
+    {
+        EscopoBanco b;
+        Gera(b, 1, 1, 7);
+    }
+    m_referencia = Referencia(6); // 01/2003
+    {
+        EscopoBanco b;
+        m_arquivo = GravaArquivoDeclaracao(b, Inscricao(0), m_referencia, m_pasta->pasta(), {});
+        for (const char *tabela : {"Declar", "DeclCamp", "Garantido"})
+            b.executa(QStringLiteral("DELETE FROM ") + QLatin1String(tabela) +
+                          QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                      {Inscricao(0), m_referencia});
+    }
+    m_antes = ConteudoDe(m_pasta->banco());
+    {
+        const RespondedorNoEscopo<RespondedorMsgBox> caixas(InstalaRespondedorMsgBox,
+                                                            [](const PedidoMsgBox &) { return vbOK; });
+        ImportaDeclaracao(m_arquivo, false);
+    }
+    m_importada = RetratoDeclaracao(Inscricao(0), m_referencia);
+    // The totalling filled lines the file does not carry.
+    QVERIFY(Conta(QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND "
+                                 "Co_Operacao LIKE 'T%' AND Va_Camp1 + Va_Camp2 + Va_Camp3 + Va_Camp4 + Va_Camp5 <> 0"),
+                  {Inscricao(0), m_referencia}) > 0);
+    QFile f(m_pasta->banco());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(m_antes);
+}
+
+void TestGravacaoInterrompida::cleanup() { m_pasta.reset(); }
+
+// Killed at each durable step, then started again: the month is not there at all, or there
+// whole with its totals; never stored without them.
+void TestGravacaoInterrompida::importacaoDeUmaDeclaracaoMorta()
+{
+    const FimDoFilho inteira = RodaFilho({QStringLiteral("importa-declaracao"), m_pasta->pasta(), m_arquivo, "0"});
+    QVERIFY2(!inteira.morto && inteira.saida.contains(QStringLiteral("caixa: Arquivo importado com sucesso.")),
+             qPrintable(inteira.saida));
+    QCOMPARE(RetratoDeclaracao(Inscricao(0), m_referencia), m_importada);
+    const int passos = PassosDe(inteira.saida);
+    QVERIFY(passos > 0);
+    for (int n = 1; n <= passos; ++n) {
+        QFile f(m_pasta->banco());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(m_antes);
+        f.close();
+        const FimDoFilho fim =
+            RodaFilho({QStringLiteral("importa-declaracao"), m_pasta->pasta(), m_arquivo, QString::number(n)});
+        QVERIFY2(fim.morto, qPrintable(fim.saida));
+        QVERIFY2(!fim.saida.contains(QStringLiteral("caixa:")), qPrintable(fim.saida));
+        // What the next start does to the data file.
+        DesfazGravacaoInterrompida(m_pasta->banco());
+        QVERIFY(!ConfereEstruturaDoArquivo(m_pasta->banco()));
+        const QString retrato = RetratoDeclaracao(Inscricao(0), m_referencia);
+        QVERIFY2(retrato.isEmpty() || retrato == m_importada, qPrintable(QStringLiteral("step %1").arg(n)));
+    }
+}
+
+// A disk fault from each durable step on: the failure is shown, never followed by the success
+// box, and the data file keeps no part of the import.
+void TestGravacaoInterrompida::importacaoDeUmaDeclaracaoComFalhaDeDisco()
+{
+    for (g_armarEm = 1;; ++g_armarEm) {
+        QFile f(m_pasta->banco());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(m_antes);
+        f.close();
+        FalhaDiscoBanco disco(FalhaDiscoBanco::DiscoCheio, "Contribuinte", false);
+        g_disco = &disco;
+        g_passo = 0;
+        disco.antesDeCadaPasso = &contaPasso;
+        QStringList caixas;
+        {
+            const RespondedorNoEscopo<RespondedorMsgBox> responde(InstalaRespondedorMsgBox, [&](const PedidoMsgBox &p) {
+                caixas << p.titulo + QStringLiteral(": ") + p.texto;
+                return vbOK;
+            });
+            ImportaDeclaracao(m_arquivo, true);
+        }
+        const bool falhou = disco.falhas() > 0;
+        disco.arma(false);
+        const QString retrato = RetratoDeclaracao(Inscricao(0), m_referencia);
+        if (!falhou) {
+            QCOMPARE(caixas, QStringList{QStringLiteral("Aviso: Arquivo importado com sucesso.")});
+            QCOMPARE(retrato, m_importada);
+            break;
+        }
+        QVERIFY2(caixas.size() == 1 && caixas.front().startsWith(QStringLiteral("Erro!: ")),
+                 qPrintable(QStringLiteral("step %1: ").arg(g_armarEm) + caixas.join(QStringLiteral(" / "))));
+        QVERIFY2(retrato.isEmpty(), qPrintable(QStringLiteral("step %1").arg(g_armarEm)));
+        QVERIFY(!ConfereEstruturaDoArquivo(m_pasta->banco()));
+    }
+}
+
+QTEST_MAIN(TestGravacaoInterrompida)
+#include "tst_gravacaointerrompida.moc"
