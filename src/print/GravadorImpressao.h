@@ -16,13 +16,13 @@
 struct ItemImpresso {
     enum class Tipo { Texto, Rotulo, Linha, Caixa, Figura };
     Tipo tipo = Tipo::Texto;
-    QRectF retangulo; // text: its origin and measured size; label, box, picture: the rectangle
-    QPointF de, ate;  // a line's ends
-    Fonte fonte; // a label's: the size it was drawn in
+    QRectF retangulo;          // text: its origin and measured size; label, box, picture: the rectangle
+    QPointF de, ate;           // a line's ends
+    Fonte fonte;               // a label's: the size it was drawn in
     QString texto;             // a label's lines joined by "\n"
     QList<LinhaRotulo> linhas; // a label's lines, each in its rectangle
     QString nome;              // label or picture name
-    int indice = -1; // control-array index of a label, -1 when none
+    int indice = -1;           // control-array index of a label, -1 when none
     Alinhamento alinhamento = Alinhamento::Esquerda;
     double espessura = 0; // lines and outlines, twips
     EstiloTraco estilo = EstiloTraco::Solido;

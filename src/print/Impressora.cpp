@@ -59,7 +59,8 @@ QString corta(DispositivoImpressao &d, const Fonte &f, const QString &texto, dou
 std::pair<QString, QString> quebra(DispositivoImpressao &d, const Fonte &f, const QString &texto, double largura,
                                    int preservados)
 {
-    const qsizetype n = std::min(inicioQueCabe(d, f, texto, largura), std::max<qsizetype>(0, texto.size() - preservados));
+    const qsizetype n =
+        std::min(inicioQueCabe(d, f, texto, largura), std::max<qsizetype>(0, texto.size() - preservados));
     const qsizetype branco = texto.lastIndexOf(u' ', n);
     if (branco > 0)
         return {semBrancosNoFim(texto.left(branco)), texto.mid(branco + 1).trimmed()};

@@ -12,11 +12,13 @@
 #include "LeitorBarras.h"
 #include "MaskEdBox.h"
 #include "MensagemErro.h"
+#include "PalavrasPdf.h"
 #include "Ponteiro.h"
 #include "RegistroJanelas.h"
 #include "RoteiroConfirmacao.h"
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
+#include "relDARE.h"
 
 #include "FixtureBanco.h"
 
@@ -111,12 +113,26 @@ private slots:
     void contribuinteInexistente();
     void pdfLidoPorOutroDecodificador_data();
     void pdfLidoPorOutroDecodificador();
+    void pdfValoresMaisLargosInteiros_data();
+    void pdfValoresMaisLargosInteiros();
     void modoModeloPreencheFormulas();
     void nomeComAspasNasFormulas_data();
     void nomeComAspasNasFormulas();
 
 private:
     void emite(frmImprDare &dare) { dare.ImprimeDARE({Inscricao, 2004, 2}); }
+    // One DARE confirmed and printed to a PDF file; its path.
+    QString emiteEmPdf()
+    {
+        const QString pdf = m_pasta->caminho(QStringLiteral("dare.pdf"));
+        RoteiroEscolhas escolhas;
+        escolhas.esperaImpressora(pdf);
+        RoteiroMsgBox caixas;
+        RoteiroConfirmacao confirmacoes;
+        confirmacoes.espera(RoteiroConfirmacao::confirma());
+        emite(RegistroJanelas::Janela<frmImprDare>());
+        return pdf;
+    }
 
     std::unique_ptr<PastaComBanco> m_pasta;
 };
@@ -450,13 +466,7 @@ void TstImprimeDare::pdfLidoPorOutroDecodificador()
     insereContribuinte();
     insereDeclaracao();
     insereReceita(QStringLiteral("T002"), 99999999.99, 1658);
-    const QString pdf = m_pasta->caminho(QStringLiteral("dare.pdf"));
-    RoteiroEscolhas escolhas;
-    escolhas.esperaImpressora(pdf);
-    RoteiroMsgBox caixas;
-    RoteiroConfirmacao confirmacoes;
-    confirmacoes.espera(RoteiroConfirmacao::confirma());
-    emite(RegistroJanelas::Janela<frmImprDare>());
+    const QString pdf = emiteEmPdf();
     QVERIFY(QFile::exists(pdf));
 
     QProcess pdftoppm;
@@ -469,6 +479,54 @@ void TstImprimeDare::pdfLidoPorOutroDecodificador()
     QCOMPARE(LeBarrasIntercaladas(m_pasta->caminho(QStringLiteral("dare.png"))), QStringList{codigo});
     if (qEnvironmentVariableIsSet("PELMORA_GUARDA_PDF"))
         QFile::copy(pdf, QDir::temp().filePath(QStringLiteral("dare%1.pdf").arg(modo)));
+}
+
+void TstImprimeDare::pdfValoresMaisLargosInteiros_data() { pdfLidoPorOutroDecodificador_data(); }
+
+// The widest name, address and municipality the editor lets in, printed to PDF: whole inside
+// their labels in both copies.
+void TstImprimeDare::pdfValoresMaisLargosInteiros()
+{
+    QFETCH(int, modo);
+    Globais::tp_impressao = modo;
+    insereContribuinte();
+    const QString nome = QStringLiteral("COMERCIAL DE MERCADORIAS E MATERIAIS DE CONSTRUÇÃO MONTE MORIÁ LTDA ME");
+    const QString logradouro = QStringLiteral("Desembargador Washington Magalhães Moura");
+    const QString complemento = QStringLiteral("Edifício Empresarial Monte Moriá, Bloco B, Sala 12");
+    const QString municipio = QStringLiteral("Município de São Wenceslau do Monte Magalhães Wanderley Mendonça Norte");
+    const QString distrito = QStringLiteral("Distrito de Wanderley Magalhães Montemor");
+    QCOMPARE(nome.size(), 70);
+    QCOMPARE(logradouro.size(), 40);
+    QCOMPARE(complemento.size(), 50);
+    QCOMPARE(municipio.size(), 70);
+    QCOMPARE(distrito.size(), 40);
+    Executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = ?, Sg_tipo_logradouro = 'TV', No_logradouro = ?, "
+                           "Ed_numero = '123456', Ed_complemento = ?, No_municipio = ?, No_distrito = ?"),
+            {nome, logradouro, complemento, municipio, distrito});
+    insereDeclaracao();
+    insereReceita(QStringLiteral("T002"), 1234.56, 1658);
+    const QString pdf = emiteEmPdf();
+    if (qEnvironmentVariableIsSet("PELMORA_GUARDA_PDF"))
+        QFile::copy(
+            pdf,
+            QDir(qEnvironmentVariable("PELMORA_GUARDA_PDF")).filePath(QStringLiteral("dare_largos%1.pdf").arg(modo)));
+
+    const QList<PalavraPdf> palavras = PalavrasPdf(pdf);
+    const relDARE rel;
+    const double escala = rel.pagina().escalaParaCaber(GravadorImpressao::areaPadrao());
+    const QList<std::pair<QString, QString>> valores = {
+        {QStringLiteral("lblNomeRazao"), nome},
+        {QStringLiteral("lblEndereco"),
+         QStringLiteral("Travessa ") + logradouro + QStringLiteral(",123456 - ") + complemento},
+        {QStringLiteral("lblMunicipio"), municipio + QStringLiteral(" / ") + distrito},
+    };
+    for (const auto &[rotulo, valor] : valores)
+        for (int copia : {0, 1}) {
+            const RotuloModelo *r = rel.pagina().rotulo(rotulo, copia);
+            QVERIFY(r);
+            const QString fora = ForaDaCaixa(palavras, 1, valor, CaixaNoPdf(r->retangulo, escala));
+            QVERIFY2(fora.isEmpty(), qPrintable(QStringLiteral("%1(%2): ").arg(rotulo).arg(copia) + fora));
+        }
 }
 
 void TstImprimeDare::modoModeloPreencheFormulas()

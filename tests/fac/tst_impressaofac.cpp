@@ -19,6 +19,7 @@
 #include "Erro.h"
 #include "MensagemErro.h"
 #include "GravadorImpressao.h"
+#include "PalavrasPdf.h"
 #include "Ponteiro.h"
 
 #include <QDir>
@@ -123,12 +124,24 @@ private slots:
     void cancelarImpressoraNaoImprimeNada();
     void erroNumaPaginaParaTudo();
     void pdfTemOsValoresDeCadaBloco();
+    void pdfValoresMaisLargosInteiros();
     void modelosSaoOsDosFormularios();
     void botaoImprimirDaLista();
     void modelosMostramOMesmoQueOsFormularios_data();
     void modelosMostramOMesmoQueOsFormularios();
 
 private:
+    // The templates and their emblem in the program folder, as the forms' pages write them.
+    void gravaModelos()
+    {
+        for (const ArquivoModeloFac &m : ArquivosModelosFac()) {
+            QFile f(m_pasta->caminho(m.arquivo));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(TextoModeloFac(m.tipo).toUtf8());
+        }
+        QVERIFY(DesenhoFac::EmblemaFac().save(m_pasta->caminho(DesenhoFac::ArquivoEmblemaFac)));
+    }
+
     std::unique_ptr<PastaComBanco> m_pasta;
 };
 
@@ -508,12 +521,7 @@ void tst_ImpressaoFac::pdfTemOsValoresDeCadaBloco()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed");
     const QString pasta = qEnvironmentVariable("PELMORA_PDF_FAC", m_pasta->pasta());
-    for (const ArquivoModeloFac &m : ArquivosModelosFac()) {
-        QFile f(m_pasta->caminho(m.arquivo));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(TextoModeloFac(m.tipo).toUtf8());
-    }
-    QVERIFY(DesenhoFac::EmblemaFac().save(m_pasta->caminho(DesenhoFac::ArquivoEmblemaFac)));
+    gravaModelos();
     for (int modo : {1, 2}) {
         const QString pdf = QDir(pasta).filePath(QStringLiteral("fac_quatro_modo%1.pdf").arg(modo));
         Globais::tp_impressao = modo;
@@ -566,6 +574,79 @@ void tst_ImpressaoFac::pdfTemOsValoresDeCadaBloco()
     }
 }
 
+// A producer's FAC with the widest values its fields take, printed to PDF in both modes: each
+// value lies whole inside its label's box, the place's date too.
+void tst_ImpressaoFac::pdfValoresMaisLargosInteiros()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    const QString cpf = QStringLiteral("86288366757");
+    const QString atividade =
+        QStringLiteral("Comércio varejista de mercadorias em geral, com predominância de produtos "
+                       "alimentícios - minimercados, mercearias e armazéns");
+    struct Valor {
+        int pagina;
+        const char *rotulo;
+        const char *coluna;
+        QString valor;
+        int tamanho; // the editor's limit, or the shipped text's length
+    };
+    const Valor valores[] = {
+        {1, "lblAtividadeEconomica", "Co_ativ_economica", atividade, 124},
+        {1, "lblEnderecoCorresp", "No_endereco_corresp",
+         QStringLiteral("Avenida Presidente Juscelino Kubitschek de Oliveira, 15000, Bloco B, Sala 1204, "
+                        "Edifício Empresarial"),
+         100},
+        {1, "lblEnderecoContador", "No_endereco_contador",
+         QStringLiteral(
+             "Rua Marechal Deodoro da Fonseca Wanderley Magalhães, 2345, Conjunto Comercial Morumbi, Loja 17 "
+             "Fundo"),
+         100},
+        {1, "lblMunicipioContador", "No_municipio_contador",
+         QStringLiteral("MUNICÍPIO DE SÃO WENCESLAU DO MONTE MAGALHÃES WANDERLEY MENDONÇA NORTE"), 70},
+        {1, "lblDistritoContador", "No_distrito_contador", QStringLiteral("DISTRITO DE WANDERLEY MAGALHÃES MONTEMOR"),
+         40},
+        {2, "lblNomeProprietario", "no_proprietario_rural",
+         QStringLiteral("WANDERLEY MAGALHÃES MONTENEGRO DE MENDONÇA WASHINGTON MOURÃO DAS NEVES"), 70},
+        {2, "lblLocal", "no_local_responsavel", QStringLiteral("SÃO WENCESLAU DOS MONTES MAGALHÃES WANDERLEY MELLO"),
+         50},
+    };
+    {
+        QVariantMap c = ContribProdutor(cpf, QStringLiteral("01"));
+        for (const Valor &v : valores) {
+            QCOMPARE(v.valor.size(), v.tamanho);
+            c[QString::fromLatin1(v.coluna)] = v.valor;
+        }
+        c[QStringLiteral("Co_ativ_economica")] = QStringLiteral("4712100");
+        EscopoBanco banco;
+        TransacaoBanco transacao(banco);
+        InsereLinhaFac(QStringLiteral("CONTRIB"), c);
+        transacao.confirma();
+    }
+    gravaModelos();
+    const relFacInicio inicio;
+    const relFacProdutorFim fim;
+    const QString pasta = qEnvironmentVariable("PELMORA_PDF_FAC", m_pasta->pasta());
+    for (int modo : {1, 2}) {
+        const QString pdf = QDir(pasta).filePath(QStringLiteral("fac_largos_modo%1.pdf").arg(modo));
+        Globais::tp_impressao = modo;
+        RoteiroEscolhas escolhas;
+        escolhas.esperaImpressora(pdf);
+        cmdImprimir_Click(0, cpf, QStringLiteral("01"));
+        const QList<PalavraPdf> palavras = PalavrasPdf(pdf);
+        for (const Valor &v : valores) {
+            const ModeloPagina &pagina = v.pagina == 1 ? inicio.pagina() : fim.pagina();
+            const RotuloModelo *r = pagina.rotulo(QString::fromLatin1(v.rotulo));
+            QVERIFY(r);
+            const QString texto = v.rotulo == QByteArrayView("lblLocal") ? TextoLocalFac(v.valor, Hoje_) : v.valor;
+            const QString fora =
+                ForaDaCaixa(palavras, v.pagina, texto,
+                            CaixaNoPdf(r->retangulo, pagina.escalaParaCaber(GravadorImpressao::areaPadrao())));
+            QVERIFY2(fora.isEmpty(), qPrintable(QStringLiteral("modo %1, %2: ").arg(modo).arg(v.rotulo) + fora));
+        }
+    }
+}
+
 // The shipped templates are the forms' pages with their bindings; PELMORA_REGRAVA_GOLDEN=1
 // writes them again (with the emblem) into data/relatorios.
 void tst_ImpressaoFac::modelosSaoOsDosFormularios()
@@ -599,12 +680,7 @@ void tst_ImpressaoFac::modelosMostramOMesmoQueOsFormularios()
 {
     QFETCH(QString, fixture);
     const QString cpf = chaveDe(fixture), seq = seqDe(fixture);
-    for (const ArquivoModeloFac &m : ArquivosModelosFac()) {
-        QFile f(m_pasta->caminho(m.arquivo));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(TextoModeloFac(m.tipo).toUtf8());
-    }
-    QVERIFY(DesenhoFac::EmblemaFac().save(m_pasta->caminho(DesenhoFac::ArquivoEmblemaFac)));
+    gravaModelos();
     QList<QMap<QString, QString>> textos[2];
     QList<AcaoRelatorio> acoes;
     for (int modo : {1, 2}) {

@@ -276,23 +276,22 @@ void TstImpressora::rotuloNaCaixa_data()
     QTest::addColumn<QList<double>>("topos"); // of each line, from the box's top
     const QString vinte = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
     const QString quarenta = QStringLiteral("0123456789").repeated(4);
-    QTest::newRow("fits") << 230.0 << vinte.left(10) << 0 << 10.0 << QStringList{vinte.left(10)}
-                          << QList<double>{0};
+    QTest::newRow("fits") << 230.0 << vinte.left(10) << 0 << 10.0 << QStringList{vinte.left(10)} << QList<double>{0};
     QTest::newRow("empty") << 230.0 << QString() << 0 << 10.0 << QStringList{QString()} << QList<double>{0};
-    QTest::newRow("shrinks, on the same line") << 230.0 << vinte.left(11) << 0 << 9.0 << QStringList{vinte.left(11)}
-                                               << QList<double>{230 - 9 * 23.0};
-    QTest::newRow("shrinks down to the floor") << 230.0 << vinte.left(14) << 0 << 7.1 << QStringList{vinte.left(14)}
-                                               << QList<double>{230 - 7.1 * 23};
+    QTest::newRow("shrinks, on the same line")
+        << 230.0 << vinte.left(11) << 0 << 9.0 << QStringList{vinte.left(11)} << QList<double>{230 - 9 * 23.0};
+    QTest::newRow("shrinks down to the floor")
+        << 230.0 << vinte.left(14) << 0 << 7.1 << QStringList{vinte.left(14)} << QList<double>{230 - 7.1 * 23};
     QTest::newRow("cut at the floor") << 230.0 << vinte << 0 << 7.0 << QStringList{vinte.left(14)}
                                       << QList<double>{230 - 7 * 23.0};
     QTest::newRow("wraps at a blank") << 400.0 << QStringLiteral("AAAAA BBBBB CCCCC") << 0 << 8.6
                                       << QStringList{QStringLiteral("AAAAA BBBBB"), QStringLiteral("CCCCC")}
                                       << QList<double>{0, 8.6 * 23};
-    QTest::newRow("wraps within a word") << 400.0 << vinte << 0 << 8.6
-                                         << QStringList{vinte.left(11), vinte.mid(11)} << QList<double>{0, 8.6 * 23};
-    QTest::newRow("cut on the second line") << 400.0 << quarenta << 0 << 7.0
-                                            << QStringList{quarenta.left(14), quarenta.mid(14, 14)}
-                                            << QList<double>{0, 7 * 23.0};
+    QTest::newRow("wraps within a word") << 400.0 << vinte << 0 << 8.6 << QStringList{vinte.left(11), vinte.mid(11)}
+                                         << QList<double>{0, 8.6 * 23};
+    QTest::newRow("cut on the second line")
+        << 400.0 << quarenta << 0 << 7.0 << QStringList{quarenta.left(14), quarenta.mid(14, 14)}
+        << QList<double>{0, 7 * 23.0};
     QTest::newRow("the kept end stays whole")
         << 230.0 << QStringLiteral("LUGAR MUITO LONGO, 13/12/2026") << 12 << 7.0
         << QStringList{QStringLiteral("LU, 13/12/2026")} << QList<double>{230 - 7 * 23.0};

@@ -52,12 +52,13 @@ inline QList<PalavraPdf> PalavrasPdf(const QString &pdf)
 inline QRectF CaixaNoPdf(const QRectF &twips, double escala)
 {
     const double margem = MargemPdfTwips / 20.0;
-    return QRectF(margem + twips.x() * escala / 20.0, margem + twips.y() * escala / 20.0,
-                  twips.width() * escala / 20.0, twips.height() * escala / 20.0);
+    return QRectF(margem + twips.x() * escala / 20.0, margem + twips.y() * escala / 20.0, twips.width() * escala / 20.0,
+                  twips.height() * escala / 20.0);
 }
 
-// Empty when the value's words stand in a row on the page, each inside the box (half a point
-// of slack across, its middle within the box's height); else what went wrong.
+// Empty when the value's words stand in a row on the page inside the box (half a point of slack
+// across, each word's middle within the box's height); else what went wrong. A value found in
+// several places passes when one of them is inside.
 inline QString ForaDaCaixa(const QList<PalavraPdf> &palavras, int pagina, const QString &valor, const QRectF &caixa)
 {
     const QStringList procuradas = valor.split(u' ', Qt::SkipEmptyParts);
@@ -65,28 +66,33 @@ inline QString ForaDaCaixa(const QList<PalavraPdf> &palavras, int pagina, const 
     for (const PalavraPdf &p : palavras)
         if (p.pagina == pagina)
             daPagina << p;
+    const auto dentro = [&caixa](const QRectF &c) {
+        return c.left() >= caixa.left() - 0.5 && c.right() <= caixa.right() + 0.5 && c.center().y() >= caixa.top() &&
+               c.center().y() <= caixa.bottom();
+    };
+    QString erro = QStringLiteral("\"%1\" not found whole on page %2").arg(valor).arg(pagina);
     for (qsizetype i = 0; i + procuradas.size() <= daPagina.size(); ++i) {
         bool emFila = true;
         for (qsizetype k = 0; k < procuradas.size() && emFila; ++k)
             emFila = daPagina[i + k].texto == procuradas[k];
         if (!emFila)
             continue;
-        for (qsizetype k = 0; k < procuradas.size(); ++k) {
-            const QRectF &c = daPagina[i + k].caixa;
-            if (c.left() < caixa.left() - 0.5 || c.right() > caixa.right() + 0.5 || c.center().y() < caixa.top() ||
-                c.center().y() > caixa.bottom())
-                return QStringLiteral("\"%1\" at %2..%3 × %4..%5, outside %6..%7 × %8..%9")
-                    .arg(daPagina[i + k].texto)
-                    .arg(c.left())
-                    .arg(c.right())
-                    .arg(c.top())
-                    .arg(c.bottom())
-                    .arg(caixa.left())
-                    .arg(caixa.right())
-                    .arg(caixa.top())
-                    .arg(caixa.bottom());
-        }
-        return QString();
+        qsizetype k = 0;
+        while (k < procuradas.size() && dentro(daPagina[i + k].caixa))
+            ++k;
+        if (k == procuradas.size())
+            return QString();
+        const QRectF &c = daPagina[i + k].caixa;
+        erro = QStringLiteral("\"%1\" at %2..%3 × %4..%5, outside %6..%7 × %8..%9")
+                   .arg(daPagina[i + k].texto)
+                   .arg(c.left())
+                   .arg(c.right())
+                   .arg(c.top())
+                   .arg(c.bottom())
+                   .arg(caixa.left())
+                   .arg(caixa.right())
+                   .arg(caixa.top())
+                   .arg(caixa.bottom());
     }
-    return QStringLiteral("\"%1\" not found whole on page %2").arg(valor).arg(pagina);
+    return erro;
 }
