@@ -5,6 +5,7 @@
 #include "BancoArquivos.h"
 #include "BancoTeste.h"
 #include "ControleRelatorio.h"
+#include "Datas.h"
 #include "Erro.h"
 #include "ErroLancado.h"
 #include "GravadorImpressao.h"
@@ -108,6 +109,7 @@ private slots:
     void formulas();
     void errosDoModelo_data();
     void errosDoModelo();
+    void rotuloPreservaOFim();
     void figuraDaColunaECaixaCheia();
     void modeloSemDadosServeDeFormulario();
     void modeloRelidoQuandoMuda();
@@ -480,6 +482,9 @@ void TstModeloRelatorio::errosDoModelo_data()
     QTest::newRow("footer outside a group")
         << QByteArray("relatorio 1\npagina 100 100\ndados CONTRIB\nfaixa 0 10 3\nfim\nrodape 10\nfim\n")
         << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("rodape fora de um grupo");
+    QTest::newRow("preserva without a count")
+        << QByteArray("relatorio 1\npagina 100 100\nrotulo a 0 0 10 10 \"x\" preserva -1\n")
+        << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("preserva");
     QTest::newRow("sum outside a footer") << QByteArray("relatorio 1\npagina 100 100\ndados CONTRIB\nfaixa 0 10 3\n"
                                                         "rotulo a 0 0 10 10 {CONTRIB.Nu_sequencial}:soma\nfim\n")
                                           << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("soma");
@@ -534,6 +539,19 @@ void TstModeloRelatorio::figuraDaColunaECaixaCheia()
     QCOMPARE(itens[1].nome, QStringLiteral("Barra"));
     QCOMPARE(itens[1].tamanhoFigura, QSize(437, 49));
     QVERIFY(itens[2].tamanhoFigura.isEmpty()); // a missing picture prints as nothing
+}
+
+// A label that keeps its end whole: a place too long for its box gives way to today's date.
+void TstModeloRelatorio::rotuloPreservaOFim()
+{
+    const ModeloRelatorio modelo = ModeloRelatorio::le(
+        QStringLiteral("relatorio 1\npagina 11595 14865\nformula fmlLocal \"\"\nfonte \"Times New Roman\" 10\n"
+                       "rotulo lblLocal 100 100 1000 230 @fmlLocal \", \" hoje preserva 12\n"),
+        QStringLiteral("FacFim.rpt"));
+    GravadorImpressao g;
+    modelo.imprime(QString(), {{QStringLiteral("fmlLocal"), QStringLiteral("SÃO WENCESLAU DOS MONTES")}});
+    const QString impresso = g.paginas().value(0).textos().value(QStringLiteral("lblLocal"));
+    QCOMPARE(impresso, QStringLiteral("SÃ, ") + Hoje().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TstModeloRelatorio::modeloSemDadosServeDeFormulario()
