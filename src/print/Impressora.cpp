@@ -82,9 +82,11 @@ QList<LinhaRotulo> ajustaRotulo(DispositivoImpressao &d, const QRectF &caixa, Fo
         fonte.tamanho = s;
         return d.alturaLinha(fonte);
     };
-    // A smaller size keeps the line: its bottom where the whole size's would be.
+    // A smaller size keeps the line: its bottom where the whole size's would be, inside the box.
     const auto umaLinha = [&](const QString &t) {
-        return QList<LinhaRotulo>{{caixa.adjusted(0, alturaInteira - d.alturaLinha(fonte), 0, 0), t}};
+        const double h = d.alturaLinha(fonte);
+        const double desce = std::clamp(alturaInteira - h, 0.0, std::max(0.0, caixa.height() - h));
+        return QList<LinhaRotulo>{{caixa.adjusted(0, desce, 0, 0), t}};
     };
     const auto duasLinhas = [&](const std::pair<QString, QString> &l) {
         const double h = d.alturaLinha(fonte);

@@ -292,6 +292,8 @@ void TstImpressora::rotuloNaCaixa_data()
     QTest::newRow("cut on the second line")
         << 400.0 << quarenta << 0 << 7.0 << QStringList{quarenta.left(14), quarenta.mid(14, 14)}
         << QList<double>{0, 7 * 23.0};
+    QTest::newRow("shrinks in a box lower than its line")
+        << 220.0 << vinte.left(11) << 0 << 9.0 << QStringList{vinte.left(11)} << QList<double>{220 - 9 * 23.0};
     QTest::newRow("the kept end stays whole")
         << 230.0 << QStringLiteral("LUGAR MUITO LONGO, 13/12/2026") << 12 << 7.0
         << QStringList{QStringLiteral("LU, 13/12/2026")} << QList<double>{230 - 7 * 23.0};
