@@ -2,9 +2,7 @@
 
 #include "Ajuda.h"
 #include "Arranque.h"
-#include "ComandosFac.h"
 #include "GeraDeclaracao.h"
-#include "ImpExpFAC.h"
 #include "ImpressaoFac.h"
 #include "InstalaDare.h"
 #include "InstalaFac.h"
@@ -25,15 +23,15 @@ void InstalaPrograma()
     QApplication::setQuitOnLastWindowClosed(false);
     InstalaTraducaoQt();
     InstalaTeclaAjuda();
-    InstalaCadastro();
-    InstalaComandosFac();
-    InstalaImpressaoFac();
-    // The submission file leaves its exchange copy beside it.
-    DefineExportaFAC(ExportaFAC);
-    InstalaJanelasDeclaracao();
-    InstalaTroca();
-    InstalaSaidasDeclaracao();
-    InstalaDare();
+    // A window knows nothing of the later parts its buttons and menus reach: each part fills
+    // the named slots (`acoes()`) of the earlier windows here, once, before any window opens.
+    InstalaCadastro();          // frmPrincipal: mnuCadastro
+    InstalaComandosFac();       // frmAbreContribuinte: cmdConsistir, cmdGerarDisquete
+    InstalaImpressaoFac();      // frmAbreContribuinte: cmdImprimir
+    InstalaJanelasDeclaracao(); // frmPrincipal, frmDecCont, frmDeclaracao, frmEscDec: the road between them
+    InstalaTroca();             // frmPrincipal, frmAbertura, both lists: export, import, migration
+    InstalaSaidasDeclaracao();  // frmEscDec: cmdGerar, cmdGIAM
+    InstalaDare();              // frmEscDec: cmdDARE
 }
 
 int ExecutaPrograma(QApplication &app)

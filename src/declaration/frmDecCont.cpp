@@ -11,7 +11,11 @@
 #include <QFontMetrics>
 #include <QStyle>
 
-std::function<void()> frmDecCont::AbreListaDeclaracoes;
+frmDecCont::Acoes &frmDecCont::acoes()
+{
+    static Acoes a;
+    return a;
+}
 
 namespace {
 const QString Separador = QStringLiteral(" - ");
@@ -65,10 +69,10 @@ void frmDecCont::Form_Load()
 void frmDecCont::abreLista()
 {
     try {
-        if (ui.lstContrib->ListIndex() <= -1 || !AbreListaDeclaracoes)
+        if (ui.lstContrib->ListIndex() <= -1 || !acoes().abreListaDeclaracoes)
             return;
         OcultaFilha(this);
-        AbreListaDeclaracoes();
+        acoes().abreListaDeclaracoes();
     } catch (const std::exception &e) {
         ErroPendente::define(e);
         TrataErro("0001");

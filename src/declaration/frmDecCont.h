@@ -17,8 +17,12 @@ public:
     // characters are the registration and whose name starts at the 18th.
     const CaixaLista &lstContrib() const { return *ui.lstContrib; }
 
-    // Shows the declaration list of the selected taxpayer; installed by the list's side.
-    static std::function<void()> AbreListaDeclaracoes;
+    // What the declaration list's side hangs on this window; installed at start-up.
+    struct Acoes {
+        // Shows the declaration list of the selected taxpayer.
+        std::function<void()> abreListaDeclaracoes;
+    };
+    static Acoes &acoes();
 
     void Form_Load();
     void lstContrib_DblClick();

@@ -20,7 +20,11 @@
 #include <QHeaderView>
 #include <QStyle>
 
-std::function<void()> frmDeclaracao::MostraListaDeclaracoes;
+frmDeclaracao::Acoes &frmDeclaracao::acoes()
+{
+    static Acoes a;
+    return a;
+}
 
 namespace {
 
@@ -501,8 +505,8 @@ void frmDeclaracao::Form_Unload()
         TotalizaDeclaracao(Inscricao(), Referencia());
         booAlterado = false;
     }
-    if (!programaFechando() && MostraListaDeclaracoes)
-        MostraListaDeclaracoes();
+    if (!programaFechando() && acoes().mostraListaDeclaracoes)
+        acoes().mostraListaDeclaracoes();
 }
 
 void frmDeclaracao::optRetSim_Click()

@@ -21,8 +21,12 @@ public:
     // when that declaration does not exist.
     bool Abre(const MesDeclaracao &mes, const QString &nome);
 
-    // Shows the declaration list again once the window closes; installed by the list's side.
-    static std::function<void()> MostraListaDeclaracoes;
+    // What the declaration list's side hangs on this window; installed at start-up.
+    struct Acoes {
+        // Shows the declaration list again once the window closes.
+        std::function<void()> mostraListaDeclaracoes;
+    };
+    static Acoes &acoes();
 
     // The tabs, by index.
     enum Aba { AbaA1, AbaA2, AbaA3, AbaB1, AbaB2, AbaB3, AbaC, AbaD, AbaE };

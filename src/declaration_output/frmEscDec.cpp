@@ -318,7 +318,7 @@ void InstalaJanelasDeclaracao()
     frmEscDec::acoes().abreDeclaracao = [](const MesDeclaracao &mes, const QString &nome) {
         return RegistroJanelas::Janela<frmDeclaracao>().Abre(mes, nome);
     };
-    frmDeclaracao::MostraListaDeclaracoes = [] {
+    frmDeclaracao::acoes().mostraListaDeclaracoes = [] {
         if (frmEscDec *lista = RegistroJanelas::SeCarregada<frmEscDec>()) {
             // The month's generated mark may have changed while it was open.
             const std::optional<MesDeclaracao> mes = lista->MesSelecionado();
@@ -328,7 +328,7 @@ void InstalaJanelasDeclaracao()
             MostraFilhaEm(lista, PosicaoTwips, PosicaoTwips);
         }
     };
-    frmDecCont::AbreListaDeclaracoes = [] {
+    frmDecCont::acoes().abreListaDeclaracoes = [] {
         // A list already loaded (hidden) is reloaded for the taxpayer now selected.
         if (frmEscDec *lista = RegistroJanelas::SeCarregada<frmEscDec>()) {
             lista->frmRefresh();
@@ -337,11 +337,11 @@ void InstalaJanelasDeclaracao()
         }
         MostraFilhaEm(&RegistroJanelas::Janela<frmEscDec>(), PosicaoTwips, PosicaoTwips);
     };
-    frmPrincipal::DefineAbreDeclaracao([] {
+    frmPrincipal::acoes().abreDeclaracao = [] {
         if (frmDecCont *picker = RegistroJanelas::SeCarregada<frmDecCont>()) {
             MostraFilhaEm(picker, PosicaoTwips, PosicaoTwips);
             return;
         }
         MostraFilhaEm(&RegistroJanelas::Janela<frmDecCont>(), PosicaoTwips, PosicaoTwips);
-    });
+    };
 }

@@ -23,15 +23,16 @@ void ExportaTodosNaSaida()
 
 void InstalaTroca()
 {
-    frmPrincipal::DefineExportacaoNaSaida(ExportaTodosNaSaida);
-    frmPrincipal::DefineImportacaoTodos(ImportaTodosPeloMenu);
-    frmAbertura::DefineAtualizaBancoDados(AtualizaBancoDados);
-    using Op = frmAbreContribuinte::Operacao;
-    frmAbreContribuinte::InstalaOperacao(Op::Exportar, [](frmAbreContribuinte &lista) {
+    frmPrincipal::acoes().exportacaoNaSaida = ExportaTodosNaSaida;
+    frmPrincipal::acoes().importacaoTodos = ImportaTodosPeloMenu;
+    frmAbertura::acoes().atualizaBancoDados = AtualizaBancoDados;
+    frmAbreContribuinte::Acoes &cadastro = frmAbreContribuinte::acoes();
+    cadastro.exportar = [](frmAbreContribuinte &lista) {
         ExportaFAC(lista.CpfCgcSelecionado(), lista.SequencialSelecionado(), QString(), true);
-    });
-    frmAbreContribuinte::InstalaOperacao(Op::Importar,
-                                         [](frmAbreContribuinte &lista) { ImportaFAC(QString(), true, &lista); });
+    };
+    cadastro.importar = [](frmAbreContribuinte &lista) { ImportaFAC(QString(), true, &lista); };
+    // The submission file leaves its exchange copy beside it.
+    cadastro.copiaTrocaFac = ExportaFAC;
     frmEscDec::acoes().exportar = [](const MesDeclaracao &mes) {
         ExportaDeclaracao(mes.inscricao, mes.referencia(), QString(), true);
     };

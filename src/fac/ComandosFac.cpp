@@ -17,12 +17,6 @@ namespace {
 const QString TituloGeracao = QStringLiteral("Gerar Disquete Contribuinte");
 const QString TentarNovamente = QStringLiteral("Tentar novamente ?");
 
-ExportacaoFac &exportacao()
-{
-    static ExportacaoFac e;
-    return e;
-}
-
 // The question that offers to try a failed file operation again; empty for an error that
 // is reported instead.
 QString perguntaNovaTentativa(int32_t numero)
@@ -108,7 +102,7 @@ void cmdConsistir_Click(ListaContribuintesFac &lista, ConsultasFac &consultas)
     }
 }
 
-void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consultas)
+void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consultas, const ExportacaoFac &copiaTroca)
 {
     const int linha = lista.linhaSelecionada();
     if (linha < 0)
@@ -157,15 +151,13 @@ void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consulta
         MarcaFacComoSim(chave, sequencial, MarcaFac::Gerada);
         lista.acendeDisqueteGerado();
         lista.InMatContrib(linha, 1, QStringLiteral("S"));
-        if (exportacao())
-            exportacao()(chave, sequencial, pasta, false);
+        if (copiaTroca)
+            copiaTroca(chave, sequencial, pasta, false);
         MsgBox(QStringLiteral("Disquete gerado com sucesso!"), vbOKOnly, Aviso);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
 }
-
-void DefineExportaFAC(ExportacaoFac exporta) { exportacao() = std::move(exporta); }
 
 QString PerguntaPastaFac(QWidget *pai)
 {

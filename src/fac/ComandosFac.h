@@ -39,14 +39,13 @@ bool FacCompletaSemErro(ListaContribuintesFac &lista, ConsultasFac &consultas);
 // "Consistir": marks a FAC that passes the check as consistent.
 void cmdConsistir_Click(ListaContribuintesFac &lista, ConsultasFac &consultas);
 
-// "Gerar Arq": writes the submission file of a consistent FAC into a folder the user confirms,
-// marks it generated and writes its exchange copy beside it.
-void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consultas);
-
-// The writer of the FAC exchange copy (key, sequence, folder, whether to tell of success);
-// until one is given the copy is not written.
+// The writer of the FAC exchange copy (key, sequence, folder, whether to tell of success).
 using ExportacaoFac = std::function<void(const QString &, const QString &, const QString &, bool)>;
-void DefineExportaFAC(ExportacaoFac exporta);
+
+// "Gerar Arq": writes the submission file of a consistent FAC into a folder the user confirms,
+// marks it generated and writes its exchange copy beside it through `copiaTroca` (none: no copy).
+void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consultas,
+                            const ExportacaoFac &copiaTroca = {});
 
 // The destination dialog of the submission file, shown modally.
 QString PerguntaPastaFac(QWidget *pai);

@@ -262,7 +262,7 @@ void cmdImprimir_Click(int linhaSelecionada, const QString &cpf, const QString &
 
 void InstalaImpressaoFac()
 {
-    frmAbreContribuinte::InstalaOperacao(frmAbreContribuinte::Operacao::Imprimir, [](frmAbreContribuinte &lista) {
+    frmAbreContribuinte::acoes().imprimir = [](frmAbreContribuinte &lista) {
         cmdImprimir_Click(lista.IndiceSelecionado(), lista.CpfCgcSelecionado(), lista.SequencialSelecionado());
-    });
+    };
 }

@@ -69,14 +69,14 @@ bool ConsultasCadastro::contadorEhSocio(const QString &chave, const QString &seq
 
 void InstalaComandosFac()
 {
-    frmAbreContribuinte::InstalaOperacao(frmAbreContribuinte::Operacao::Consistir, [](frmAbreContribuinte &j) {
+    frmAbreContribuinte::acoes().consistir = [](frmAbreContribuinte &j) {
         ListaJanela lista(j);
         ConsultasCadastro consultas;
         cmdConsistir_Click(lista, consultas);
-    });
-    frmAbreContribuinte::InstalaOperacao(frmAbreContribuinte::Operacao::GerarDisquete, [](frmAbreContribuinte &j) {
+    };
+    frmAbreContribuinte::acoes().gerarDisquete = [](frmAbreContribuinte &j) {
         ListaJanela lista(j);
         ConsultasCadastro consultas;
-        cmdGerarDisquete_Click(lista, consultas);
-    });
+        cmdGerarDisquete_Click(lista, consultas, frmAbreContribuinte::acoes().copiaTrocaFac);
+    };
 }

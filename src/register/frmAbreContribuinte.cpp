@@ -34,18 +34,6 @@ constexpr int PosicaoJanela = 7;
 const QString ArquivoLampadaAcesa = QStringLiteral("bulbon.bmp");
 const QString ArquivoLampadaApagada = QStringLiteral("bulboff.bmp");
 
-std::array<frmAbreContribuinte::AcaoLista, 5> &operacoes()
-{
-    static std::array<frmAbreContribuinte::AcaoLista, 5> acoes;
-    return acoes;
-}
-
-frmAbreContribuinte::FonteFacEmEdicao &fonteFacEmEdicao()
-{
-    static frmAbreContribuinte::FonteFacEmEdicao fonte;
-    return fonte;
-}
-
 // A value cut or filled with blanks to its width, so every slot keeps four characters.
 QString NaLargura(const QString &valor, int largura) { return valor.left(largura).leftJustified(largura, u' '); }
 }
@@ -89,20 +77,17 @@ frmAbreContribuinte::frmAbreContribuinte(QWidget *parent) : QWidget(parent)
 
 frmAbreContribuinte::~frmAbreContribuinte() = default;
 
-void frmAbreContribuinte::InstalaOperacao(Operacao operacao, AcaoLista acao)
+frmAbreContribuinte::Acoes &frmAbreContribuinte::acoes()
 {
-    operacoes()[size_t(operacao)] = std::move(acao);
+    static Acoes a;
+    return a;
 }
-
-bool frmAbreContribuinte::OperacaoInstalada(Operacao operacao) { return bool(operacoes()[size_t(operacao)]); }
-
-void frmAbreContribuinte::DefineFacEmEdicao(FonteFacEmEdicao fonte) { fonteFacEmEdicao() = std::move(fonte); }
 
 void frmAbreContribuinte::Form_Load()
 {
     try {
         HabilitaSelecao(false);
-        ui.cmdImportar->setEnabled(OperacaoInstalada(Operacao::Importar));
+        ui.cmdImportar->setEnabled(bool(acoes().importar));
         AcendeLampada(Lampada::Consistido, false);
         AcendeLampada(Lampada::DisqueteGerado, false);
         intIndLstContrib = -1;
@@ -116,10 +101,10 @@ void frmAbreContribuinte::HabilitaSelecao(bool habilita)
 {
     ui.cmdAlterar->setEnabled(habilita);
     ui.cmdExcluir->setEnabled(habilita);
-    ui.cmdConsistir->setEnabled(habilita && OperacaoInstalada(Operacao::Consistir));
-    ui.cmdImprimir->setEnabled(habilita && OperacaoInstalada(Operacao::Imprimir));
-    ui.cmdGerarDisquete->setEnabled(habilita && OperacaoInstalada(Operacao::GerarDisquete));
-    ui.cmdExportar->setEnabled(habilita && OperacaoInstalada(Operacao::Exportar));
+    ui.cmdConsistir->setEnabled(habilita && bool(acoes().consistir));
+    ui.cmdImprimir->setEnabled(habilita && bool(acoes().imprimir));
+    ui.cmdGerarDisquete->setEnabled(habilita && bool(acoes().gerarDisquete));
+    ui.cmdExportar->setEnabled(habilita && bool(acoes().exportar));
 }
 
 void frmAbreContribuinte::AcendeLampada(Lampada lampada, bool acesa)
@@ -265,8 +250,8 @@ void frmAbreContribuinte::cmdExcluir_Click()
         // The editor's FAC is recognised by its key too: after a reload of the list, or with the
         // list reopened, the editor's row index is no longer known here.
         std::optional<ChaveFac> emEdicao;
-        if (fonteFacEmEdicao())
-            emEdicao = fonteFacEmEdicao()();
+        if (acoes().facEmEdicao)
+            emEdicao = acoes().facEmEdicao();
         else if (auto *editor = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>())
             emEdicao = editor->FacEmEdicao();
         if ((intIndLstContrib != -1 && indice == intIndLstContrib) || emEdicao == chave) {
@@ -290,23 +275,23 @@ void frmAbreContribuinte::cmdExcluir_Click()
     }
 }
 
-void frmAbreContribuinte::Executa(Operacao operacao)
+void frmAbreContribuinte::Executa(const AcaoLista &acao)
 {
-    if (const AcaoLista &acao = operacoes()[size_t(operacao)])
+    if (acao)
         acao(*this);
 }
 
-void frmAbreContribuinte::cmdImprimir_Click() { Executa(Operacao::Imprimir); }
-void frmAbreContribuinte::cmdConsistir_Click() { Executa(Operacao::Consistir); }
-void frmAbreContribuinte::cmdGerarDisquete_Click() { Executa(Operacao::GerarDisquete); }
+void frmAbreContribuinte::cmdImprimir_Click() { Executa(acoes().imprimir); }
+void frmAbreContribuinte::cmdConsistir_Click() { Executa(acoes().consistir); }
+void frmAbreContribuinte::cmdGerarDisquete_Click() { Executa(acoes().gerarDisquete); }
 
 void frmAbreContribuinte::cmdExportar_Click()
 {
     if (IndiceSelecionado() != -1)
-        Executa(Operacao::Exportar);
+        Executa(acoes().exportar);
 }
 
-void frmAbreContribuinte::cmdImportar_Click() { Executa(Operacao::Importar); }
+void frmAbreContribuinte::cmdImportar_Click() { Executa(acoes().importar); }
 
 void frmAbreContribuinte::cmdFechar_Click() { close(); }
 
@@ -325,4 +310,4 @@ void AbreListaContribuintes()
     }
 }
 
-void InstalaCadastro() { frmPrincipal::DefineAbreCadastro(AbreListaContribuintes); }
+void InstalaCadastro() { frmPrincipal::acoes().abreCadastro = AbreListaContribuintes; }

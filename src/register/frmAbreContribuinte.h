@@ -20,16 +20,22 @@ public:
     explicit frmAbreContribuinte(QWidget *parent = nullptr);
     ~frmAbreContribuinte() override;
 
-    // The buttons whose work belongs to other parts of the program.
-    enum class Operacao { Consistir, GerarDisquete, Imprimir, Exportar, Importar };
+    // What the FAC check, print and exchange parts hang on the buttons, for every list window;
+    // installed at start-up. A button whose action is not installed stays disabled.
     using AcaoLista = std::function<void(frmAbreContribuinte &)>;
-    // Installs (or, with an empty action, removes) what a button does, for every list window.
-    static void InstalaOperacao(Operacao operacao, AcaoLista acao);
-    static bool OperacaoInstalada(Operacao operacao);
-
-    // The FAC being edited, so that it cannot be deleted; the editor's own when none is installed.
-    using FonteFacEmEdicao = std::function<std::optional<ChaveFac>()>;
-    static void DefineFacEmEdicao(FonteFacEmEdicao fonte);
+    struct Acoes {
+        AcaoLista consistir;
+        AcaoLista gerarDisquete;
+        AcaoLista imprimir;
+        AcaoLista exportar;
+        AcaoLista importar;
+        // The exchange copy "Gerar Arq" leaves beside a FAC's submission file (key, sequence,
+        // folder, whether to tell of success); none: no copy is written.
+        std::function<void(const QString &, const QString &, const QString &, bool)> copiaTrocaFac;
+        // The FAC being edited, so that it cannot be deleted; none: the editor's own.
+        std::function<std::optional<ChaveFac>()> facEmEdicao;
+    };
+    static Acoes &acoes();
 
     // Row of the FAC open in the editor, -1 when none.
     int intIndLstContrib = -1;
@@ -77,7 +83,7 @@ public:
 private:
     // Enables or disables the buttons that act on a selected row.
     void HabilitaSelecao(bool habilita);
-    void Executa(Operacao operacao);
+    void Executa(const AcaoLista &acao);
 
     Ui::frmAbreContribuinte ui;
     QString m_matContrib;

@@ -270,24 +270,17 @@ void frmAbertura::tmrTimer_Timer()
     emit prontaParaPrincipal();
 }
 
-namespace {
-std::function<frmAbertura::FimAtualizacao(frmAbertura &)> &atualizacao()
+frmAbertura::Acoes &frmAbertura::acoes()
 {
-    static std::function<frmAbertura::FimAtualizacao(frmAbertura &)> atualiza;
-    return atualiza;
-}
-} // namespace
-
-void frmAbertura::DefineAtualizaBancoDados(std::function<FimAtualizacao(frmAbertura &)> atualiza)
-{
-    atualizacao() = std::move(atualiza);
+    static Acoes a;
+    return a;
 }
 
 void frmAbertura::cmdContinua_Click()
 {
     const QScopedValueRollback emManipulador(m_emManipulador, true);
-    if (atualizacao()) {
-        switch (atualizacao()(*this)) {
+    if (acoes().atualizaBancoDados) {
+        switch (acoes().atualizaBancoDados(*this)) {
         case FimAtualizacao::Aguarda: break;
         case FimAtualizacao::Concluida: emit prontaParaPrincipal(); break;
         case FimAtualizacao::Encerra: emit encerrar(); break;

@@ -34,9 +34,12 @@ public:
         Concluida, // the main window follows
         Encerra,   // stopped (and said why): the program ends
     };
-    // The migration lies in a later part of the program, which installs it; none: the
-    // button says it is not available.
-    static void DefineAtualizaBancoDados(std::function<FimAtualizacao(frmAbertura &)> atualiza);
+    // What a later part of the program hangs on this window; installed at start-up.
+    struct Acoes {
+        // The migration "Continuar a Instalação" runs; none: the button says it is not available.
+        std::function<FimAtualizacao(frmAbertura &)> atualizaBancoDados;
+    };
+    static Acoes &acoes();
 
     void tmrTimer_Timer();
     void cmdContinua_Click();

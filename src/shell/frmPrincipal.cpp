@@ -28,28 +28,13 @@
 
 namespace {
 frmPrincipal *g_instancia = nullptr;
+}
 
-std::function<void()> &abreCadastro()
+frmPrincipal::Acoes &frmPrincipal::acoes()
 {
-    static std::function<void()> abre;
-    return abre;
+    static Acoes a;
+    return a;
 }
-
-std::function<void()> &abreDeclaracao()
-{
-    static std::function<void()> abre;
-    return abre;
-}
-
-std::function<void()> &importacaoTodos()
-{
-    static std::function<void()> importa;
-    return importa;
-}
-}
-
-void frmPrincipal::DefineAbreCadastro(std::function<void()> abre) { abreCadastro() = std::move(abre); }
-void frmPrincipal::DefineAbreDeclaracao(std::function<void()> abre) { abreDeclaracao() = std::move(abre); }
 
 frmPrincipal *frmPrincipal::instancia() { return g_instancia; }
 
@@ -69,9 +54,9 @@ frmPrincipal::frmPrincipal(std::unique_ptr<QLockFile> trava, QWidget *parent)
     RegistroJanelas::DefineAreaMdi(ui.mdiArea);
 
     // The repair exists but the user cannot start it (switched off in the form).
-    mnuCadastro->setEnabled(bool(abreCadastro()));
-    mnuDeclaracao->setEnabled(bool(abreDeclaracao()));
-    mnuImportarTodos->setEnabled(bool(importacaoTodos()));
+    mnuCadastro->setEnabled(bool(acoes().abreCadastro));
+    mnuDeclaracao->setEnabled(bool(acoes().abreDeclaracao));
+    mnuImportarTodos->setEnabled(bool(acoes().importacaoTodos));
 
     connect(mnuCadastro, &QAction::triggered, this, &frmPrincipal::mnuCadastro_Click);
     connect(mnuDeclaracao, &QAction::triggered, this, &frmPrincipal::mnuDeclaracao_Click);
@@ -126,18 +111,6 @@ void frmPrincipal::MDIForm_Load()
 
 void frmPrincipal::MDIForm_QueryUnload() { booFecha = true; }
 
-namespace {
-std::function<void()> &exportacaoNaSaida()
-{
-    static std::function<void()> exporta;
-    return exporta;
-}
-} // namespace
-
-void frmPrincipal::DefineExportacaoNaSaida(std::function<void()> exporta) { exportacaoNaSaida() = std::move(exporta); }
-
-void frmPrincipal::DefineImportacaoTodos(std::function<void()> importa) { importacaoTodos() = std::move(importa); }
-
 bool frmPrincipal::MDIForm_Unload()
 {
     try {
@@ -150,8 +123,8 @@ bool frmPrincipal::MDIForm_Unload()
         if (MsgBox(QStringLiteral("Deseja gerar a Cópia de Segurança agora ?"), vbYesNo,
                    QStringLiteral("Cópia de Segurança")) == vbYes) {
             mnuFazerCopiaSeguranca_Click();
-            if (exportacaoNaSaida())
-                exportacaoNaSaida()();
+            if (acoes().exportacaoNaSaida)
+                acoes().exportacaoNaSaida();
         }
     } catch (const std::exception &e) {
         TrataErroPendente(e);
@@ -195,22 +168,22 @@ void frmPrincipal::OrganizaCfopNovo(const QString &inscricao, const QString &ref
 
 void frmPrincipal::mnuCadastro_Click()
 {
-    if (abreCadastro())
-        abreCadastro()();
+    if (acoes().abreCadastro)
+        acoes().abreCadastro();
 }
 void frmPrincipal::mnuDeclaracao_Click()
 {
     try {
-        if (abreDeclaracao())
-            abreDeclaracao()();
+        if (acoes().abreDeclaracao)
+            acoes().abreDeclaracao();
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
 }
 void frmPrincipal::mnuImportarTodos_Click()
 {
-    if (importacaoTodos())
-        importacaoTodos()();
+    if (acoes().importacaoTodos)
+        acoes().importacaoTodos();
 }
 
 void frmPrincipal::mnuGeral_Click()

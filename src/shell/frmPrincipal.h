@@ -18,21 +18,21 @@ public:
 
     // The one instance of the run (null before it is created and after it is gone).
     static frmPrincipal *instancia();
-    // The export of all data that the exit runs after the safety copy (it lies in a later
-    // part of the program, which installs it); none: the exit exports nothing.
-    static void DefineExportacaoNaSaida(std::function<void()> exporta);
-    // What "&Importar Dados de Arquivo Texto" runs (the import of all data), installed the same
-    // way; none: the item stays disabled.
-    static void DefineImportacaoTodos(std::function<void()> importa);
+    // What later parts of the program hang on the menus and the exit; installed at start-up.
+    struct Acoes {
+        // What "&Cadastro" opens; none: the item stays disabled.
+        std::function<void()> abreCadastro;
+        // What "&Declaração" opens (the taxpayer picker of the declaration road); none: disabled.
+        std::function<void()> abreDeclaracao;
+        // What "&Importar Dados de Arquivo Texto" runs (the import of all data); none: disabled.
+        std::function<void()> importacaoTodos;
+        // The export of all data that the exit runs after the safety copy; none: the exit exports nothing.
+        std::function<void()> exportacaoNaSaida;
+    };
+    static Acoes &acoes();
 
     // True from the first request to close the main window, for the rest of the run.
     bool booFecha = false;
-
-    // What "&Cadastro" opens: the register lies above the shell, so the program installs it at
-    // start-up; the menu stays disabled in a main window made without it.
-    static void DefineAbreCadastro(std::function<void()> abre);
-    // What "&Declaração" opens (the taxpayer picker of the declaration road), installed the same way.
-    static void DefineAbreDeclaracao(std::function<void()> abre);
 
     // Declaration fix-ups other windows call on the main window.
     void RemoveRegistroBranco();

@@ -613,7 +613,6 @@ void TstPontaAPontaFac::initTestCase()
 {
     InstalaComandosFac();
     InstalaImpressaoFac();
-    DefineExportaFAC(ExportaFAC);
     InstalaTroca();
 }
 

@@ -36,7 +36,7 @@ void TstTeclasAcesso::abasDoEditor()
     Executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte, Co_natureza_juridica, "
             "Co_regime_pagam, Flg_valid, Flg_gera) VALUES (?, '01', 'Teste', '01', '001', 'S', 'S')",
             {chave});
-    frmPrincipal::DefineAbreDeclaracao([] { QFAIL("the declarations opened"); });
+    frmPrincipal::acoes().abreDeclaracao = [] { QFAIL("the declarations opened"); };
     frmPrincipal principal;
     principal.setAttribute(Qt::WA_DeleteOnClose, false);
     principal.resize(1200, 860);
@@ -53,7 +53,7 @@ void TstTeclasAcesso::abasDoEditor()
         QCOMPARE(RegistroJanelas::Todas().size(), 2);
         QVERIFY(!QApplication::activePopupWidget());
     }
-    frmPrincipal::DefineAbreDeclaracao(nullptr);
+    frmPrincipal::acoes().abreDeclaracao = nullptr;
 }
 
 QTEST_MAIN(TstTeclasAcesso)

@@ -62,7 +62,7 @@ private slots:
         for (QWidget *w : RegistroJanelas::Todas())
             RegistroJanelas::Descarrega(w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        frmDeclaracao::MostraListaDeclaracoes = nullptr;
+        frmDeclaracao::acoes() = {};
     }
 
     void adicionaLinha_data();
@@ -479,7 +479,7 @@ void TstFrmDeclaracao::fecharMostraLista()
     InsereContribuinte();
     CriaDeclaracao(Insc, QStringLiteral("200403"));
     int mostrada = 0;
-    frmDeclaracao::MostraListaDeclaracoes = [&mostrada] { ++mostrada; };
+    frmDeclaracao::acoes().mostraListaDeclaracoes = [&mostrada] { ++mostrada; };
     auto &j = abre(QStringLiteral("03/2004"));
     QCOMPARE(j.windowTitle(), QStringLiteral("Declaração"));
     RegistroJanelas::Descarrega(&j);

@@ -78,15 +78,15 @@ QString relatorioErro(int numero, const QString &descricao)
         .arg(descricao);
 }
 
+// Records the exchange copies asked for.
 struct Exportacao {
     QStringList chamadas;
-    Exportacao()
+    ExportacaoFac copia()
     {
-        DefineExportaFAC([this](const QString &c, const QString &s, const QString &p, bool mostra) {
+        return [this](const QString &c, const QString &s, const QString &p, bool mostra) {
             chamadas << QString("%1|%2|%3|%4").arg(c, s, p).arg(mostra);
-        });
+        };
     }
-    ~Exportacao() { DefineExportaFAC({}); }
 };
 }
 
@@ -232,7 +232,7 @@ private slots:
         {
             RoteiroMsgBox roteiro;
             roteiro.espera(Sucesso, "Aviso", vbOK, vbOKOnly);
-            cmdGerarDisquete_Click(lista, consultas);
+            cmdGerarDisquete_Click(lista, consultas, exportacao.copia());
         }
         const QByteArray esperado =
             Windows1252::codifica(MontaDisqueteFac(LeFac(f.chave(), f.sequencial())).registros.join(QString()));

@@ -711,7 +711,7 @@ void tst_ImpressaoFac::modelosMostramOMesmoQueOsFormularios()
 void tst_ImpressaoFac::botaoImprimirDaLista()
 {
     InstalaImpressaoFac();
-    QVERIFY(frmAbreContribuinte::OperacaoInstalada(frmAbreContribuinte::Operacao::Imprimir));
+    QVERIFY(frmAbreContribuinte::acoes().imprimir);
 }
 
 QTEST_MAIN(tst_ImpressaoFac)

@@ -59,18 +59,13 @@ QString lampadas(frmAbreContribuinte &j)
     return estado("imgConsistido") + "/" + estado("imgDisqueteGerado");
 }
 
-void instalaTodas(std::function<void(frmAbreContribuinte &, frmAbreContribuinte::Operacao)> acao)
+// Installs every button's slot; the action learns which slot ran by its number, in button order.
+void instalaTodas(std::function<void(frmAbreContribuinte &, int)> acao)
 {
-    using Op = frmAbreContribuinte::Operacao;
-    for (Op op : {Op::Consistir, Op::GerarDisquete, Op::Imprimir, Op::Exportar, Op::Importar})
-        frmAbreContribuinte::InstalaOperacao(op, [acao, op](frmAbreContribuinte &j) { acao(j, op); });
-}
-
-void removeTodas()
-{
-    using Op = frmAbreContribuinte::Operacao;
-    for (Op op : {Op::Consistir, Op::GerarDisquete, Op::Imprimir, Op::Exportar, Op::Importar})
-        frmAbreContribuinte::InstalaOperacao(op, nullptr);
+    frmAbreContribuinte::Acoes &a = frmAbreContribuinte::acoes();
+    int numero = 0;
+    for (frmAbreContribuinte::AcaoLista *slot : {&a.consistir, &a.gerarDisquete, &a.imprimir, &a.exportar, &a.importar})
+        *slot = [acao, n = numero++](frmAbreContribuinte &j) { acao(j, n); };
 }
 
 qint64 contaSob(const QString &inscricao)
@@ -131,8 +126,7 @@ void TstAbreContribuinte::init()
 void TstAbreContribuinte::cleanup()
 {
     m_janela.reset();
-    removeTodas();
-    frmAbreContribuinte::DefineFacEmEdicao(nullptr);
+    frmAbreContribuinte::acoes() = {};
     m_pasta.reset();
 }
 
@@ -221,8 +215,8 @@ void TstAbreContribuinte::operacoesInstaladas()
 {
     RoteiroMsgBox roteiro;
     QStringList chamadas;
-    instalaTodas([&](frmAbreContribuinte &j, frmAbreContribuinte::Operacao op) {
-        chamadas << QStringLiteral("%1:%2/%3").arg(int(op)).arg(j.CpfCgcSelecionado(), j.SequencialSelecionado());
+    instalaTodas([&](frmAbreContribuinte &j, int slot) {
+        chamadas << QStringLiteral("%1:%2/%3").arg(slot).arg(j.CpfCgcSelecionado(), j.SequencialSelecionado());
     });
     frmAbreContribuinte &j = janela();
     QCOMPARE(habilitados(j), (QStringList{"cmdFechar", "cmdImportar", "cmdNovo"}));
@@ -382,7 +376,7 @@ void TstAbreContribuinte::excluirEmEdicao()
     QFETCH(int, indiceEditado);
     QFETCH(bool, pelaChave);
     if (pelaChave)
-        frmAbreContribuinte::DefineFacEmEdicao([] { return ChaveFac{"98765432100", "03"}; });
+        frmAbreContribuinte::acoes().facEmEdicao = [] { return ChaveFac{"98765432100", "03"}; };
     RoteiroMsgBox roteiro;
     frmAbreContribuinte &j = janela();
     j.intIndLstContrib = indiceEditado;
@@ -430,7 +424,7 @@ void TstAbreContribuinte::excluirAcimaDoEditado()
 void TstAbreContribuinte::excluirUltima()
 {
     Executa("DELETE FROM CONTRIB WHERE No_contribuinte <> 'Zélia Prado'");
-    instalaTodas([](frmAbreContribuinte &, frmAbreContribuinte::Operacao) {});
+    instalaTodas([](frmAbreContribuinte &, int) {});
     RoteiroMsgBox roteiro;
     frmAbreContribuinte &j = janela();
     lista(j)->setListIndex(0);
@@ -481,7 +475,7 @@ void TstAbreContribuinte::menuCadastro()
     botao(*lista, "cmdFechar")->click();
     QCoreApplication::processEvents();
     QVERIFY(!RegistroJanelas::EstaCarregada<frmAbreContribuinte>());
-    frmPrincipal::DefineAbreCadastro(nullptr);
+    frmPrincipal::acoes().abreCadastro = nullptr;
     delete principal;
 }
 
