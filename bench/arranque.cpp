@@ -172,20 +172,16 @@ void acumula(Medida &medida, const Marcos &m, bool programa)
     }
 }
 
-// The full check of the file alone, in this process, as the start-up runs it without a mark.
-double conferencia(const QString &arquivo)
+// The check of the file in place alone, in this process: whole, or vouched for by the mark.
+double conferencia(const QString &arquivo, bool pelaMarca)
 {
-    std::vector<double> v;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (ConfereEstruturaDoArquivo(arquivo)) {
-            std::fprintf(stderr, "the data file was refused\n");
+    return medianaDe(5, [&] {
+        const ConferenciaArquivo c = ConfereArquivoNoLugar(arquivo);
+        if (c || c.pelaMarca != pelaMarca) {
+            std::fprintf(stderr, "the data file was refused or its mark not taken as it should\n");
             std::exit(1);
         }
-        v.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return mediana(v);
+    });
 }
 }
 
@@ -205,8 +201,8 @@ int main(int argc, char **argv)
     std::printf("start-up, ms, medians of %d runs (program less the %.0f ms splash)\n", Rodadas, Splash);
     std::printf("program: load = process start to main, qapp = application object, install = translations and hooks,\n"
                 "  formload = start-up window built and loaded (lock, check, parameters), splash+ = its timer past its\n"
-                "  second, mainwin = main window loaded and shown; bare: load, qapp, window shown; check = the full check\n"
-                "  of the file alone; mark = the file marked at the last clean close\n");
+                "  second, mainwin = main window loaded and shown; bare: load, qapp, window shown; check = the check of\n"
+                "  the file alone (whole, or its digest against the mark); mark = the file marked at the last clean close\n");
     std::printf("%-9s %-4s %6s %6s %6s %8s %7s %7s %7s | %6s %6s %6s %6s | %6s | %6s\n", "taxpayers", "mark", "load",
                 "qapp", "install", "formload", "splash+", "mainwin", "total", "load", "qapp", "window", "total",
                 "ratio", "check");
@@ -215,12 +211,12 @@ int main(int argc, char **argv)
         QTemporaryDir pasta;
         DefinePastaPrograma(pasta.path());
         preparaBanco(pasta.path(), contribuintes);
-        const double check = conferencia(CaminhoBanco());
         for (const bool comMarca : {false, true}) {
             if (comMarca)
                 MarcaArquivoConferido(CaminhoBanco());
             else
                 QFile::remove(CaminhoMarcaConferencia(CaminhoBanco()));
+            const double check = conferencia(CaminhoBanco(), comMarca);
             Medida nua, principal;
             for (int i = 0; i < Rodadas; ++i) {
                 QFile::remove(pasta.filePath(QStringLiteral(".pelmora.lock")));
