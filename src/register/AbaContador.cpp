@@ -3,6 +3,7 @@
 
 #include "frmAtualizaContribuinte.h"
 
+#include "AjudantesEditor.h"
 #include "Banco.h"
 #include "Datas.h"
 #include "GravacaoContribuinte.h"
@@ -17,8 +18,6 @@ const QString MascaraTipoCrc = QStringLiteral("?");
 const QString MascaraCep = QStringLiteral("#####-###");
 constexpr int TamanhoCep = 8;
 constexpr int TamanhoNumeroCrc = 6;
-
-QString simNao(const CaixaVerificacao *caixa) { return caixa->Value() ? QStringLiteral("S") : QStringLiteral("N"); }
 }
 
 void frmAtualizaContribuinte::LigaContador()
@@ -26,24 +25,25 @@ void frmAtualizaContribuinte::LigaContador()
     connect(ui.txtCpfCgcCont, &EntradaTexto::GotFocus, this, [this] { EntraCampoIdentificacao(ui.txtCpfCgcCont); });
     connect(ui.txtCpfCgcCont, &EntradaTexto::LostFocus, this, [this] {
         SaiCampoIdentificacao(ui.txtCpfCgcCont, false);
-        ComparaTexto(AbaEditor::Contador, QStringLiteral("txtCpfCgcCont"), ui.txtCpfCgcCont->text());
+        Compara(AbaEditor::Contador, DesformataCampoCpfCnpj(ui.txtCpfCgcCont), m_salva.contador.cpfCgc);
     });
     connect(ui.txtNuCRC, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtNuCRC_LostFocus);
     connect(ui.txtTpSitCRC, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtTpSitCRC_LostFocus);
     // The check digit alone changed must not be lost on closing.
-    connect(ui.txtDvCRC, &EntradaTexto::LostFocus, this,
-            [this] { ComparaTexto(AbaEditor::Contador, QStringLiteral("txtDvCRC"), ui.txtDvCRC->text()); });
+    connect(ui.txtDvCRC, &EntradaTexto::LostFocus, this, [this] { ComparaCrc(); });
     connect(ui.txtCepCont, &EntradaTexto::LostFocus, this, [this] {
         ValidaTamanhoCampo(ui.txtCepCont, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        ComparaTexto(AbaEditor::Contador, QStringLiteral("txtCepCont"), ui.txtCepCont->text());
+        Compara(AbaEditor::Contador, ui.txtCepCont->text(), m_salva.contador.cep);
     });
     connect(ui.txtDataInicioEscrituracao, &EntradaTexto::LostFocus, this, [this] {
         ValidaData(ui.txtDataInicioEscrituracao, false);
-        ComparaTexto(AbaEditor::Contador, QStringLiteral("txtDataInicioEscrituracao"), ui.txtDataInicioEscrituracao->text());
+        Compara(AbaEditor::Contador, DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text()),
+                m_salva.contador.inicioEscrituracao);
     });
     connect(ui.txtDataFimEscrituracao, &EntradaTexto::LostFocus, this, [this] {
         ValidaPeriodo(ui.txtDataFimEscrituracao, ui.txtDataInicioEscrituracao->text(), false);
-        ComparaTexto(AbaEditor::Contador, QStringLiteral("txtDataFimEscrituracao"), ui.txtDataFimEscrituracao->text());
+        Compara(AbaEditor::Contador, DataParaAAAAMMDD(ui.txtDataFimEscrituracao->text()),
+                m_salva.contador.fimEscrituracao);
     });
     connect(ui.chkLivros, &CaixaVerificacao::Click, this,
             [this] { IndicadorContador_Click(ui.chkLivros, ui.chkContadorEmpregado); });
@@ -76,14 +76,14 @@ void frmAtualizaContribuinte::txtNuCRC_LostFocus()
         ui.txtNuCRC->setText(digitos.rightJustified(TamanhoNumeroCrc, u'0'));
         ui.txtNuCRC->setMask(MascaraNumeroCrc);
     }
-    ComparaTexto(AbaEditor::Contador, QStringLiteral("txtNuCRC"), ui.txtNuCRC->text());
+    ComparaCrc();
 }
 
 // Compared before it is turned to upper case: a lower-case letter over the same stored one counts
 // as a change.
 void frmAtualizaContribuinte::txtTpSitCRC_LostFocus()
 {
-    ComparaTexto(AbaEditor::Contador, QStringLiteral("txtTpSitCRC"), ui.txtTpSitCRC->text());
+    ComparaCrc();
     const QString tipo = ui.txtTpSitCRC->text().toUpper();
     ui.txtTpSitCRC->setMask(QString());
     ui.txtTpSitCRC->setText(tipo);
@@ -94,7 +94,8 @@ void frmAtualizaContribuinte::IndicadorContador_Click(CaixaVerificacao *marcada,
 {
     if (marcada->Value())
         outra->setValue(0);
-    if (marcada->Value() != (m_copias.value(marcada->objectName()).toBool() ? 1 : 0))
+    const bool salvo = marcada == ui.chkLivros ? m_salva.contador.livros : m_salva.contador.empregado;
+    if (marcada->Value() != (salvo ? 1 : 0))
         MarcaAbaAlterada(AbaEditor::Contador);
 }
 
@@ -104,55 +105,70 @@ PartesCrc frmAtualizaContribuinte::CrcDigitado() const
                      ui.txtTpSitCRC->text(), ui.txtDvCRC->text()};
 }
 
+void frmAtualizaContribuinte::ComparaCrc() { Compara(AbaEditor::Contador, MontaCrc(CrcDigitado()), m_salva.contador.crc); }
+
+void frmAtualizaContribuinte::MostraContador(const DadosContador &d)
+{
+    ui.txtCpfCgcCont->setMask(QString());
+    ui.txtCpfCgcCont->setText(PadraoChave(d.cpfCgc));
+    const PartesCrc crc = PartesDoCrc(d.crc);
+    SelecionaItem(ui.cmbUfCRC, crc.uf, 0);
+    MostraMascarado(ui.txtNuCRC, crc.numero);
+    MostraMascarado(ui.txtTpSitCRC, crc.tipo);
+    MostraMascarado(ui.txtDvCRC, crc.digito);
+    ui.txtNomeCont->setText(d.nome);
+    ui.txtEnderecoCont->setText(d.endereco);
+    ui.txtBairroCont->setText(d.bairro);
+    ui.txtDistritoCont->setText(d.distrito);
+    ui.txtMunicipioCont->setText(d.municipio);
+    SelecionaItem(ui.cmbUfCont, d.uf, 0);
+    MostraMascarado(ui.txtCepCont, d.cep);
+    ui.txtEmailCont->setText(d.email);
+    MostraMascarado(ui.txtDDDCont, d.ddd);
+    MostraMascarado(ui.txtFoneCont, d.fone);
+    MostraMascarado(ui.txtFaxCont, d.fax);
+    FormataCampoData(ui.txtDataInicioEscrituracao, d.inicioEscrituracao);
+    FormataCampoData(ui.txtDataFimEscrituracao, d.fimEscrituracao);
+    ui.chkLivros->setValue(d.livros ? 1 : 0);
+    ui.chkContadorEmpregado->setValue(d.empregado ? 1 : 0);
+}
+
+DadosContador frmAtualizaContribuinte::ContadorMostrado() const
+{
+    DadosContador d;
+    d.cpfCgc = DesformataCampoCpfCnpj(ui.txtCpfCgcCont);
+    d.crc = MontaCrc(CrcDigitado());
+    d.nome = ui.txtNomeCont->text();
+    d.endereco = ui.txtEnderecoCont->text();
+    d.bairro = ui.txtBairroCont->text();
+    d.distrito = ui.txtDistritoCont->text();
+    d.municipio = ui.txtMunicipioCont->text();
+    d.uf = ui.cmbUfCont->ListIndex() < 0 ? QString() : ui.cmbUfCont->Text();
+    d.cep = ui.txtCepCont->text();
+    d.email = ui.txtEmailCont->text();
+    d.ddd = ui.txtDDDCont->text();
+    d.fone = ui.txtFoneCont->text();
+    d.fax = ui.txtFaxCont->text();
+    d.inicioEscrituracao = DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text());
+    d.fimEscrituracao = DataParaAAAAMMDD(ui.txtDataFimEscrituracao->text());
+    d.livros = ui.chkLivros->Value() == 1;
+    d.empregado = ui.chkContadorEmpregado->Value() == 1;
+    return d;
+}
+
 void frmAtualizaContribuinte::SalvaContador()
 {
-    const PartesCrc crc = CrcDigitado();
-    if (!MostraRecusa(RecusaCrc(crc)))
+    if (!MostraRecusa(RecusaCrc(CrcDigitado())))
         return;
-    const bool gravou = GravaColunasDaAba(
-        {{QStringLiteral("Nu_cpf_cgc_contador"), DesformataCampoCpfCnpj(ui.txtCpfCgcCont)},
-         {QStringLiteral("Nu_crc_contador"), MontaCrc(crc)},
-         {QStringLiteral("No_contador"), ui.txtNomeCont->text()},
-         {QStringLiteral("No_endereco_contador"), ui.txtEnderecoCont->text()},
-         {QStringLiteral("No_bairro_contador"), ui.txtBairroCont->text()},
-         {QStringLiteral("No_distrito_contador"), ui.txtDistritoCont->text()},
-         {QStringLiteral("No_municipio_contador"), ui.txtMunicipioCont->text()},
-         {QStringLiteral("Sg_uf_contador"), ui.cmbUfCont->ListIndex() < 0 ? QString() : ui.cmbUfCont->Text()},
-         {QStringLiteral("Co_cep_contador"), ui.txtCepCont->text()},
-         {QStringLiteral("Co_email_contador"), ui.txtEmailCont->text()},
-         {QStringLiteral("Nu_ddd_contador"), ui.txtDDDCont->text()},
-         {QStringLiteral("Nu_tel_contador"), ui.txtFoneCont->text()},
-         {QStringLiteral("Nu_fax_contador"), ui.txtFaxCont->text()},
-         {QStringLiteral("da_inicio_escrituracao"), DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text())},
-         {QStringLiteral("Da_fim_escrituracao"), DataParaAAAAMMDD(ui.txtDataFimEscrituracao->text())},
-         {QStringLiteral("In_livro_contador"), simNao(ui.chkLivros)},
-         {QStringLiteral("In_contador_empregado"), simNao(ui.chkContadorEmpregado)}});
-    if (!gravou)
+    const DadosContador dados = ContadorMostrado();
+    if (!GravaColunasDaAba(ColunasDe(dados)))
         return;
-    for (QLineEdit *caixa : std::initializer_list<QLineEdit *>{
-             ui.txtCpfCgcCont, ui.txtNuCRC, ui.txtTpSitCRC, ui.txtDvCRC, ui.txtNomeCont, ui.txtEnderecoCont,
-             ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont, ui.txtCepCont, ui.txtEmailCont, ui.txtDDDCont,
-             ui.txtFoneCont, ui.txtFaxCont, ui.txtDataInicioEscrituracao, ui.txtDataFimEscrituracao})
-        m_copias.insert(caixa->objectName(), caixa->text());
-    m_copias.insert(QStringLiteral("cmbUfCRC"), ui.cmbUfCRC->ListIndex());
-    m_copias.insert(QStringLiteral("cmbUfCont"), ui.cmbUfCont->ListIndex());
-    m_copias.insert(QStringLiteral("chkLivros"), ui.chkLivros->Value() == 1);
-    m_copias.insert(QStringLiteral("chkContadorEmpregado"), ui.chkContadorEmpregado->Value() == 1);
+    m_salva.contador = dados;
     ConcluiGravacao(AbaEditor::Contador);
 }
 
 void frmAtualizaContribuinte::RestauraContador()
 {
-    ui.txtCpfCgcCont->setMask(QString());
-    const std::array<std::pair<MaskEdBox *, QString>, 3> partesCrc{
-        {{ui.txtNuCRC, MascaraNumeroCrc}, {ui.txtTpSitCRC, MascaraTipoCrc}, {ui.txtDvCRC, QStringLiteral("#")}}};
-    for (const auto &parte : partesCrc)
-        parte.first->setMask(QString());
-    RepoeCampos({"txtCpfCgcCont", "cmbUfCRC", "txtNuCRC", "txtTpSitCRC", "txtDvCRC"});
-    for (const auto &parte : partesCrc)
-        parte.first->setMask(parte.second);
-    RepoeCampos({"txtNomeCont", "txtEnderecoCont", "txtBairroCont", "txtDistritoCont", "txtMunicipioCont", "cmbUfCont",
-                 "txtCepCont", "txtEmailCont", "txtDDDCont", "txtFoneCont", "txtFaxCont", "txtDataInicioEscrituracao",
-                 "txtDataFimEscrituracao", "chkLivros", "chkContadorEmpregado"});
+    MostraContador(m_salva.contador);
     MarcaAbaSalva(AbaEditor::Contador);
 }

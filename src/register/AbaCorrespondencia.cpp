@@ -39,35 +39,48 @@ void frmAtualizaContribuinte::txtCepCorresp_GotFocus() { ui.txtCepCorresp->setSe
 void frmAtualizaContribuinte::txtCepCorresp_LostFocus()
 {
     ValidaTamanhoCampo(ui.txtCepCorresp, 8, MsgCepIncompleto, QStringLiteral("#####-###"));
-    ComparaTexto(AbaEditor::Correspondencia, QStringLiteral("txtCepCorresp"), ui.txtCepCorresp->text());
+    Compara(AbaEditor::Correspondencia, ui.txtCepCorresp->text(), m_salva.correspondencia.cep);
+}
+
+void frmAtualizaContribuinte::MostraCorrespondencia(const DadosCorrespondencia &d)
+{
+    ui.txtEnderecoCorresp->setText(d.endereco);
+    ui.txtBairroCorresp->setText(d.bairro);
+    ui.txtDistritoCorresp->setText(d.distrito);
+    ui.txtMunicipioCorresp->setText(d.municipio);
+    SelecionaItem(ui.cmbUfCorresp, d.uf, 0);
+    MostraMascarado(ui.txtCepCorresp, d.cep);
+    ui.txtEmailCorresp->setText(d.email);
+    MostraMascarado(ui.txtDDDCorresp, d.ddd);
+    MostraMascarado(ui.txtFoneCorresp, d.fone);
+    MostraMascarado(ui.txtFaxCorresp, d.fax);
+}
+
+DadosCorrespondencia frmAtualizaContribuinte::CorrespondenciaMostrada() const
+{
+    return DadosCorrespondencia{ui.txtEnderecoCorresp->text(),
+                                ui.txtBairroCorresp->text(),
+                                ui.txtDistritoCorresp->text(),
+                                ui.txtMunicipioCorresp->text(),
+                                ui.cmbUfCorresp->ListIndex() < 0 ? QString() : ui.cmbUfCorresp->Text(),
+                                ui.txtCepCorresp->text(),
+                                ui.txtEmailCorresp->text(),
+                                ui.txtDDDCorresp->text(),
+                                ui.txtFoneCorresp->text(),
+                                ui.txtFaxCorresp->text()};
 }
 
 void frmAtualizaContribuinte::SalvaCorrespondencia()
 {
-    const QString uf = ui.cmbUfCorresp->ListIndex() < 0 ? QString() : ui.cmbUfCorresp->Text();
-    if (!GravaColunasDaAba({{QStringLiteral("No_endereco_corresp"), ui.txtEnderecoCorresp->text()},
-                            {QStringLiteral("No_bairro_corresp"), ui.txtBairroCorresp->text()},
-                            {QStringLiteral("No_distrito_corresp"), ui.txtDistritoCorresp->text()},
-                            {QStringLiteral("No_municipio_corresp"), ui.txtMunicipioCorresp->text()},
-                            {QStringLiteral("Sg_uf_corresp"), uf},
-                            {QStringLiteral("Co_cep_corresp"), ui.txtCepCorresp->text()},
-                            {QStringLiteral("Co_email_corresp"), ui.txtEmailCorresp->text()},
-                            {QStringLiteral("Nu_ddd_corresp"), ui.txtDDDCorresp->text()},
-                            {QStringLiteral("Nu_tel_corresp"), ui.txtFoneCorresp->text()},
-                            {QStringLiteral("Nu_fax_corresp"), ui.txtFaxCorresp->text()}}))
+    const DadosCorrespondencia dados = CorrespondenciaMostrada();
+    if (!GravaColunasDaAba(ColunasDe(dados)))
         return;
-    for (CaixaTexto *caixa : {ui.txtEnderecoCorresp, ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp,
-                              ui.txtEmailCorresp})
-        m_copias.insert(caixa->objectName(), caixa->text());
-    for (MaskEdBox *caixa : {ui.txtCepCorresp, ui.txtDDDCorresp, ui.txtFoneCorresp, ui.txtFaxCorresp})
-        m_copias.insert(caixa->objectName(), caixa->text());
-    m_copias.insert(QStringLiteral("cmbUfCorresp"), ui.cmbUfCorresp->ListIndex());
+    m_salva.correspondencia = dados;
     ConcluiGravacao(AbaEditor::Correspondencia);
 }
 
 void frmAtualizaContribuinte::RestauraCorrespondencia()
 {
-    RepoeCampos({"txtEnderecoCorresp", "txtBairroCorresp", "txtDistritoCorresp", "txtMunicipioCorresp", "cmbUfCorresp",
-                 "txtCepCorresp", "txtEmailCorresp", "txtDDDCorresp", "txtFoneCorresp", "txtFaxCorresp"});
+    MostraCorrespondencia(m_salva.correspondencia);
     MarcaAbaSalva(AbaEditor::Correspondencia);
 }

@@ -19,9 +19,8 @@ const QString UfDoEstado = QStringLiteral("QX");
 const QString MascaraCep = QStringLiteral("#####-###");
 const QString MsgAreaMuitoGrande =
     QStringLiteral("Valor da Área Utilizada muito grande.\nO sistema armazena valores até 999.999,99");
-// The stored code of the premises: "1" owned, "2" rented.
-const QString CopiaPredio = QStringLiteral("optAlugado");
-const QString CopiaMunicipio = QStringLiteral("Co_municipio");
+const QString Proprio = QStringLiteral("1");
+const QString Alugado = QStringLiteral("2");
 }
 
 void frmAtualizaContribuinte::LigaEndereco()
@@ -34,14 +33,86 @@ void frmAtualizaContribuinte::LigaEndereco()
     connect(ui.dbgMunicipio, &GradeConsulta::KeyPress, this, &frmAtualizaContribuinte::dbgMunicipio_KeyPress);
     connect(ui.optProprio, &BotaoOpcao::Click, this, &frmAtualizaContribuinte::optProprio_Click);
     connect(ui.optAlugado, &BotaoOpcao::Click, this, &frmAtualizaContribuinte::optAlugado_Click);
-    for (CaixaTexto *caixa : {ui.txtLogradouro, ui.txtBairro, ui.txtDistrito, ui.txtMunicipio})
-        connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa] { txtEnderecoMaiusculas_LostFocus(caixa); });
+    const std::pair<CaixaTexto *, QString DadosEndereco::*> maiusculas[] = {
+        {ui.txtLogradouro, &DadosEndereco::logradouro},
+        {ui.txtBairro, &DadosEndereco::bairro},
+        {ui.txtDistrito, &DadosEndereco::distrito},
+        {ui.txtMunicipio, &DadosEndereco::municipio}};
+    for (const auto &[caixa, salvo] : maiusculas)
+        connect(caixa, &EntradaTexto::LostFocus, this,
+                [this, caixa, salvo] { txtEnderecoMaiusculas_LostFocus(caixa, m_salva.endereco.*salvo); });
     connect(ui.txtAlvara, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAlvara_LostFocus);
     connect(ui.txtCep, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCep_LostFocus);
     connect(ui.txtAreaUtilizada, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtAreaUtilizada_GotFocus);
     connect(ui.txtAreaUtilizada, &EntradaTexto::KeyPress, this,
             [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtAreaUtilizada); });
     connect(ui.txtAreaUtilizada, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAreaUtilizada_LostFocus);
+}
+
+void frmAtualizaContribuinte::MostraEndereco(const DadosEndereco &d)
+{
+    SelecionaItem(ui.cmbTpLogr, d.tipoLogradouro, 2);
+    ui.txtLogradouro->setText(d.logradouro);
+    MostraMascarado(ui.txtNumero, d.numero);
+    ui.txtBairro->setText(d.bairro);
+    ui.txtComplemento->setText(d.complemento);
+    ui.txtDistrito->setText(d.distrito);
+    ui.txtMunicipio->setText(d.municipio);
+    SelecionaItem(ui.cmbUf, d.uf, 0);
+    MostraMascarado(ui.txtCep, d.cep);
+    ui.txtEmail->setText(d.email);
+    MostraMascarado(ui.txtDDD, d.ddd);
+    MostraMascarado(ui.txtFone, d.fone);
+    MostraMascarado(ui.txtFax, d.fax);
+    MostraCamposEmpresa(d);
+    strCodMunicipio = d.codMunicipio;
+    intUfAnterior = ui.cmbUf->ListIndex();
+    MostraModoMunicipio();
+}
+
+void frmAtualizaContribuinte::MostraCamposEmpresa(const DadosEndereco &d)
+{
+    if (ChaveMostradaCpf()) {
+        HabilitaCamposEmpresa(true);
+        DesmarcaPredio();
+        return;
+    }
+    ui.txtAlvara->setText(d.alvara);
+    FormataCampoValor(ui.txtAreaUtilizada, d.areaUtilizada);
+    (d.qualificacaoPredio == Alugado ? ui.optAlugado : ui.optProprio)->setValue(true);
+}
+
+void frmAtualizaContribuinte::MostraModoMunicipio()
+{
+    if (ui.cmbUf->ListIndex() >= 0 && ui.cmbUf->Text() == UfDoEstado)
+        MunicipioNoEstado();
+    else
+        MunicipioOutroEstado();
+}
+
+DadosEndereco frmAtualizaContribuinte::EnderecoMostrado() const
+{
+    DadosEndereco d;
+    d.tipoLogradouro = SiglaTipoLogradouro();
+    d.logradouro = ui.txtLogradouro->text();
+    d.numero = ui.txtNumero->text();
+    d.bairro = ui.txtBairro->text();
+    d.complemento = ui.txtComplemento->text();
+    d.distrito = ui.txtDistrito->text();
+    d.municipio = ui.txtMunicipio->text();
+    d.uf = ui.cmbUf->ListIndex() < 0 ? QString() : ui.cmbUf->Text();
+    // The code is kept for the home state only.
+    d.codMunicipio = d.uf == UfDoEstado ? strCodMunicipio : QString();
+    d.cep = ui.txtCep->text();
+    d.email = ui.txtEmail->text();
+    d.ddd = ui.txtDDD->text();
+    d.fone = ui.txtFone->text();
+    d.fax = ui.txtFax->text();
+    d.alvara = ui.txtAlvara->text();
+    const QString area = ui.txtAreaUtilizada->text();
+    d.areaUtilizada = ValorDecimalArmazenado(area, DigitosAreaUtilizada).value_or(area);
+    d.qualificacaoPredio = ui.optAlugado->Value() ? Alugado : Proprio;
+    return d;
 }
 
 void frmAtualizaContribuinte::cmbUf_LostFocus()
@@ -57,7 +128,7 @@ void frmAtualizaContribuinte::cmbUf_LostFocus()
             MunicipioOutroEstado();
     }
     intUfAnterior = selecao;
-    ComparaIndice(AbaEditor::Endereco, QStringLiteral("cmbUf"), selecao);
+    Compara(AbaEditor::Endereco, selecao < 0 ? QString() : ui.cmbUf->Text(), m_salva.endereco.uf);
 }
 
 void frmAtualizaContribuinte::cmdMunicipio_Click()
@@ -87,41 +158,40 @@ void frmAtualizaContribuinte::EscolheMunicipio()
     strCodMunicipio = ui.dbgMunicipio->Text(0);
     m_booGradeMunicipio = false;
     ui.dbgMunicipio->hide();
-    if (ui.txtMunicipio->text() != CopiaTexto(QStringLiteral("txtMunicipio")) ||
-        strCodMunicipio != m_codigos.value(CopiaMunicipio))
+    if (ui.txtMunicipio->text() != m_salva.endereco.municipio || strCodMunicipio != m_salva.endereco.codMunicipio)
         MarcaAbaAlterada(AbaEditor::Endereco);
 }
 
 void frmAtualizaContribuinte::optProprio_Click()
 {
-    if (m_codigos.value(CopiaPredio) == QLatin1String("2"))
+    if (m_salva.endereco.qualificacaoPredio == Alugado)
         MarcaAbaAlterada(AbaEditor::Endereco);
 }
 
 void frmAtualizaContribuinte::optAlugado_Click()
 {
-    if (m_codigos.value(CopiaPredio) == QLatin1String("1"))
+    if (m_salva.endereco.qualificacaoPredio == Proprio)
         MarcaAbaAlterada(AbaEditor::Endereco);
 }
 
 // Compared before it is turned to upper case, as typed.
-void frmAtualizaContribuinte::txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa)
+void frmAtualizaContribuinte::txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa, const QString &salvo)
 {
     const QString texto = caixa->text().trimmed();
     caixa->setText(texto);
-    ComparaTexto(AbaEditor::Endereco, caixa->objectName(), texto);
+    Compara(AbaEditor::Endereco, texto, salvo);
     caixa->setText(texto.toUpper());
 }
 
 void frmAtualizaContribuinte::txtAlvara_LostFocus()
 {
-    ComparaTexto(AbaEditor::Endereco, QStringLiteral("txtAlvara"), ui.txtAlvara->text());
+    Compara(AbaEditor::Endereco, ui.txtAlvara->text(), m_salva.endereco.alvara);
 }
 
 void frmAtualizaContribuinte::txtCep_LostFocus()
 {
     ValidaTamanhoCampo(ui.txtCep, 8, MsgCepIncompleto, MascaraCep);
-    ComparaTexto(AbaEditor::Endereco, QStringLiteral("txtCep"), ui.txtCep->text());
+    Compara(AbaEditor::Endereco, ui.txtCep->text(), m_salva.endereco.cep);
 }
 
 void frmAtualizaContribuinte::txtAreaUtilizada_GotFocus()
@@ -142,7 +212,7 @@ void frmAtualizaContribuinte::txtAreaUtilizada_LostFocus()
             ui.txtAreaUtilizada->setText(FormataValor(valor));
         }
     }
-    ComparaTexto(AbaEditor::Endereco, QStringLiteral("txtAreaUtilizada"), ui.txtAreaUtilizada->text());
+    Compara(AbaEditor::Endereco, ui.txtAreaUtilizada->text(), TextoValorArmazenado(m_salva.endereco.areaUtilizada));
 }
 
 void frmAtualizaContribuinte::SalvaEndereco()
@@ -153,57 +223,16 @@ void frmAtualizaContribuinte::SalvaEndereco()
         ui.txtAreaUtilizada->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const QString predio = ui.optAlugado->Value() ? QStringLiteral("2") : QStringLiteral("1");
-    const QString uf = ui.cmbUf->ListIndex() < 0 ? QString() : ui.cmbUf->Text();
-    const QString municipio = uf == UfDoEstado ? strCodMunicipio : QString();
-    if (!GravaColunasDaAba({{QStringLiteral("Sg_tipo_logradouro"), SiglaTipoLogradouro()},
-                            {QStringLiteral("No_logradouro"), ui.txtLogradouro->text()},
-                            {QStringLiteral("Ed_numero"), ui.txtNumero->text()},
-                            {QStringLiteral("No_bairro"), ui.txtBairro->text()},
-                            {QStringLiteral("Ed_complemento"), ui.txtComplemento->text()},
-                            {QStringLiteral("No_distrito"), ui.txtDistrito->text()},
-                            {QStringLiteral("No_municipio"), ui.txtMunicipio->text()},
-                            {QStringLiteral("sg_uf"), uf},
-                            {QStringLiteral("Co_cep"), ui.txtCep->text()},
-                            {QStringLiteral("Co_email"), ui.txtEmail->text()},
-                            {QStringLiteral("Nu_ddd"), ui.txtDDD->text()},
-                            {QStringLiteral("Nu_tel"), ui.txtFone->text()},
-                            {QStringLiteral("Nu_fax"), ui.txtFax->text()},
-                            {QStringLiteral("Nu_alvara"), ui.txtAlvara->text()},
-                            {QStringLiteral("Nu_area_utilizada"), *area},
-                            {QStringLiteral("Co_qualificacao_predio"), predio},
-                            {QStringLiteral("Co_municipio"), municipio}}))
+    const DadosEndereco dados = EnderecoMostrado();
+    if (!GravaColunasDaAba(ColunasDe(dados)))
         return;
-    strCodMunicipio = municipio;
-    m_codigos.insert(QStringLiteral("cmbTpLogr"), SiglaTipoLogradouro());
-    m_codigos.insert(QStringLiteral("cmbUf"), uf);
-    m_codigos.insert(CopiaMunicipio, municipio);
-    m_codigos.insert(CopiaPredio, predio);
-    m_copias.insert(QStringLiteral("cmbTpLogr"), ui.cmbTpLogr->ListIndex());
-    m_copias.insert(QStringLiteral("cmbUf"), ui.cmbUf->ListIndex());
-    for (EntradaTexto *caixa :
-         {static_cast<EntradaTexto *>(ui.txtLogradouro), static_cast<EntradaTexto *>(ui.txtBairro),
-          static_cast<EntradaTexto *>(ui.txtComplemento), static_cast<EntradaTexto *>(ui.txtDistrito),
-          static_cast<EntradaTexto *>(ui.txtMunicipio), static_cast<EntradaTexto *>(ui.txtEmail),
-          static_cast<EntradaTexto *>(ui.txtAlvara), static_cast<EntradaTexto *>(ui.txtAreaUtilizada)})
-        m_copias.insert(caixa->objectName(), caixa->text());
-    for (MaskEdBox *caixa : {ui.txtNumero, ui.txtCep, ui.txtDDD, ui.txtFone, ui.txtFax})
-        m_copias.insert(caixa->objectName(), caixa->text());
+    strCodMunicipio = dados.codMunicipio;
+    m_salva.endereco = dados;
     ConcluiGravacao(AbaEditor::Endereco);
 }
 
 void frmAtualizaContribuinte::RestauraEndereco()
 {
-    RepoeCampos({"cmbTpLogr", "txtLogradouro", "txtNumero", "txtBairro", "txtComplemento", "txtDistrito",
-                 "txtMunicipio", "cmbUf", "txtCep", "txtEmail", "txtDDD", "txtFone", "txtFax", "txtAlvara",
-                 "txtAreaUtilizada"});
-    // The municipality's code goes back with its name.
-    strCodMunicipio = m_codigos.value(CopiaMunicipio);
-    if (ui.cmbUf->ListIndex() >= 0 && ui.cmbUf->Text() == UfDoEstado)
-        MunicipioNoEstado();
-    else
-        MunicipioOutroEstado();
-    intUfAnterior = ui.cmbUf->ListIndex();
-    (m_codigos.value(CopiaPredio) == QLatin1String("2") ? ui.optAlugado : ui.optProprio)->setValue(true);
+    MostraEndereco(m_salva.endereco);
     MarcaAbaSalva(AbaEditor::Endereco);
 }

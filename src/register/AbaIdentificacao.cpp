@@ -11,6 +11,7 @@
 #include "MsgBox.h"
 #include "RegistroJanelas.h"
 #include "RegrasCadastro.h"
+#include "RegrasEditor.h"
 #include "RotinasCampo.h"
 #include "Texto.h"
 #include "TrataErro.h"
@@ -69,6 +70,34 @@ void frmAtualizaContribuinte::HabilitaCamposEmpresa(bool cpf)
     ui.optProprio->setEnabled(!cpf);
 }
 
+void frmAtualizaContribuinte::MostraIdentificacao(const DadosIdentificacao &d)
+{
+    const bool cpf = d.cpfCgc.trimmed().size() == TamanhoCPF;
+    ui.txtCpfCgc->setMask(QString());
+    ui.txtCpfCgc->setText(PadraoChave(d.cpfCgc));
+    ui.txtInscricao->setText(d.inscricao);
+    ui.txtRazaoSocial->setText(d.nome);
+    ui.txtNomeFantasia->setText(d.fantasia);
+    HabilitaCamposEmpresa(cpf);
+    if (!cpf) {
+        ui.txtJuntaComercial->setText(d.juntaComercial);
+        FormataCampoValor(ui.txtCapitalSocial, d.capital);
+    }
+    FormataCampoData(ui.txtDataInicioAtv, d.inicioAtividade);
+}
+
+DadosIdentificacao frmAtualizaContribuinte::IdentificacaoMostrada() const
+{
+    const QString capital = ui.txtCapitalSocial->text();
+    return DadosIdentificacao{DesformataCampoCpfCnpj(ui.txtCpfCgc),
+                              ui.txtInscricao->text(),
+                              ui.txtRazaoSocial->text(),
+                              ui.txtNomeFantasia->text(),
+                              ui.txtJuntaComercial->text(),
+                              ValorDecimalArmazenado(capital, DigitosCapital).value_or(capital),
+                              DataParaAAAAMMDD(ui.txtDataInicioAtv->text())};
+}
+
 void frmAtualizaContribuinte::txtCpfCgc_GotFocus()
 {
     if (!ui.txtCpfCgc->text().isEmpty())
@@ -79,8 +108,8 @@ void frmAtualizaContribuinte::txtCpfCgc_LostFocus()
 {
     ValidaCampoCpfCnpj(ui.txtCpfCgc, false);
     const QString digitos = DesformataCampoCpfCnpj(ui.txtCpfCgc);
-    const QString copia = CopiaTexto(QStringLiteral("txtCpfCgc"));
-    if (!digitos.isEmpty() && (m_intAcao == 1 || ui.txtCpfCgc->text() != copia)) {
+    const QString salva = m_salva.identificacao.cpfCgc;
+    if (!digitos.isEmpty() && (m_intAcao == 1 || digitos != salva)) {
         bool cadastrada = false;
         try {
             cadastrada = NaturezaJuridicaCadastrada(digitos);
@@ -97,8 +126,7 @@ void frmAtualizaContribuinte::txtCpfCgc_LostFocus()
         }
     }
     HabilitaCamposEmpresa(digitos.trimmed().size() == TamanhoCPF);
-    if (DesformataCpfCnpj(copia) != digitos)
-        MarcaAbaAlterada(AbaEditor::Identificacao);
+    Compara(AbaEditor::Identificacao, digitos, salva);
 }
 
 void frmAtualizaContribuinte::txtInscricao_LostFocus()
@@ -111,26 +139,26 @@ void frmAtualizaContribuinte::txtInscricao_LostFocus()
             ui.txtInscricao->setFocus(Qt::OtherFocusReason);
         }
     }
-    if (ui.txtInscricao->text() != strInscricao)
-        MarcaAbaAlterada(AbaEditor::Identificacao);
+    Compara(AbaEditor::Identificacao, ui.txtInscricao->text(), m_salva.identificacao.inscricao);
 }
 
 void frmAtualizaContribuinte::txtJuntaComercial_LostFocus()
 {
     ui.txtJuntaComercial->setText(completaZeros(ui.txtJuntaComercial->text(), TamanhoJunta));
-    ComparaTexto(AbaEditor::Identificacao, QStringLiteral("txtJuntaComercial"), ui.txtJuntaComercial->text());
+    Compara(AbaEditor::Identificacao, ui.txtJuntaComercial->text(), m_salva.identificacao.juntaComercial);
 }
 
 void frmAtualizaContribuinte::txtDataInicioAtv_LostFocus()
 {
     ValidaData(ui.txtDataInicioAtv, false);
-    ComparaTexto(AbaEditor::Identificacao, QStringLiteral("txtDataInicioAtv"), ui.txtDataInicioAtv->text());
+    Compara(AbaEditor::Identificacao, DataParaAAAAMMDD(ui.txtDataInicioAtv->text()),
+            m_salva.identificacao.inicioAtividade);
 }
 
 void frmAtualizaContribuinte::txtCapitalSocial_LostFocus()
 {
     ValidaCampoDecimal(ui.txtCapitalSocial, DigitosCapital);
-    ComparaTexto(AbaEditor::Identificacao, QStringLiteral("txtCapitalSocial"), ui.txtCapitalSocial->text());
+    Compara(AbaEditor::Identificacao, ui.txtCapitalSocial->text(), TextoValorArmazenado(m_salva.identificacao.capital));
 }
 
 void frmAtualizaContribuinte::SalvaIdentificacao()
@@ -149,17 +177,12 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
         ui.txtCapitalSocial->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const DadosIdentificacao dados{chave,
-                                   ui.txtInscricao->text(),
-                                   ui.txtRazaoSocial->text(),
-                                   ui.txtNomeFantasia->text(),
-                                   ui.txtJuntaComercial->text(),
-                                   *capital,
-                                   DataParaAAAAMMDD(ui.txtDataInicioAtv->text())};
+    const DadosIdentificacao dados = IdentificacaoMostrada();
+    const QString inscricaoAnterior = m_salva.identificacao.inscricao;
     try {
         MudancaIdentificacao mudanca;
-        mudanca.inscricaoAnterior = strInscricao;
-        if (dados.inscricao != strInscricao) {
+        mudanca.inscricaoAnterior = inscricaoAnterior;
+        if (dados.inscricao != inscricaoAnterior) {
             if (!dados.inscricao.isEmpty() && ContaInscricaoEstadual(dados.inscricao)) {
                 MsgBox(QStringLiteral("Inscrição Estadual em uso por outro contribuinte.\nAtualização não pode ser "
                                       "efetuada !"),
@@ -167,7 +190,7 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
                 ui.txtInscricao->setFocus(Qt::OtherFocusReason);
                 return;
             }
-            const bool temDeclaracoes = !strInscricao.isEmpty() && ContaDeclaracoesInscricao(strInscricao);
+            const bool temDeclaracoes = !inscricaoAnterior.isEmpty() && ContaDeclaracoesInscricao(inscricaoAnterior);
             if (temDeclaracoes && dados.inscricao.isEmpty()) {
                 if (MsgBox(QStringLiteral("Gravar a inscrição estadual em branco irá ocasionar a\nEXCLUSÃO das "
                                           "DECLARAÇÕES já cadastradas para tal contribuinte.\nConfirma atualização e "
@@ -223,7 +246,7 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
             mudanca.trocaChave = m_strCpfCgc != chave;
             if (mudanca.trocaChave)
                 mudanca.naturezaCompativel = ValidaNaturezaJuridica(CodigoNaturezaJuridica(), chave, QString());
-            mudanca.levaSocios = mudanca.trocaChave || CopiaTexto(QStringLiteral("txtRazaoSocial")) != dados.nome;
+            mudanca.levaSocios = mudanca.trocaChave || m_salva.identificacao.nome != dados.nome;
             {
                 EscopoBanco banco;
                 TransacaoBanco transacao(banco);
@@ -233,25 +256,15 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
             }
             m_strCpfCgc = chave;
             m_strSequencial = mudanca.sequencial;
-            if (mudanca.trocaChave) {
-                m_flags.insert(QStringLiteral("Flg_natjur_tippes"), mudanca.naturezaCompativel);
-                m_flagsArmazenados.insert(QStringLiteral("Flg_natjur_tippes"), mudanca.naturezaCompativel);
-            }
+            m_salva.identificacao = dados;
+            if (mudanca.trocaChave)
+                TrocaChaveGravada(mudanca.naturezaCompativel);
             // The list's row follows only while the list shows it.
             if (mudanca.levaSocios && lista && lista->intIndLstContrib >= 0) {
                 lista->DefineTextoLinha(lista->intIndLstContrib,
                                         TextoLinhaContribuinte(chave, dados.nome.left(NomeNaLinha)));
                 lista->InMatContrib(lista->intIndLstContrib, 2, mudanca.sequencial);
             }
-            m_copias.insert(QStringLiteral("txtCpfCgc"), ui.txtCpfCgc->text());
-            strInscricao = dados.inscricao;
-            for (QLineEdit *caixa :
-                 {static_cast<QLineEdit *>(ui.txtRazaoSocial), static_cast<QLineEdit *>(ui.txtNomeFantasia),
-                  static_cast<QLineEdit *>(ui.txtCapitalSocial), static_cast<QLineEdit *>(ui.txtDataInicioAtv),
-                  static_cast<QLineEdit *>(ui.txtJuntaComercial)})
-                m_copias.insert(caixa->objectName(), qobject_cast<MaskEdBox *>(caixa)
-                                                         ? static_cast<MaskEdBox *>(caixa)->text()
-                                                         : caixa->text());
             InvalidaNaLista();
         }
         ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::ProdutorRural), chave.size() == TamanhoCPF);
@@ -261,11 +274,31 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
     }
 }
 
+// What leaving the key box did to the address tab (the company's fields closed or opened) is
+// undone with the key.
 void frmAtualizaContribuinte::RestauraIdentificacao()
 {
-    ui.txtCpfCgc->setMask(QString());
-    RepoeCampos({"txtCpfCgc", "txtRazaoSocial", "txtCapitalSocial", "txtDataInicioAtv"});
-    ui.txtInscricao->setText(strInscricao);
-    RepoeCampos({"txtNomeFantasia", "txtJuntaComercial"});
+    const bool cpfMostrado = ChaveMostradaCpf();
+    MostraIdentificacao(m_salva.identificacao);
+    if (cpfMostrado != ChaveMostradaCpf())
+        MostraCamposEmpresa(m_salva.endereco);
     MarcaAbaSalva(AbaEditor::Identificacao);
+}
+
+// The change of key emptied columns of other tabs in the data file: their saved values follow,
+// so that no Cancel brings the old ones back. The rural producer's values still shown are
+// unsaved data of a CPF's tab from here on.
+void frmAtualizaContribuinte::TrocaChaveGravada(bool naturezaCompativel)
+{
+    const bool cpf = m_strCpfCgc.trimmed().size() == TamanhoCPF;
+    AplicaTrocaChave(m_salva, cpf);
+    const std::size_t tippes = IndiceCompatibilidade(QStringLiteral("Flg_natjur_tippes"));
+    m_compatibilidade[tippes] = naturezaCompativel;
+    m_salva.qualificacao.compatibilidade[tippes] = naturezaCompativel;
+    if (ProdutorMostrado() == m_salva.produtor)
+        return;
+    if (cpf)
+        m_booAbaSalva.at(PosicaoAba(AbaEditor::ProdutorRural)) = false;
+    else
+        MostraProdutor(m_salva.produtor);
 }

@@ -34,11 +34,18 @@ void frmAtualizaContribuinte::LigaProdutor()
         auto *caixa = static_cast<CaixaTexto *>(area);
         connect(caixa, &EntradaTexto::GotFocus, this, [caixa] { PreparaCampoDecimal(caixa); });
         connect(caixa, &EntradaTexto::KeyPress, this, [caixa](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, caixa); });
-        connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa] {
-            ValidaCampoDecimal(caixa, DigitosArea);
-            ComparaTexto(AbaEditor::ProdutorRural, caixa->objectName(), caixa->text());
-        });
     }
+    const std::pair<CaixaTexto *, QString DadosProdutorRural::*> areas[] = {
+        {ui.txtAreaTotal, &DadosProdutorRural::areaTotal},
+        {ui.txtAreaOutroEstado, &DadosProdutorRural::areaOutroEstado},
+        {ui.txtAreaArrendada, &DadosProdutorRural::areaArrendada},
+        {ui.txtAreaCultivo, &DadosProdutorRural::areaCultivo},
+        {ui.txtAreaPasto, &DadosProdutorRural::areaPasto}};
+    for (const auto &[caixa, salvo] : areas)
+        connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa, salvo] {
+            ValidaCampoDecimal(caixa, DigitosArea);
+            Compara(AbaEditor::ProdutorRural, caixa->text(), TextoValorArmazenado(m_salva.produtor.*salvo));
+        });
     connect(ui.cmbCondicaoContribuinte, &CaixaCombinacao::LostFocus, this,
             &frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus);
     connect(ui.txtCpfProprietario, &EntradaTexto::GotFocus, this, [this] {
@@ -49,14 +56,18 @@ void frmAtualizaContribuinte::LigaProdutor()
     });
     connect(ui.txtCpfProprietario, &EntradaTexto::LostFocus, this, [this] {
         SaiCampoIdentificacao(ui.txtCpfProprietario, false);
-        ComparaTexto(AbaEditor::ProdutorRural, QStringLiteral("txtCpfProprietario"), ui.txtCpfProprietario->text());
+        Compara(AbaEditor::ProdutorRural, CpfProprietarioMostrado(), m_salva.produtor.cpfProprietario);
     });
-    for (CaixaTexto *caixa : {ui.txtNomeProprietario, ui.txtNumeroDocumento})
-        connect(caixa, &EntradaTexto::LostFocus, this,
-                [this, caixa] { ComparaTexto(AbaEditor::ProdutorRural, caixa->objectName(), caixa->text()); });
+    connect(ui.txtNomeProprietario, &EntradaTexto::LostFocus, this, [this] {
+        Compara(AbaEditor::ProdutorRural, ui.txtNomeProprietario->text(), m_salva.produtor.nomeProprietario);
+    });
+    connect(ui.txtNumeroDocumento, &EntradaTexto::LostFocus, this, [this] {
+        Compara(AbaEditor::ProdutorRural, ui.txtNumeroDocumento->text(), m_salva.produtor.numeroDocumento);
+    });
     connect(ui.txtTerminoContrato, &EntradaTexto::LostFocus, this, [this] {
         ValidaData(ui.txtTerminoContrato, true);
-        ComparaTexto(AbaEditor::ProdutorRural, QStringLiteral("txtTerminoContrato"), ui.txtTerminoContrato->text());
+        Compara(AbaEditor::ProdutorRural, DataParaAAAAMMDD(ui.txtTerminoContrato->text()),
+                m_salva.produtor.terminoContrato);
     });
     connect(ui.cmdIncluiAtvProdutor, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click);
     connect(ui.cmdExcluiAtvProdutor, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdExcluiAtvProdutor_Click);
@@ -73,7 +84,7 @@ void frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus()
         ui.txtCpfProprietario->setMask(MascaraPessoa);
         ui.txtNomeProprietario->setText(ui.txtRazaoSocial->text());
     }
-    ComparaIndice(AbaEditor::ProdutorRural, QStringLiteral("cmbCondicaoContribuinte"), selecao);
+    Compara(AbaEditor::ProdutorRural, CondicaoMostrada(), m_salva.produtor.condicao);
 }
 
 bool frmAtualizaContribuinte::AtividadeSecundariaExiste(const QString &codigo)
@@ -119,71 +130,93 @@ void frmAtualizaContribuinte::cmdExcluiAtvProdutor_Click()
     MarcaAbaAlterada(AbaEditor::ProdutorRural);
 }
 
+QString frmAtualizaContribuinte::CondicaoMostrada() const
+{
+    const int selecao = ui.cmbCondicaoContribuinte->ListIndex();
+    return selecao < 0 ? QString() : ui.cmbCondicaoContribuinte->List(selecao).left(2);
+}
+
+// Digits only, whatever mask the box had.
+QString frmAtualizaContribuinte::CpfProprietarioMostrado() const
+{
+    QString proprietario = DesformataCampoCpfCnpj(ui.txtCpfProprietario);
+    proprietario.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
+    return proprietario;
+}
+
+// An empty condition selects none, never the one of a FAC shown before.
+void frmAtualizaContribuinte::MostraProdutor(const DadosProdutorRural &d)
+{
+    const auto areas = CaixasArea();
+    const std::array<QString, 5> valores{d.areaTotal, d.areaOutroEstado, d.areaArrendada, d.areaCultivo, d.areaPasto};
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        FormataCampoValor(areas[i], valores[i]);
+    FormataCampoData(ui.txtTerminoContrato, d.terminoContrato);
+    ui.txtCpfProprietario->setMask(QString());
+    if (d.cpfProprietario.isEmpty()) {
+        // An empty owner gets the digit mask, so that no punctuation can stand in for a CPF.
+        ui.txtCpfProprietario->clear();
+        ui.txtCpfProprietario->setMask(MascaraCpf);
+    } else {
+        ui.txtCpfProprietario->setText(PadraoPessoa(d.cpfProprietario));
+    }
+    ui.txtNomeProprietario->setText(d.nomeProprietario);
+    ui.txtNumeroDocumento->setText(d.numeroDocumento);
+    SelecionaItem(ui.cmbCondicaoContribuinte, d.condicao, 2);
+    SelecionaCodigo(ui.cmbTipDoc, d.tipoDocumento);
+    // This FAC's activities only, never those of one shown before.
+    ui.lstAtvSecundariaProdutor->Clear();
+    if (!d.atividades.isEmpty())
+        CarregaAtividadesSecundarias(ui.lstAtvSecundariaProdutor, d.atividades);
+}
+
+DadosProdutorRural frmAtualizaContribuinte::ProdutorMostrado() const
+{
+    auto area = [](const QLineEdit *caixa) {
+        return ValorDecimalArmazenado(caixa->text(), DigitosArea).value_or(caixa->text());
+    };
+    QStringList itens;
+    for (int i = 0; i < ui.lstAtvSecundariaProdutor->ListCount(); ++i)
+        itens << ui.lstAtvSecundariaProdutor->List(i);
+    DadosProdutorRural d;
+    d.condicao = CondicaoMostrada();
+    d.tipoDocumento = CodigoTipoDocumento();
+    d.numeroDocumento = ui.txtNumeroDocumento->text();
+    d.terminoContrato = DataParaAAAAMMDD(ui.txtTerminoContrato->text());
+    d.areaTotal = area(ui.txtAreaTotal);
+    d.areaArrendada = area(ui.txtAreaArrendada);
+    d.areaCultivo = area(ui.txtAreaCultivo);
+    d.areaPasto = area(ui.txtAreaPasto);
+    d.areaOutroEstado = area(ui.txtAreaOutroEstado);
+    d.cpfProprietario = CpfProprietarioMostrado();
+    d.nomeProprietario = ui.txtNomeProprietario->text();
+    d.atividades = JuntaAtividades(itens);
+    return d;
+}
+
 void frmAtualizaContribuinte::SalvaProdutor()
 {
     if (ui.lstAtvSecundariaProdutor->ListCount() > AtividadesSecundariasMaximo) {
         MsgBox(MensagemLimiteAtividades(), vbOKOnly, TituloAtencao);
         return;
     }
-    QStringList itens;
-    for (int i = 0; i < ui.lstAtvSecundariaProdutor->ListCount(); ++i)
-        itens << ui.lstAtvSecundariaProdutor->List(i);
-    const QString atividades = JuntaAtividades(itens);
     // An area is written in hundredths only when it is one: a text the box kept after a refusal
     // is refused again here rather than stored at another scale.
-    std::array<QString, 5> areas;
-    for (size_t i = 0; i < areas.size(); ++i) {
-        const std::optional<QString> area = ValorDecimalArmazenado(CaixasArea()[i]->text(), DigitosArea);
-        if (!area) {
+    for (QLineEdit *caixa : CaixasArea())
+        if (!ValorDecimalArmazenado(caixa->text(), DigitosArea)) {
             MsgBox(MsgValorMuitoGrande, vbOKOnly, TituloAviso);
-            CaixasArea()[i]->setFocus(Qt::OtherFocusReason);
+            caixa->setFocus(Qt::OtherFocusReason);
             return;
         }
-        areas[i] = *area;
-    }
-    QString proprietario = DesformataCampoCpfCnpj(ui.txtCpfProprietario);
-    // Digits only, whatever mask the box had.
-    proprietario.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
-    const int condicao = ui.cmbCondicaoContribuinte->ListIndex();
-    const bool gravou =
-        GravaColunasDaAba({{QStringLiteral("co_condicao_contribuinte"),
-                            condicao < 0 ? QString() : ui.cmbCondicaoContribuinte->List(condicao).left(2)},
-                           {QStringLiteral("Co_doc_propriedade"), CodigoTipoDocumento()},
-                           {QStringLiteral("nu_doc_propriedade"), ui.txtNumeroDocumento->text()},
-                           {QStringLiteral("da_final_contr_arrend"), DataParaAAAAMMDD(ui.txtTerminoContrato->text())},
-                           {QStringLiteral("nu_area_total"), areas[0]},
-                           {QStringLiteral("nu_area_arrendada"), areas[2]},
-                           {QStringLiteral("nu_area_cultivo"), areas[3]},
-                           {QStringLiteral("nu_area_pasto"), areas[4]},
-                           {QStringLiteral("nu_area_outro_estado"), areas[1]},
-                           {QStringLiteral("nu_cpf_proprietario_rural"), proprietario},
-                           {QStringLiteral("no_proprietario_rural"), ui.txtNomeProprietario->text()},
-                           {QStringLiteral("co_atv_secundaria"), atividades}});
-    if (!gravou)
+    const DadosProdutorRural dados = ProdutorMostrado();
+    if (!GravaColunasDaAba(ColunasDe(dados)))
         return;
-    m_codigos.insert(QStringLiteral("lstAtvSecundariaProdutor"), atividades);
-    m_copias.insert(QStringLiteral("cmbCondicaoContribuinte"), condicao);
-    m_copias.insert(QStringLiteral("cmbTipDoc"), ui.cmbTipDoc->ListIndex());
-    for (QLineEdit *caixa : CaixasArea())
-        m_copias.insert(caixa->objectName(), caixa->text());
-    for (QLineEdit *caixa : std::initializer_list<QLineEdit *>{ui.txtNumeroDocumento, ui.txtTerminoContrato,
-                                                               ui.txtCpfProprietario, ui.txtNomeProprietario})
-        m_copias.insert(caixa->objectName(), caixa->text());
+    m_salva.produtor = dados;
     ConcluiGravacao(AbaEditor::ProdutorRural);
 }
 
 void frmAtualizaContribuinte::RestauraProdutor()
 {
-    RepoeCampos({"txtAreaTotal", "txtAreaOutroEstado", "txtAreaArrendada", "txtAreaCultivo", "txtAreaPasto",
-                 "cmbCondicaoContribuinte"});
-    ui.txtCpfProprietario->setMask(QString());
-    RepoeCampos({"txtCpfProprietario"});
-    // An empty owner gets the digit mask, so that no punctuation can stand in for a CPF.
-    ui.txtCpfProprietario->setMask(CopiaTexto(QStringLiteral("txtCpfProprietario")).isEmpty() ? MascaraCpf
-                                                                                              : MascaraPessoa);
-    RepoeCampos({"txtNomeProprietario", "cmbTipDoc", "txtNumeroDocumento", "txtTerminoContrato"});
-    ui.lstAtvSecundariaProdutor->Clear();
-    CarregaAtividadesSecundarias(ui.lstAtvSecundariaProdutor,
-                                 m_codigos.value(QStringLiteral("lstAtvSecundariaProdutor")));
+    MostraProdutor(m_salva.produtor);
     MarcaAbaSalva(AbaEditor::ProdutorRural);
 }

@@ -24,14 +24,46 @@ void frmAtualizaContribuinte::LigaQualificacao()
     connect(ui.txtNoAtividade, &QLineEdit::textChanged, this, [this] { ui.txtNoAtividade->setCursorPosition(0); });
     connect(ui.cmbNatJur, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbNatJur_LostFocus);
     connect(ui.cmbTipEst, &CaixaCombinacao::LostFocus, this,
-            [this] { SaiComboRestrito(ui.cmbTipEst, intTipEstAnterior, CampoQualificacao::TipoEstabelecimento); });
+            [this] { SaiComboRestrito(ui.cmbTipEst, intTipEstAnterior, CampoQualificacao::TipoEstabelecimento,
+                             m_salva.qualificacao.tipoEstabelecimento); });
     connect(ui.cmbRegPag, &CaixaCombinacao::LostFocus, this,
-            [this] { SaiComboRestrito(ui.cmbRegPag, intRegPagAnterior, CampoQualificacao::RegimePagamento); });
+            [this] { SaiComboRestrito(ui.cmbRegPag, intRegPagAnterior, CampoQualificacao::RegimePagamento,
+                             m_salva.qualificacao.regimePagamento); });
     connect(ui.cmbRegEnq, &CaixaCombinacao::LostFocus, this,
-            [this] { SaiComboRestrito(ui.cmbRegEnq, intRegEnqAnterior, CampoQualificacao::RegimeEnquadramento); });
+            [this] { SaiComboRestrito(ui.cmbRegEnq, intRegEnqAnterior, CampoQualificacao::RegimeEnquadramento,
+                             m_salva.qualificacao.regimeEnquadramento); });
     connect(ui.txtAtvEco, &EntradaTexto::KeyPress, this, &frmAtualizaContribuinte::txtAtvEco_KeyPress);
     connect(ui.txtAtvEco, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAtvEco_LostFocus);
     connect(ui.cmdTabAtiv, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdTabAtiv_Click);
+}
+
+void frmAtualizaContribuinte::MostraQualificacao(const DadosQualificacao &d)
+{
+    SelecionaCodigo(ui.cmbNatJur, d.naturezaJuridica);
+    SelecionaCodigo(ui.cmbRegFis, d.regiaoFiscal);
+    SelecionaCodigo(ui.cmbRegEnq, d.regimeEnquadramento);
+    SelecionaCodigo(ui.cmbTipEst, d.tipoEstabelecimento);
+    SelecionaCodigo(ui.cmbRegPag, d.regimePagamento);
+    ui.txtAtvEco->setText(d.atividade);
+    // No name rather than the name of another activity.
+    ui.txtNoAtividade->clear();
+    try {
+        ui.txtNoAtividade->setText(NomeDaAtividade(d.atividade));
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
+    m_compatibilidade = d.compatibilidade;
+    intNatJurAnterior = ui.cmbNatJur->ListIndex();
+    intTipEstAnterior = ui.cmbTipEst->ListIndex();
+    intRegPagAnterior = ui.cmbRegPag->ListIndex();
+    intRegEnqAnterior = ui.cmbRegEnq->ListIndex();
+}
+
+DadosQualificacao frmAtualizaContribuinte::QualificacaoMostrada() const
+{
+    return DadosQualificacao{CodigoNaturezaJuridica(),    CodigoRegiaoFiscal(),    CodigoRegimeEnquadramento(),
+                             CodigoTipoEstabelecimento(), CodigoRegimePagamento(), ui.txtAtvEco->text(),
+                             m_compatibilidade};
 }
 
 SelecaoQualificacao frmAtualizaContribuinte::SelecaoAtual() const
@@ -53,11 +85,12 @@ void frmAtualizaContribuinte::VerificaCampo(CampoQualificacao campo)
 {
     const SelecaoQualificacao s = SelecaoAtual();
     for (const VerificacaoPar &v : VerificacoesAoSair(campo))
-        m_flags.insert(v.flag, VerificaPar(v, s));
+        m_compatibilidade[IndiceCompatibilidade(v.flag)] = VerificaPar(v, s);
 }
 
 // Each check runs once per change of selection; the value stays chosen after a warning.
-void frmAtualizaContribuinte::SaiComboRestrito(CaixaCombinacao *combo, int &anterior, CampoQualificacao campo)
+void frmAtualizaContribuinte::SaiComboRestrito(CaixaCombinacao *combo, int &anterior, CampoQualificacao campo,
+                                               const QString &salvo)
 {
     const int selecao = combo->ListIndex();
     if (selecao < 0)
@@ -65,7 +98,7 @@ void frmAtualizaContribuinte::SaiComboRestrito(CaixaCombinacao *combo, int &ante
     if (selecao != anterior)
         VerificaCampo(campo);
     anterior = selecao;
-    ComparaIndice(AbaEditor::Qualificacao, combo->objectName(), selecao);
+    Compara(AbaEditor::Qualificacao, CodigoDoCombo(combo), salvo);
 }
 
 void frmAtualizaContribuinte::cmbNatJur_LostFocus()
@@ -90,12 +123,12 @@ void frmAtualizaContribuinte::cmbNatJur_LostFocus()
         m_booRestricaoSocio = LeIndicadorSimNao(QStringLiteral("NATJUR"), QStringLiteral("in_restricao_socio"),
                                                 QStringLiteral("Co_natureza_juridica"), natureza);
         AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));
-        m_flags.insert(QStringLiteral("Flg_natjur_tippes"),
-                       ValidaNaturezaJuridica(natureza, m_strCpfCgc, MensagemTipoPessoa(m_strCpfCgc)));
+        m_compatibilidade[IndiceCompatibilidade(QStringLiteral("Flg_natjur_tippes"))] =
+            ValidaNaturezaJuridica(natureza, m_strCpfCgc, MensagemTipoPessoa(m_strCpfCgc));
         VerificaCampo(CampoQualificacao::NaturezaJuridica);
     }
     intNatJurAnterior = selecao;
-    ComparaIndice(AbaEditor::Qualificacao, QStringLiteral("cmbNatJur"), selecao);
+    Compara(AbaEditor::Qualificacao, natureza, m_salva.qualificacao.naturezaJuridica);
 }
 
 void frmAtualizaContribuinte::txtAtvEco_KeyPress(int &KeyAscii) { KeyAscii = FiltraTeclaNumericaTexto(KeyAscii); }
@@ -105,7 +138,7 @@ void frmAtualizaContribuinte::txtAtvEco_KeyPress(int &KeyAscii) { KeyAscii = Fil
 void frmAtualizaContribuinte::txtAtvEco_LostFocus()
 {
     const QString texto = ui.txtAtvEco->text();
-    const QString armazenado = m_codigos.value(QStringLiteral("txtAtvEco"));
+    const QString armazenado = m_salva.qualificacao.atividade;
     if (texto.isEmpty())
         ui.txtNoAtividade->clear();
     if (!texto.isEmpty() && texto != armazenado) {
@@ -151,37 +184,17 @@ void frmAtualizaContribuinte::cmdTabAtiv_Click()
 
 void frmAtualizaContribuinte::SalvaQualificacao()
 {
-    {
-        CamposValores campos{{QStringLiteral("Co_natureza_juridica"), CodigoNaturezaJuridica()},
-                             {QStringLiteral("Co_regiao_fiscal"), CodigoRegiaoFiscal()},
-                             {QStringLiteral("Co_regime_enquadram"), CodigoRegimeEnquadramento()},
-                             {QStringLiteral("Co_tipo_estab"), CodigoTipoEstabelecimento()},
-                             {QStringLiteral("Co_regime_pagam"), CodigoRegimePagamento()},
-                             {QStringLiteral("Co_ativ_economica"), ui.txtAtvEco->text()}};
-        for (const QString &flag : ColunasCompatibilidade())
-            campos.push_back({flag, m_flags.value(flag) ? 1 : 0});
-        if (!GravaColunasDaAba(campos))
-            return;
-    }
+    const DadosQualificacao dados = QualificacaoMostrada();
+    if (!GravaColunasDaAba(ColunasDe(dados)))
+        return;
     if (ui.cmbNatJur->ListIndex() >= 0)
         ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::Socios), true);
-    for (CaixaCombinacao *combo : {ui.cmbNatJur, ui.cmbRegFis, ui.cmbRegEnq, ui.cmbTipEst, ui.cmbRegPag})
-        m_copias.insert(combo->objectName(), combo->ListIndex());
-    m_codigos.insert(QStringLiteral("txtAtvEco"), ui.txtAtvEco->text());
-    for (const QString &flag : ColunasCompatibilidade())
-        m_flagsArmazenados.insert(flag, m_flags.value(flag));
+    m_salva.qualificacao = dados;
     ConcluiGravacao(AbaEditor::Qualificacao);
 }
 
 void frmAtualizaContribuinte::RestauraQualificacao()
 {
-    RepoeCampos({"cmbNatJur", "cmbRegFis", "cmbRegEnq", "cmbTipEst", "cmbRegPag"});
-    const QString atividade = m_codigos.value(QStringLiteral("txtAtvEco"));
-    ui.txtAtvEco->setText(atividade);
-    // The name of the activity put back, not that of one picked and given up.
-    const std::vector<AtividadeLida> lida = LeAtividades(atividade);
-    ui.txtNoAtividade->setText(lida.empty() ? QString() : lida.front().nome);
-    for (const QString &flag : ColunasCompatibilidade())
-        m_flags.insert(flag, m_flagsArmazenados.value(flag));
+    MostraQualificacao(m_salva.qualificacao);
     MarcaAbaSalva(AbaEditor::Qualificacao);
 }

@@ -25,15 +25,9 @@ void frmAtualizaContribuinte::LigaResponsavel()
             &frmAtualizaContribuinte::txtCpfResponsavel_LostFocus);
     connect(ui.txtLocalResponsavel, &EntradaTexto::LostFocus, this, [this] {
         ui.txtLocalResponsavel->setText(AparaBrancos(ui.txtLocalResponsavel->text()));
-        ComparaTexto(AbaEditor::Responsavel, QStringLiteral("txtLocalResponsavel"), ui.txtLocalResponsavel->text());
+        Compara(AbaEditor::Responsavel, ui.txtLocalResponsavel->text(), m_salva.responsavel.local);
         ui.txtLocalResponsavel->setText(ui.txtLocalResponsavel->text().toUpper());
     });
-}
-
-// The box as its stored copy keeps it: the CPF shown, or nothing (not the mask's prompts).
-QString frmAtualizaContribuinte::TextoResponsavel() const
-{
-    return DesformataCampoCpfCnpj(ui.txtCpfResponsavel).isEmpty() ? QString() : ui.txtCpfResponsavel->text();
 }
 
 void frmAtualizaContribuinte::txtCpfResponsavel_GotFocus()
@@ -74,31 +68,45 @@ void frmAtualizaContribuinte::txtCpfResponsavel_LostFocus()
                 recusa(MsgResponsavelNaoAceito);
         }
     }
-    ComparaTexto(AbaEditor::Responsavel, QStringLiteral("txtCpfResponsavel"), TextoResponsavel());
+    Compara(AbaEditor::Responsavel, DesformataCampoCpfCnpj(ui.txtCpfResponsavel), m_salva.responsavel.cpf);
+}
+
+void frmAtualizaContribuinte::MostraResponsavel(const DadosResponsavel &d)
+{
+    ui.txtCpfResponsavel->setMask(QString());
+    if (d.cpf.isEmpty()) {
+        ui.txtCpfResponsavel->clear();
+        ui.txtCpfResponsavel->setMask(MascaraCpf);
+    } else {
+        ui.txtCpfResponsavel->setText(PadraoPessoa(d.cpf));
+    }
+    ui.txtLocalResponsavel->setText(d.local);
+}
+
+DadosResponsavel frmAtualizaContribuinte::ResponsavelMostrado() const
+{
+    return DadosResponsavel{DesformataCampoCpfCnpj(ui.txtCpfResponsavel), ui.txtLocalResponsavel->text()};
 }
 
 // Saving who is responsible leaves the FAC's consistency as it was.
 void frmAtualizaContribuinte::SalvaResponsavel()
 {
+    const DadosResponsavel dados = ResponsavelMostrado();
     try {
         EscopoBanco banco;
         TransacaoBanco transacao(banco);
-        GravaColunasContribuinte(banco, ChaveFac{m_strCpfCgc, m_strSequencial},
-                                 {{QStringLiteral("nu_cpf_responsavel"), DesformataCampoCpfCnpj(ui.txtCpfResponsavel)},
-                                  {QStringLiteral("no_local_responsavel"), ui.txtLocalResponsavel->text()}});
+        GravaColunasContribuinte(banco, ChaveFac{m_strCpfCgc, m_strSequencial}, ColunasDe(dados));
         transacao.confirma();
     } catch (const std::exception &e) {
         TrataErroPendente(e);
         return;
     }
-    m_copias.insert(QStringLiteral("txtCpfResponsavel"), TextoResponsavel());
-    m_copias.insert(QStringLiteral("txtLocalResponsavel"), ui.txtLocalResponsavel->text());
+    m_salva.responsavel = dados;
     MarcaAbaSalva(AbaEditor::Responsavel);
 }
 
 void frmAtualizaContribuinte::RestauraResponsavel()
 {
-    ui.txtCpfResponsavel->setMask(QString());
-    RepoeCampos({"txtCpfResponsavel", "txtLocalResponsavel"});
+    MostraResponsavel(m_salva.responsavel);
     MarcaAbaSalva(AbaEditor::Responsavel);
 }

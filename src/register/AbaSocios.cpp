@@ -31,12 +31,6 @@ const QString SqlCargos =
     QStringLiteral("SELECT Co_cargo_socio, no_cargo_socio FROM CARGOSOC ORDER BY no_cargo_socio COLLATE ") +
     ColacaoPtBr;
 
-// The partner fields with a text stored copy, and those emptied for a new partner.
-const std::array<const char *, 13> CamposTextoSocio{
-    "txtCpfCgcSocio",    "txtNomeSocio", "txtEnderecoSocio", "txtBairroSocio", "txtDistritoSocio",
-    "txtMunicipioSocio", "txtCepSocio",  "txtEmailSocio",    "txtDDDSocio",    "txtFoneSocio",
-    "txtFaxSocio",       "txtRGSocio",   "txtRGOrgao"};
-
 // Until the RAII guard ends, selections made by the code do not count as the user's.
 class SemClique {
 public:
@@ -67,15 +61,15 @@ void frmAtualizaContribuinte::LigaSocios()
     connect(ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus);
     connect(ui.txtCepSocio, &EntradaTexto::LostFocus, this, [this] {
         ValidaTamanhoCampo(ui.txtCepSocio, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        ComparaTexto(AbaEditor::Socios, QStringLiteral("txtCepSocio"), ui.txtCepSocio->text());
+        Compara(AbaEditor::Socios, ui.txtCepSocio->text(), m_socioSalvo.cep);
     });
     connect(ui.txtDataInicioPartSocio, &EntradaTexto::LostFocus, this, [this] {
         ValidaData(ui.txtDataInicioPartSocio, false);
-        ComparaTexto(AbaEditor::Socios, QStringLiteral("txtDataInicioPartSocio"), ui.txtDataInicioPartSocio->text());
+        Compara(AbaEditor::Socios, DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text()), m_socioSalvo.inicio);
     });
     connect(ui.txtDataFimPartSocio, &EntradaTexto::LostFocus, this, [this] {
         ValidaPeriodo(ui.txtDataFimPartSocio, ui.txtDataInicioPartSocio->text(), true);
-        ComparaTexto(AbaEditor::Socios, QStringLiteral("txtDataFimPartSocio"), ui.txtDataFimPartSocio->text());
+        Compara(AbaEditor::Socios, DataParaAAAAMMDD(ui.txtDataFimPartSocio->text()), m_socioSalvo.fim);
     });
     connect(ui.txtParticipacaoSocio, &EntradaTexto::KeyPress, this,
             [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtParticipacaoSocio); });
@@ -84,11 +78,11 @@ void frmAtualizaContribuinte::LigaSocios()
     connect(ui.cmbCargoSocio, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbCargoSocio_LostFocus);
     connect(ui.txtRGSocio, &EntradaTexto::LostFocus, this, [this] {
         ui.txtRGSocio->setText(AparaBrancos(ui.txtRGSocio->text()));
-        ComparaTexto(AbaEditor::Socios, QStringLiteral("txtRGSocio"), ui.txtRGSocio->text());
+        Compara(AbaEditor::Socios, ui.txtRGSocio->text(), m_socioSalvo.rg);
         ui.txtRGSocio->setText(ui.txtRGSocio->text().toUpper());
     });
     connect(ui.txtRGOrgao, &EntradaTexto::LostFocus, this, [this] {
-        ComparaTexto(AbaEditor::Socios, QStringLiteral("txtRGOrgao"), ui.txtRGOrgao->text());
+        Compara(AbaEditor::Socios, ui.txtRGOrgao->text(), m_socioSalvo.rgOrgao);
         ui.txtRGOrgao->setText(ui.txtRGOrgao->text().toUpper());
     });
 }
@@ -138,6 +132,7 @@ void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
             SemClique semClique(m_selecionandoSocio);
             ui.lstSocio->Clear();
         }
+        CarregaCargoSocio(QString());
         intIndiceSocio = -1;
         if (rs.eof()) {
             intCargoAnterior = -1;
@@ -206,104 +201,105 @@ void frmAtualizaContribuinte::MostraSocioSelecionado()
 {
     const int linha = ui.lstSocio->ListIndex();
     try {
-        Registros rs;
+        DadosSocio socio;
         {
             EscopoBanco banco;
-            rs = banco.consulta(
-                QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Nu_sequencial = ? "
-                               "AND Cpf_cgc_socio = ?"),
-                {m_strCpfCgc, m_strSequencial, CpfCgcSocioSelecionado()});
+            socio = LeDadosSocio(banco, ChaveFac{m_strCpfCgc, m_strSequencial}, CpfCgcSocioSelecionado());
         }
         // A partner shown is an existing one: saving it updates its row.
         intIndiceSocio = linha;
         intAcaoSocio = 2;
         ui.cmdNovoSocio->setEnabled(true);
         ui.cmdExcluirSocio->setEnabled(true);
-        MostraDadosSocio(rs);
+        MostraDadosSocio(socio);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
 }
 
-void frmAtualizaContribuinte::MostraDadosSocio(const Registros &rs)
+// A partner read from the data file becomes the one saved; a cargo that allows no
+// participation closes that box.
+void frmAtualizaContribuinte::MostraDadosSocio(const DadosSocio &d)
 {
-    auto texto = [&](QLineEdit *caixa, const char *coluna) {
-        caixa->setText(rs.texto(QLatin1String(coluna)));
-        m_copias.insert(caixa->objectName(), caixa->text());
-    };
-    auto mascarado = [&](MaskEdBox *caixa, const char *coluna, const QString &mascara) {
-        caixa->setMask(QString());
-        caixa->setText(rs.texto(QLatin1String(coluna)));
-        caixa->setMask(mascara);
-        m_copias.insert(caixa->objectName(), caixa->text());
-    };
-    const QString chave = rs.texto(QStringLiteral("Cpf_cgc_socio"));
-    ui.txtCpfCgcSocio->setMask(QString());
-    ui.txtCpfCgcSocio->setText(FormataCpfCnpj(chave));
-    m_copias.insert(QStringLiteral("txtCpfCgcSocio"), ui.txtCpfCgcSocio->text());
-    texto(ui.txtRGSocio, "Nu_rg_socio");
-    texto(ui.txtRGOrgao, "Sg_rg_orgao");
-    m_copias.insert(QStringLiteral("cmbRGUf"), CarregaUf(ui.cmbRGUf, rs.texto(QStringLiteral("Sg_rg_uf"))));
-    texto(ui.txtNomeSocio, "No_socio");
-    texto(ui.txtEnderecoSocio, "No_endereco_socio");
-    texto(ui.txtBairroSocio, "No_bairro_socio");
-    texto(ui.txtDistritoSocio, "No_distrito_socio");
-    texto(ui.txtMunicipioSocio, "No_municipio_socio");
-    m_copias.insert(QStringLiteral("cmbUfSocio"), CarregaUf(ui.cmbUfSocio, rs.texto(QStringLiteral("Sg_uf_socio"))));
-    mascarado(ui.txtCepSocio, "Co_cep_socio", MascaraCep);
-    const QString cargo = rs.texto(QStringLiteral("Co_cargo_socio"));
-    intCargoAnterior = CarregaCargoSocio(cargo);
-    m_copias.insert(QStringLiteral("cmbCargoSocio"), intCargoAnterior);
+    m_socioSalvo = d;
+    MostraSocio(d);
     ui.txtParticipacaoSocio->setEnabled(true);
-    if (!cargo.isEmpty() && LeIndicadorSimNao(QStringLiteral("CARGOSOC"), QStringLiteral("in_restricao_percentual"),
-                                              QStringLiteral("Co_cargo_socio"), cargo))
+    if (!d.cargo.isEmpty() && LeIndicadorSimNao(QStringLiteral("CARGOSOC"), QStringLiteral("in_restricao_percentual"),
+                                                 QStringLiteral("Co_cargo_socio"), d.cargo))
         ui.txtParticipacaoSocio->setEnabled(false);
-    texto(ui.txtEmailSocio, "Co_email_socio");
-    mascarado(ui.txtDDDSocio, "Nu_ddd_socio", QStringLiteral("####"));
-    mascarado(ui.txtFoneSocio, "Nu_tel_socio", QStringLiteral("########"));
-    mascarado(ui.txtFaxSocio, "Nu_fax_socio", QStringLiteral("########"));
-    ui.txtParticipacaoSocio->setText(ParticipacaoExibida(rs.texto(QStringLiteral("Pe_part_societaria"))));
-    m_copias.insert(QStringLiteral("txtParticipacaoSocio"), ui.txtParticipacaoSocio->text());
-    m_copias.insert(QStringLiteral("txtDataInicioPartSocio"),
-                    FormataCampoData(ui.txtDataInicioPartSocio, rs.texto(QStringLiteral("Da_inicio_part_societaria"))));
-    m_copias.insert(QStringLiteral("txtDataFimPartSocio"),
-                    FormataCampoData(ui.txtDataFimPartSocio, rs.texto(QStringLiteral("Da_fim_part_societaria"))));
-    booNatjurCargo = rs.inteiro(QStringLiteral("Flg_natjur_cargo")) != 0;
-    booNatjurCargoGravado = booNatjurCargo;
 }
 
-void frmAtualizaContribuinte::InicializaDadosSocio()
+void frmAtualizaContribuinte::MostraSocio(const DadosSocio &d)
 {
-    for (const char *campo : CamposTextoSocio)
-        m_copias.insert(QLatin1String(campo), QString());
-    m_copias.insert(QStringLiteral("txtParticipacaoSocio"), ParticipacaoZero);
-    m_copias.insert(QStringLiteral("txtDataInicioPartSocio"), DataVazia);
-    m_copias.insert(QStringLiteral("txtDataFimPartSocio"), DataVazia);
-    m_copias.insert(QStringLiteral("cmbRGUf"), CarregaUf(ui.cmbRGUf, QString()));
-    m_copias.insert(QStringLiteral("cmbUfSocio"), CarregaUf(ui.cmbUfSocio, QString()));
-    intCargoAnterior = CarregaCargoSocio(QString());
-    m_copias.insert(QStringLiteral("cmbCargoSocio"), intCargoAnterior);
+    ui.txtCpfCgcSocio->setMask(QString());
+    ui.txtCpfCgcSocio->setText(FormataCpfCnpj(d.cpfCgc));
+    ui.txtRGSocio->setText(d.rg);
+    ui.txtRGOrgao->setText(d.rgOrgao);
+    SelecionaItem(ui.cmbRGUf, d.rgUf, 0);
+    ui.txtNomeSocio->setText(d.nome);
+    ui.txtEnderecoSocio->setText(d.endereco);
+    ui.txtBairroSocio->setText(d.bairro);
+    ui.txtDistritoSocio->setText(d.distrito);
+    ui.txtMunicipioSocio->setText(d.municipio);
+    SelecionaItem(ui.cmbUfSocio, d.uf, 0);
+    MostraMascarado(ui.txtCepSocio, d.cep);
+    SelecionaCargo(d.cargo);
+    intCargoAnterior = ui.cmbCargoSocio->ListIndex();
+    ui.txtEmailSocio->setText(d.email);
+    MostraMascarado(ui.txtDDDSocio, d.ddd);
+    MostraMascarado(ui.txtFoneSocio, d.fone);
+    MostraMascarado(ui.txtFaxSocio, d.fax);
+    ui.txtParticipacaoSocio->setText(ParticipacaoExibida(d.participacao));
+    FormataCampoData(ui.txtDataInicioPartSocio, d.inicio);
+    FormataCampoData(ui.txtDataFimPartSocio, d.fim);
+    booNatjurCargo = d.natjurCargo;
 }
+
+void frmAtualizaContribuinte::SelecionaCargo(const QString &codigo)
+{
+    int cargo = -1;
+    if (!codigo.isEmpty())
+        for (int i = 0; qsizetype(i) * LarguraCargo < strCodigosCargo.size(); ++i)
+            if (strCodigosCargo.mid(qsizetype(i) * LarguraCargo, LarguraCargo) == codigo)
+                cargo = i;
+    ui.cmbCargoSocio->setListIndex(cargo);
+}
+
+DadosSocio frmAtualizaContribuinte::SocioMostrado() const
+{
+    auto uf = [](const CaixaCombinacao *combo) { return combo->ListIndex() < 0 ? QString() : combo->Text(); };
+    DadosSocio d;
+    d.cpfCgc = DesformataCampoCpfCnpj(ui.txtCpfCgcSocio);
+    d.cargo = CodigoCargoSocio();
+    d.rg = ui.txtRGSocio->text();
+    d.rgOrgao = ui.txtRGOrgao->text();
+    d.rgUf = uf(ui.cmbRGUf);
+    d.nome = ui.txtNomeSocio->text();
+    d.endereco = ui.txtEnderecoSocio->text();
+    d.bairro = ui.txtBairroSocio->text();
+    d.cep = ui.txtCepSocio->text();
+    d.distrito = ui.txtDistritoSocio->text();
+    d.municipio = ui.txtMunicipioSocio->text();
+    d.uf = uf(ui.cmbUfSocio);
+    d.ddd = ui.txtDDDSocio->text();
+    d.fone = ui.txtFoneSocio->text();
+    d.fax = ui.txtFaxSocio->text();
+    d.email = ui.txtEmailSocio->text();
+    d.participacao = ParticipacaoArmazenada(ui.txtParticipacaoSocio->text());
+    d.inicio = DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text());
+    d.fim = DataParaAAAAMMDD(ui.txtDataFimPartSocio->text());
+    d.natjurCargo = booNatjurCargo;
+    return d;
+}
+
+// A new partner: nothing saved yet, and nothing of the partner shown before.
+void frmAtualizaContribuinte::InicializaDadosSocio() { m_socioSalvo = DadosSocio{}; }
 
 void frmAtualizaContribuinte::LimpaDadosSocio()
 {
-    ui.txtCpfCgcSocio->setMask(QString());
-    for (const char *campo : CamposTextoSocio)
-        findChild<QLineEdit *>(QLatin1String(campo))->clear();
-    for (CaixaCombinacao *combo : {ui.cmbRGUf, ui.cmbUfSocio, ui.cmbCargoSocio})
-        combo->setListIndex(-1);
+    InicializaDadosSocio();
+    MostraSocio(m_socioSalvo);
     ui.txtParticipacaoSocio->setEnabled(true);
-    ui.txtParticipacaoSocio->setText(ParticipacaoZero);
-    ui.txtDataInicioPartSocio->setText(DataVazia);
-    ui.txtDataFimPartSocio->setText(DataVazia);
-    for (const char *campo : CamposTextoSocio)
-        m_copias.insert(QLatin1String(campo), findChild<QLineEdit *>(QLatin1String(campo))->text());
-    m_copias.insert(QStringLiteral("txtParticipacaoSocio"), ParticipacaoZero);
-    m_copias.insert(QStringLiteral("txtDataInicioPartSocio"), ui.txtDataInicioPartSocio->text());
-    m_copias.insert(QStringLiteral("txtDataFimPartSocio"), ui.txtDataFimPartSocio->text());
-    for (const char *combo : {"cmbRGUf", "cmbUfSocio", "cmbCargoSocio"})
-        m_copias.insert(QLatin1String(combo), -1);
-    intCargoAnterior = -1;
 }
 
 void frmAtualizaContribuinte::cmdNovoSocio_Click()
@@ -400,13 +396,7 @@ void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
             esvazia();
         }
     }
-    ComparaTexto(AbaEditor::Socios, QStringLiteral("txtCpfCgcSocio"), TextoChaveSocio());
-}
-
-// The key box as its stored copy keeps it: the key shown, or nothing (not the mask's prompts).
-QString frmAtualizaContribuinte::TextoChaveSocio() const
-{
-    return DesformataCampoCpfCnpj(ui.txtCpfCgcSocio).isEmpty() ? QString() : ui.txtCpfCgcSocio->text();
+    Compara(AbaEditor::Socios, DesformataCampoCpfCnpj(caixa), m_socioSalvo.cpfCgc);
 }
 
 void frmAtualizaContribuinte::txtParticipacaoSocio_LostFocus()
@@ -417,7 +407,7 @@ void frmAtualizaContribuinte::txtParticipacaoSocio_LostFocus()
         MsgBox(MsgParticipacaoAcimaDeCem, vbOKOnly, TituloAtencao);
         ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
     }
-    ComparaTexto(AbaEditor::Socios, QStringLiteral("txtParticipacaoSocio"), ui.txtParticipacaoSocio->text());
+    Compara(AbaEditor::Socios, ui.txtParticipacaoSocio->text(), ParticipacaoExibida(m_socioSalvo.participacao));
 }
 
 // Unlike the qualification's pairs, a cargo the legal nature forbids is put back.
@@ -435,10 +425,10 @@ void frmAtualizaContribuinte::cmbCargoSocio_LostFocus()
     if (booNatjurCargo) {
         AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));
     } else {
-        ui.cmbCargoSocio->setListIndex(CopiaIndice(QStringLiteral("cmbCargoSocio")));
+        SelecionaCargo(m_socioSalvo.cargo);
         ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
     }
-    ComparaIndice(AbaEditor::Socios, QStringLiteral("cmbCargoSocio"), ui.cmbCargoSocio->ListIndex());
+    Compara(AbaEditor::Socios, CodigoCargoSocio(), m_socioSalvo.cargo);
 }
 
 void frmAtualizaContribuinte::SalvaSocio()
@@ -457,7 +447,7 @@ void frmAtualizaContribuinte::SalvaSocio()
         ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const QString chaveAnterior = DesformataCpfCnpj(CopiaTexto(QStringLiteral("txtCpfCgcSocio")));
+    const QString chaveAnterior = m_socioSalvo.cpfCgc;
     try {
         if (m_booRestricaoSocio && ExcedeSocioUnico(m_strCpfCgc, m_strSequencial, chaveAnterior, cargo)) {
             MsgBox(QStringLiteral("Para esta Natureza Jurídica é permitido apenas um sócio e,\n"
@@ -492,29 +482,9 @@ void frmAtualizaContribuinte::SalvaSocio()
             return;
         }
     }
-    auto uf = [](const CaixaCombinacao *combo) { return combo->ListIndex() < 0 ? QString() : combo->Text(); };
-    const QString nome = ui.txtNomeSocio->text();
-    CamposValores campos{
-        {QStringLiteral("Cpf_cgc_socio"), digitos},
-        {QStringLiteral("Co_cargo_socio"), cargo},
-        {QStringLiteral("Nu_rg_socio"), ui.txtRGSocio->text()},
-        {QStringLiteral("Sg_rg_orgao"), ui.txtRGOrgao->text()},
-        {QStringLiteral("Sg_rg_uf"), uf(ui.cmbRGUf)},
-        {QStringLiteral("No_socio"), nome},
-        {QStringLiteral("No_endereco_socio"), ui.txtEnderecoSocio->text()},
-        {QStringLiteral("No_bairro_socio"), ui.txtBairroSocio->text()},
-        {QStringLiteral("Co_cep_socio"), ui.txtCepSocio->text()},
-        {QStringLiteral("No_distrito_socio"), ui.txtDistritoSocio->text()},
-        {QStringLiteral("No_municipio_socio"), ui.txtMunicipioSocio->text()},
-        {QStringLiteral("Sg_uf_socio"), uf(ui.cmbUfSocio)},
-        {QStringLiteral("Nu_ddd_socio"), ui.txtDDDSocio->text()},
-        {QStringLiteral("Nu_tel_socio"), ui.txtFoneSocio->text()},
-        {QStringLiteral("Nu_fax_socio"), ui.txtFaxSocio->text()},
-        {QStringLiteral("Co_email_socio"), ui.txtEmailSocio->text()},
-        {QStringLiteral("Pe_part_societaria"), ParticipacaoArmazenada(ui.txtParticipacaoSocio->text())},
-        {QStringLiteral("Da_inicio_part_societaria"), inicio},
-        {QStringLiteral("Da_fim_part_societaria"), fim},
-        {QStringLiteral("Flg_natjur_cargo"), booNatjurCargo ? 1 : 0}};
+    const DadosSocio dados = SocioMostrado();
+    const QString nome = dados.nome;
+    CamposValores campos = ColunasDe(dados);
     const bool novo = intAcaoSocio == 1;
     try {
         EscopoBanco banco;
@@ -543,19 +513,11 @@ void frmAtualizaContribuinte::SalvaSocio()
     if (novo) {
         ui.lstSocio->AddItem(LinhaSocio(digitos, nome.left(NomeNaLinhaNova)));
         ui.lstSocio->setListIndex(ui.lstSocio->ListCount() - 1);
-    } else if (nome != CopiaTexto(QStringLiteral("txtNomeSocio")) || digitos != chaveAnterior) {
+    } else if (nome != m_socioSalvo.nome || digitos != chaveAnterior) {
         ui.lstSocio->setList(ui.lstSocio->ListIndex(), LinhaSocio(digitos, nome));
     }
-    for (const char *campo : CamposTextoSocio)
-        m_copias.insert(QLatin1String(campo), findChild<QLineEdit *>(QLatin1String(campo))->text());
-    m_copias.insert(QStringLiteral("txtCpfCgcSocio"), TextoChaveSocio());
-    for (QLineEdit *caixa :
-         std::initializer_list<QLineEdit *>{ui.txtParticipacaoSocio, ui.txtDataInicioPartSocio, ui.txtDataFimPartSocio})
-        m_copias.insert(caixa->objectName(), caixa->text());
-    for (CaixaCombinacao *combo : {ui.cmbRGUf, ui.cmbUfSocio, ui.cmbCargoSocio})
-        m_copias.insert(combo->objectName(), combo->ListIndex());
+    m_socioSalvo = dados;
     intCargoAnterior = ui.cmbCargoSocio->ListIndex();
-    booNatjurCargoGravado = booNatjurCargo;
     intAcaoSocio = 2;
     ui.cmdExcluirSocio->setEnabled(true);
     ui.cmdNovoSocio->setEnabled(true);
@@ -565,13 +527,7 @@ void frmAtualizaContribuinte::SalvaSocio()
 
 void frmAtualizaContribuinte::RestauraSocio()
 {
-    ui.txtCpfCgcSocio->setMask(QString());
-    RepoeCampos({"txtCpfCgcSocio", "txtNomeSocio", "txtEnderecoSocio", "txtBairroSocio", "txtDistritoSocio",
-                 "txtMunicipioSocio", "cmbUfSocio", "txtCepSocio", "cmbCargoSocio"});
-    intCargoAnterior = CopiaIndice(QStringLiteral("cmbCargoSocio"));
-    RepoeCampos({"txtEmailSocio", "txtDDDSocio", "txtFoneSocio", "txtFaxSocio", "txtParticipacaoSocio",
-                 "txtDataInicioPartSocio", "txtDataFimPartSocio", "txtRGSocio", "txtRGOrgao", "cmbRGUf"});
-    booNatjurCargo = booNatjurCargoGravado;
+    MostraSocio(m_socioSalvo);
     MarcaAbaSalva(AbaEditor::Socios);
     if (ui.lstSocio->ListCount() > 0 && intAcaoSocio == 1) {
         ui.cmdExcluirSocio->setEnabled(true);

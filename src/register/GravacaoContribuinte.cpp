@@ -4,12 +4,6 @@
 #include "RegrasCadastro.h"
 
 namespace {
-// The columns a change of key empties: the rural producer's always, the premises' for a CPF.
-constexpr const char *ColunasProdutor[] = {"co_condicao_contribuinte",  "Co_doc_propriedade",    "nu_doc_propriedade",
-                                           "da_final_contr_arrend",     "nu_area_total",         "nu_area_arrendada",
-                                           "nu_area_cultivo",           "nu_area_pasto",         "nu_area_outro_estado",
-                                           "nu_cpf_proprietario_rural", "no_proprietario_rural", "co_atv_secundaria"};
-constexpr const char *ColunasPredio[] = {"Nu_alvara", "Nu_area_utilizada", "Co_qualificacao_predio"};
 // The tables of a taxpayer's declarations, keyed by its state registration.
 constexpr const char *TabelasDeclaracao[] = {"Declar", "DeclCamp", "Garantido"};
 }
@@ -77,12 +71,8 @@ void AlteraIdentificacao(const EscopoBanco &banco, const DadosIdentificacao &dad
 
     const ChaveFac nova{dados.cpfCgc, mudanca.sequencial};
     if (mudanca.trocaChave) {
-        CamposValores vazios{{QStringLiteral("Flg_natjur_tippes"), mudanca.naturezaCompativel ? 1 : 0}};
-        if (dados.cpfCgc.trimmed().size() == TamanhoCPF)
-            for (const char *coluna : ColunasPredio)
-                vazios.push_back({QLatin1String(coluna), QString()});
-        for (const char *coluna : ColunasProdutor)
-            vazios.push_back({QLatin1String(coluna), QString()});
+        CamposValores vazios = ColunasEsvaziadasPelaTrocaChave(dados.cpfCgc.trimmed().size() == TamanhoCPF);
+        vazios.push_back({QStringLiteral("Flg_natjur_tippes"), mudanca.naturezaCompativel ? 1 : 0});
         GravaColunasContribuinte(banco, nova, vazios);
     }
     if (mudanca.levaSocios)

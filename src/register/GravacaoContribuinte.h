@@ -7,6 +7,7 @@
 
 #include "Banco.h"
 #include "ChaveFac.h"
+#include "ValorFac.h"
 
 #include <QString>
 
@@ -17,17 +18,6 @@ bool NaturezaJuridicaCadastrada(const QString &cpfCnpj);
 bool ContaInscricaoEstadual(const QString &inscricao);
 // Whether declarations are stored under this state registration.
 bool ContaDeclaracoesInscricao(const QString &inscricao);
-
-// The identification tab's values as they are stored.
-struct DadosIdentificacao {
-    QString cpfCgc;
-    QString inscricao;
-    QString nome;
-    QString fantasia;
-    QString juntaComercial;
-    QString capital;         // digits with two implied decimals, or empty
-    QString inicioAtividade; // yyyymmdd, or empty
-};
 
 // The row of a new FAC: the identification, every other tab's columns empty, premises owned,
 // the accountant's two indicators "N", neither consistent nor generated.

@@ -5,6 +5,8 @@
 #include "RegrasCadastro.h"
 #include "Texto.h"
 
+#include <algorithm>
+
 namespace {
 
 using C = CampoQualificacao;
@@ -121,6 +123,22 @@ const std::array<QString, 7> &ColunasCompatibilidade()
     return c;
 }
 
+std::size_t IndiceCompatibilidade(const QString &coluna)
+{
+    const auto &c = ColunasCompatibilidade();
+    return std::size_t(std::find(c.begin(), c.end(), coluna) - c.begin());
+}
+
+QString NomeDaAtividade(const QString &codigo)
+{
+    if (codigo.isEmpty())
+        return QString();
+    EscopoBanco banco;
+    const Registros rs = banco.consulta(
+        QStringLiteral("SELECT No_atividade_economica FROM ATIVECON WHERE Co_atividade_economica = ?"), {codigo});
+    return rs.eof() ? QString() : rs.texto(0);
+}
+
 bool AtividadeExiste(const QString &codigo)
 {
     EscopoBanco banco;
@@ -154,6 +172,8 @@ QString MontaCrc(const PartesCrc &crc)
         return QString();
     return crc.uf + crc.numero + crc.tipo + crc.digito;
 }
+
+PartesCrc PartesDoCrc(const QString &crc) { return PartesCrc{crc.left(2), crc.mid(2, 6), crc.mid(8, 1), crc.mid(9, 1)}; }
 
 QString LinhaSocio(const QString &chaveDigitos, const QString &nome)
 {

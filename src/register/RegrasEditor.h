@@ -60,6 +60,8 @@ bool VerificaPar(const VerificacaoPar &verificacao, const SelecaoQualificacao &s
 
 // The seven compatibility columns, in the order the qualification saver writes them.
 const std::array<QString, 7> &ColunasCompatibilidade();
+// The place of a compatibility column in that order.
+std::size_t IndiceCompatibilidade(const QString &coluna);
 
 // A legal nature refused because the person may not hold another FAC under it.
 inline const QString MsgNaturezaNaoPermitida =
@@ -67,6 +69,8 @@ inline const QString MsgNaturezaNaoPermitida =
                    "em virtude de CPF/CNPJ não definido ou Contribuinte já cadastrado.");
 inline const QString MsgAtividadeIncorreta = QStringLiteral("Código incorreto para Atividade Econômica");
 
+// The activity's name; empty for an empty or unknown code. Throws Erro.
+QString NomeDaAtividade(const QString &codigo);
 // Whether the activity code exists; throws Erro.
 bool AtividadeExiste(const QString &codigo);
 
@@ -87,6 +91,8 @@ bool CrcTodoVazio(const PartesCrc &crc);
 Veredito RecusaCrc(const PartesCrc &crc);
 // The stored CRC: UF, number, type and digit side by side; the empty text when none was given.
 QString MontaCrc(const PartesCrc &crc);
+// The four parts of a stored CRC, as its boxes take them (without their prompts).
+PartesCrc PartesDoCrc(const QString &crc);
 
 // ---- Partners
 

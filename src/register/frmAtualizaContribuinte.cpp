@@ -10,6 +10,7 @@
 #include "MsgBox.h"
 #include "RegistroJanelas.h"
 #include "RegrasCadastro.h"
+#include "RegrasEditor.h"
 #include "RotinasCampo.h"
 #include "TrataErro.h"
 
@@ -46,35 +47,48 @@ constexpr std::array<AbaEditor, QuantidadeAbasEditor> OrdemPergunta{
     AbaEditor::Identificacao, AbaEditor::Endereco,      AbaEditor::Correspondencia, AbaEditor::Qualificacao,
     AbaEditor::Contador,      AbaEditor::ProdutorRural, AbaEditor::Responsavel,     AbaEditor::Socios};
 
-// Fields whose leave only compares them with their stored copy, by tab: text boxes (trimmed
-// first), masked boxes read as typed digits, combos by list index.
-struct CampoGenerico {
+// Fields whose leave only compares them with their last saved value, by tab: text boxes
+// (trimmed first) and masked boxes read as typed digits.
+template <class T> struct CampoGenerico {
     const char *controle;
-    AbaEditor aba;
+    QString T::*salvo;
 };
-constexpr CampoGenerico TextosGenericos[] = {
-    {"txtRazaoSocial", AbaEditor::Identificacao},     {"txtNomeFantasia", AbaEditor::Identificacao},  {"txtComplemento", AbaEditor::Endereco},     {"txtEmail", AbaEditor::Endereco},
-    {"txtEnderecoCorresp", AbaEditor::Correspondencia}, {"txtBairroCorresp", AbaEditor::Correspondencia}, {"txtDistritoCorresp", AbaEditor::Correspondencia}, {"txtMunicipioCorresp", AbaEditor::Correspondencia},
-    {"txtEmailCorresp", AbaEditor::Correspondencia},    {"txtNomeCont", AbaEditor::Contador},      {"txtEnderecoCont", AbaEditor::Contador},    {"txtBairroCont", AbaEditor::Contador},
-    {"txtDistritoCont", AbaEditor::Contador},    {"txtMunicipioCont", AbaEditor::Contador}, {"txtEmailCont", AbaEditor::Contador},       {"txtNomeSocio", AbaEditor::Socios},
-    {"txtEnderecoSocio", AbaEditor::Socios},   {"txtBairroSocio", AbaEditor::Socios},   {"txtDistritoSocio", AbaEditor::Socios},   {"txtMunicipioSocio", AbaEditor::Socios},
-    {"txtEmailSocio", AbaEditor::Socios}};
-constexpr CampoGenerico MascaradosGenericos[] = {
-    {"txtNumero", AbaEditor::Endereco},      {"txtDDD", AbaEditor::Endereco},        {"txtFone", AbaEditor::Endereco},    {"txtFax", AbaEditor::Endereco},      {"txtDDDCorresp", AbaEditor::Correspondencia},
-    {"txtFoneCorresp", AbaEditor::Correspondencia}, {"txtFaxCorresp", AbaEditor::Correspondencia}, {"txtDDDCont", AbaEditor::Contador}, {"txtFoneCont", AbaEditor::Contador}, {"txtFaxCont", AbaEditor::Contador},
-    {"txtDDDSocio", AbaEditor::Socios},    {"txtFoneSocio", AbaEditor::Socios},  {"txtFaxSocio", AbaEditor::Socios}};
-constexpr CampoGenerico CombosGenericos[] = {{"cmbTpLogr", AbaEditor::Endereco}, {"cmbUfCorresp", AbaEditor::Correspondencia}, {"cmbRegFis", AbaEditor::Qualificacao}, {"cmbUfCRC", AbaEditor::Contador},
-                                             {"cmbUfCont", AbaEditor::Contador}, {"cmbUfSocio", AbaEditor::Socios},   {"cmbRGUf", AbaEditor::Socios},   {"cmbTipDoc", AbaEditor::ProdutorRural}};
+constexpr CampoGenerico<DadosIdentificacao> TextosIdentificacao[] = {{"txtRazaoSocial", &DadosIdentificacao::nome},
+                                                                     {"txtNomeFantasia", &DadosIdentificacao::fantasia}};
+constexpr CampoGenerico<DadosEndereco> TextosEndereco[] = {{"txtComplemento", &DadosEndereco::complemento},
+                                                           {"txtEmail", &DadosEndereco::email}};
+constexpr CampoGenerico<DadosEndereco> MascaradosEndereco[] = {{"txtNumero", &DadosEndereco::numero},
+                                                               {"txtDDD", &DadosEndereco::ddd},
+                                                               {"txtFone", &DadosEndereco::fone},
+                                                               {"txtFax", &DadosEndereco::fax}};
+constexpr CampoGenerico<DadosCorrespondencia> TextosCorrespondencia[] = {
+    {"txtEnderecoCorresp", &DadosCorrespondencia::endereco},
+    {"txtBairroCorresp", &DadosCorrespondencia::bairro},
+    {"txtDistritoCorresp", &DadosCorrespondencia::distrito},
+    {"txtMunicipioCorresp", &DadosCorrespondencia::municipio},
+    {"txtEmailCorresp", &DadosCorrespondencia::email}};
+constexpr CampoGenerico<DadosCorrespondencia> MascaradosCorrespondencia[] = {
+    {"txtDDDCorresp", &DadosCorrespondencia::ddd},
+    {"txtFoneCorresp", &DadosCorrespondencia::fone},
+    {"txtFaxCorresp", &DadosCorrespondencia::fax}};
+constexpr CampoGenerico<DadosContador> TextosContador[] = {
+    {"txtNomeCont", &DadosContador::nome},         {"txtEnderecoCont", &DadosContador::endereco},
+    {"txtBairroCont", &DadosContador::bairro},     {"txtDistritoCont", &DadosContador::distrito},
+    {"txtMunicipioCont", &DadosContador::municipio}, {"txtEmailCont", &DadosContador::email}};
+constexpr CampoGenerico<DadosContador> MascaradosContador[] = {
+    {"txtDDDCont", &DadosContador::ddd}, {"txtFoneCont", &DadosContador::fone}, {"txtFaxCont", &DadosContador::fax}};
+constexpr CampoGenerico<DadosSocio> TextosSocio[] = {
+    {"txtNomeSocio", &DadosSocio::nome},         {"txtEnderecoSocio", &DadosSocio::endereco},
+    {"txtBairroSocio", &DadosSocio::bairro},     {"txtDistritoSocio", &DadosSocio::distrito},
+    {"txtMunicipioSocio", &DadosSocio::municipio}, {"txtEmailSocio", &DadosSocio::email}};
+constexpr CampoGenerico<DadosSocio> MascaradosSocio[] = {
+    {"txtDDDSocio", &DadosSocio::ddd}, {"txtFoneSocio", &DadosSocio::fone}, {"txtFaxSocio", &DadosSocio::fax}};
 
-// The seven compatibility results of the qualification tab, in the order the load reads them.
-const std::array<const char *, 7> FlagsCompatibilidade{"Flg_atveco_regenq", "Flg_natjur_regenq", "Flg_atveco_natjur",
-                                                       "Flg_natjur_regpag", "Flg_natjur_tipest", "Flg_natjur_tippes",
-                                                       "Flg_atveco_regpag"};
+QString textoCombo(const CaixaCombinacao *combo) { return combo->ListIndex() < 0 ? QString() : combo->Text(); }
 
 // A lookup combo: its query (code, item) and the width of its codes.
 struct ComboCodigo {
     const char *combo;
-    const char *coluna;
     QString sql;
     int largura;
 };
@@ -86,12 +100,12 @@ const std::array<ComboCodigo, 6> &combosCodigo()
                ColacaoPtBr;
     };
     static const std::array<ComboCodigo, 6> c{{
-        {"cmbNatJur", "Co_natureza_juridica", sql("Co_natureza_juridica", "No_natureza_juridica", "NATJUR"), 2},
-        {"cmbRegFis", "Co_regiao_fiscal", sql("Co_regiao_fiscal", "no_regiao_fiscal", "REGFISC"), 3},
-        {"cmbTipEst", "Co_tipo_estab", sql("Co_tipo_estabelecimento", "No_tipo_estabelecimento", "TIPESTAB"), 1},
-        {"cmbRegPag", "Co_regime_pagam", sql("Co_regime_pagamento", "No_regime_pagamento", "REGIMPAG"), 3},
-        {"cmbRegEnq", "Co_regime_enquadram", sql("Co_regime_enquadramento", "no_regime_enquadramento", "REGIMENQ"), 1},
-        {"cmbTipDoc", "Co_doc_propriedade", sql("co_documento", "no_documento", "DOCUMENTO"), 2},
+        {"cmbNatJur", sql("Co_natureza_juridica", "No_natureza_juridica", "NATJUR"), 2},
+        {"cmbRegFis", sql("Co_regiao_fiscal", "no_regiao_fiscal", "REGFISC"), 3},
+        {"cmbTipEst", sql("Co_tipo_estabelecimento", "No_tipo_estabelecimento", "TIPESTAB"), 1},
+        {"cmbRegPag", sql("Co_regime_pagamento", "No_regime_pagamento", "REGIMPAG"), 3},
+        {"cmbRegEnq", sql("Co_regime_enquadramento", "no_regime_enquadramento", "REGIMENQ"), 1},
+        {"cmbTipDoc", sql("co_documento", "no_documento", "DOCUMENTO"), 2},
     }};
     return c;
 }
@@ -178,7 +192,6 @@ void frmAtualizaContribuinte::DefineRelogio(std::function<QDateTime()> r) { relo
 void frmAtualizaContribuinte::Form_Load()
 {
     m_strCodigoSocio.clear();
-    m_copias.insert(QStringLiteral("txtDataInicioAtv"), DataVazia);
     MostraHora(agora());
     Timer1.setInterval(PrimeiroTique);
     Timer1.start();
@@ -204,8 +217,14 @@ void frmAtualizaContribuinte::Timer1_Timer()
     Timer1.setInterval(DemaisTiques);
 }
 
+// However the window is closed (its own button, the title bar, the main window), unsaved data
+// is asked about first, and Cancel keeps the window.
 void frmAtualizaContribuinte::closeEvent(QCloseEvent *evento)
 {
+    if (VerificaDadosNaoSalvos() == vbCancel) {
+        evento->ignore();
+        return;
+    }
     Timer1.stop();
     if (auto *lista = RegistroJanelas::SeCarregada<frmAbreContribuinte>())
         lista->intIndLstContrib = -1;
@@ -289,53 +308,77 @@ void frmAtualizaContribuinte::MarcaAbaSalva(AbaEditor aba)
     m_booAbaSalva.at(PosicaoAba(aba)) = true;
 }
 
-void frmAtualizaContribuinte::ComparaTexto(AbaEditor aba, const QString &controle, const QString &texto)
+void frmAtualizaContribuinte::Compara(AbaEditor aba, const QString &mostrado, const QString &salvo)
 {
-    if (texto != CopiaTexto(controle))
+    if (mostrado != salvo)
         MarcaAbaAlterada(aba);
 }
 
-void frmAtualizaContribuinte::ComparaIndice(AbaEditor aba, const QString &controle, int indice)
+void frmAtualizaContribuinte::MostraMascarado(MaskEdBox *caixa, const QString &texto)
 {
-    if (indice != CopiaIndice(controle))
-        MarcaAbaAlterada(aba);
+    caixa->setMask(QString());
+    caixa->setText(texto);
+    caixa->setMask(m_mascarasProjeto.value(caixa->objectName()));
+}
+
+bool frmAtualizaContribuinte::ChaveMostradaCpf() const
+{
+    return DesformataCampoCpfCnpj(ui.txtCpfCgc).trimmed().size() == TamanhoCPF;
 }
 
 void frmAtualizaContribuinte::LigaHandlersGenericos()
 {
-    for (const CampoGenerico &c : TextosGenericos) {
-        auto *caixa = findChild<CaixaTexto *>(QLatin1String(c.controle));
-        connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa, aba = c.aba] {
-            caixa->setText(caixa->text().trimmed());
-            ComparaTexto(aba, caixa->objectName(), caixa->text());
-        });
-    }
-    for (const CampoGenerico &c : MascaradosGenericos) {
-        auto *caixa = findChild<MaskEdBox *>(QLatin1String(c.controle));
-        connect(caixa, &EntradaTexto::LostFocus, this,
-                [this, caixa, aba = c.aba] { ComparaTexto(aba, caixa->objectName(), caixa->text()); });
-    }
-    for (const CampoGenerico &c : CombosGenericos) {
-        auto *combo = findChild<CaixaCombinacao *>(QLatin1String(c.controle));
-        connect(combo, &CaixaCombinacao::LostFocus, this,
-                [this, combo, aba = c.aba] { ComparaIndice(aba, combo->objectName(), combo->ListIndex()); });
-    }
-}
+    auto textos = [this](AbaEditor aba, const auto &campos, auto salvo) {
+        for (const auto &c : campos) {
+            auto *caixa = findChild<CaixaTexto *>(QLatin1String(c.controle));
+            connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa, aba, membro = c.salvo, salvo] {
+                caixa->setText(caixa->text().trimmed());
+                Compara(aba, caixa->text(), salvo().*membro);
+            });
+        }
+    };
+    auto mascarados = [this](AbaEditor aba, const auto &campos, auto salvo) {
+        for (const auto &c : campos) {
+            auto *caixa = findChild<MaskEdBox *>(QLatin1String(c.controle));
+            connect(caixa, &EntradaTexto::LostFocus, this,
+                    [this, caixa, aba, membro = c.salvo, salvo] { Compara(aba, caixa->text(), salvo().*membro); });
+        }
+    };
+    auto identificacao = [this]() -> const DadosIdentificacao & { return m_salva.identificacao; };
+    auto endereco = [this]() -> const DadosEndereco & { return m_salva.endereco; };
+    auto correspondencia = [this]() -> const DadosCorrespondencia & { return m_salva.correspondencia; };
+    auto contador = [this]() -> const DadosContador & { return m_salva.contador; };
+    auto socio = [this]() -> const DadosSocio & { return m_socioSalvo; };
+    textos(AbaEditor::Identificacao, TextosIdentificacao, identificacao);
+    textos(AbaEditor::Endereco, TextosEndereco, endereco);
+    mascarados(AbaEditor::Endereco, MascaradosEndereco, endereco);
+    textos(AbaEditor::Correspondencia, TextosCorrespondencia, correspondencia);
+    mascarados(AbaEditor::Correspondencia, MascaradosCorrespondencia, correspondencia);
+    textos(AbaEditor::Contador, TextosContador, contador);
+    mascarados(AbaEditor::Contador, MascaradosContador, contador);
+    textos(AbaEditor::Socios, TextosSocio, socio);
+    mascarados(AbaEditor::Socios, MascaradosSocio, socio);
 
-void frmAtualizaContribuinte::RepoeCampos(std::initializer_list<const char *> controles)
-{
-    for (const char *nome : controles) {
-        const QString controle = QLatin1String(nome);
-        QWidget *campo = findChild<QWidget *>(controle);
-        if (auto *mascarado = qobject_cast<MaskEdBox *>(campo))
-            mascarado->setText(CopiaTexto(controle));
-        else if (auto *caixa = qobject_cast<QLineEdit *>(campo))
-            caixa->setText(CopiaTexto(controle));
-        else if (auto *combo = qobject_cast<CaixaCombinacao *>(campo))
-            combo->setListIndex(CopiaIndice(controle));
-        else if (auto *marca = qobject_cast<CaixaVerificacao *>(campo))
-            marca->setValue(m_copias.value(controle).toBool() ? 1 : 0);
-    }
+    // Combos compare the code they show with the one saved.
+    auto combo = [this](CaixaCombinacao *c, AbaEditor aba, auto mostrado, auto salvo) {
+        connect(c, &CaixaCombinacao::LostFocus, this, [this, aba, mostrado, salvo] { Compara(aba, mostrado(), salvo()); });
+    };
+    combo(ui.cmbTpLogr, AbaEditor::Endereco, [this] { return SiglaTipoLogradouro(); },
+          [this] { return m_salva.endereco.tipoLogradouro; });
+    combo(ui.cmbUfCorresp, AbaEditor::Correspondencia, [this] { return textoCombo(ui.cmbUfCorresp); },
+          [this] { return m_salva.correspondencia.uf; });
+    combo(ui.cmbRegFis, AbaEditor::Qualificacao, [this] { return CodigoRegiaoFiscal(); },
+          [this] { return m_salva.qualificacao.regiaoFiscal; });
+    combo(ui.cmbUfCRC, AbaEditor::Contador, [this] { return textoCombo(ui.cmbUfCRC); },
+          [this] { return PartesDoCrc(m_salva.contador.crc).uf; });
+    combo(ui.cmbUfCont, AbaEditor::Contador, [this] { return textoCombo(ui.cmbUfCont); },
+          [this] { return m_salva.contador.uf; });
+    combo(ui.cmbUfSocio, AbaEditor::Socios, [this] { return textoCombo(ui.cmbUfSocio); },
+          [this] { return m_socioSalvo.uf; });
+    combo(ui.cmbRGUf, AbaEditor::Socios, [this] { return textoCombo(ui.cmbRGUf); },
+          [this] { return m_socioSalvo.rgUf; });
+    combo(ui.cmbTipDoc, AbaEditor::ProdutorRural, [this] { return CodigoTipoDocumento(); },
+          [this] { return m_salva.produtor.tipoDocumento; });
 }
 
 bool frmAtualizaContribuinte::SalvaAba(AbaEditor aba)
@@ -392,11 +435,7 @@ void frmAtualizaContribuinte::cmdCancelar_Click()
         primeiro->setFocus(Qt::OtherFocusReason);
 }
 
-void frmAtualizaContribuinte::cmdFechar_Click()
-{
-    if (VerificaDadosNaoSalvos() != vbCancel)
-        close();
-}
+void frmAtualizaContribuinte::cmdFechar_Click() { close(); }
 
 // An accountant is given when his key has digits; a box left with its prompts alone is none.
 bool frmAtualizaContribuinte::CrcCompleto()
@@ -442,6 +481,10 @@ bool frmAtualizaContribuinte::LiberaParaOutraFac()
 
 void frmAtualizaContribuinte::LimpaCampos()
 {
+    // Emptied first, so that the click rules of the boxes below compare with an empty FAC.
+    m_salva = ValorFac{};
+    m_socioSalvo = DadosSocio{};
+    m_compatibilidade = {};
     for (MaskEdBox *caixa : findChildren<MaskEdBox *>()) {
         caixa->setMask(QString());
         caixa->clear();
@@ -458,10 +501,6 @@ void frmAtualizaContribuinte::LimpaCampos()
     ui.lstAtvSecundariaProdutor->Clear();
     DesmarcaPredio();
     HabilitaCamposEmpresa(false);
-    m_copias.clear();
-    m_codigos.clear();
-    m_copias.insert(QStringLiteral("txtDataInicioAtv"), DataVazia);
-    strInscricao.clear();
     strCodMunicipio.clear();
     m_booAbaSalva.fill(true);
     ui.lblMensagem->clear();
@@ -577,273 +616,127 @@ void frmAtualizaContribuinte::BuscaDadosContribuinte()
     } catch (const std::exception &) {
         // Each step reports its own failure.
     }
-    CarregaDadosContribuinte();
-    const bool alterar = m_intAcao == 2;
-    auto codigo = [&](const char *combo) { return alterar ? m_codigos.value(QLatin1String(combo)) : QString(); };
+    ValorFac fac = CarregaDadosContribuinte();
+    // For a CPF the company's fields are empty, so that nothing of another FAC (or of a
+    // company's row turned CPF) stays in them to be saved.
+    if (fac.identificacao.cpfCgc.trimmed().size() == TamanhoCPF) {
+        fac.identificacao.juntaComercial.clear();
+        fac.identificacao.capital.clear();
+        fac.endereco.alvara.clear();
+        fac.endereco.areaUtilizada.clear();
+    }
+    CarregaCombos(fac);
+    MostraFac(fac);
+
+    const QString natureza = fac.qualificacao.naturezaJuridica;
+    ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::Socios), !natureza.isEmpty());
+    if (!natureza.isEmpty())
+        try {
+            m_booRestricaoSocio = LeIndicadorSimNao(QStringLiteral("NATJUR"), QStringLiteral("in_restricao_socio"),
+                                                    QStringLiteral("Co_natureza_juridica"), natureza);
+        } catch (const std::exception &e) {
+            TrataErroPendente(e);
+        }
+    ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::ProdutorRural),
+                                         fac.identificacao.cpfCgc.trimmed().size() == TamanhoCPF);
+}
+
+ValorFac frmAtualizaContribuinte::CarregaDadosContribuinte()
+{
+    if (m_intAcao != 2)
+        return ValorFac{};
     try {
-        m_copias.insert(QStringLiteral("cmbTpLogr"), CarregaTipoLogradouro(ui.cmbTpLogr, codigo("cmbTpLogr")));
-        for (CaixaCombinacao *uf : {ui.cmbUf, ui.cmbUfCorresp, ui.cmbUfCont, ui.cmbUfCRC})
-            m_copias.insert(uf->objectName(), CarregaUf(uf, codigo(uf->objectName().toLatin1().constData())));
-        intUfAnterior = m_copias.value(QStringLiteral("cmbUf")).toInt();
-        if (m_codigos.value(QStringLiteral("cmbUf")) == UfDoEstado)
-            MunicipioNoEstado();
-        else
-            MunicipioOutroEstado();
+        EscopoBanco banco;
+        return LeDadosFac(banco, ChaveFac{m_strCpfCgc, m_strSequencial});
+    } catch (const std::exception &e) {
+        // Nothing of the FAC shown before survives a load that failed.
+        TrataErroPendente(e);
+        return ValorFac{};
+    }
+}
+
+void frmAtualizaContribuinte::CarregaCombos(const ValorFac &fac)
+{
+    try {
+        CarregaTipoLogradouro(ui.cmbTpLogr, fac.endereco.tipoLogradouro);
+        for (CaixaCombinacao *uf : {ui.cmbUf, ui.cmbUfCorresp, ui.cmbUfCont, ui.cmbUfCRC, ui.cmbUfSocio, ui.cmbRGUf})
+            CarregaUf(uf, QString());
         for (const ComboCodigo &c : combosCodigo()) {
             auto *combo = findChild<CaixaCombinacao *>(QLatin1String(c.combo));
             QString codigos;
-            const int indice = CarregaComboCodigo(combo, c.sql, codigo(c.combo), codigos);
+            CarregaComboCodigo(combo, c.sql, QString(), codigos);
             m_codigosCombo.insert(QLatin1String(c.combo), codigos);
-            m_copias.insert(QLatin1String(c.combo), indice);
         }
-        intNatJurAnterior = m_copias.value(QStringLiteral("cmbNatJur")).toInt();
-        intTipEstAnterior = m_copias.value(QStringLiteral("cmbTipEst")).toInt();
-        intRegPagAnterior = m_copias.value(QStringLiteral("cmbRegPag")).toInt();
-        intRegEnqAnterior = m_copias.value(QStringLiteral("cmbRegEnq")).toInt();
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
 }
 
-void frmAtualizaContribuinte::CarregaDadosContribuinte()
+void frmAtualizaContribuinte::MostraFac(const ValorFac &fac)
 {
-    try {
-        EscopoBanco banco;
-        const Registros rs =
-            banco.consulta(QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
-                           {m_strCpfCgc, m_strSequencial});
-        // A key with no row is the original's "no current row".
-        const QString chave = rs.texto(QStringLiteral("Nu_cpf_cgc_contrib"));
-        const bool cpf = chave.trimmed().size() == 11;
-        auto col = [&](const char *coluna) { return rs.texto(QLatin1String(coluna)); };
-        auto texto = [&](QLineEdit *caixa, const char *coluna) {
-            caixa->setText(col(coluna));
-            m_copias.insert(caixa->objectName(), caixa->text());
-        };
-        auto mascarado = [&](MaskEdBox *caixa, const char *coluna, const QString &mascara) {
-            caixa->setMask(QString());
-            caixa->setText(col(coluna));
-            caixa->setMask(mascara);
-            m_copias.insert(caixa->objectName(), caixa->text());
-        };
-        auto valor = [&](QLineEdit *caixa, const char *coluna) {
-            m_copias.insert(caixa->objectName(), FormataCampoValor(caixa, col(coluna)));
-        };
-        auto data = [&](MaskEdBox *caixa, const char *coluna) {
-            m_copias.insert(caixa->objectName(), FormataCampoData(caixa, col(coluna)));
-        };
-        auto codigo = [&](const char *combo, const char *coluna) {
-            m_codigos.insert(QLatin1String(combo), col(coluna));
-        };
-        auto pessoa = [&](MaskEdBox *caixa, const char *coluna) {
-            caixa->setMask(QString());
-            if (col(coluna).isEmpty()) {
-                // Empty, not the person of a FAC shown before, which a save would then store.
-                caixa->clear();
-                caixa->setMask(QStringLiteral("###########"));
-                m_copias.insert(caixa->objectName(), QString());
-                return false;
-            }
-            caixa->setText(PadraoPessoa(col(coluna)));
-            m_copias.insert(caixa->objectName(), caixa->text());
-            return true;
-        };
-        // For a CPF the company's fields are empty and closed, so that nothing of another FAC
-        // shown before stays in them to be saved.
-        HabilitaCamposEmpresa(cpf);
-        auto daEmpresa = [&](QLineEdit *caixa, const std::function<void()> &carrega) {
-            if (cpf)
-                m_copias.insert(caixa->objectName(), QString());
-            else
-                carrega();
-        };
+    // Saved before anything is shown: the click rules that showing fires compare with this
+    // FAC's own values, not with those of a FAC shown before, and mark nothing.
+    m_salva = fac;
+    MostraIdentificacao(fac.identificacao);
+    MostraEndereco(fac.endereco);
+    MostraCorrespondencia(fac.correspondencia);
+    MostraQualificacao(fac.qualificacao);
+    MostraContador(fac.contador);
+    MostraResponsavel(fac.responsavel);
+    MostraProdutor(fac.produtor);
+}
 
-        // Identification
-        ui.txtCpfCgc->setMask(QString());
-        ui.txtCpfCgc->setText(PadraoChave(chave));
-        m_copias.insert(QStringLiteral("txtCpfCgc"), ui.txtCpfCgc->text());
-        texto(ui.txtInscricao, "Nu_inscricao_estadual");
-        strInscricao = ui.txtInscricao->text();
-        texto(ui.txtRazaoSocial, "No_contribuinte");
-        texto(ui.txtNomeFantasia, "No_fantasia");
-        daEmpresa(ui.txtJuntaComercial, [&] { texto(ui.txtJuntaComercial, "Nu_junta_comercial"); });
-        daEmpresa(ui.txtCapitalSocial, [&] { valor(ui.txtCapitalSocial, "Va_capital_social"); });
-        data(ui.txtDataInicioAtv, "da_inicio_ativ");
-
-        // Address
-        codigo("cmbTpLogr", "Sg_tipo_logradouro");
-        texto(ui.txtLogradouro, "No_logradouro");
-        mascarado(ui.txtNumero, "Ed_numero", QStringLiteral("######"));
-        texto(ui.txtBairro, "No_bairro");
-        texto(ui.txtComplemento, "Ed_complemento");
-        texto(ui.txtDistrito, "No_distrito");
-        texto(ui.txtMunicipio, "No_municipio");
-        codigo("cmbUf", "sg_uf");
-        mascarado(ui.txtCep, "Co_cep", QStringLiteral("#####-###"));
-        texto(ui.txtEmail, "Co_email");
-        mascarado(ui.txtDDD, "Nu_ddd", QStringLiteral("####"));
-        mascarado(ui.txtFone, "Nu_tel", QStringLiteral("########"));
-        mascarado(ui.txtFax, "Nu_fax", QStringLiteral("########"));
-        daEmpresa(ui.txtAlvara, [&] { texto(ui.txtAlvara, "Nu_alvara"); });
-        daEmpresa(ui.txtAreaUtilizada, [&] { valor(ui.txtAreaUtilizada, "Nu_area_utilizada"); });
-        if (cpf) {
-            // No choice of another FAC shown before is saved into this one.
-            m_codigos.insert(QStringLiteral("optAlugado"), QString());
-            DesmarcaPredio();
-        } else {
-            // Stored before the option is chosen: its click then compares with this FAC's own
-            // code, not with that of a FAC shown before, and marks nothing.
-            const QString predio = col("Co_qualificacao_predio");
-            m_codigos.insert(QStringLiteral("optAlugado"), predio);
-            (predio == QLatin1String("2") ? ui.optAlugado : ui.optProprio)->setChecked(true);
-        }
-        strCodMunicipio = col("Co_municipio");
-        m_codigos.insert(QStringLiteral("Co_municipio"), strCodMunicipio);
-
-        // Correspondence
-        texto(ui.txtEnderecoCorresp, "No_endereco_corresp");
-        texto(ui.txtBairroCorresp, "No_bairro_corresp");
-        texto(ui.txtDistritoCorresp, "No_distrito_corresp");
-        texto(ui.txtMunicipioCorresp, "No_municipio_corresp");
-        codigo("cmbUfCorresp", "Sg_uf_corresp");
-        mascarado(ui.txtCepCorresp, "Co_cep_corresp", QStringLiteral("#####-###"));
-        texto(ui.txtEmailCorresp, "Co_email_corresp");
-        mascarado(ui.txtDDDCorresp, "Nu_ddd_corresp", QStringLiteral("####"));
-        mascarado(ui.txtFoneCorresp, "Nu_tel_corresp", QStringLiteral("########"));
-        mascarado(ui.txtFaxCorresp, "Nu_fax_corresp", QStringLiteral("########"));
-
-        // Qualification
-        ui.txtAtvEco->setText(col("Co_ativ_economica"));
-        m_codigos.insert(QStringLiteral("txtAtvEco"), col("Co_ativ_economica"));
-        for (const ComboCodigo &c : combosCodigo())
-            if (QLatin1String(c.combo) != QLatin1String("cmbTipDoc"))
-                codigo(c.combo, c.coluna);
-
-        const QString natureza = col("Co_natureza_juridica");
-        ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::Socios), !natureza.isEmpty());
-        if (!natureza.isEmpty())
-            m_booRestricaoSocio = LeIndicadorSimNao(QStringLiteral("NATJUR"), QStringLiteral("in_restricao_socio"),
-                                                    QStringLiteral("Co_natureza_juridica"), natureza);
-        ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::ProdutorRural), cpf);
-
-        // Accountant
-        const QString contador = col("Nu_cpf_cgc_contador");
-        ui.txtCpfCgcCont->setMask(QString());
-        ui.txtCpfCgcCont->setText(PadraoChave(contador));
-        m_copias.insert(QStringLiteral("txtCpfCgcCont"), ui.txtCpfCgcCont->text());
-        const QString crc = col("Nu_crc_contador");
-        m_codigos.insert(QStringLiteral("cmbUfCRC"), crc.left(2));
-        const std::array<std::pair<MaskEdBox *, QString>, 3> partesCrc{{{ui.txtNuCRC, QStringLiteral("######")},
-                                                                        {ui.txtTpSitCRC, QStringLiteral("?")},
-                                                                        {ui.txtDvCRC, QStringLiteral("#")}}};
-        const std::array<QString, 3> textosCrc{crc.mid(2, 6), crc.mid(8, 1), crc.mid(9, 1)};
-        for (size_t i = 0; i < partesCrc.size(); ++i) {
-            partesCrc[i].first->setMask(QString());
-            partesCrc[i].first->setText(textosCrc[i]);
-            partesCrc[i].first->setMask(partesCrc[i].second);
-        }
-        for (const auto &parte : partesCrc)
-            m_copias.insert(parte.first->objectName(), parte.first->text());
-        texto(ui.txtNomeCont, "No_contador");
-        texto(ui.txtEnderecoCont, "No_endereco_contador");
-        texto(ui.txtBairroCont, "No_bairro_contador");
-        texto(ui.txtDistritoCont, "No_distrito_contador");
-        texto(ui.txtMunicipioCont, "No_municipio_contador");
-        codigo("cmbUfCont", "Sg_uf_contador");
-        mascarado(ui.txtCepCont, "Co_cep_contador", QStringLiteral("#####-###"));
-        texto(ui.txtEmailCont, "Co_email_contador");
-        mascarado(ui.txtDDDCont, "Nu_ddd_contador", QStringLiteral("####"));
-        mascarado(ui.txtFoneCont, "Nu_tel_contador", QStringLiteral("########"));
-        mascarado(ui.txtFaxCont, "Nu_fax_contador", QStringLiteral("########"));
-        data(ui.txtDataInicioEscrituracao, "da_inicio_escrituracao");
-        data(ui.txtDataFimEscrituracao, "Da_fim_escrituracao");
-        const bool livros = col("In_livro_contador") == QLatin1String("S");
-        const bool empregado = col("In_contador_empregado") == QLatin1String("S");
-        m_copias.insert(QStringLiteral("chkLivros"), livros);
-        m_copias.insert(QStringLiteral("chkContadorEmpregado"), empregado);
-        ui.chkLivros->setChecked(livros);
-        ui.chkContadorEmpregado->setChecked(empregado);
-
-        for (const char *flag : FlagsCompatibilidade) {
-            const bool v = rs.inteiro(QLatin1String(flag)) != 0;
-            m_flags.insert(QLatin1String(flag), v);
-            m_flagsArmazenados.insert(QLatin1String(flag), v);
-        }
-
-        // Responsible person
-        if (!pessoa(ui.txtCpfResponsavel, "nu_cpf_responsavel"))
-            m_copias.insert(QStringLiteral("txtCpfResponsavel"), QString());
-        texto(ui.txtLocalResponsavel, "no_local_responsavel");
-
-        // Rural producer
-        valor(ui.txtAreaTotal, "nu_area_total");
-        valor(ui.txtAreaOutroEstado, "nu_area_outro_estado");
-        valor(ui.txtAreaArrendada, "nu_area_arrendada");
-        valor(ui.txtAreaCultivo, "nu_area_cultivo");
-        valor(ui.txtAreaPasto, "nu_area_pasto");
-        data(ui.txtTerminoContrato, "da_final_contr_arrend");
-        pessoa(ui.txtCpfProprietario, "nu_cpf_proprietario_rural");
-        texto(ui.txtNomeProprietario, "no_proprietario_rural");
-        texto(ui.txtNumeroDocumento, "nu_doc_propriedade");
-        const QString condicao = col("co_condicao_contribuinte");
-        int selecao = -1;
-        if (!condicao.isEmpty()) {
-            for (int i = 0; i < ui.cmbCondicaoContribuinte->ListCount(); ++i)
-                if (ui.cmbCondicaoContribuinte->List(i).left(2) == condicao)
-                    selecao = i;
-            ui.cmbCondicaoContribuinte->setListIndex(selecao);
-        }
-        m_copias.insert(QStringLiteral("cmbCondicaoContribuinte"), selecao);
-        // The list shows this FAC's activities only, never those of one shown before.
-        ui.lstAtvSecundariaProdutor->Clear();
-        const QString atividades = col("co_atv_secundaria");
-        m_codigos.insert(QStringLiteral("lstAtvSecundariaProdutor"), atividades);
-        if (!atividades.isEmpty())
-            CarregaAtividadesSecundarias(ui.lstAtvSecundariaProdutor, atividades);
-        codigo("cmbTipDoc", "Co_doc_propriedade");
-
-        const Registros atividade = banco.consulta(
-            QStringLiteral("SELECT No_atividade_economica FROM ATIVECON WHERE Co_atividade_economica = ?"),
-            {col("Co_ativ_economica")});
-        // No name rather than the name of another FAC's activity.
-        ui.txtNoAtividade->setText(atividade.eof() ? QString() : atividade.texto(0));
-    } catch (const std::exception &e) {
-        TrataErroPendente(e);
-    }
+ValorFac frmAtualizaContribuinte::FacMostrada() const
+{
+    return ValorFac{IdentificacaoMostrada(), EnderecoMostrado(), CorrespondenciaMostrada(), QualificacaoMostrada(),
+                    ContadorMostrado(),      ProdutorMostrado(), ResponsavelMostrado()};
 }
 
 namespace {
-QString codigoDe(const CaixaCombinacao *combo, const QString &codigos, int largura)
+int larguraCodigo(const CaixaCombinacao *combo)
 {
-    const int i = combo->ListIndex();
-    return i < 0 ? QString() : codigos.mid(i * largura, largura);
+    for (const ComboCodigo &c : combosCodigo())
+        if (combo->objectName() == QLatin1String(c.combo))
+            return c.largura;
+    return 1;
 }
 }
 
-QString frmAtualizaContribuinte::CodigoNaturezaJuridica() const
+void frmAtualizaContribuinte::SelecionaCodigo(CaixaCombinacao *combo, const QString &codigo)
 {
-    return codigoDe(ui.cmbNatJur, m_codigosCombo.value(QStringLiteral("cmbNatJur")), 2);
+    const QString codigos = m_codigosCombo.value(combo->objectName());
+    const int largura = larguraCodigo(combo);
+    int achado = -1;
+    if (!codigo.isEmpty())
+        for (int i = 0; qsizetype(i) * largura < codigos.size(); ++i)
+            if (codigos.mid(qsizetype(i) * largura, largura) == codigo)
+                achado = i;
+    combo->setListIndex(achado);
 }
-QString frmAtualizaContribuinte::CodigoRegiaoFiscal() const
+
+QString frmAtualizaContribuinte::CodigoDoCombo(const CaixaCombinacao *combo) const
 {
-    return codigoDe(ui.cmbRegFis, m_codigosCombo.value(QStringLiteral("cmbRegFis")), 3);
+    const int i = combo->ListIndex();
+    const int largura = larguraCodigo(combo);
+    return i < 0 ? QString() : m_codigosCombo.value(combo->objectName()).mid(qsizetype(i) * largura, largura);
 }
-QString frmAtualizaContribuinte::CodigoRegimeEnquadramento() const
+
+void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura)
 {
-    return codigoDe(ui.cmbRegEnq, m_codigosCombo.value(QStringLiteral("cmbRegEnq")), 1);
+    int achado = -1;
+    if (!codigo.isEmpty())
+        for (int i = 0; i < combo->ListCount(); ++i)
+            if ((largura > 0 ? combo->List(i).left(largura) : combo->List(i)) == codigo)
+                achado = i;
+    combo->setListIndex(achado);
 }
-QString frmAtualizaContribuinte::CodigoTipoEstabelecimento() const
-{
-    return codigoDe(ui.cmbTipEst, m_codigosCombo.value(QStringLiteral("cmbTipEst")), 1);
-}
-QString frmAtualizaContribuinte::CodigoRegimePagamento() const
-{
-    return codigoDe(ui.cmbRegPag, m_codigosCombo.value(QStringLiteral("cmbRegPag")), 3);
-}
-QString frmAtualizaContribuinte::CodigoTipoDocumento() const
-{
-    return codigoDe(ui.cmbTipDoc, m_codigosCombo.value(QStringLiteral("cmbTipDoc")), 2);
-}
+
+QString frmAtualizaContribuinte::CodigoNaturezaJuridica() const { return CodigoDoCombo(ui.cmbNatJur); }
+QString frmAtualizaContribuinte::CodigoRegiaoFiscal() const { return CodigoDoCombo(ui.cmbRegFis); }
+QString frmAtualizaContribuinte::CodigoRegimeEnquadramento() const { return CodigoDoCombo(ui.cmbRegEnq); }
+QString frmAtualizaContribuinte::CodigoTipoEstabelecimento() const { return CodigoDoCombo(ui.cmbTipEst); }
+QString frmAtualizaContribuinte::CodigoRegimePagamento() const { return CodigoDoCombo(ui.cmbRegPag); }
+QString frmAtualizaContribuinte::CodigoTipoDocumento() const { return CodigoDoCombo(ui.cmbTipDoc); }
 QString frmAtualizaContribuinte::SiglaTipoLogradouro() const
 {
     return ui.cmbTpLogr->ListIndex() < 0 ? QString() : ui.cmbTpLogr->Text().left(2);
@@ -872,7 +765,6 @@ bool AbreEditorNovo(frmAbreContribuinte &lista)
         editor.LimpaCampos();
     editor.SinalizaAcao(1, QString(), QString());
     lista.intIndLstContrib = -1;
-    editor.strInscricao.clear();
     editor.DesabilitaTabs();
     editor.InicializaVars();
     mostra(editor);

@@ -1,12 +1,14 @@
 #pragma once
 // The taxpayer editor: one FAC in eight tabs, each loaded, checked, saved and cancelled on its
-// own. The frame (mode, key, the tabs' enabled state and unsaved flags, the clock, the save,
-// cancel and close dispatch by the current tab, the generic change handlers) and the loading
-// of every field with its stored copy live in frmAtualizaContribuinte.cpp; each tab's rules,
-// saver and restore are members defined in the tab's own file.
+// own. The FAC is a value (ValorFac): the load reads it, each tab shows its part and reads it
+// back, and the last saved value of every tab is what "changed" is measured against and what
+// Cancel puts back. The frame (mode, key, the tabs' enabled state and unsaved flags, the clock,
+// the save, cancel and close dispatch by the current tab, the generic change handlers) lives
+// in frmAtualizaContribuinte.cpp; each tab's rules, saver and restore in the tab's own file.
 
 #include "AbaEditor.h"
 #include "Banco.h"
+#include "ValorFac.h"
 #include "frmAbreContribuinte.h"
 #include "ui_frmAtualizaContribuinte.h"
 
@@ -36,8 +38,7 @@ public:
     explicit frmAtualizaContribuinte(QWidget *parent = nullptr);
     ~frmAtualizaContribuinte() override;
 
-    // The stored state registration (the stored copy of txtInscricao), and the picks of the pickers.
-    QString strInscricao;
+    // The municipality code chosen in the grid, and the picks of the pickers.
     QString strCodMunicipio;
     QString strCodAtividade;
     QString strNomeAtividade;
@@ -67,10 +68,12 @@ public:
     std::optional<ChaveFac> FacEmEdicao() const;
     int intAcao() const { return m_intAcao; }
     bool booAbaSalva(int aba) const { return m_booAbaSalva.at(size_t(aba)); }
-    // A field's stored copy (a text, or a list index for a combo), by the control's name.
-    QVariant CopiaArmazenada(const QString &controle) const { return m_copias.value(controle); }
-    // A code read from the data file for a combo filled afterwards, by the combo's name.
-    QString CodigoArmazenado(const QString &controle) const { return m_codigos.value(controle); }
+    // The FAC as each tab last saved it (or as loaded), and as the tabs show it now; the same
+    // for the partner shown.
+    const ValorFac &FacSalva() const { return m_salva; }
+    ValorFac FacMostrada() const;
+    const DadosSocio &SocioSalvo() const { return m_socioSalvo; }
+    DadosSocio SocioMostrado() const;
 
     QString CodigoNaturezaJuridica() const;
     QString CodigoRegiaoFiscal() const;
@@ -89,7 +92,12 @@ protected:
 
 private:
     void Form_Load();
-    void CarregaDadosContribuinte();
+    // Reads the FAC of the key; an empty FAC when it cannot be read (the failure reported).
+    ValorFac CarregaDadosContribuinte();
+    // Fills the lookup combos, selecting this FAC's codes.
+    void CarregaCombos(const ValorFac &fac);
+    // Shows a whole FAC as the last saved one, tab by tab.
+    void MostraFac(const ValorFac &fac);
     void mpgAtualizaContrib_Click(int anterior);
     void HabilitaBotoesAba(AbaEditor aba);
     void MostraHora(const QDateTime &agora);
@@ -111,14 +119,16 @@ private:
     // Unsaved-data flag of a tab, and the message it shows while current.
     void MarcaAbaAlterada(AbaEditor aba);
     void MarcaAbaSalva(AbaEditor aba);
-    // A control's stored copy as text, as a list index (-1 when none), as a check box's value.
-    QString CopiaTexto(const QString &controle) const { return m_copias.value(controle).toString(); }
-    int CopiaIndice(const QString &controle) const { return m_copias.value(controle, -1).toInt(); }
-    // Marks the tab when the text (or index) differs from the control's stored copy.
-    void ComparaTexto(AbaEditor aba, const QString &controle, const QString &texto);
-    void ComparaIndice(AbaEditor aba, const QString &controle, int indice);
-    // Puts the stored copies back into the controls, in the order given.
-    void RepoeCampos(std::initializer_list<const char *> controles);
+    // Selects a lookup combo's item of that code (the last when several have it; none for none).
+    void SelecionaCodigo(CaixaCombinacao *combo, const QString &codigo);
+    // The code of a lookup combo's item selected; empty for none.
+    QString CodigoDoCombo(const CaixaCombinacao *combo) const;
+    // Marks the tab when what a field shows differs from its last saved value.
+    void Compara(AbaEditor aba, const QString &mostrado, const QString &salvo);
+    // Shows a text in a masked box under the mask the form gives it.
+    void MostraMascarado(MaskEdBox *caixa, const QString &texto);
+    // Whether the key box holds a CPF (the company's fields are closed then).
+    bool ChaveMostradaCpf() const;
     // Marks the FAC as neither consistent nor generated: the data-file part (inside the
     // caller's transaction), then the list window's part, and both with their error trap.
     void InvalidaNoBanco(const EscopoBanco &banco, const ChaveFac &chave) const;
@@ -147,6 +157,9 @@ private:
     void DesmarcaPredio();
     void SalvaIdentificacao();
     void RestauraIdentificacao();
+    void TrocaChaveGravada(bool naturezaCompativel);
+    void MostraIdentificacao(const DadosIdentificacao &d);
+    DadosIdentificacao IdentificacaoMostrada() const;
 
     // Address tab
     void cmbUf_LostFocus();
@@ -155,13 +168,18 @@ private:
     void EscolheMunicipio();
     void optProprio_Click();
     void optAlugado_Click();
-    void txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa);
+    void txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa, const QString &salvo);
     void txtAlvara_LostFocus();
     void txtCep_LostFocus();
     void txtAreaUtilizada_GotFocus();
     void txtAreaUtilizada_LostFocus();
     void SalvaEndereco();
     void RestauraEndereco();
+    void MostraEndereco(const DadosEndereco &d);
+    // The licence, area and premises, shown only while the key is not a CPF's.
+    void MostraCamposEmpresa(const DadosEndereco &d);
+    void MostraModoMunicipio();
+    DadosEndereco EnderecoMostrado() const;
 
     // Correspondence tab
     void cmdCopiar_Click();
@@ -169,6 +187,8 @@ private:
     void txtCepCorresp_LostFocus();
     void SalvaCorrespondencia();
     void RestauraCorrespondencia();
+    void MostraCorrespondencia(const DadosCorrespondencia &d);
+    DadosCorrespondencia CorrespondenciaMostrada() const;
 
     // The other tabs (each in its own file).
     void SalvaQualificacao();
@@ -182,12 +202,21 @@ private:
     void RestauraProdutor();
     void RestauraResponsavel();
     void CarregaListaSocios(const QString &codigo);
+    void MostraQualificacao(const DadosQualificacao &d);
+    DadosQualificacao QualificacaoMostrada() const;
+    void MostraContador(const DadosContador &d);
+    DadosContador ContadorMostrado() const;
+    void MostraProdutor(const DadosProdutorRural &d);
+    DadosProdutorRural ProdutorMostrado() const;
+    void MostraResponsavel(const DadosResponsavel &d);
+    DadosResponsavel ResponsavelMostrado() const;
+    void MostraSocio(const DadosSocio &d);
 
     // Qualification tab
     void LigaQualificacao();
     SelecaoQualificacao SelecaoAtual() const;
     void VerificaCampo(CampoQualificacao campo);
-    void SaiComboRestrito(CaixaCombinacao *combo, int &anterior, CampoQualificacao campo);
+    void SaiComboRestrito(CaixaCombinacao *combo, int &anterior, CampoQualificacao campo, const QString &salvo);
     void cmbNatJur_LostFocus();
     void txtAtvEco_KeyPress(int &KeyAscii);
     void txtAtvEco_LostFocus();
@@ -202,6 +231,8 @@ private:
     void txtTpSitCRC_LostFocus();
     void IndicadorContador_Click(CaixaVerificacao *marcada, CaixaVerificacao *outra);
     PartesCrc CrcDigitado() const;
+    // Marks the tab when the CRC typed differs from the one saved.
+    void ComparaCrc();
 
     // Partners tab
     void LigaSocios();
@@ -209,17 +240,17 @@ private:
     QString CpfCgcSocioSelecionado() const;
     void AplicaAjustePercentual(AjustePercentual ajuste);
     int CarregaCargoSocio(const QString &codigo);
+    void SelecionaCargo(const QString &codigo);
     // Asks before the partner shown (with unsaved data) is left; false when it stays.
     bool LiberaSocioMostrado();
     void lstSocio_Click();
     void MostraSocioSelecionado();
-    void MostraDadosSocio(const Registros &rs);
+    void MostraDadosSocio(const DadosSocio &d);
     void InicializaDadosSocio();
     void LimpaDadosSocio();
     void cmdNovoSocio_Click();
     void cmdExcluirSocio_Click();
     void txtCpfCgcSocio_LostFocus();
-    QString TextoChaveSocio() const;
     void txtParticipacaoSocio_LostFocus();
     void cmbCargoSocio_LostFocus();
 
@@ -227,13 +258,14 @@ private:
     void LigaProdutor();
     std::array<QLineEdit *, 5> CaixasArea() const;
     void cmbCondicaoContribuinte_LostFocus();
+    QString CondicaoMostrada() const;
+    QString CpfProprietarioMostrado() const;
     bool AtividadeSecundariaExiste(const QString &codigo);
     void cmdIncluiAtvProdutor_Click();
     void cmdExcluiAtvProdutor_Click();
 
     // Responsible person tab
     void LigaResponsavel();
-    QString TextoResponsavel() const;
     void txtCpfResponsavel_GotFocus();
     void txtCpfResponsavel_LostFocus();
 
@@ -247,28 +279,27 @@ private:
     bool m_booMunicipiosCarregados = false;
     bool m_booGradeMunicipio = false;
     std::array<bool, QuantidadeAbasEditor> m_booAbaSalva{true, true, true, true, true, true, true, true};
-    QHash<QString, QVariant> m_copias;
-    QHash<QString, QString> m_codigos;
+    ValorFac m_salva;
+    DadosSocio m_socioSalvo;
     // The masks the boxes have in the form, put back when the fields are emptied.
     QHash<QString, QString> m_mascarasProjeto;
     // Codes of the lookup combos' items, in list order, at their fixed widths.
     QHash<QString, QString> m_codigosCombo;
-    // The seven compatibility results of the qualification tab: working and stored.
-    QHash<QString, bool> m_flags;
-    QHash<QString, bool> m_flagsArmazenados;
+    // The seven compatibility results as the qualification tab works them out (the saved ones
+    // are in m_salva).
+    std::array<bool, 7> m_compatibilidade{};
     int intNatJurAnterior = -1;
     int intRegEnqAnterior = -1;
     int intRegPagAnterior = -1;
     int intTipEstAnterior = -1;
     int intUfAnterior = -1;
     // The partners tab: mode (1 a new partner typed, 2 one shown), the row shown, the cargo
-    // codes of the combo, the legal nature and cargo outcome (working and stored).
+    // codes of the combo, the legal nature and cargo outcome as worked out.
     int intAcaoSocio = 1;
     int intIndiceSocio = -1;
     int intCargoAnterior = -1;
     QString strCodigosCargo;
     bool booNatjurCargo = true;
-    bool booNatjurCargoGravado = true;
     bool m_selecionandoSocio = false;
     QTimer Timer1;
     QString m_horaMostrada;
@@ -276,6 +307,10 @@ private:
     std::array<QPushButton *, QuantidadeAbasEditor> cmdCancelar{};
     std::array<QPushButton *, QuantidadeAbasEditor> cmdFechar{};
 };
+
+// Selects the combo's item whose first characters (or, for width 0, whole text) are the code;
+// the last when several are, none for an empty code.
+void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura);
 
 // Opens the editor from the taxpayer list: a new FAC, the selected one, or the selected one at
 // a tab and field (the FAC check's jump). An editor already open first asks about its unsaved

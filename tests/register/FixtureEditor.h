@@ -9,6 +9,7 @@
 
 #include "CaixaCombinacao.h"
 #include "MaskEdBox.h"
+#include "ValorFac.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -79,3 +80,34 @@ inline void Clica(frmAtualizaContribuinte &editor, const QString &botao)
 {
     Controle<QPushButton>(editor, botao)->click();
 }
+
+// A FAC value as "column=value" lines, so that a failed comparison shows what differs.
+inline QString DescreveCampos(const CamposValores &campos)
+{
+    QString texto;
+    for (const CampoValor &c : campos)
+        texto += c.campo + u'=' + c.valor.toString() + u'\n';
+    return texto;
+}
+inline QString DescreveFac(const ValorFac &f)
+{
+    const DadosIdentificacao &i = f.identificacao;
+    return QStringList{i.cpfCgc, i.inscricao, i.nome, i.fantasia, i.juntaComercial, i.capital, i.inicioAtividade}.join(
+               u'|') +
+           u'\n' + DescreveCampos(ColunasDe(f.endereco)) + DescreveCampos(ColunasDe(f.correspondencia)) +
+           DescreveCampos(ColunasDe(f.qualificacao)) + DescreveCampos(ColunasDe(f.contador)) +
+           DescreveCampos(ColunasDe(f.produtor)) + DescreveCampos(ColunasDe(f.responsavel));
+}
+// The lines where two FAC values differ, "expected -> actual".
+inline QString DiferencaFac(const ValorFac &esperada, const ValorFac &lida)
+{
+    const QStringList a = DescreveFac(esperada).split(u'\n');
+    const QStringList b = DescreveFac(lida).split(u'\n');
+    QString texto;
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i] != b[i])
+            texto += a[i] + QStringLiteral(" -> ") + b[i] + u'\n';
+    return texto;
+}
+#define COMPARA_FAC(lida, esperada) QVERIFY2((lida) == (esperada), qPrintable(DiferencaFac((esperada), (lida))))
+inline char *toString(const DadosSocio &s) { return qstrdup(qPrintable(DescreveCampos(ColunasDe(s)))); }

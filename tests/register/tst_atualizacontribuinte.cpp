@@ -205,7 +205,7 @@ void TstAtualizaContribuinte::alterarMostraCampos_data()
 }
 // clang-format on
 
-// What each field shows, and its stored copy the same, after "Alterar".
+// What each field shows after "Alterar", and the FAC the tabs give back the one read.
 void TstAtualizaContribuinte::alterarMostraCampos()
 {
     QFETCH(QString, chave);
@@ -220,10 +220,17 @@ void TstAtualizaContribuinte::alterarMostraCampos()
     const QString lido = qobject_cast<MaskEdBox *>(caixa) ? static_cast<MaskEdBox *>(caixa)->text() : caixa->text();
     QCOMPARE(lido, texto);
     QCOMPARE(caixa->isEnabled(), habilitado);
-    if (controle == "txtAtvEco")
-        QCOMPARE(editor.CodigoArmazenado(controle), texto);
-    else if (controle != "txtNoAtividade")
-        QCOMPARE(editor.CopiaArmazenada(controle).toString(), texto);
+    // What the tabs show is what was read; a short stored amount comes back with its zeros.
+    ValorFac lida = editor.FacSalva();
+    for (QString *valor : {&lida.identificacao.capital, &lida.endereco.areaUtilizada, &lida.produtor.areaTotal,
+                           &lida.produtor.areaArrendada, &lida.produtor.areaCultivo, &lida.produtor.areaPasto,
+                           &lida.produtor.areaOutroEstado})
+        if (!valor->isEmpty())
+            *valor = valor->rightJustified(3, u'0');
+    // A CPF's premises, not asked, are saved as owned.
+    if (chave == Cpf)
+        lida.endereco.qualificacaoPredio = QStringLiteral("1");
+    COMPARA_FAC(editor.FacMostrada(), lida);
     QCOMPARE(vistas.caixas().size(), 0);
 }
 
@@ -521,7 +528,7 @@ void TstAtualizaContribuinte::novoComecaVazio()
     QCOMPARE(Controle<CaixaLista>(editor, "lstAtvSecundariaProdutor")->ListCount(), 0);
     // The company's fields are open again for a CNPJ.
     QVERIFY(Controle<QLineEdit>(editor, "txtCapitalSocial")->isEnabled());
-    QCOMPARE(editor.CopiaArmazenada("txtRazaoSocial").toString(), QString());
+    COMPARA_FAC(editor.FacSalva(), ValorFac{});
 }
 
 void TstAtualizaContribuinte::cancelarEnderecoAposCarga()
@@ -606,10 +613,10 @@ void TstAtualizaContribuinte::idaEVolta()
         QVERIFY2(depois.value(i.key()) == i.value(),
                  qPrintable(i.key() + ": " + i.value().toString() + " -> " + depois.value(i.key()).toString()));
 
-    // Reloaded, every stored copy is what the load gave the first time.
-    const QVariant copiaCapital = editor.CopiaArmazenada("txtCapitalSocial");
+    // Reloaded, the FAC is what the load gave the first time.
+    const ValorFac salva = editor.FacSalva();
     lista().findChild<QPushButton *>("cmdAlterar")->click();
-    QCOMPARE(editor.CopiaArmazenada("txtCapitalSocial"), copiaCapital);
+    COMPARA_FAC(editor.FacSalva(), salva);
 }
 
 QTEST_MAIN(TstAtualizaContribuinte)

@@ -410,7 +410,7 @@ void TstIdentificacao::inscricaoMoveDeclaracoes()
     QCOMPARE(contaDeclaracoes(antiga), 0);
     QCOMPARE(contaDeclaracoes(nova), 6);
     QCOMPARE(LinhaFac(Cnpj, "01").value("Nu_inscricao_estadual").toString(), nova);
-    QCOMPARE(editor.strInscricao, nova);
+    QCOMPARE(editor.FacSalva().identificacao.inscricao, nova);
 }
 
 void TstIdentificacao::inscricaoEmBranco_data()

@@ -2,7 +2,9 @@
 // The program's window set-up for tests that open child windows: an MDI area registered as the
 // program's, and every window unloaded between tests.
 
+#include "MsgBox.h"
 #include "RegistroJanelas.h"
+#include "Respondedor.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -24,9 +26,11 @@ private:
     QMdiArea m_area;
 };
 
-// Unloads every window still loaded and lets their deferred deletions run.
+// Unloads every window still loaded and lets their deferred deletions run; a window that asks
+// about unsaved work is told No, so that it gives the work up.
 inline void DescarregaJanelas()
 {
+    RespondedorNoEscopo naoSalva(InstalaRespondedorMsgBox, [](const PedidoMsgBox &) { return int(vbNo); });
     for (QWidget *w : RegistroJanelas::Todas())
         RegistroJanelas::Descarrega(w);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
