@@ -41,7 +41,7 @@ frmDecCont::frmDecCont(QWidget *parent) : QWidget(parent)
     connect(ui.lstContrib, &CaixaLista::KeyPress, this, &frmDecCont::lstContrib_KeyPress);
     connect(ui.cmdAlterar, &QPushButton::clicked, this, &frmDecCont::cmdAlterar_Click);
     connect(ui.cmdFechar, &QPushButton::clicked, this, &frmDecCont::cmdFechar_Click);
-    DefineBotoesJanela(this);
+    DefineBotoesJanela(this, nullptr, ui.cmdFechar);
     Form_Load();
 }
 

@@ -18,7 +18,7 @@ frmNovaDecl::frmNovaDecl(QWidget *parent) : QDialog(parent)
     ui.cmdCancela->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(ui.cmdConfirma, &QPushButton::clicked, this, &frmNovaDecl::cmdConfirma_Click);
     connect(ui.cmdCancela, &QPushButton::clicked, this, &frmNovaDecl::cmdCancela_Click);
-    DefineBotoesJanela(this, ui.cmdConfirma);
+    DefineBotoesJanela(this, ui.cmdConfirma, ui.cmdCancela);
     // It stays the active window until confirmed or cancelled.
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(sizeHint());

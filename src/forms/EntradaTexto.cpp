@@ -85,8 +85,12 @@ void EntradaTexto::keyPressEvent(QKeyEvent *evento)
     }
     const int original = codigo;
     emit KeyPress(codigo);
-    if (codigo == 0)
+    if (codigo == 0) {
+        // Esc types nothing: a filter that drops it leaves it to the window's cancel button.
+        if (original == TeclaEscape)
+            evento->ignore();
         return;
+    }
     if (codigo == TeclaColar) {
         colaFiltrado();
         return;

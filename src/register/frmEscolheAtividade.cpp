@@ -52,7 +52,7 @@ frmEscolheAtividade::frmEscolheAtividade(QWidget *parent) : QDialog(parent)
     ui.cmd_Escolher->setIcon(IconeFigura(Figura::CaixaMarcada));
     ui.cmd_Fechar->setIcon(IconeFigura(Figura::PastaSetaVermelha));
     ui.grdAtividade->horizontalHeader()->setStretchLastSection(true);
-    DefineBotoesJanela(this);
+    DefineBotoesJanela(this, nullptr, ui.cmd_Fechar);
 
     connect(ui.txtCodigo, &CaixaTexto::GotFocus, this, &frmEscolheAtividade::txtCodigo_GotFocus);
     connect(ui.txtNome, &CaixaTexto::Change, this, &frmEscolheAtividade::txtNome_Change);

@@ -40,7 +40,7 @@ frmTabMunicipio::frmTabMunicipio(QWidget *parent) : QDialog(parent)
     ui.cmd_Escolher->setIcon(IconeFigura(Figura::CaixaMarcada));
     ui.cmd_Fechar->setIcon(IconeFigura(Figura::PastaSetaVermelha));
     ui.grdTabMunicipio->horizontalHeader()->setStretchLastSection(true);
-    DefineBotoesJanela(this);
+    DefineBotoesJanela(this, nullptr, ui.cmd_Fechar);
     connect(ui.grdTabMunicipio, &GradeConsulta::DblClick, this, &frmTabMunicipio::Escolhe);
     connect(ui.cmd_Escolher, &QPushButton::clicked, this, &frmTabMunicipio::Escolhe);
     connect(ui.cmd_Fechar, &QPushButton::clicked, this, &frmTabMunicipio::cmd_Fechar_Click);

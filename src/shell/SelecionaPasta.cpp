@@ -133,7 +133,7 @@ frmPath::frmPath(QWidget *parent)
     connect(cmdConfirma, &QPushButton::clicked, this, &frmPath::cmdConfirma_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmPath::cmdCancelar_Click);
     connect(filArquivos, &QListView::doubleClicked, this, &frmPath::cmdConfirma_Click);
-    DefineBotoesJanela(this, cmdConfirma);
+    DefineBotoesJanela(this, cmdConfirma, cmdCancelar);
 }
 
 QString frmPath::pastaAtual() const { return m_pasta; }
@@ -273,7 +273,7 @@ frmDestinoGeracao::frmDestinoGeracao(const Textos &textos, QWidget *parent)
     cmdAlteraPath->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     cmdCancela->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     setFixedSize(size());
-    DefineBotoesJanela(this);
+    DefineBotoesJanela(this, nullptr, cmdCancela);
 
     connect(cmdConfirma, &QPushButton::clicked, this, &frmDestinoGeracao::cmdConfirma_Click);
     connect(cmdAlteraPath, &QPushButton::clicked, this, &frmDestinoGeracao::cmdAlteraPath_Click);

@@ -30,7 +30,7 @@ frmParametro::frmParametro(QWidget *parent)
     // The save button is element 2 of its button array.
     connect(cmdSalvar, &QPushButton::clicked, this, [this] { cmdSalvar_Click(2); });
     connect(cmdFecharCorrespondencia, &QPushButton::clicked, this, &frmParametro::cmdFecharCorrespondencia_Click);
-    DefineBotoesJanela(this);
+    DefineBotoesJanela(this, nullptr, cmdFecharCorrespondencia);
     Form_Load();
     adjustSize();
     setFixedSize(qMax(width(), 380), height());
@@ -75,7 +75,7 @@ frmBemVindo::frmBemVindo(QWidget *parent)
     // Every change of the box is written at once, whether or not the dialog is closed.
     connect(chkMostrarDialogo, &QCheckBox::toggled, this, &frmBemVindo::chkMostrarDialogo_Click);
     connect(cmdFechar, &QPushButton::clicked, this, &frmBemVindo::cmdFechar_Click);
-    DefineBotoesJanela(this);
+    DefineBotoesJanela(this, nullptr, cmdFechar);
     adjustSize();
     setFixedSize(size());
 }
