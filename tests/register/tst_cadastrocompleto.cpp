@@ -1,3 +1,4 @@
+#include "BotaoOpcao.h"
 #include "CaixaLista.h"
 #include "FixtureAbas.h"
 #include "RoteiroMsgBox.h"
@@ -138,6 +139,85 @@ void confereColunas(const QString &chave, const QString &sequencial, const Colun
                  qPrintable(coluna + ": " + ColunaContrib(coluna, chave, sequencial) + " != " + valor));
 }
 
+// Every field the common part leaves empty, typed and its tab saved again; the rural producer's
+// tab for a CPF.
+void preencheResto(frmAtualizaContribuinte &editor, const QString &chave)
+{
+    const bool cnpj = chave.size() == 14;
+    MostraAba(editor, 1);
+    Digita(editor, "txtComplemento", "Sala 2");
+    Digita(editor, "txtDistrito", "distrito um");
+    Digita(editor, "txtEmail", "loja@exemplo.com.br");
+    Digita(editor, "txtFax", "32345679");
+    if (cnpj) {
+        Digita(editor, "txtAlvara", "A-77");
+        Digita(editor, "txtAreaUtilizada", "1234,5");
+        Controle<BotaoOpcao>(editor, "optAlugado")->setValue(true);
+    }
+    SalvaAba(editor, 1);
+    QVERIFY(editor.booAbaSalva(1));
+
+    MostraAba(editor, 2);
+    Clica(editor, "cmdCopiar");
+    Digita(editor, "txtEmailCorresp", "cartas@exemplo.com.br");
+    SalvaAba(editor, 2);
+    QVERIFY(editor.booAbaSalva(2));
+
+    MostraAba(editor, 4);
+    Digita(editor, "txtEnderecoCont", "Rua do Contador, 1");
+    Digita(editor, "txtBairroCont", "Centro");
+    Digita(editor, "txtDistritoCont", "Sede");
+    Digita(editor, "txtMunicipioCont", "Capital");
+    Digita(editor, "txtEmailCont", "contador@exemplo.com.br");
+    Digita(editor, "txtDDDCont", "61");
+    Digita(editor, "txtFoneCont", "33334444");
+    Digita(editor, "txtFaxCont", "33335555");
+    Digita(editor, "txtDataFimEscrituracao", "31122020");
+    Controle<QCheckBox>(editor, "chkContadorEmpregado")->setChecked(true);
+    SalvaAba(editor, 4);
+    QVERIFY(editor.booAbaSalva(4));
+
+    MostraAba(editor, 5);
+    Digita(editor, "txtEnderecoSocio", "Rua da Sócia, 5");
+    Digita(editor, "txtBairroSocio", "Jardim");
+    Digita(editor, "txtDistritoSocio", "Norte");
+    Digita(editor, "txtMunicipioSocio", "Campinas");
+    Escolhe(editor, "cmbUfSocio", "SP");
+    Digita(editor, "txtCepSocio", "13010000");
+    Digita(editor, "txtEmailSocio", "socia@exemplo.com.br");
+    Digita(editor, "txtDDDSocio", "19");
+    Digita(editor, "txtFoneSocio", "32221111");
+    Digita(editor, "txtFaxSocio", "32222222");
+    Digita(editor, "txtRGOrgao", "ssp");
+    Escolhe(editor, "cmbRGUf", "SP");
+    Digita(editor, "txtDataFimPartSocio", "31122030");
+    SalvaAba(editor, 5);
+    QVERIFY(editor.booAbaSalva(5));
+
+    if (cnpj)
+        return;
+    MostraAba(editor, 6);
+    Escolhe(editor, "cmbCondicaoContribuinte", "02 ARRENDATÁRIO");
+    Digita(editor, "txtAreaTotal", "500");
+    Digita(editor, "txtAreaOutroEstado", "10,5");
+    Digita(editor, "txtAreaArrendada", "300");
+    Digita(editor, "txtAreaCultivo", "200");
+    Digita(editor, "txtAreaPasto", "90,25");
+    Escolhe(editor, "cmbTipDoc", "01");
+    Digita(editor, "txtNumeroDocumento", "2020/123");
+    Digita(editor, "txtTerminoContrato", "31122030");
+    Digita(editor, "txtCpfProprietario", Contador);
+    Digita(editor, "txtNomeProprietario", "Dono da Terra");
+    {
+        RespondedorNoEscopo<RespondedorAtividade> picker(InstalaRespondedorAtividade, [] {
+            return std::optional<ItemEscolhido>(ItemEscolhido{"0111301", "Atividade"});
+        });
+        Clica(editor, "cmdIncluiAtvProdutor");
+    }
+    SalvaAba(editor, 6);
+    QVERIFY(editor.booAbaSalva(6));
+}
+
 QString colunaSocio(const QString &coluna, const QString &chave)
 {
     EscopoBanco b;
@@ -155,6 +235,8 @@ private slots:
     void init();
     void cleanup();
     void cnpjECpf();
+    void idaEVoltaPorValor_data();
+    void idaEVoltaPorValor();
 
 private:
     std::unique_ptr<PastaCadastro> m_pasta;
@@ -275,6 +357,62 @@ void TstCadastroCompleto::cnpjECpf()
     QCOMPARE(Conta("SELECT count(*) FROM SOCIO WHERE Cpf_cgc_contribuinte = ?", {Cpf}), 0);
     QCOMPARE(Conta("SELECT count(*) FROM CONTRIB"), 1);
     QCOMPARE(linhas->ListCount(), 1);
+}
+
+void TstCadastroCompleto::idaEVoltaPorValor_data()
+{
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("outra");
+
+    QTest::newRow("CNPJ, the CPF shown before") << Cnpj << Cpf;
+    QTest::newRow("CPF, the CNPJ shown before") << Cpf << Cnpj;
+}
+
+// Every field of every tab typed and saved is what the tabs give back: at once, in an editor
+// opened afresh, and in the editor after it showed the other FAC.
+void TstCadastroCompleto::idaEVoltaPorValor()
+{
+    QFETCH(QString, chave);
+    QFETCH(QString, outra);
+    RoteiroMsgBox roteiro;
+    frmAbreContribuinte &lista = ListaAberta();
+    ValorFac digitada;
+    DadosSocio socio;
+    for (const QString &c : {Cnpj, Cpf}) {
+        lista.findChild<QPushButton *>("cmdNovo")->click();
+        frmAtualizaContribuinte &editor = EditorAberto();
+        if (c == Cnpj)
+            preencheComum(editor, Cnpj, "06", "001", "1");
+        else
+            preencheComum(editor, Cpf, "11", "008", "4");
+        preencheResto(editor, c);
+        if (c != chave)
+            continue;
+        digitada = editor.FacMostrada();
+        COMPARA_FAC(editor.FacSalva(), digitada);
+        MostraAba(editor, 5);
+        socio = editor.SocioMostrado();
+        QCOMPARE(editor.SocioSalvo(), socio);
+    }
+    QCOMPARE(digitada.endereco.complemento, QStringLiteral("Sala 2"));
+    QCOMPARE(socio.cep, QStringLiteral("13010000"));
+
+    auto confere = [&](frmAtualizaContribuinte &editor) {
+        COMPARA_FAC(editor.FacMostrada(), digitada);
+        COMPARA_FAC(editor.FacSalva(), digitada);
+        MostraAba(editor, 5);
+        QCOMPARE(editor.SocioMostrado(), socio);
+        for (int aba = 0; aba < 8; ++aba)
+            QVERIFY(editor.booAbaSalva(aba));
+    };
+    for (QWidget *j : RegistroJanelas::Todas())
+        if (qobject_cast<frmAtualizaContribuinte *>(j))
+            delete j;
+    confere(AlteraFac(chave, "01"));
+    frmAtualizaContribuinte &reusado = AlteraFac(outra, "01");
+    MostraAba(reusado, 5);
+    QCOMPARE(&AlteraFac(chave, "01"), &reusado);
+    confere(reusado);
 }
 
 QTEST_MAIN(TstCadastroCompleto)
