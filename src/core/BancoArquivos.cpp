@@ -37,7 +37,24 @@ QString CaminhoNaPasta(const QString &pasta, const QString &nome)
 
 QString CaminhoNoPrograma(const QString &nome) { return CaminhoNaPasta(PastaPrograma(), nome); }
 
-QString CaminhoBanco() { return CaminhoNoPrograma(NomePrograma::Banco); }
+namespace {
+QString &bancoEmTrabalho()
+{
+    static QString caminho;
+    return caminho;
+}
+} // namespace
+
+QString CaminhoBanco()
+{
+    if (!bancoEmTrabalho().isEmpty())
+        return bancoEmTrabalho();
+    return CaminhoNoPrograma(NomePrograma::Banco);
+}
+
+BancoEmTrabalho::BancoEmTrabalho(const QString &caminho) : m_anterior(bancoEmTrabalho()) { bancoEmTrabalho() = caminho; }
+
+BancoEmTrabalho::~BancoEmTrabalho() { bancoEmTrabalho() = m_anterior; }
 
 bool ArquivoExiste(const QString &caminho) { return !caminho.isEmpty() && QFileInfo::exists(caminho); }
 

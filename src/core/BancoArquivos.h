@@ -14,6 +14,10 @@ inline const QString TempComprimir = QStringLiteral("TempComprimir.mdb");
 inline const QString TempRestaurar = QStringLiteral("TempRestaurar.mdb");
 // The working copy of the import of all data.
 inline const QString TempImportacao = QStringLiteral("TempImportacao.mdb");
+// The new data file the migration builds, under its working name and, once complete, under
+// the name that tells a start to put it in place.
+inline const QString TempMigracao = QStringLiteral("TempMigracao.mdb");
+inline const QString BancoMigrado = QStringLiteral("Contribuinte_migrado.mdb");
 inline const QString Backup = QStringLiteral("Backup");
 inline const QString Export = QStringLiteral("Export");
 inline const QString ExportAnt = QStringLiteral("ExportAnt");
@@ -27,6 +31,18 @@ QString CaminhoNaPasta(const QString &pasta, const QString &nome);
 QString CaminhoNoPrograma(const QString &nome);
 // Path of the data file: the program folder, "/" and its name (a folder ending in "/" doubles it).
 QString CaminhoBanco();
+// While an object of this class lives, CaminhoBanco() names another file: the migration builds
+// the new data file under a working name with the operations that work on the data file.
+class BancoEmTrabalho {
+public:
+    explicit BancoEmTrabalho(const QString &caminho);
+    ~BancoEmTrabalho();
+    BancoEmTrabalho(const BancoEmTrabalho &) = delete;
+    BancoEmTrabalho &operator=(const BancoEmTrabalho &) = delete;
+
+private:
+    QString m_anterior;
+};
 // Whether a file or a folder exists at the path; never fails.
 bool ArquivoExiste(const QString &caminho);
 // Copies the source over the destination through a temporary file beside it, so the

@@ -21,6 +21,7 @@
 #include <QLabel>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -29,12 +30,6 @@ void passo(frmAbertura &abertura, const QString &texto)
     QCoreApplication::processEvents();
     abertura.Label1->setText(texto);
     QCoreApplication::processEvents();
-}
-
-void renomeia(const QString &de, const QString &para)
-{
-    if (!QFile::rename(de, para))
-        throw ErroArquivo(errno ? errno : EACCES, de);
 }
 
 // The box that ends a stopped migration: what happened and where the data stands.
@@ -65,6 +60,19 @@ int ProximaCopiaAntiga()
     while (ArquivoExiste(CaminhoNoPrograma(NomePrograma::CopiaAntiga(n))))
         ++n;
     return n;
+}
+
+void PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados)
+{
+    // The old file is kept under its numbered name while it is still the data file: a second
+    // name for the same file where the file system allows it, else a whole copy.
+    const QString antigo = CaminhoNoPrograma(NomePrograma::CopiaAntiga(ProximaCopiaAntiga()));
+    if (::link(QFile::encodeName(dados).constData(), QFile::encodeName(antigo).constData()) != 0)
+        CopiaArquivo(dados, antigo);
+    // Complete under the name that tells a start to finish the job; then finished.
+    SubstituiArquivo(trabalho.caminho(), CaminhoNoPrograma(NomePrograma::BancoMigrado));
+    trabalho.entregue();
+    ConcluiMigracaoPendente();
 }
 
 frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
@@ -100,71 +108,74 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
     }
 
     passo(abertura, QStringLiteral("Preparando o banco de dados para a importação dos dados, aguarde!..."));
+    // The new data file is built under a working name; the user's file and the installation's
+    // empty one stay as they are until it is complete, so a migration stopped anywhere before
+    // is offered again.
     const QString dados = CaminhoBanco();
-    const QString antigo = CaminhoNoPrograma(NomePrograma::CopiaAntiga(ProximaCopiaAntiga()));
+    ArquivoDeTrabalho trabalho(CaminhoNoPrograma(NomePrograma::TempMigracao));
     try {
-        renomeia(dados, antigo);
-        try {
-            renomeia(CaminhoBancoNovo(), dados);
-        } catch (...) {
-            renomeia(antigo, dados);
-            throw;
-        }
+        RemoveArquivoDeTrabalho(trabalho.caminho());
+        CopiaArquivo(CaminhoBancoNovo(), trabalho.caminho());
     } catch (const std::exception &e) {
         DefinePonteiro(Ponteiro::Padrao);
         TrataErroPendente(e);
         return Fim::Encerra;
     }
 
-    passo(abertura, QStringLiteral("Iniciando a Importação dos Dados, aguarde! ..."));
-    DefinePonteiro(Ponteiro::Ampulheta);
     bool importados = false;
     {
-        frmImpTodos importacao(&abertura);
-        importacao.strTipoImp = QStringLiteral("I");
-        importacao.opcoes.complemento = [&](const EscopoBanco &copia, const ResultadoImportacaoTodos &r) {
-            // Every file the export wrote must have come back.
-            if (r.facs != exportados.facs || r.declaracoes != exportados.declaracoes)
-                throw Erro(NumeroErro::ErroBancoDados,
-                           QStringLiteral("Foram exportadas %1 FAC(s) e %2 declaração(ões), mas importadas %3 e %4.")
-                               .arg(exportados.facs)
-                               .arg(exportados.declaracoes)
-                               .arg(r.facs)
-                               .arg(r.declaracoes));
-            copiaIndices(copia, antigo);
-        };
-        importacao.Form_Load();
-        importacao.exec();
-        importados = importacao.resultado.aplicada();
+        // The import, the clean-ups and the compaction work on the new file.
+        const BancoEmTrabalho emTrabalho(trabalho.caminho());
+        passo(abertura, QStringLiteral("Iniciando a Importação dos Dados, aguarde! ..."));
+        DefinePonteiro(Ponteiro::Ampulheta);
+        {
+            frmImpTodos importacao(&abertura);
+            importacao.strTipoImp = QStringLiteral("I");
+            importacao.opcoes.complemento = [&](const EscopoBanco &copia, const ResultadoImportacaoTodos &r) {
+                // Every file the export wrote must have come back.
+                if (r.facs != exportados.facs || r.declaracoes != exportados.declaracoes)
+                    throw Erro(
+                        NumeroErro::ErroBancoDados,
+                        QStringLiteral("Foram exportadas %1 FAC(s) e %2 declaração(ões), mas importadas %3 e %4.")
+                            .arg(exportados.facs)
+                            .arg(exportados.declaracoes)
+                            .arg(r.facs)
+                            .arg(r.declaracoes));
+                copiaIndices(copia, dados);
+            };
+            importacao.Form_Load();
+            importacao.exec();
+            importados = importacao.resultado.aplicada();
+        }
+        if (importados) {
+            passo(abertura, QStringLiteral("Removendo Registros em Branco, aguarde!..."));
+            RemoveRegistroBranco();
+            passo(abertura, QStringLiteral("Verificando CFOP anterior a 01/2003, aguarde!..."));
+            SelecionaCfopIncorreto();
+            passo(abertura, QStringLiteral("Finalizando a instalação, aguarde!..."));
+            try {
+                const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
+                const QString temporario = CaminhoNoPrograma(NomePrograma::TempComprimir);
+                RemoveArquivoDeTrabalho(temporario);
+                CompactaArquivoBanco(trabalho.caminho(), temporario);
+            } catch (const std::exception &e) {
+                // The data is complete; only the compaction is missing.
+                TrataErroPendente(e);
+            }
+        }
     }
     if (!importados) {
-        // The new file took nothing: both files go back under their own names.
-        try {
-            renomeia(dados, CaminhoBancoNovo());
-            renomeia(antigo, dados);
-        } catch (const std::exception &e) {
-            DefinePonteiro(Ponteiro::Padrao);
-            TrataErroPendente(e);
-            return Fim::Encerra;
-        }
+        // The new file took nothing: the working file goes, the two data files never changed.
         interrompida(QStringLiteral("A importação dos dados não foi concluída."));
         return Fim::Encerra;
     }
 
-    passo(abertura, QStringLiteral("Removendo Registros em Branco, aguarde!..."));
-    RemoveRegistroBranco();
-    passo(abertura, QStringLiteral("Verificando CFOP anterior a 01/2003, aguarde!..."));
-    SelecionaCfopIncorreto();
-    passo(abertura, QStringLiteral("Finalizando a instalação, aguarde!..."));
     try {
-        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
-        const QString temporario = CaminhoNoPrograma(NomePrograma::TempComprimir);
-        if (ArquivoExiste(temporario) && !QFile::remove(temporario))
-            throw ErroArquivo(errno ? errno : EACCES, temporario);
-        CompactaArquivoBanco(dados, temporario);
+        PoeMigracaoNoLugar(trabalho, dados);
     } catch (const std::exception &e) {
-        // The data is complete and in place; only the compaction is missing.
+        DefinePonteiro(Ponteiro::Padrao);
         TrataErroPendente(e);
+        return Fim::Encerra;
     }
     QCoreApplication::processEvents();
     MsgBox(QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), vbInformation | vbOKOnly, TituloAviso);

@@ -1,13 +1,22 @@
 #pragma once
 // The migration of the previous version's data at installation: everything exported from the
-// old data file, the new empty file put in its place and the exports imported into it, then
-// the clean-ups and the compaction. The old file is kept as contribuinte<N>.md_.
+// old data file and imported into a copy of the new empty file, then the clean-ups and the
+// compaction; the new file then takes the data file's place and the old file is kept as
+// contribuinte<N>.md_.
 
 #include "frmAbertura.h"
 
 // The first free N of contribuinte<N>.md_ in the program folder.
 int ProximaCopiaAntiga();
 
+class ArquivoDeTrabalho;
+
+// The last steps of the migration: the old data file kept as contribuinte<N>.md_, the complete
+// new one put in its place and the installation's empty file removed; a kill at any instant
+// leaves either the old data file with the migration still pending, or a new file that the
+// next start puts in place. Throws Erro.
+void PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados);
+
 // Runs the migration from the start-up window, showing each step in its Label1. A failed
-// export or import stops it with both data files back under their own names, as they were.
+// export or import stops it with both data files as they were.
 frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura);

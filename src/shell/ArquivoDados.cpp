@@ -1,11 +1,16 @@
 #include "ArquivoDados.h"
 
+#include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"
 #include "ConferenciaArquivo.h"
 #include "Erro.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 const QString LF = QStringLiteral("\n");
@@ -73,6 +78,22 @@ void VerificaArquivoDeDados(const QString &caminho)
         c = ConfereLayoutDoArquivo(caminho);
     if (c)
         throw Erro(ErroNaoEhArquivoDeDados, naoEhDados(caminho, c.motivo), QStringLiteral("Pelmora"));
+}
+
+void ConcluiMigracaoPendente()
+{
+    const QString migrado = CaminhoNoPrograma(NomePrograma::BancoMigrado);
+    if (!QFileInfo(migrado).isFile())
+        return;
+    // The empty file goes first: while it is there a start offers the migration again.
+    const QString novo = CaminhoBancoNovo();
+    if (QFileInfo::exists(novo)) {
+        if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Substituicao, novo))
+            throw ErroArquivo(*falha, novo);
+        if (::unlink(QFile::encodeName(novo).constData()) != 0)
+            throw ErroArquivo(errno, novo);
+    }
+    SubstituiArquivo(migrado, CaminhoBanco());
 }
 
 bool MesmoCaminho(const QString &a, const QString &b)

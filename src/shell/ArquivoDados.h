@@ -34,5 +34,10 @@ QString RecusaArquivoNoLugar(const QString &caminho);
 // file of this program with an intact structure and the program's layout.
 void VerificaArquivoDeDados(const QString &caminho);
 
+// A migration whose new data file was complete when the program stopped is finished: the new
+// installation's empty file removed, then the new data file renamed over the old one. Nothing
+// happens when none is pending. Throws Erro.
+void ConcluiMigracaoPendente();
+
 // Whether two paths name the same folder or file (after resolving links and "..").
 bool MesmoCaminho(const QString &a, const QString &b);

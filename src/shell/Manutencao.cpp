@@ -145,6 +145,7 @@ void RemoveSobrasDeOperacoes()
         remove(CaminhoNoPrograma(NomePrograma::TempComprimir));
     remove(CaminhoNoPrograma(NomePrograma::TempRestaurar));
     remove(CaminhoNoPrograma(NomePrograma::TempImportacao));
+    remove(CaminhoNoPrograma(NomePrograma::TempMigracao));
     for (const QString &pasta : {PastaPrograma(), pastaBackup()}) {
         const QDir dir(pasta);
         for (const QString &nome : dir.entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')}, QDir::Files))

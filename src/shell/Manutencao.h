@@ -24,8 +24,8 @@ void RestaurarCopiaSeguranca();
 void CompactaNaSaida();
 
 // Removes what an operation of the program left behind when the program stopped in its middle
-// (the compaction's and the restore's working files, a copy's temporary file in the program
-// folder or in Backup, their journals): run at start-up, once the single-instance lock is held.
+// (the working files of the compaction, the restore, the import of all data and the
+// migration, a copy's temporary file in the program folder or in Backup, their journals): run at start-up, once the single-instance lock is held.
 // A working file of the compaction stays while there is no data file beside it.
 void RemoveSobrasDeOperacoes();
 

@@ -161,6 +161,13 @@ frmAbertura::Resultado frmAbertura::Form_Load()
     }
     // A compaction or a copy cut short by a crash must not stand in the way of the next one.
     RemoveSobrasDeOperacoes();
+    try {
+        // A migration stopped after its new data file was complete is put in place.
+        ConcluiMigracaoPendente();
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+        return Resultado::Encerrar;
+    }
     // The data file in place is the program's own: a write a kill cut short is undone before
     // anything checks or reads it.
     DesfazGravacaoInterrompida(CaminhoBanco());

@@ -3,16 +3,20 @@
 // next start or operation works on it.
 
 #include "ArquivoTexto.h"
+#include "ArquivoDados.h"
 #include "Banco.h"
 #include "BancoArquivos.h"
 #include "ConferenciaArquivo.h"
+#include "Continuador.h"
 #include "DadosTroca.h"
 #include "FalhaDiscoBanco.h"
 #include "FixtureBanco.h"
 #include "ImpExpDec.h"
+#include "Migracao.h"
 #include "MsgBox.h"
 #include "ProcessoFilho.h"
 #include "Respondedor.h"
+#include "frmAbertura.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -67,6 +71,7 @@ private slots:
     void cleanup();
     void importacaoDeUmaDeclaracaoMorta();
     void importacaoDeUmaDeclaracaoComFalhaDeDisco();
+    void migracaoMorta();
 
 private:
     // The data file with its taxpayer and the exchange file of one of its months, the month
@@ -172,6 +177,74 @@ void TestGravacaoInterrompida::importacaoDeUmaDeclaracaoComFalhaDeDisco()
                  qPrintable(QStringLiteral("step %1: ").arg(g_armarEm) + caixas.join(QStringLiteral(" / "))));
         QVERIFY2(retrato.isEmpty(), qPrintable(QStringLiteral("step %1").arg(g_armarEm)));
         QVERIFY(!ConfereEstruturaDoArquivo(m_pasta->banco()));
+    }
+}
+
+// The migration killed at each durable step, then the program started again: the old data is in
+// place with the migration offered again (and then completed), or the migration is complete;
+// the user's rows are never hidden behind an empty file.
+void TestGravacaoInterrompida::migracaoMorta()
+{
+    const QString pasta = m_pasta->pasta();
+    {
+        EscopoBanco b;
+        b.executa(QStringLiteral("DELETE FROM Declar"));
+        b.executa(QStringLiteral("DELETE FROM DeclCamp"));
+        b.executa(QStringLiteral("DELETE FROM Garantido"));
+        b.executa(QStringLiteral("DELETE FROM SOCIO"));
+        b.executa(QStringLiteral("DELETE FROM CONTRIB"));
+        Gera(b, 3, 1, 2);
+    }
+    const QByteArray dados = ConteudoDe(m_pasta->banco());
+    CriaBancoDeTeste(pasta, NomePrograma::BancoNovo);
+    const QByteArray novo = ConteudoDe(CaminhoBancoNovo());
+    const auto prepara = [&] {
+        QDir dir(pasta);
+        for (const QFileInfo &e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QVERIFY(e.isDir() ? QDir(e.filePath()).removeRecursively() : QFile::remove(e.filePath()));
+        for (const auto &[nome, bytes] : {std::pair{NomePrograma::Banco, dados}, std::pair{NomePrograma::BancoNovo, novo}}) {
+            QFile f(dir.filePath(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+    };
+    const auto dadosNoLugar = [] {
+        return Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")) == 3 &&
+               Conta(QStringLiteral("SELECT count(*) FROM Declar")) == 6;
+    };
+
+    prepara();
+    const FimDoFilho inteira = RodaFilho({QStringLiteral("migracao"), pasta, "0"});
+    QVERIFY2(!inteira.morto && inteira.saida.contains(QStringLiteral("fim: 1")), qPrintable(inteira.saida));
+    QVERIFY(dadosNoLugar());
+    const int passos = PassosDe(inteira.saida);
+    QVERIFY(passos > 0);
+    for (int n = 1; n <= passos; ++n) {
+        prepara();
+        const FimDoFilho fim = RodaFilho({QStringLiteral("migracao"), pasta, QString::number(n)});
+        QVERIFY2(fim.morto, qPrintable(fim.saida));
+        const QString passo = QStringLiteral("step %1").arg(n);
+        QStringList caixas;
+        const RespondedorNoEscopo<RespondedorMsgBox> responde(InstalaRespondedorMsgBox, [&](const PedidoMsgBox &p) {
+            caixas << p.titulo + QStringLiteral(": ") + p.texto;
+            return vbOK;
+        });
+        frmAbertura abertura;
+        const frmAbertura::Resultado r = abertura.Form_Load();
+        QVERIFY2(caixas.isEmpty(), qPrintable(passo + caixas.join(QLatin1Char('\n'))));
+        QVERIFY2(dadosNoLugar(), qPrintable(passo));
+        if (QFile::exists(CaminhoBancoNovo())) {
+            QVERIFY2(r == frmAbertura::Resultado::AguardaBotao, qPrintable(passo));
+            QCOMPARE(ConteudoDe(m_pasta->banco()), dados);
+            const Continuador continua;
+            QVERIFY2(AtualizaBancoDados(abertura) == frmAbertura::FimAtualizacao::Concluida, qPrintable(passo));
+            QCOMPARE(caixas, QStringList{QStringLiteral("Aviso: Instalação concluída, Tenha um bom Trabalho ")});
+            QVERIFY2(!QFile::exists(CaminhoBancoNovo()) && dadosNoLugar(), qPrintable(passo));
+        } else {
+            QVERIFY2(r == frmAbertura::Resultado::MostraPrincipal, qPrintable(passo));
+        }
+        QVERIFY(!ConfereEstruturaDoArquivo(m_pasta->banco()));
+        QVERIFY2(ConteudoDe(m_pasta->caminho(NomePrograma::CopiaAntiga(1))) == dados, qPrintable(passo));
     }
 }
 
