@@ -174,7 +174,6 @@ int main(int argc, char **argv)
     QTemporaryDir pasta;
     DefinePastaPrograma(pasta.path());
     CriaBancoDeTeste(pasta.path());
-    DefineExportaFAC(ExportaFAC);
     InstalaRespondedorMsgBox([](const PedidoMsgBox &p) {
         if (p.texto != QLatin1String("Disquete gerado com sucesso!"))
             std::fprintf(stderr, "unexpected box: %s\n", qPrintable(p.texto));
@@ -212,7 +211,7 @@ int main(int argc, char **argv)
             lista.pasta = destino + QLatin1Char('/');
             for (const QString &chave : chaves) {
                 lista.chave = chave;
-                cmdGerarDisquete_Click(lista, consultas);
+                cmdGerarDisquete_Click(lista, consultas, ExportaFAC);
             }
         }));
         if (arquivos.empty()) {
