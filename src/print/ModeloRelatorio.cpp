@@ -224,10 +224,13 @@ namespace {
 
 class Leitura {
 public:
-    Leitura(ModeloRelatorio::Dados &d, int numero, const QList<Token> &t) : m_d(d), m_linha(numero), m_t(t) {}
+    Leitura(ModeloRelatorio::Dados &d, int numero, const QList<Token> &t, const QString &texto)
+        : m_d(d), m_linha(numero), m_t(t), m_texto(texto)
+    {}
 
     [[noreturn]] void recusa(const QString &motivo) const { recusaLinha(m_d.origem, m_linha, motivo); }
     qsizetype tamanho() const { return m_t.size(); }
+    const QString &texto() const { return m_texto; } // the whole line
     const Token &at(qsizetype i) const
     {
         if (i >= m_t.size())
@@ -315,6 +318,7 @@ private:
     ModeloRelatorio::Dados &m_d;
     int m_linha;
     const QList<Token> &m_t;
+    const QString &m_texto;
 };
 }
 
@@ -384,219 +388,329 @@ ModeloRelatorio ModeloRelatorio::carrega(const QString &caminho)
     return lido.modelo;
 }
 
-ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
-{
-    ModeloRelatorio modelo;
-    Dados &d = *modelo.d;
-    d.origem = origem;
-    Fonte fonte;
-    bool cabecalho = false;
+namespace {
+// Reads a template line by line; each statement of the language is one member.
+class LeitorModelo {
+public:
+    explicit LeitorModelo(ModeloRelatorio::Dados &d) : m_d(d) {}
+
+    void linha(int numero, const QString &texto)
+    {
+        QList<Token> t;
+        const Leitura l(m_d, numero, t, texto);
+        if (!separa(texto, t))
+            l.recusa(QStringLiteral("aspas sem fechamento"));
+        const QString comando = t.first().texto.toLower();
+        if (!m_cabecalho) {
+            if (comando != u"relatorio" || l.numero(1) != 1)
+                l.recusa(QStringLiteral("a primeira linha deve ser \"relatorio 1\""));
+            m_cabecalho = true;
+            return;
+        }
+        const auto it = comandos().constFind(comando);
+        if (it == comandos().cend())
+            l.recusa(QStringLiteral("comando desconhecido: %1").arg(t.first().texto));
+        (this->*(*it))(l);
+    }
+
+    // What only the whole file shows.
+    void conclui() const
+    {
+        if (!m_cabecalho || m_d.pagina.isEmpty())
+            throw Erro(NumeroErroRelatorio::ModeloInvalido,
+                       QStringLiteral("Modelo de relatório %1 sem página").arg(m_d.origem), OrigemRelatorio);
+        if (m_lugar != Lugar::Pagina)
+            throw Erro(NumeroErroRelatorio::ModeloInvalido,
+                       QStringLiteral("Modelo de relatório %1: %2 sem fim").arg(m_d.origem, nomeLugar(m_lugar)),
+                       OrigemRelatorio);
+        if (!m_d.grupos.isEmpty() && !m_d.temFaixa)
+            throw Erro(NumeroErroRelatorio::ModeloInvalido,
+                       QStringLiteral("Modelo de relatório %1: grupo sem faixa").arg(m_d.origem), OrigemRelatorio);
+        for (const Dados::Coluna &c : std::as_const(m_d.colunas))
+            if (!m_d.declarada(c.tabela))
+                recusaLinha(m_d.origem, c.linha,
+                            QStringLiteral("a tabela %1 não está em dados nem junta").arg(c.tabela));
+    }
+
+private:
+    using Dados = ModeloRelatorio::Dados;
     using Lugar = Dados::Lugar;
-    Lugar lugar = Lugar::Pagina;
-    const auto nomeLugar = [](Lugar l) {
+    using Comando = void (LeitorModelo::*)(const Leitura &);
+    // The statements of the language, by their lower-case word.
+    static const QHash<QString, Comando> &comandos();
+
+    static QString nomeLugar(Lugar l)
+    {
         return l == Lugar::Faixa       ? QStringLiteral("faixa")
                : l == Lugar::Cabecalho ? QStringLiteral("cabecalho")
                                        : QStringLiteral("rodape");
+    }
+
+    // An item of the section being read.
+    Dados::Item &item(ModeloPagina::Item i)
+    {
+        const bool doGrupo = m_lugar == Lugar::Cabecalho || m_lugar == Lugar::Rodape;
+        m_d.itens.append({std::move(i), {}, false, -1, m_lugar, doGrupo ? int(m_d.grupos.size()) - 1 : -1});
+        return m_d.itens.last();
+    }
+
+    void pagina(const Leitura &l) { m_d.pagina = QSizeF(l.numero(1), l.numero(2)); }
+
+    void fonte(const Leitura &l)
+    {
+        m_fonte = Fonte{l.texto(1), l.numero(2), false, false};
+        for (qsizetype i = 3; i < l.tamanho(); ++i) {
+            if (ehPalavra(l.at(i), "negrito"))
+                m_fonte.negrito = true;
+            else if (ehPalavra(l.at(i), "italico"))
+                m_fonte.italico = true;
+            else
+                l.recusa(QStringLiteral("negrito ou italico esperado"));
+        }
+    }
+
+    void texto(const Leitura &l)
+    {
+        RotuloModelo r{QString(), -1, l.texto(5), l.retangulo(1), m_fonte};
+        bool era = false;
+        if (l.tamanho() > 6)
+            r.alinhamento = l.alinhamento(l.at(6), era);
+        if (l.tamanho() > 7 || (l.tamanho() == 7 && !era))
+            l.recusa(QStringLiteral("texto: sobra \"%1\"").arg(l.at(l.tamanho() - 1).texto));
+        item(r);
+    }
+
+    void rotulo(const Leitura &l)
+    {
+        RotuloModelo r{l.nome(1), -1, QString(), l.retangulo(2), m_fonte};
+        QList<Dados::Parte> partes;
+        for (qsizetype i = 6; i < l.tamanho(); ++i) {
+            bool era = false;
+            const Alinhamento a = l.alinhamento(l.at(i), era);
+            if (era)
+                r.alinhamento = a;
+            else if (ehPalavra(l.at(i), "oculto"))
+                r.visivel = false;
+            else if (ehPalavra(l.at(i), "preserva")) {
+                const double n = l.numero(++i);
+                if (n < 0 || n != std::floor(n))
+                    l.recusa(QStringLiteral("preserva: número de caracteres esperado"));
+                r.preservados = int(n);
+            } else
+                partes.append(l.parte(l.at(i)));
+        }
+        for (const Dados::Parte &p : std::as_const(partes))
+            if (p.formatador == Soma && m_lugar != Lugar::Rodape)
+                l.recusa(QStringLiteral("soma só no rodapé de um grupo"));
+        Dados::Item &novo = item(r);
+        novo.valor = partes;
+        novo.temValor = true;
+    }
+
+    void linhaDesenhada(const Leitura &l)
+    {
+        LinhaModelo li{QPointF(l.numero(1), l.numero(2)), QPointF(l.numero(3), l.numero(4))};
+        for (qsizetype i = 5; i < l.tamanho(); ++i) {
+            if (ehPalavra(l.at(i), "espessura"))
+                li.espessura = l.numero(++i);
+            else if (ehPalavra(l.at(i), "pontilhada"))
+                li.estilo = EstiloTraco::Pontilhado;
+            else
+                l.recusa(QStringLiteral("espessura ou pontilhada esperado"));
+        }
+        item(li);
+    }
+
+    void caixa(const Leitura &l)
+    {
+        RetanguloModelo c{l.retangulo(1)};
+        for (qsizetype i = 5; i < l.tamanho(); ++i) {
+            if (ehPalavra(l.at(i), "espessura")) {
+                c.espessura = l.numero(++i);
+            } else if (ehPalavra(l.at(i), "pontilhada")) {
+                c.estilo = EstiloTraco::Pontilhado;
+            } else if (ehPalavra(l.at(i), "cheia")) {
+                c.preenchimento = QColor(l.at(++i).texto);
+                if (!c.preenchimento.isValid())
+                    l.recusa(QStringLiteral("cor inválida"));
+            } else {
+                l.recusa(QStringLiteral("espessura, pontilhada ou cheia esperado"));
+            }
+        }
+        item(c);
+    }
+
+    void figura(const Leitura &l)
+    {
+        FiguraModelo f{l.nome(1), l.retangulo(2)};
+        int coluna = -1;
+        if (ehPalavra(l.at(6), "arquivo")) {
+            // A picture that is missing prints as nothing, as an empty picture box would.
+            m_d.figuras << CaminhoNoPrograma(l.texto(7));
+            f.imagem.load(m_d.figuras.last());
+        } else {
+            coluna = l.campo(l.at(6).texto);
+        }
+        item(f).colunaFigura = coluna;
+    }
+
+    void formula(const Leitura &l)
+    {
+        const QString nome = l.nome(1);
+        m_d.formulas.insert(nome.toLower(), {nome, l.tamanho() > 2 ? l.texto(2) : QString()});
+        m_d.ordemFormulas << nome;
+    }
+
+    void dados(const Leitura &l)
+    {
+        if (!m_d.tabela.isEmpty())
+            l.recusa(QStringLiteral("dados repetido"));
+        m_d.tabela = l.nome(1);
+    }
+
+    // {A} = {B} [and {C} = {D} ...]
+    void junta(const Leitura &l)
+    {
+        if (m_d.tabela.isEmpty())
+            l.recusa(QStringLiteral("junta antes de dados"));
+        m_d.juncoes.append({l.nome(1), {}});
+        for (qsizetype i = 2;; i += 4) {
+            if (l.at(i + 1).texto != u"=")
+                l.recusa(QStringLiteral("= esperado"));
+            const int a = l.campo(l.at(i).texto);
+            const int b = l.campo(l.at(i + 2).texto);
+            m_d.juncoes.last().pares.append({a, b});
+            if (l.tamanho() <= i + 3)
+                break;
+            if (!ehPalavra(l.at(i + 3), "and"))
+                l.recusa(QStringLiteral("and esperado"));
+        }
+    }
+
+    void filtro(const Leitura &l)
+    {
+        try {
+            m_d.filtro += LeSelecao(l.texto().mid(6));
+        } catch (const Erro &e) {
+            l.recusa(e.descricao());
+        }
+        for (const TermoSelecao &termo : std::as_const(m_d.filtro))
+            l.campo(QStringLiteral("{%1.%2}").arg(termo.tabela, termo.coluna));
+    }
+
+    void ordem(const Leitura &l)
+    {
+        for (qsizetype i = 1; i < l.tamanho(); ++i)
+            m_d.ordem << l.campo(l.at(i).texto);
+    }
+
+    void omiteZeros(const Leitura &l)
+    {
+        for (qsizetype i = 1; i < l.tamanho(); ++i)
+            m_d.omiteZeros << l.campo(l.at(i).texto);
+        if (m_d.omiteZeros.isEmpty())
+            l.recusa(QStringLiteral("omitezeros sem campos"));
+    }
+
+    void faixa(const Leitura &l)
+    {
+        if (m_d.temFaixa)
+            l.recusa(QStringLiteral("um relatório tem uma faixa só"));
+        if (m_lugar != Lugar::Pagina)
+            l.recusa(QStringLiteral("faixa dentro de %1").arg(nomeLugar(m_lugar)));
+        m_d.temFaixa = true;
+        m_lugar = Lugar::Faixa;
+        m_d.faixaY = l.numero(1);
+        m_d.faixaAltura = l.numero(2);
+        m_d.faixaLinhas = int(l.numero(3));
+        if (m_d.faixaLinhas < 1 || m_d.faixaAltura <= 0)
+            l.recusa(QStringLiteral("faixa sem linhas"));
+    }
+
+    void grupo(const Leitura &l)
+    {
+        if (m_lugar != Lugar::Pagina)
+            l.recusa(QStringLiteral("grupo dentro de %1").arg(nomeLugar(m_lugar)));
+        Dados::Grupo g;
+        g.chave = l.parte(l.at(1));
+        if (g.chave.tipo != Dados::Parte::Tipo::Campo || g.chave.formatador == Soma || l.tamanho() > 2)
+            l.recusa(QStringLiteral("grupo: um campo {TABELA.Coluna} esperado"));
+        m_d.grupos.append(g);
+    }
+
+    void cabecalho(const Leitura &l) { secaoDeGrupo(l, true); }
+    void rodape(const Leitura &l) { secaoDeGrupo(l, false); }
+
+    void secaoDeGrupo(const Leitura &l, bool ehCabecalho)
+    {
+        const QString comando = ehCabecalho ? QStringLiteral("cabecalho") : QStringLiteral("rodape");
+        if (m_d.grupos.isEmpty() || m_lugar != Lugar::Pagina)
+            l.recusa(QStringLiteral("%1 fora de um grupo").arg(comando));
+        Dados::Grupo &g = m_d.grupos.last();
+        bool &tem = ehCabecalho ? g.temCabecalho : g.temRodape;
+        if (tem)
+            l.recusa(QStringLiteral("%1 repetido no grupo").arg(comando));
+        tem = true;
+        (ehCabecalho ? g.alturaCabecalho : g.alturaRodape) = l.numero(1);
+        for (qsizetype i = 2; i < l.tamanho(); ++i) {
+            if (!ehCabecalho || !ehPalavra(l.at(i), "repete"))
+                l.recusa(QStringLiteral("%1: sobra \"%2\"").arg(comando, l.at(i).texto));
+            g.repete = true;
+        }
+        m_lugar = ehCabecalho ? Lugar::Cabecalho : Lugar::Rodape;
+    }
+
+    void fim(const Leitura &l)
+    {
+        if (m_lugar == Lugar::Pagina)
+            l.recusa(QStringLiteral("fim sem faixa"));
+        m_lugar = Lugar::Pagina;
+    }
+
+    ModeloRelatorio::Dados &m_d;
+    Fonte m_fonte;
+    bool m_cabecalho = false; // the first line, "relatorio 1", was read
+    Lugar m_lugar = Lugar::Pagina;
+};
+
+const QHash<QString, LeitorModelo::Comando> &LeitorModelo::comandos()
+{
+    static const QHash<QString, Comando> c{
+        {QStringLiteral("pagina"), &LeitorModelo::pagina},
+        {QStringLiteral("fonte"), &LeitorModelo::fonte},
+        {QStringLiteral("texto"), &LeitorModelo::texto},
+        {QStringLiteral("rotulo"), &LeitorModelo::rotulo},
+        {QStringLiteral("linha"), &LeitorModelo::linhaDesenhada},
+        {QStringLiteral("caixa"), &LeitorModelo::caixa},
+        {QStringLiteral("figura"), &LeitorModelo::figura},
+        {QStringLiteral("formula"), &LeitorModelo::formula},
+        {QStringLiteral("dados"), &LeitorModelo::dados},
+        {QStringLiteral("junta"), &LeitorModelo::junta},
+        {QStringLiteral("filtro"), &LeitorModelo::filtro},
+        {QStringLiteral("ordem"), &LeitorModelo::ordem},
+        {QStringLiteral("omitezeros"), &LeitorModelo::omiteZeros},
+        {QStringLiteral("faixa"), &LeitorModelo::faixa},
+        {QStringLiteral("grupo"), &LeitorModelo::grupo},
+        {QStringLiteral("cabecalho"), &LeitorModelo::cabecalho},
+        {QStringLiteral("rodape"), &LeitorModelo::rodape},
+        {QStringLiteral("fim"), &LeitorModelo::fim},
     };
+    return c;
+}
+} // namespace
+
+ModeloRelatorio ModeloRelatorio::le(const QString &texto, const QString &origem)
+{
+    ModeloRelatorio modelo;
+    modelo.d->origem = origem;
+    LeitorModelo leitor(*modelo.d);
     const QStringList linhas = texto.split(u'\n');
     for (int n = 0; n < linhas.size(); ++n) {
         const QString linha = linhas[n].trimmed();
-        if (linha.isEmpty() || linha.startsWith(u'#'))
-            continue;
-        QList<Token> t;
-        Leitura l(d, n + 1, t);
-        if (!separa(linha, t))
-            l.recusa(QStringLiteral("aspas sem fechamento"));
-        const QString comando = t.first().texto.toLower();
-        if (!cabecalho) {
-            if (comando != u"relatorio" || l.numero(1) != 1)
-                l.recusa(QStringLiteral("a primeira linha deve ser \"relatorio 1\""));
-            cabecalho = true;
-            continue;
-        }
-        const auto item = [&](ModeloPagina::Item i) -> Dados::Item & {
-            const bool doGrupo = lugar == Lugar::Cabecalho || lugar == Lugar::Rodape;
-            d.itens.append({std::move(i), {}, false, -1, lugar, doGrupo ? int(d.grupos.size()) - 1 : -1});
-            return d.itens.last();
-        };
-        if (comando == u"pagina") {
-            d.pagina = QSizeF(l.numero(1), l.numero(2));
-        } else if (comando == u"fonte") {
-            fonte = Fonte{l.texto(1), l.numero(2), false, false};
-            for (qsizetype i = 3; i < l.tamanho(); ++i) {
-                if (ehPalavra(l.at(i), "negrito"))
-                    fonte.negrito = true;
-                else if (ehPalavra(l.at(i), "italico"))
-                    fonte.italico = true;
-                else
-                    l.recusa(QStringLiteral("negrito ou italico esperado"));
-            }
-        } else if (comando == u"texto") {
-            RotuloModelo r{QString(), -1, l.texto(5), l.retangulo(1), fonte};
-            bool era = false;
-            if (l.tamanho() > 6)
-                r.alinhamento = l.alinhamento(l.at(6), era);
-            if (l.tamanho() > 7 || (l.tamanho() == 7 && !era))
-                l.recusa(QStringLiteral("texto: sobra \"%1\"").arg(l.at(l.tamanho() - 1).texto));
-            item(r);
-        } else if (comando == u"rotulo") {
-            RotuloModelo r{l.nome(1), -1, QString(), l.retangulo(2), fonte};
-            QList<Dados::Parte> partes;
-            for (qsizetype i = 6; i < l.tamanho(); ++i) {
-                bool era = false;
-                const Alinhamento a = l.alinhamento(l.at(i), era);
-                if (era)
-                    r.alinhamento = a;
-                else if (ehPalavra(l.at(i), "oculto"))
-                    r.visivel = false;
-                else if (ehPalavra(l.at(i), "preserva")) {
-                    const double n = l.numero(++i);
-                    if (n < 0 || n != std::floor(n))
-                        l.recusa(QStringLiteral("preserva: número de caracteres esperado"));
-                    r.preservados = int(n);
-                } else
-                    partes.append(l.parte(l.at(i)));
-            }
-            for (const Dados::Parte &p : std::as_const(partes))
-                if (p.formatador == Soma && lugar != Lugar::Rodape)
-                    l.recusa(QStringLiteral("soma só no rodapé de um grupo"));
-            Dados::Item &novo = item(r);
-            novo.valor = partes;
-            novo.temValor = true;
-        } else if (comando == u"linha") {
-            LinhaModelo li{QPointF(l.numero(1), l.numero(2)), QPointF(l.numero(3), l.numero(4))};
-            for (qsizetype i = 5; i < l.tamanho(); ++i) {
-                if (ehPalavra(l.at(i), "espessura"))
-                    li.espessura = l.numero(++i);
-                else if (ehPalavra(l.at(i), "pontilhada"))
-                    li.estilo = EstiloTraco::Pontilhado;
-                else
-                    l.recusa(QStringLiteral("espessura ou pontilhada esperado"));
-            }
-            item(li);
-        } else if (comando == u"caixa") {
-            RetanguloModelo c{l.retangulo(1)};
-            for (qsizetype i = 5; i < l.tamanho(); ++i) {
-                if (ehPalavra(l.at(i), "espessura")) {
-                    c.espessura = l.numero(++i);
-                } else if (ehPalavra(l.at(i), "pontilhada")) {
-                    c.estilo = EstiloTraco::Pontilhado;
-                } else if (ehPalavra(l.at(i), "cheia")) {
-                    c.preenchimento = QColor(l.at(++i).texto);
-                    if (!c.preenchimento.isValid())
-                        l.recusa(QStringLiteral("cor inválida"));
-                } else {
-                    l.recusa(QStringLiteral("espessura, pontilhada ou cheia esperado"));
-                }
-            }
-            item(c);
-        } else if (comando == u"figura") {
-            FiguraModelo f{l.nome(1), l.retangulo(2)};
-            int coluna = -1;
-            if (ehPalavra(l.at(6), "arquivo")) {
-                // A picture that is missing prints as nothing, as an empty picture box would.
-                d.figuras << CaminhoNoPrograma(l.texto(7));
-                f.imagem.load(d.figuras.last());
-            } else {
-                coluna = l.campo(l.at(6).texto);
-            }
-            item(f).colunaFigura = coluna;
-        } else if (comando == u"formula") {
-            const QString nome = l.nome(1);
-            d.formulas.insert(nome.toLower(), {nome, l.tamanho() > 2 ? l.texto(2) : QString()});
-            d.ordemFormulas << nome;
-        } else if (comando == u"dados") {
-            if (!d.tabela.isEmpty())
-                l.recusa(QStringLiteral("dados repetido"));
-            d.tabela = l.nome(1);
-        } else if (comando == u"junta") {
-            if (d.tabela.isEmpty())
-                l.recusa(QStringLiteral("junta antes de dados"));
-            d.juncoes.append({l.nome(1), {}});
-            // {A} = {B} [and {C} = {D} ...]
-            for (qsizetype i = 2;; i += 4) {
-                if (l.at(i + 1).texto != u"=")
-                    l.recusa(QStringLiteral("= esperado"));
-                const int a = l.campo(l.at(i).texto);
-                const int b = l.campo(l.at(i + 2).texto);
-                d.juncoes.last().pares.append({a, b});
-                if (l.tamanho() <= i + 3)
-                    break;
-                if (!ehPalavra(l.at(i + 3), "and"))
-                    l.recusa(QStringLiteral("and esperado"));
-            }
-        } else if (comando == u"filtro") {
-            try {
-                d.filtro += LeSelecao(linha.mid(6));
-            } catch (const Erro &e) {
-                l.recusa(e.descricao());
-            }
-            for (const TermoSelecao &termo : d.filtro)
-                l.campo(QStringLiteral("{%1.%2}").arg(termo.tabela, termo.coluna));
-        } else if (comando == u"ordem") {
-            for (qsizetype i = 1; i < l.tamanho(); ++i)
-                d.ordem << l.campo(l.at(i).texto);
-        } else if (comando == u"omitezeros") {
-            for (qsizetype i = 1; i < l.tamanho(); ++i)
-                d.omiteZeros << l.campo(l.at(i).texto);
-            if (d.omiteZeros.isEmpty())
-                l.recusa(QStringLiteral("omitezeros sem campos"));
-        } else if (comando == u"faixa") {
-            if (d.temFaixa)
-                l.recusa(QStringLiteral("um relatório tem uma faixa só"));
-            if (lugar != Lugar::Pagina)
-                l.recusa(QStringLiteral("faixa dentro de %1").arg(nomeLugar(lugar)));
-            d.temFaixa = true;
-            lugar = Lugar::Faixa;
-            d.faixaY = l.numero(1);
-            d.faixaAltura = l.numero(2);
-            d.faixaLinhas = int(l.numero(3));
-            if (d.faixaLinhas < 1 || d.faixaAltura <= 0)
-                l.recusa(QStringLiteral("faixa sem linhas"));
-        } else if (comando == u"grupo") {
-            if (lugar != Lugar::Pagina)
-                l.recusa(QStringLiteral("grupo dentro de %1").arg(nomeLugar(lugar)));
-            Dados::Grupo g;
-            g.chave = l.parte(l.at(1));
-            if (g.chave.tipo != Dados::Parte::Tipo::Campo || g.chave.formatador == Soma || l.tamanho() > 2)
-                l.recusa(QStringLiteral("grupo: um campo {TABELA.Coluna} esperado"));
-            d.grupos.append(g);
-        } else if (comando == u"cabecalho" || comando == u"rodape") {
-            const bool ehCabecalho = comando == u"cabecalho";
-            if (d.grupos.isEmpty() || lugar != Lugar::Pagina)
-                l.recusa(QStringLiteral("%1 fora de um grupo").arg(comando));
-            Dados::Grupo &g = d.grupos.last();
-            bool &tem = ehCabecalho ? g.temCabecalho : g.temRodape;
-            if (tem)
-                l.recusa(QStringLiteral("%1 repetido no grupo").arg(comando));
-            tem = true;
-            (ehCabecalho ? g.alturaCabecalho : g.alturaRodape) = l.numero(1);
-            for (qsizetype i = 2; i < l.tamanho(); ++i) {
-                if (!ehCabecalho || !ehPalavra(l.at(i), "repete"))
-                    l.recusa(QStringLiteral("%1: sobra \"%2\"").arg(comando, l.at(i).texto));
-                g.repete = true;
-            }
-            lugar = ehCabecalho ? Lugar::Cabecalho : Lugar::Rodape;
-        } else if (comando == u"fim") {
-            if (lugar == Lugar::Pagina)
-                l.recusa(QStringLiteral("fim sem faixa"));
-            lugar = Lugar::Pagina;
-        } else {
-            l.recusa(QStringLiteral("comando desconhecido: %1").arg(t.first().texto));
-        }
+        if (!linha.isEmpty() && !linha.startsWith(u'#'))
+            leitor.linha(n + 1, linha);
     }
-    if (!cabecalho || d.pagina.isEmpty())
-        throw Erro(NumeroErroRelatorio::ModeloInvalido, QStringLiteral("Modelo de relatório %1 sem página").arg(origem),
-                   OrigemRelatorio);
-    if (lugar != Lugar::Pagina)
-        throw Erro(NumeroErroRelatorio::ModeloInvalido,
-                   QStringLiteral("Modelo de relatório %1: %2 sem fim").arg(origem, nomeLugar(lugar)), OrigemRelatorio);
-    if (!d.grupos.isEmpty() && !d.temFaixa)
-        throw Erro(NumeroErroRelatorio::ModeloInvalido,
-                   QStringLiteral("Modelo de relatório %1: grupo sem faixa").arg(origem), OrigemRelatorio);
-    for (const Dados::Coluna &c : std::as_const(d.colunas))
-        if (!d.declarada(c.tabela))
-            recusaLinha(origem, c.linha, QStringLiteral("a tabela %1 não está em dados nem junta").arg(c.tabela));
+    leitor.conclui();
     return modelo;
 }
 
@@ -632,7 +746,296 @@ private:
     throw Erro(NumeroErroRelatorio::SelecaoInvalida, QStringLiteral("Fórmula de seleção inválida: %1").arg(motivo),
                OrigemRelatorio);
 }
-}
+
+// The statement that reads a template's rows: its columns in the order the template first names
+// them, every compared value bound.
+struct ConsultaRelatorio {
+    QString sql;
+    QVariantList parametros;
+};
+
+// Compiles a template's tables, joins, filter, order and zero rule, with the selection's terms,
+// into SQL on the data file's own names. A name the file lacks is the template's fault, or the
+// selection's when the selection wrote it.
+class CompiladorConsulta {
+public:
+    CompiladorConsulta(const ModeloRelatorio::Dados &d, const EscopoBanco &banco) : m_d(d), m_esquema(banco) {}
+
+    ConsultaRelatorio compila(const QList<TermoSelecao> &termos)
+    {
+        QStringList colunas;
+        for (const ModeloRelatorio::Dados::Coluna &c : m_d.colunas)
+            colunas << coluna(c.tabela, c.coluna, false);
+        ConsultaRelatorio c;
+        c.sql = QStringLiteral("SELECT ") + (colunas.isEmpty() ? QStringLiteral("1") : colunas.join(u", ")) +
+                QStringLiteral(" FROM ") + aspasSql(tabela(m_d.tabela, false));
+        for (const ModeloRelatorio::Dados::Juncao &j : m_d.juncoes) {
+            QStringList iguais;
+            for (const auto &[a, b] : j.pares)
+                iguais << colunas[a] + QStringLiteral(" = ") + colunas[b];
+            c.sql += QStringLiteral(" LEFT JOIN ") + aspasSql(tabela(j.tabela, false)) + QStringLiteral(" ON ") +
+                     iguais.join(QStringLiteral(" AND "));
+        }
+        QStringList condicoes;
+        for (const TermoSelecao &t : m_d.filtro + termos) {
+            condicoes << coluna(t.tabela, t.coluna, true) + QLatin1Char(' ') + t.operador + QStringLiteral(" ?");
+            c.parametros << t.valor;
+        }
+        if (!m_d.omiteZeros.isEmpty()) {
+            QStringList zeros;
+            for (int i : m_d.omiteZeros)
+                zeros << QStringLiteral("COALESCE(") + colunas[i] + QStringLiteral(", 0) = 0");
+            condicoes << QStringLiteral("NOT (") + zeros.join(QStringLiteral(" AND ")) + u')';
+        }
+        if (!condicoes.isEmpty())
+            c.sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+        if (!m_d.ordem.isEmpty()) {
+            QStringList ordem;
+            for (int i : m_d.ordem)
+                ordem << colunas[i];
+            c.sql += QStringLiteral(" ORDER BY ") + ordem.join(u", ");
+        }
+        return c;
+    }
+
+private:
+    QString tabela(const QString &nome, bool daSelecao)
+    {
+        const QString chave = nome.toLower();
+        if (!m_tabelas.contains(chave)) {
+            const QString real = m_esquema.tabela(nome);
+            if (real.isEmpty()) {
+                if (daSelecao)
+                    selecaoRecusada(QStringLiteral("tabela %1 inexistente").arg(nome));
+                throw Erro(NumeroErroRelatorio::ModeloInvalido,
+                           QStringLiteral("Modelo de relatório %1: tabela %2 inexistente").arg(m_d.origem, nome),
+                           OrigemRelatorio);
+            }
+            m_tabelas.insert(chave, real);
+        }
+        return m_tabelas.value(chave);
+    }
+    // The column as SQL names it, table and all.
+    QString coluna(const QString &nomeTabela, const QString &nome, bool daSelecao)
+    {
+        const QString t = tabela(nomeTabela, daSelecao);
+        const QString c = m_esquema.coluna(t, nome);
+        if (c.isEmpty()) {
+            if (daSelecao)
+                selecaoRecusada(QStringLiteral("coluna %1.%2 inexistente").arg(nomeTabela, nome));
+            throw Erro(
+                NumeroErroRelatorio::ModeloInvalido,
+                QStringLiteral("Modelo de relatório %1: coluna %2.%3 inexistente").arg(m_d.origem, nomeTabela, nome),
+                OrigemRelatorio);
+        }
+        return aspasSql(t) + QLatin1Char('.') + aspasSql(c);
+    }
+
+    const ModeloRelatorio::Dados &m_d;
+    Esquema m_esquema;
+    QHash<QString, QString> m_tabelas; // lower-case name as written → the file's own name
+};
+
+// Lays a template's items out on pages over the rows read: the items outside the band once a
+// page, the band's rows and its groups' headers and footers one under the other.
+class Paginador {
+public:
+    using Dados = ModeloRelatorio::Dados;
+
+    Paginador(const Dados &d, Registros &linhas, const QHash<QString, QString> &formulas)
+        : m_d(d), m_linhas(linhas), m_formulas(formulas), m_hoje(Hoje().toString(QStringLiteral("dd/MM/yyyy")))
+    {}
+
+    QList<ModeloPagina> paginas()
+    {
+        QList<ModeloPagina> paginas;
+        for (const Folha &folha : distribui()) {
+            ModeloPagina pagina(m_d.pagina);
+            for (const Dados::Item &i : m_d.itens) {
+                if (i.lugar == Lugar::Pagina) {
+                    adiciona(pagina, preenche(i, folha.primeira, folha.primeira, 0, -1));
+                    continue;
+                }
+                for (const Colocado &c : folha.colocados)
+                    if (c.lugar == i.lugar && c.grupo == i.grupo)
+                        adiciona(pagina, preenche(i, c.linha, c.inicio, c.y, c.indice));
+            }
+            paginas.append(std::move(pagina));
+        }
+        return paginas;
+    }
+
+private:
+    using Lugar = Dados::Lugar;
+    // A band item placed: a row, or a group's header or footer.
+    struct Colocado {
+        Lugar lugar;
+        int grupo;
+        int linha, inicio;
+        double y;
+        int indice;
+    };
+    struct Folha {
+        int primeira = 0; // the row the items outside the band show
+        QList<Colocado> colocados;
+    };
+
+    // Each row, and the header and footer of each group where its value changes (an outer
+    // group's change closes the inner ones too), one under the other from the band's top, on a
+    // new page when the next one does not fit in the band's rows.
+    QList<Folha> distribui()
+    {
+        QList<Folha> folhas(1);
+        if (!m_d.temFaixa)
+            return folhas;
+        const int quantidade = m_linhas.quantidade();
+        const int niveis = int(m_d.grupos.size());
+        const double limite = m_d.faixaY + m_d.faixaLinhas * m_d.faixaAltura;
+        double y = m_d.faixaY;
+        QHash<int, int> contagem; // per page: how many of each kind, for the labels' indices
+        QList<int> inicios(niveis, 0);
+        int abertos = 0; // groups whose header has been placed
+        const auto poe = [&](Lugar lugar, int grupo, int linha, int inicio, double altura) {
+            int &n = contagem[int(lugar) * 1000 + grupo];
+            folhas.last().colocados.append({lugar, grupo, linha, inicio, y, n++});
+            y += altura;
+        };
+        const auto coloca = [&](Lugar lugar, int grupo, int linha, int inicio, double altura) {
+            if (y + altura > limite + 0.5 && !folhas.last().colocados.isEmpty()) {
+                folhas.append(Folha{linha, {}});
+                y = m_d.faixaY;
+                contagem.clear();
+                for (int g = 0; g < abertos; ++g)
+                    if (m_d.grupos[g].repete)
+                        poe(Lugar::Cabecalho, g, inicios[g], inicios[g], m_d.grupos[g].alturaCabecalho);
+            }
+            poe(lugar, grupo, linha, inicio, altura);
+        };
+        const auto fecha = [&](int ate, int ultima) {
+            for (int g = niveis - 1; g >= ate; --g) {
+                if (m_d.grupos[g].temRodape)
+                    coloca(Lugar::Rodape, g, ultima, inicios[g], m_d.grupos[g].alturaRodape);
+                abertos = g;
+            }
+        };
+        QStringList chaves(niveis), anteriores;
+        for (int r = 0; r < quantidade; ++r) {
+            for (int g = 0; g < niveis; ++g)
+                chaves[g] = valor({m_d.grupos[g].chave}, r, r);
+            int muda = 0;
+            if (r > 0) {
+                while (muda < niveis && chaves[muda] == anteriores[muda])
+                    ++muda;
+                fecha(muda, r - 1);
+            }
+            for (int g = muda; g < niveis; ++g) {
+                inicios[g] = r;
+                abertos = g;
+                if (m_d.grupos[g].temCabecalho)
+                    coloca(Lugar::Cabecalho, g, r, r, m_d.grupos[g].alturaCabecalho);
+                abertos = g + 1;
+            }
+            coloca(Lugar::Faixa, -1, r, r, m_d.faixaAltura);
+            anteriores = chaves;
+        }
+        if (quantidade > 0)
+            fecha(0, quantidade - 1);
+        return folhas;
+    }
+
+    void posiciona(int linha)
+    {
+        if (linha < m_atual) {
+            m_linhas.primeiro();
+            m_atual = 0;
+        }
+        for (; m_atual < linha; ++m_atual)
+            m_linhas.proximo();
+    }
+
+    // A footer's sums run over its group's rows, from `inicio` to `linha`.
+    QString valor(const QList<Dados::Parte> &partes, int linha, int inicio)
+    {
+        QString texto;
+        // A text built on the data is blank when there are no data, separators and all.
+        if (linha >= m_linhas.quantidade())
+            for (const Dados::Parte &p : partes)
+                if (p.tipo == Dados::Parte::Tipo::Campo)
+                    return texto;
+        for (const Dados::Parte &p : partes) {
+            switch (p.tipo) {
+            case Dados::Parte::Tipo::Literal: texto += p.texto; break;
+            case Dados::Parte::Tipo::Formula: texto += m_formulas.value(p.texto); break;
+            case Dados::Parte::Tipo::Hoje: texto += m_hoje; break;
+            case Dados::Parte::Tipo::Campo:
+                if (p.formatador == Soma) {
+                    // In whole hundredths, so that a long column adds up to what its lines show.
+                    qint64 centavos = 0;
+                    for (int k = inicio; k <= linha && k < m_linhas.quantidade(); ++k) {
+                        posiciona(k);
+                        centavos += qRound64(m_linhas.numero(p.coluna) * 100);
+                    }
+                    texto += formata(QStringLiteral("numero"), double(centavos) / 100);
+                } else {
+                    posiciona(linha);
+                    texto += formata(p.formatador, m_linhas.valor(p.coluna));
+                }
+                break;
+            }
+        }
+        return texto;
+    }
+
+    QImage figura(int coluna, int linha)
+    {
+        QImage imagem;
+        if (linha < m_linhas.quantidade()) {
+            posiciona(linha);
+            imagem.loadFromData(m_linhas.valor(coluna).toByteArray());
+        }
+        return imagem;
+    }
+
+    ModeloPagina::Item preenche(const Dados::Item &origem, int linha, int inicio, double dy, int indice)
+    {
+        ModeloPagina::Item item = origem.item;
+        if (auto *r = std::get_if<RotuloModelo>(&item)) {
+            if (origem.temValor)
+                r->texto = valor(origem.valor, linha, inicio);
+            if (indice >= 0 && r->indice < 0 && !r->nome.isEmpty())
+                r->indice = indice;
+        } else if (auto *f = std::get_if<FiguraModelo>(&item); f && origem.colunaFigura >= 0) {
+            f->imagem = figura(origem.colunaFigura, linha);
+        }
+        if (dy != 0)
+            desloca(item, dy);
+        return item;
+    }
+
+    static void adiciona(ModeloPagina &pagina, const ModeloPagina::Item &i)
+    {
+        std::visit(
+            [&pagina](const auto &x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, RotuloModelo>)
+                    pagina.adicionaRotulo(x);
+                else if constexpr (std::is_same_v<T, LinhaModelo>)
+                    pagina.adicionaLinha(x);
+                else if constexpr (std::is_same_v<T, RetanguloModelo>)
+                    pagina.adicionaRetangulo(x);
+                else
+                    pagina.adicionaFigura(x);
+            },
+            i);
+    }
+
+    const Dados &m_d;
+    Registros &m_linhas;
+    const QHash<QString, QString> &m_formulas; // by lower-case name
+    const QString m_hoje;
+    int m_atual = 0; // the row m_linhas stands on
+};
+} // namespace
 
 QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<QString, QString> &formulas) const
 {
@@ -651,237 +1054,10 @@ QList<ModeloPagina> ModeloRelatorio::paginas(const QString &selecao, const QMap<
     Registros linhas;
     if (!d->tabela.isEmpty()) {
         EscopoBanco banco(CaminhoBanco(), ModoBanco::Leitura);
-        Esquema esquema(banco);
-        QHash<QString, QString> tabelas; // lower-case name as written → the file's own name
-        const auto tabela = [&](const QString &nome, bool daSelecao) {
-            const QString chave = nome.toLower();
-            if (!tabelas.contains(chave)) {
-                const QString real = esquema.tabela(nome);
-                if (real.isEmpty()) {
-                    if (daSelecao)
-                        selecaoRecusada(QStringLiteral("tabela %1 inexistente").arg(nome));
-                    throw Erro(NumeroErroRelatorio::ModeloInvalido,
-                               QStringLiteral("Modelo de relatório %1: tabela %2 inexistente").arg(d->origem, nome),
-                               OrigemRelatorio);
-                }
-                tabelas.insert(chave, real);
-            }
-            return tabelas.value(chave);
-        };
-        const auto coluna = [&](const QString &nomeTabela, const QString &nome, bool daSelecao) {
-            const QString t = tabela(nomeTabela, daSelecao);
-            const QString c = esquema.coluna(t, nome);
-            if (c.isEmpty()) {
-                if (daSelecao)
-                    selecaoRecusada(QStringLiteral("coluna %1.%2 inexistente").arg(nomeTabela, nome));
-                throw Erro(
-                    NumeroErroRelatorio::ModeloInvalido,
-                    QStringLiteral("Modelo de relatório %1: coluna %2.%3 inexistente").arg(d->origem, nomeTabela, nome),
-                    OrigemRelatorio);
-            }
-            return aspasSql(t) + QLatin1Char('.') + aspasSql(c);
-        };
-
-        QStringList colunas;
-        for (const Dados::Coluna &c : d->colunas)
-            colunas << coluna(c.tabela, c.coluna, false);
-        QString sql = QStringLiteral("SELECT ") + (colunas.isEmpty() ? QStringLiteral("1") : colunas.join(u", ")) +
-                      QStringLiteral(" FROM ") + aspasSql(tabela(d->tabela, false));
-        for (const Dados::Juncao &j : d->juncoes) {
-            QStringList iguais;
-            for (const auto &[a, b] : j.pares)
-                iguais << colunas[a] + QStringLiteral(" = ") + colunas[b];
-            sql += QStringLiteral(" LEFT JOIN ") + aspasSql(tabela(j.tabela, false)) + QStringLiteral(" ON ") +
-                   iguais.join(QStringLiteral(" AND "));
-        }
-        QStringList condicoes;
-        QVariantList parametros;
-        for (const TermoSelecao &t : d->filtro + termos) {
-            condicoes << coluna(t.tabela, t.coluna, true) + QLatin1Char(' ') + t.operador + QStringLiteral(" ?");
-            parametros << t.valor;
-        }
-        if (!d->omiteZeros.isEmpty()) {
-            QStringList zeros;
-            for (int i : d->omiteZeros)
-                zeros << QStringLiteral("COALESCE(") + colunas[i] + QStringLiteral(", 0) = 0");
-            condicoes << QStringLiteral("NOT (") + zeros.join(QStringLiteral(" AND ")) + u')';
-        }
-        if (!condicoes.isEmpty())
-            sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-        if (!d->ordem.isEmpty()) {
-            QStringList ordem;
-            for (int i : d->ordem)
-                ordem << colunas[i];
-            sql += QStringLiteral(" ORDER BY ") + ordem.join(u", ");
-        }
-        linhas = banco.consulta(sql, parametros);
+        const ConsultaRelatorio consulta = CompiladorConsulta(*d, banco).compila(termos);
+        linhas = banco.consulta(consulta.sql, consulta.parametros);
     }
-
-    const QString hoje = Hoje().toString(QStringLiteral("dd/MM/yyyy"));
-    int atual = 0;
-    const auto posiciona = [&](int linha) {
-        if (linha < atual) {
-            linhas.primeiro();
-            atual = 0;
-        }
-        for (; atual < linha; ++atual)
-            linhas.proximo();
-    };
-    // A footer's sums run over its group's rows, from `inicio` to `linha`.
-    const auto valor = [&](const QList<Dados::Parte> &partes, int linha, int inicio) {
-        QString texto;
-        // A text built on the data is blank when there are no data, separators and all.
-        if (linha >= linhas.quantidade())
-            for (const Dados::Parte &p : partes)
-                if (p.tipo == Dados::Parte::Tipo::Campo)
-                    return texto;
-        for (const Dados::Parte &p : partes) {
-            switch (p.tipo) {
-            case Dados::Parte::Tipo::Literal: texto += p.texto; break;
-            case Dados::Parte::Tipo::Formula: texto += valores.value(p.texto); break;
-            case Dados::Parte::Tipo::Hoje: texto += hoje; break;
-            case Dados::Parte::Tipo::Campo:
-                if (p.formatador == Soma) {
-                    // In whole hundredths, so that a long column adds up to what its lines show.
-                    qint64 centavos = 0;
-                    for (int k = inicio; k <= linha && k < linhas.quantidade(); ++k) {
-                        posiciona(k);
-                        centavos += qRound64(linhas.numero(p.coluna) * 100);
-                    }
-                    texto += formata(QStringLiteral("numero"), double(centavos) / 100);
-                } else {
-                    posiciona(linha);
-                    texto += formata(p.formatador, linhas.valor(p.coluna));
-                }
-                break;
-            }
-        }
-        return texto;
-    };
-    const auto figura = [&](int coluna, int linha) {
-        QImage imagem;
-        if (linha < linhas.quantidade()) {
-            posiciona(linha);
-            imagem.loadFromData(linhas.valor(coluna).toByteArray());
-        }
-        return imagem;
-    };
-    const auto preenche = [&](const Dados::Item &origem, int linha, int inicio, double dy, int indice) {
-        ModeloPagina::Item item = origem.item;
-        if (auto *r = std::get_if<RotuloModelo>(&item)) {
-            if (origem.temValor)
-                r->texto = valor(origem.valor, linha, inicio);
-            if (indice >= 0 && r->indice < 0 && !r->nome.isEmpty())
-                r->indice = indice;
-        } else if (auto *f = std::get_if<FiguraModelo>(&item); f && origem.colunaFigura >= 0) {
-            f->imagem = figura(origem.colunaFigura, linha);
-        }
-        if (dy != 0)
-            desloca(item, dy);
-        return item;
-    };
-
-    // Lay the band out: each row, and the header and footer of each group where its value
-    // changes (an outer group's change closes the inner ones too), one under the other from the
-    // band's top, on a new page when the next one does not fit in the band's rows.
-    using Lugar = Dados::Lugar;
-    struct Colocado {
-        Lugar lugar;
-        int grupo;
-        int linha, inicio;
-        double y;
-        int indice;
-    };
-    struct Folha {
-        int primeira = 0; // the row the items outside the band show
-        QList<Colocado> colocados;
-    };
-    QList<Folha> folhas(1);
-    if (d->temFaixa) {
-        const int quantidade = linhas.quantidade();
-        const int niveis = int(d->grupos.size());
-        const double limite = d->faixaY + d->faixaLinhas * d->faixaAltura;
-        double y = d->faixaY;
-        QHash<int, int> contagem; // per page: how many of each kind, for the labels' indices
-        QList<int> inicios(niveis, 0);
-        int abertos = 0; // groups whose header has been placed
-        const auto poe = [&](Lugar lugar, int grupo, int linha, int inicio, double altura) {
-            int &n = contagem[int(lugar) * 1000 + grupo];
-            folhas.last().colocados.append({lugar, grupo, linha, inicio, y, n++});
-            y += altura;
-        };
-        const auto coloca = [&](Lugar lugar, int grupo, int linha, int inicio, double altura) {
-            if (y + altura > limite + 0.5 && !folhas.last().colocados.isEmpty()) {
-                folhas.append(Folha{linha, {}});
-                y = d->faixaY;
-                contagem.clear();
-                for (int g = 0; g < abertos; ++g)
-                    if (d->grupos[g].repete)
-                        poe(Lugar::Cabecalho, g, inicios[g], inicios[g], d->grupos[g].alturaCabecalho);
-            }
-            poe(lugar, grupo, linha, inicio, altura);
-        };
-        const auto fecha = [&](int ate, int ultima) {
-            for (int g = niveis - 1; g >= ate; --g) {
-                if (d->grupos[g].temRodape)
-                    coloca(Lugar::Rodape, g, ultima, inicios[g], d->grupos[g].alturaRodape);
-                abertos = g;
-            }
-        };
-        QStringList chaves(niveis), anteriores;
-        for (int r = 0; r < quantidade; ++r) {
-            for (int g = 0; g < niveis; ++g)
-                chaves[g] = valor({d->grupos[g].chave}, r, r);
-            int muda = 0;
-            if (r > 0) {
-                while (muda < niveis && chaves[muda] == anteriores[muda])
-                    ++muda;
-                fecha(muda, r - 1);
-            }
-            for (int g = muda; g < niveis; ++g) {
-                inicios[g] = r;
-                abertos = g;
-                if (d->grupos[g].temCabecalho)
-                    coloca(Lugar::Cabecalho, g, r, r, d->grupos[g].alturaCabecalho);
-                abertos = g + 1;
-            }
-            coloca(Lugar::Faixa, -1, r, r, d->faixaAltura);
-            anteriores = chaves;
-        }
-        if (quantidade > 0)
-            fecha(0, quantidade - 1);
-    }
-
-    QList<ModeloPagina> paginas;
-    for (const Folha &folha : std::as_const(folhas)) {
-        ModeloPagina pagina(d->pagina);
-        const auto adiciona = [&pagina](const ModeloPagina::Item &i) {
-            std::visit(
-                [&pagina](const auto &x) {
-                    using T = std::decay_t<decltype(x)>;
-                    if constexpr (std::is_same_v<T, RotuloModelo>)
-                        pagina.adicionaRotulo(x);
-                    else if constexpr (std::is_same_v<T, LinhaModelo>)
-                        pagina.adicionaLinha(x);
-                    else if constexpr (std::is_same_v<T, RetanguloModelo>)
-                        pagina.adicionaRetangulo(x);
-                    else
-                        pagina.adicionaFigura(x);
-                },
-                i);
-        };
-        for (const Dados::Item &i : d->itens) {
-            if (i.lugar == Lugar::Pagina) {
-                adiciona(preenche(i, folha.primeira, folha.primeira, 0, -1));
-                continue;
-            }
-            for (const Colocado &c : folha.colocados)
-                if (c.lugar == i.lugar && c.grupo == i.grupo)
-                    adiciona(preenche(i, c.linha, c.inicio, c.y, c.indice));
-        }
-        paginas.append(std::move(pagina));
-    }
-    return paginas;
+    return Paginador(*d, linhas, valores).paginas();
 }
 
 void ModeloRelatorio::imprime(const QString &selecao, const QMap<QString, QString> &formulas) const
