@@ -2,10 +2,16 @@
 
 #include "EntradaTexto.h"
 #include "Foco.h"
+#include "TextoInteiro.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QKeyEvent>
-#include <QScopedValueRollback>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 CaixaCombinacao::CaixaCombinacao(QWidget *parent) : QComboBox(parent)
 {
@@ -128,9 +134,14 @@ void CaixaCombinacao::keyPressEvent(QKeyEvent *evento)
     ligaEdicao();
     int codigo = EntradaTexto::CodigoTecla(evento);
     if (codigo != 0) {
+        const int original = codigo;
         emit KeyPress(codigo);
-        if (codigo == 0)
+        if (codigo == 0) {
+            // Esc types nothing: a filter that drops it leaves it to the window's cancel button.
+            if (original == EntradaTexto::TeclaEscape)
+                evento->ignore();
             return;
+        }
     }
     // A typed character, as the event left it, goes straight into an editable box.
     if (codigo >= 0x20 && m_linha) {
@@ -140,4 +151,33 @@ void CaixaCombinacao::keyPressEvent(QKeyEvent *evento)
     }
     // What any other key inserts (Ctrl+V, Shift+Insert) is filtered character by character.
     QComboBox::keyPressEvent(evento);
+}
+
+bool CaixaCombinacao::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::ToolTip) {
+        QStyleOptionComboBox opcao;
+        initStyleOption(&opcao);
+        const int largura =
+            style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, this).width();
+        if (MostraTextoInteiro(this, static_cast<QHelpEvent *>(evento), currentText(), largura))
+            return true;
+    }
+    return QComboBox::event(evento);
+}
+
+void CaixaCombinacao::showPopup()
+{
+    QAbstractItemView *lista = view();
+    // Cut at the end, if at all: a description cut in the middle loses the words that tell it apart.
+    lista->setTextElideMode(Qt::ElideRight);
+    const int bordas = 2 * lista->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista);
+    const int desejada = qMin(lista->sizeHintForColumn(0) + bordas, screen()->availableGeometry().width());
+    lista->setMinimumWidth(qMax(desejada, width()));
+    QComboBox::showPopup();
+    // An item the screen cannot hold shows whole in its tooltip.
+    const int espaco = lista->viewport()->width();
+    for (int i = 0; i < count(); ++i)
+        if (lista->sizeHintForIndex(model()->index(i, modelColumn(), rootModelIndex())).width() > espaco)
+            QComboBox::setItemData(i, itemText(i), Qt::ToolTipRole);
 }

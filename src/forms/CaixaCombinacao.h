@@ -1,7 +1,9 @@
 #pragma once
 // The combo box of the windows: items with item data, ListIndex -1 for none, and a Click
 // event that runs whenever the selection changes, by the user or by code. An editable box
-// runs its key-press event for typed keys and for every character pasted or dropped.
+// runs its key-press event for typed keys and for every character pasted or dropped. The list
+// opens wide enough for its longest item, up to the screen's width; a text cut in the box or
+// in the list shows whole in a tooltip.
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -40,6 +42,10 @@ protected:
     void focusOutEvent(QFocusEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+    bool event(QEvent *evento) override;
+
+public:
+    void showPopup() override;
 
 private:
     void ligaEdicao();

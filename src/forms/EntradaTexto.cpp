@@ -1,5 +1,7 @@
 #include "EntradaTexto.h"
 
+#include "TextoInteiro.h"
+
 #include "Foco.h"
 
 #include <QAction>
@@ -8,7 +10,10 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QMenu>
 #include <QMimeData>
 
@@ -168,4 +173,17 @@ void EntradaTexto::focusOutEvent(QFocusEvent *evento)
 {
     QLineEdit::focusOutEvent(evento);
     ControleSaida::instancia().saiu(this, evento, [this] { emit LostFocus(); });
+}
+
+bool EntradaTexto::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::ToolTip && echoMode() == QLineEdit::Normal) {
+        QStyleOptionFrame opcao;
+        initStyleOption(&opcao);
+        const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &opcao, this) - textMargins();
+        // Qt leaves a margin of two pixels on each side of the text.
+        if (MostraTextoInteiro(this, static_cast<QHelpEvent *>(evento), displayText(), area.width() - 4))
+            return true;
+    }
+    return QLineEdit::event(evento);
 }

@@ -2,7 +2,7 @@
 // The line box under the text box and the masked box: a key-press event whose key code the
 // handler may change or discard (0), run for typed keys and for every character that paste,
 // drop or an input method would insert; enter, leave and change events; selection by
-// start and length.
+// start and length. A text wider than the box shows whole in its tooltip.
 
 #include <QLineEdit>
 
@@ -45,6 +45,7 @@ signals:
     void Change();
 
 protected:
+    bool event(QEvent *evento) override;
     // Places one accepted character; the masked box puts it into its mask.
     virtual void poeCaractere(QChar c);
     // Keys that edit without typing (Backspace, Delete, cut); true when handled.

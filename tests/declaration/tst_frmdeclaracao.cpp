@@ -4,7 +4,9 @@
 #include "EsquemaCfop.h"
 #include "FixtureEntrada.h"
 
+#include <QAbstractItemView>
 #include <QMdiArea>
+#include <QScreen>
 
 namespace {
 
@@ -71,6 +73,7 @@ private slots:
     void removeLinha();
     void zeraTodasAsCaixas();
     void combosPorAno();
+    void listaCfopInteira();
     void bloqueiosDoRegime_data();
     void bloqueiosDoRegime();
     void quadroEPorReferencia();
@@ -83,6 +86,44 @@ private slots:
     void mesInexistenteNaoAbre();
     void fecharMostraLista();
 };
+
+// Each quadro's CFOP list opens wide enough for its longest description, up to the screen's
+// width; a description still too long is cut at its end, never in the middle, and shows whole
+// in its tooltip.
+void TstFrmDeclaracao::listaCfopInteira()
+{
+    Ambiente ambiente;
+    InsereContribuinte();
+    CriaDeclaracao(Insc, QStringLiteral("201005"));
+    auto &j = abre(QStringLiteral("05/2010"));
+    auto *paginas = Filho<ControleAbas>(&j, QStringLiteral("mpgPaginas"));
+    for (int q = 0; q < 6; ++q) {
+        paginas->setTab(q);
+        auto *combo = Filho<CaixaCombinacao>(&j, QStringLiteral("cmbOperacao") + Sufixos.at(q));
+        QAbstractItemView *lista = combo->view();
+        int maior = 0;
+        int larguraMaior = 0;
+        for (int i = 0; i < combo->count(); ++i) {
+            const int largura = lista->fontMetrics().horizontalAdvance(combo->itemText(i));
+            if (largura > larguraMaior) {
+                larguraMaior = largura;
+                maior = i;
+            }
+        }
+        combo->showPopup();
+        QTRY_VERIFY(lista->isVisible());
+        const int tela = combo->screen()->availableGeometry().width();
+        const QRect item = lista->visualRect(lista->model()->index(maior, 0));
+        QVERIFY2(item.width() >= qMin(larguraMaior, tela - 60),
+                 qPrintable(combo->itemText(maior) + QStringLiteral(": ") + QString::number(item.width()) +
+                            QStringLiteral(" < ") + QString::number(larguraMaior)));
+        QVERIFY(lista->window()->width() <= tela);
+        QCOMPARE(lista->textElideMode(), Qt::ElideRight);
+        if (lista->sizeHintForIndex(lista->model()->index(maior, 0)).width() > lista->viewport()->width())
+            QCOMPARE(combo->itemData(maior, Qt::ToolTipRole).toString(), combo->itemText(maior));
+        combo->hidePopup();
+    }
+}
 
 // clang-format off
 void TstFrmDeclaracao::adicionaLinha_data()

@@ -2,6 +2,7 @@
 #include "CaixaCombinacao.h"
 #include "CaixaLista.h"
 #include "CaixaVerificacao.h"
+#include "CaixaTexto.h"
 #include "ControleAbas.h"
 
 #include <QApplication>
@@ -9,6 +10,10 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QToolTip>
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QScreen>
 
 class TstControles : public QObject {
     Q_OBJECT
@@ -25,6 +30,9 @@ private slots:
     void disablingNeverMovesCurrentTab();
     void disabledTabCannotBeClicked();
     void longCaptionsBreakIntoTwoLines();
+    void popupFitsLongestItem();
+    void cutTextShowsWholeInTooltip_data();
+    void cutTextShowsWholeInTooltip();
 };
 
 void TstControles::comboClickOnSet()
@@ -286,6 +294,78 @@ void TstControles::longCaptionsBreakIntoTwoLines()
     // Back to one line.
     quebradas.setLarguraTitulo(0);
     QCOMPARE(quebradas.tabBar()->tabRect(0).height(), umaLinha.tabBar()->tabRect(0).height());
+}
+
+// A narrow combo opens its list wide enough for its longest item, which shows uncut; the list
+// never grows past the screen.
+void TstControles::popupFitsLongestItem()
+{
+    const QString longo = QStringLiteral("Compra para industrialização em que a mercadoria foi remetida pelo fornecedor "
+                                         "ao industrializador sem transitar pelo estabelecimento adquirente");
+    CaixaCombinacao combo;
+    combo.AddItem(QStringLiteral("1101 curto"));
+    combo.AddItem(longo);
+    combo.resize(120, combo.sizeHint().height());
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    combo.showPopup();
+    QAbstractItemView *lista = combo.view();
+    QTRY_VERIFY(lista->isVisible());
+    const int texto = lista->fontMetrics().horizontalAdvance(longo);
+    const int tela = combo.screen()->availableGeometry().width();
+    QVERIFY2(lista->visualRect(lista->model()->index(1, 0)).width() >= qMin(texto, tela - 60),
+             qPrintable(QString::number(lista->visualRect(lista->model()->index(1, 0)).width())));
+    QVERIFY(lista->window()->width() <= tela);
+    QCOMPARE(lista->textElideMode(), Qt::ElideRight);
+    combo.hidePopup();
+}
+
+void TstControles::cutTextShowsWholeInTooltip_data()
+{
+    QTest::addColumn<bool>("combo");
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<QString>("dicaPropria");
+    QTest::addColumn<bool>("mostra");
+    QTest::newRow("text box, cut") << false << 60 << QString() << true;
+    QTest::newRow("text box, cut, with its own tip") << false << 60 << QStringLiteral("Dica") << true;
+    QTest::newRow("text box, whole") << false << 900 << QString() << false;
+    QTest::newRow("combo, cut") << true << 60 << QString() << true;
+    QTest::newRow("combo, cut, with its own tip") << true << 60 << QStringLiteral("Dica") << true;
+    QTest::newRow("combo, whole") << true << 900 << QString() << false;
+}
+
+// A box too narrow for its text shows the whole text in its tooltip, its own tip under it; a
+// box that holds its text keeps its own tooltip alone.
+void TstControles::cutTextShowsWholeInTooltip()
+{
+    QFETCH(bool, combo);
+    QFETCH(int, largura);
+    QFETCH(QString, dicaPropria);
+    QFETCH(bool, mostra);
+
+    const QString texto = QStringLiteral("0111111 - CULTIVO DE ARROZ E OUTROS CEREAIS");
+    CaixaCombinacao caixaCombo;
+    CaixaTexto caixaTexto;
+    QWidget *caixa = combo ? static_cast<QWidget *>(&caixaCombo) : &caixaTexto;
+    caixaCombo.AddItem(texto);
+    caixaCombo.setListIndex(0);
+    caixaTexto.setText(texto);
+    caixa->setToolTip(dicaPropria);
+    caixa->resize(largura, caixa->sizeHint().height());
+    caixa->show();
+    QVERIFY(QTest::qWaitForWindowExposed(caixa));
+    QToolTip::hideText();
+    QHelpEvent dica(QEvent::ToolTip, QPoint(5, 5), caixa->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(caixa, &dica);
+    if (mostra) {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(texto), qPrintable(QToolTip::text()));
+        QCOMPARE(QToolTip::text().contains(QStringLiteral("Dica")), !dicaPropria.isEmpty());
+    } else {
+        QTest::qWait(20);
+        QVERIFY(!QToolTip::isVisible() || !QToolTip::text().contains(texto));
+    }
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TstControles)
