@@ -4,7 +4,8 @@
 // and every print action of a report template control is noted with its settings. Tests
 // read both. Text is measured with fixed metrics, so recordings do not depend on the fonts
 // of the machine: a fixed-pitch face is 0.6 em per character (as Courier New), any other
-// face 0.5 em; a line is 1.15 em high (1.1328 em for the fixed-pitch faces).
+// face 0.5 em; a line is 1.15 em high (1.1328 em for the fixed-pitch faces). Labels are fitted
+// to their boxes by these metrics, so a recording shows the size and lines a label took.
 
 #include "Impressora.h"
 
