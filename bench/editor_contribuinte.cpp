@@ -167,5 +167,6 @@ int main(int argc, char *argv[])
     std::printf("  editor made and loaded           %8.2f ms  (%.2fx)\n", abre, abre / cru);
     std::printf("  editor open, loaded again        %8.2f ms  (%.2fx)\n", recarrega, recarrega / cru);
     std::printf("  the window alone, nothing read   %8.2f ms\n", janela);
+    std::printf("ratio %.2f\n", abre / cru);
     return 0;
 }

@@ -117,6 +117,25 @@ int CarregaUf(CaixaCombinacao *combo, const QString &uf)
     return preencheCombo(combo, QStringLiteral("SELECT sg_uf, sg_uf FROM UF ORDER BY sg_uf"), uf, nullptr);
 }
 
+void CarregaUfs(std::initializer_list<CaixaCombinacao *> combos)
+{
+    if (combos.size() == 0)
+        return;
+    CaixaCombinacao *primeiro = *combos.begin();
+    CarregaUf(primeiro, QString());
+    QStringList ufs;
+    for (int i = 0; i < primeiro->ListCount(); ++i)
+        ufs << primeiro->List(i);
+    for (CaixaCombinacao *combo : combos) {
+        if (combo == primeiro)
+            continue;
+        combo->Clear();
+        for (const QString &uf : ufs)
+            combo->AddItem(uf);
+        combo->setListIndex(-1);
+    }
+}
+
 void CarregaAtividadesSecundarias(CaixaLista *lista, const QString &codigos)
 {
     try {

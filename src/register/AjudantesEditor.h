@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 class CaixaCombinacao;
@@ -37,6 +38,8 @@ int CarregaComboCodigo(CaixaCombinacao *combo, const QString &sql, const QString
 int CarregaTipoLogradouro(CaixaCombinacao *combo, const QString &sigla);
 // The UF codes in order; the item of the code is selected.
 int CarregaUf(CaixaCombinacao *combo, const QString &uf);
+// The UF codes in order in every combo given, read once; none selected.
+void CarregaUfs(std::initializer_list<CaixaCombinacao *> combos);
 // Adds "code  name" for each 7-character code; an unknown code is listed with an empty name
 // and reported once (as "9999" would be), never dropped.
 void CarregaAtividadesSecundarias(CaixaLista *lista, const QString &codigos);

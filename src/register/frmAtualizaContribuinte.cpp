@@ -659,8 +659,7 @@ void frmAtualizaContribuinte::CarregaCombos(const ValorFac &fac)
 {
     try {
         CarregaTipoLogradouro(ui.cmbTpLogr, fac.endereco.tipoLogradouro);
-        for (CaixaCombinacao *uf : {ui.cmbUf, ui.cmbUfCorresp, ui.cmbUfCont, ui.cmbUfCRC, ui.cmbUfSocio, ui.cmbRGUf})
-            CarregaUf(uf, QString());
+        CarregaUfs({ui.cmbUf, ui.cmbUfCorresp, ui.cmbUfCont, ui.cmbUfCRC, ui.cmbUfSocio, ui.cmbRGUf});
         for (const ComboCodigo &c : combosCodigo()) {
             auto *combo = findChild<CaixaCombinacao *>(QLatin1String(c.combo));
             QString codigos;
