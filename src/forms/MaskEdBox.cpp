@@ -48,6 +48,13 @@ void MaskEdBox::setMaxLength(int tamanho)
 void MaskEdBox::setMask(const QString &mascara)
 {
     const QString atual = TextoCompleto();
+    // A box for digits stays one when its mask is taken away (a refused CPF is cleared so).
+    if (mascara.isEmpty() && !m_mascara.isEmpty()) {
+        m_soDigitos = true;
+        for (const QChar m : std::as_const(m_mascara))
+            if (EhMarcador(m) && m != QLatin1Char('#'))
+                m_soDigitos = false;
+    }
     m_mascara = mascara;
     if (m_mascara.isEmpty()) {
         m_posicoes.clear();
@@ -175,7 +182,8 @@ void MaskEdBox::limpaFaixa(int inicio, int fim)
 void MaskEdBox::poeCaractere(QChar c)
 {
     if (m_mascara.isEmpty()) {
-        EntradaTexto::poeCaractere(c);
+        if (!m_soDigitos || c.isDigit())
+            EntradaTexto::poeCaractere(c);
         return;
     }
     const int pos = hasSelectedText() ? selectionStart() : cursorPosition();

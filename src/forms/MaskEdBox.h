@@ -2,7 +2,8 @@
 // The masked input box. Mask characters: "#" a digit, "?" a letter, "&" any character;
 // every other mask character is a literal shown as it stands. Empty positions show the
 // prompt character, which may change at any time. With an empty mask the box is a plain
-// text box limited by MaxLength.
+// text box limited by MaxLength; one whose mask took only digits still takes only digits
+// typed or pasted (code may still show any text in it).
 //
 // Two reading kinds: the full text with literals and prompts ("__/__/____" when empty), or
 // only the characters typed into the placeholders ("" when empty, "12345678" for a full
@@ -69,4 +70,5 @@ private:
     QChar m_prompt = QLatin1Char('_');
     bool m_promptInclude = true;
     int m_maxLength = 32767;
+    bool m_soDigitos = false;
 };

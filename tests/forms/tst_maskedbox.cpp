@@ -19,6 +19,8 @@ private slots:
     void typingOverSelection();
     void emptyMaskIsPlainBox();
     void removingMaskKeepsShownText();
+    void removedMaskKeepsItsKind_data();
+    void removedMaskKeepsItsKind();
     void pasteGoesThroughMask();
     void keyPressCanDiscardOrChange();
     void changeRaisedOnContentOnly();
@@ -196,6 +198,42 @@ void TstMaskEdBox::removingMaskKeepsShownText()
     QCOMPARE(caixa.text(), QStringLiteral("1_/2_/2020"));
     caixa.setText(QStringLiteral("123.456.789-01"));
     QCOMPARE(caixa.text(), QStringLiteral("123.456.789-01"));
+}
+
+void TstMaskEdBox::removedMaskKeepsItsKind_data()
+{
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("colado");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("digits only") << "###########"
+                                 << "a1b2.3" << "x4-5" << "12345";
+    QTest::newRow("date") << "##/##/####"
+                          << "3/1" << "" << "31";
+    QTest::newRow("letters") << "?"
+                             << "a1" << "" << "a1";
+    QTest::newRow("any") << "&&&"
+                         << "a-1" << "" << "a-1";
+}
+
+// A box whose mask took only digits, emptied with its mask removed (as after a refused CPF),
+// still takes only digits, typed or pasted; text shown by code is not filtered.
+void TstMaskEdBox::removedMaskKeepsItsKind()
+{
+    QFETCH(QString, mascara);
+    QFETCH(QString, digitado);
+    QFETCH(QString, colado);
+    QFETCH(QString, texto);
+    MaskEdBox caixa;
+    caixa.setMask(mascara);
+    caixa.setMask(QString());
+    caixa.setText(QString());
+    QTest::keyClicks(&caixa, digitado);
+    QApplication::clipboard()->setText(colado);
+    QTest::keyClick(&caixa, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(caixa.text(), texto);
+    caixa.setText(QStringLiteral("123.456.789-09"));
+    QCOMPARE(caixa.text(), QStringLiteral("123.456.789-09"));
 }
 
 void TstMaskEdBox::pasteGoesThroughMask()

@@ -208,6 +208,11 @@ void TstAbaContador::responsavel()
     Sai(cpf);
     QCOMPARE(cpf->text(), mostrado);
     QCOMPARE(editor.booAbaSalva(AbaResponsavel), !alterada);
+    // Refused, the box is emptied with its mask cleared, and still takes only digits.
+    if (!mensagem.isEmpty()) {
+        QTest::keyClicks(cpf, "ab1-c2");
+        QCOMPARE(cpf->text(), QString("12"));
+    }
     if (alterada) {
         // Entering again gives the bare digits to edit.
         Entra(cpf);
