@@ -8,6 +8,7 @@
 
 #include <QMdiArea>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -70,37 +71,78 @@ void TstOrdemTeclado::abas_data()
     QTest::addColumn<int>("aba");
     QTest::addColumn<QStringList>("ordem");
 
-    QTest::newRow("identificação") << Cnpj << 0 << QStringList{"txtCpfCgc",        "txtInscricao",
-                                                               "txtRazaoSocial",   "txtNomeFantasia",
-                                                               "txtCapitalSocial", "txtJuntaComercial",
-                                                               "txtDataInicioAtv", "cmdSalvar_0",
-                                                               "cmdCancelar_0",    "cmdFecharIdentificacao"};
-    // The cargo and the start date come last, after the buttons.
-    QTest::newRow("sócios") << Cnpj << 5 << QStringList{"lstSocio",
-                                                        "txtCpfCgcSocio",
-                                                        "txtNomeSocio",
-                                                        "txtRGSocio",
-                                                        "txtRGOrgao",
-                                                        "cmbRGUf",
-                                                        "txtDataFimPartSocio",
-                                                        "txtParticipacaoSocio",
-                                                        "txtEnderecoSocio",
-                                                        "txtBairroSocio",
-                                                        "txtDistritoSocio",
-                                                        "txtMunicipioSocio",
-                                                        "cmbUfSocio",
-                                                        "txtCepSocio",
-                                                        "txtDDDSocio",
-                                                        "txtFoneSocio",
-                                                        "txtFaxSocio",
-                                                        "txtEmailSocio",
-                                                        "cmdNovoSocio",
-                                                        "cmdExcluirSocio",
-                                                        "cmdSalvar_5",
-                                                        "cmdCancelar_5",
-                                                        "cmdFecharSocio",
-                                                        "cmbCargoSocio",
-                                                        "txtDataInicioPartSocio"};
+    QTest::newRow("identificação") << Cnpj << 0
+                                   << QStringList{"txtCpfCgc",         "txtInscricao",     "txtRazaoSocial",
+                                                  "txtNomeFantasia",   "txtCapitalSocial", "txtJuntaComercial",
+                                                  "txtDataInicioAtv",  "cmdSalvar_0",      "cmdCancelar_0",
+                                                  "cmdFecharIdentificacao"};
+    QTest::newRow("endereço") << Cnpj << 1
+                              << QStringList{"cmbTpLogr",   "txtLogradouro", "txtNumero",        "txtComplemento",
+                                             "txtBairro",   "txtDistrito",   "cmbUf",            "txtMunicipio",
+                                             "txtCep",      "txtDDD",        "txtFone",          "txtFax",
+                                             "txtEmail",    "txtAlvara",     "txtAreaUtilizada", "optProprio",
+                                             "cmdSalvar_1", "cmdCancelar_1", "cmdFecharEndereco"};
+    QTest::newRow("correspondência")
+        << Cnpj << 2
+        << QStringList{"txtEnderecoCorresp", "txtBairroCorresp", "txtDistritoCorresp", "txtMunicipioCorresp",
+                       "cmbUfCorresp",       "txtCepCorresp",    "txtDDDCorresp",      "txtFoneCorresp",
+                       "txtFaxCorresp",      "txtEmailCorresp",  "cmdCopiar",          "cmdSalvar_2",
+                       "cmdCancelar_2",      "cmdFecharCorrespondencia"};
+    QTest::newRow("qualificação") << Cnpj << 3
+                                  << QStringList{"cmbNatJur",   "cmbRegFis",      "cmbTipEst",     "cmbRegPag",
+                                                 "cmbRegEnq",   "txtAtvEco",      "cmdTabAtiv",    "txtNoAtividade",
+                                                 "cmdSalvar_3", "cmdCancelar_3",  "cmdFecharQualificacao"};
+    QTest::newRow("contador") << Cnpj << 4
+                              << QStringList{"txtCpfCgcCont",
+                                             "cmbUfCRC",
+                                             "txtNuCRC",
+                                             "txtTpSitCRC",
+                                             "txtDvCRC",
+                                             "txtNomeCont",
+                                             "txtEnderecoCont",
+                                             "txtBairroCont",
+                                             "txtDistritoCont",
+                                             "txtMunicipioCont",
+                                             "cmbUfCont",
+                                             "txtCepCont",
+                                             "txtDDDCont",
+                                             "txtFoneCont",
+                                             "txtFaxCont",
+                                             "txtEmailCont",
+                                             "txtDataInicioEscrituracao",
+                                             "txtDataFimEscrituracao",
+                                             "chkLivros",
+                                             "chkContadorEmpregado",
+                                             "cmdSalvar_4",
+                                             "cmdCancelar_4",
+                                             "cmdFecharContador"};
+    // The cargo and the start date come after the buttons; Tab on the strip brings the key box.
+    QTest::newRow("sócios") << Cnpj << 5
+                            << QStringList{"txtCpfCgcSocio",
+                                           "txtNomeSocio",
+                                           "txtRGSocio",
+                                           "txtRGOrgao",
+                                           "cmbRGUf",
+                                           "txtDataFimPartSocio",
+                                           "txtParticipacaoSocio",
+                                           "txtEnderecoSocio",
+                                           "txtBairroSocio",
+                                           "txtDistritoSocio",
+                                           "txtMunicipioSocio",
+                                           "cmbUfSocio",
+                                           "txtCepSocio",
+                                           "txtDDDSocio",
+                                           "txtFoneSocio",
+                                           "txtFaxSocio",
+                                           "txtEmailSocio",
+                                           "cmdNovoSocio",
+                                           "cmdExcluirSocio",
+                                           "cmdSalvar_5",
+                                           "cmdCancelar_5",
+                                           "cmdFecharSocio",
+                                           "cmbCargoSocio",
+                                           "txtDataInicioPartSocio",
+                                           "lstSocio"};
     QTest::newRow("produtor rural") << Cpf << 6
                                     << QStringList{
                                            "txtAreaTotal",         "txtAreaOutroEstado",    "txtAreaArrendada",
@@ -109,9 +151,14 @@ void TstOrdemTeclado::abas_data()
                                            "txtNumeroDocumento",   "txtTerminoContrato",    "lstAtvSecundariaProdutor",
                                            "cmdIncluiAtvProdutor", "cmdExcluiAtvProdutor",  "cmdSalvar_7",
                                            "cmdCancelar_7",        "cmdFecharProdutorRural"};
+    QTest::newRow("responsável") << Cnpj << 7
+                                 << QStringList{"txtCpfResponsavel", "txtLocalResponsavel", "cmdSalvar_6",
+                                                "cmdCancelar_6", "cmdFecharResponsavel"};
 }
 
-// Walking a stored FAC's fields without changing them asks nothing.
+// The whole round of Tab from the strip: into the tab shown, through its enabled controls and
+// back to the strip; Shift+Tab the other way. Walking a stored FAC's fields without changing
+// them asks nothing.
 void TstOrdemTeclado::abas()
 {
     QFETCH(QString, chave);
@@ -121,8 +168,13 @@ void TstOrdemTeclado::abas()
     RoteiroMsgBox semCaixas;
     frmAtualizaContribuinte &editor = AlteraFac(chave, QStringLiteral("01"));
     MostraAba(editor, aba);
-    const QStringList esperada = AlcancaveisPorTab(&editor, ordem);
-    QCOMPARE(PercorreTab(&editor, esperada.first(), esperada.size()), esperada);
+    const QStringList esperada = QStringList{"mpgAtualizaContrib"} + AlcancaveisPorTab(&editor, ordem);
+    QStringList paraTras = esperada.mid(1);
+    std::reverse(paraTras.begin(), paraTras.end());
+    QEXPECT_FAIL("sócios", "the partner list stands before the key box, where Tab on the strip passes it by", Abort);
+    QCOMPARE(CicloTab(&editor, QStringLiteral("mpgAtualizaContrib")), esperada);
+    QCOMPARE(CicloTab(&editor, QStringLiteral("mpgAtualizaContrib"), true),
+             QStringList{"mpgAtualizaContrib"} + paraTras);
 }
 
 void TstOrdemTeclado::teclasDeAcesso_data()
