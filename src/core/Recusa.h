@@ -14,6 +14,8 @@ struct Recusa {
 // The titles of the program's warnings.
 inline const QString TituloAtencao = QStringLiteral("Atenção");
 inline const QString TituloAviso = QStringLiteral("Aviso");
+// The title of an error report (TrataErro's box).
+inline const QString TituloTrataErro = QStringLiteral("Erro!");
 
 // No refusal: the value is accepted.
 using Veredito = std::optional<Recusa>;

@@ -61,7 +61,9 @@ bool PerguntaAchados(const std::vector<AchadoFac> &achados, const std::function<
     for (const AchadoFac &achado : achados) {
         semErro = false;
         if (!achado.pergunta) {
-            MsgBox(achado.texto, vbOKOnly, achado.titulo);
+            MsgBox(achado.texto, vbOKOnly | (achado.encerra ? vbExclamation : 0), achado.titulo);
+            if (achado.encerra)
+                return false;
             continue;
         }
         switch (MsgBox(achado.texto, vbYesNoCancel | vbDefaultButton1, achado.titulo)) {

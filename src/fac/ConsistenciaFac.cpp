@@ -1,6 +1,7 @@
 #include "ConsistenciaFac.h"
 
 #include "Identificadores.h"
+#include "Recusa.h"
 #include "Texto.h"
 #include "TextosFac.h"
 
@@ -83,19 +84,38 @@ public:
 
     std::vector<AchadoFac> executa()
     {
-        identificacao();
-        endereco();
-        correspondencia();
-        qualificacao();
-        compatibilidade();
-        contador();
-        produtorRural();
-        responsavel();
-        socios();
+        try {
+            identificacao();
+            endereco();
+            correspondencia();
+            qualificacao();
+            compatibilidade();
+            contador();
+            produtorRural();
+            responsavel();
+            socios();
+        } catch (const NaoNumerico &n) {
+            anota(AchadoFac{linhas({QStringLiteral("O campo %1 não contém um número: \"%2\".").arg(n.rotulo, n.valor),
+                                    QStringLiteral("A FAC não foi consistida.")}),
+                            TituloTrataErro, false, DestinoEdicao{}, true});
+        }
         return std::move(m_achados);
     }
 
 private:
+    // A value the rules must compare as a number and cannot: the check ends there.
+    struct NaoNumerico {
+        QString rotulo;
+        QString valor;
+    };
+    static double numero(const QString &texto, const QString &rotulo)
+    {
+        const std::optional<double> n = NumeroArmazenado(texto);
+        if (!n)
+            throw NaoNumerico{rotulo, texto};
+        return *n;
+    }
+
     QString c(const char *coluna) const { return m_c.texto(QString::fromLatin1(coluna)); }
 
     void anota(std::optional<AchadoFac> achado)
@@ -284,15 +304,15 @@ private:
         const QString textoTotal = c("nu_area_total");
         if (textoTotal.isEmpty())
             return;
-        const auto area = [this](const char *coluna) -> std::optional<double> {
+        const auto area = [this](const char *coluna, const QString &rotulo) -> std::optional<double> {
             const QString t = c(coluna);
-            return t.isEmpty() ? std::nullopt : NumeroArmazenado(t);
+            return t.isEmpty() ? std::nullopt : std::optional<double>(numero(t, rotulo));
         };
-        const std::optional<double> total = NumeroArmazenado(textoTotal);
-        const std::optional<double> arrendada = area("nu_area_arrendada");
-        const std::optional<double> cultivo = area("nu_area_cultivo");
-        const std::optional<double> pasto = area("nu_area_pasto");
-        const std::optional<double> outroEstado = area("nu_area_outro_estado");
+        const std::optional<double> total = numero(textoTotal, QStringLiteral("Área total da propriedade"));
+        const std::optional<double> arrendada = area("nu_area_arrendada", QStringLiteral("Área arrendada"));
+        const std::optional<double> cultivo = area("nu_area_cultivo", QStringLiteral("Área de cultivo"));
+        const std::optional<double> pasto = area("nu_area_pasto", QStringLiteral("Área de pasto"));
+        const std::optional<double> outroEstado = area("nu_area_outro_estado", QStringLiteral("Área em outro Estado"));
         const QString superior = linhas(
             {QStringLiteral(" não pode ser"), QStringLiteral("superior à área total da propriedade."), CorrigirAgora});
         QString rotulo;
@@ -353,8 +373,11 @@ private:
             const qsizetype tamanho = AparaBrancos(codigo).size();
             const QString cargo = t("Co_cargo_socio");
             const QString participacao = t("Pe_part_societaria");
-            const std::optional<double> percentual =
-                NumeroArmazenado(participacao.isEmpty() ? QStringLiteral("0") : participacao);
+            // Read where a rule needs it, so the findings before it are asked first.
+            const auto percentual = [&] {
+                return numero(participacao.isEmpty() ? QStringLiteral("0") : participacao,
+                              QStringLiteral("Participação Societária (sócio %1)").arg(codigo));
+            };
             const auto obrigatorioSocio = [&](const QString &rotulo, const char *coluna, const char *controle) {
                 anota(VerificaCampoObrigatorio(rotulo, t(coluna), aba, QString::fromLatin1(controle), codigo));
             };
@@ -374,8 +397,7 @@ private:
                                                       "(CNPJ)")));
             obrigatorioSocio(QStringLiteral("Nome do Sócio"), "No_socio", "txtNomeSocio");
 
-            if (tamanho == TamanhoCPF && chave.size() == TamanhoCPF && codigo == chave && percentual &&
-                *percentual / 100 == 100)
+            if (tamanho == TamanhoCPF && chave.size() == TamanhoCPF && percentual() / 100 == 100 && codigo == chave)
                 titular = true;
 
             if (tamanho == TamanhoCPF && cargo != CargoDependente) {
@@ -404,13 +426,14 @@ private:
                     anota(pergunta(
                         linhas({QStringLiteral("Natureza Jurídica e Cargo de Sócio incompatíveis"), CorrigirAgora}),
                         Aviso, campo(aba, QStringLiteral("cmbCargoSocio"), codigo)));
+                const double valor = percentual();
                 const bool semPercentual = m_consultas.indicador(IndicadorConsulta::RestricaoPercentual, cargo);
-                if (semPercentual && percentual && *percentual > 0)
+                if (semPercentual && valor > 0)
                     anota(pergunta(linhas({QStringLiteral("Cargo de Sócio não permite percentual de participação"),
                                            CorrigirAgora}),
                                    Aviso, campo(aba, QStringLiteral("cmbCargoSocio"), codigo)));
-                if (t("Da_fim_part_societaria").isEmpty() && percentual)
-                    totalParticipacao += *percentual / 100;
+                if (t("Da_fim_part_societaria").isEmpty())
+                    totalParticipacao += valor / 100;
             }
         }
 

@@ -26,6 +26,7 @@ struct AchadoFac {
     QString titulo;
     bool pergunta = true; // Yes/No/Cancel; otherwise a notice with OK only that opens nothing
     DestinoEdicao destino;
+    bool encerra = false; // an error notice: the check ends there, not consistent (always the last finding)
 };
 
 // The lookup indicators the rules read, each "S" (either case) in the code's row.
@@ -51,7 +52,9 @@ public:
     virtual bool contadorEhSocio(const QString &chave, const QString &sequencial, const QString &cpf) = 0;
 };
 
-// Every finding of the FAC, in the order the user is asked. Throws Erro when a column is missing.
+// Every finding of the FAC, in the order the user is asked; a stored value the rules must read
+// as a number and cannot ends them with an error finding naming the field. Throws Erro when a
+// column is missing.
 std::vector<AchadoFac> ConsisteFac(const FacLida &fac, ConsultasFac &consultas);
 
 // The finding of a mandatory field: one when the value is empty (blanks count as filled).

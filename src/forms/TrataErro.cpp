@@ -3,6 +3,7 @@
 #include "Erro.h"
 #include "MsgBox.h"
 #include "Ponteiro.h"
+#include "Recusa.h"
 
 void TrataErro(QString &codigo)
 {
@@ -10,7 +11,7 @@ void TrataErro(QString &codigo)
         codigo = QString::number(ErroPendente::atual().numero);
     const QString mensagem = MensagemErro(codigo);
     DefinePonteiro(Ponteiro::Padrao);
-    MsgBox(mensagem, vbOKOnly | vbExclamation, QStringLiteral("Erro!"));
+    MsgBox(mensagem, vbOKOnly | vbExclamation, TituloTrataErro);
 }
 
 void TrataErro(const char *codigo)

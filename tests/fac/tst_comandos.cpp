@@ -143,6 +143,28 @@ private slots:
         QVERIFY(!PerguntaAchados(achados, [](const DestinoEdicao &) { QFAIL("opened"); }));
     }
 
+    // An area that is no number ends the check at its error: nothing after it is asked, and
+    // the FAC is not marked consistent.
+    void numeroInvalidoNaoConsiste()
+    {
+        PastaComBanco pasta;
+        FixtureFac f = FacCpf();
+        f.contrib["nu_area_cultivo"] = "dez";
+        f.contrib["no_local_responsavel"] = "";
+        f.grava();
+        ListaFalsa lista(f);
+        ConsultasFixas consultas;
+        {
+            RoteiroMsgBox roteiro;
+            roteiro.espera("O campo Área de cultivo não contém um número: \"dez\".\nA FAC não foi consistida.", "Erro!",
+                           vbOK, vbOKOnly | vbExclamation);
+            cmdConsistir_Click(lista, consultas);
+        }
+        QCOMPARE(marca(f, "Flg_valid"), QString("N"));
+        QVERIFY(lista.marcas.isEmpty());
+        QCOMPARE(lista.bulboConsistido, 0);
+    }
+
     void consistidaComSucesso_data()
     {
         QTest::addColumn<bool>("cnpj");

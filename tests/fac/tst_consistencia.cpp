@@ -30,6 +30,13 @@ AchadoFac propria(const QString &texto, const QString &titulo, DestinoEdicao des
     return {texto, titulo, true, std::move(destino)};
 }
 
+// The error that ends the check on a value the rules cannot read as a number.
+AchadoFac naoNumero(const QString &rotulo, const QString &valor)
+{
+    return {"O campo " + rotulo + " não contém um número: \"" + valor + "\"." + LF + "A FAC não foi consistida.",
+            "Erro!", false, DestinoEdicao{}, true};
+}
+
 using Mudanca = std::function<void(FixtureFac &, ConsultasFixas &)>;
 
 struct Caso {
@@ -77,7 +84,8 @@ const QString SocioCpe = "12345678";
 QString descreve(const AchadoFac &a)
 {
     return QString("[%1 | %2 | %3 | aba %4 sócio '%5' foco %6 '%7']")
-        .arg(QString(a.texto).replace(LF, "\\n"), a.titulo, a.pergunta ? "pergunta" : "aviso")
+        .arg(QString(a.texto).replace(LF, "\\n"), a.titulo,
+             a.encerra ? "erro" : a.pergunta ? "pergunta" : "aviso")
         .arg(IndiceAba(a.destino.aba))
         .arg(a.destino.socio)
         .arg(a.destino.foco)
@@ -361,7 +369,14 @@ const QList<Caso> &casosContadorProdutorResponsavel()
          junta({poe("nu_area_total", "000"), poe("nu_area_outro_estado", "000"), poe("nu_area_cultivo", "0"),
                 poe("nu_area_pasto", "0")}),
          {propria(AreaOutroEstado, "Aviso", AreaTotal)}},
-        {"área que não é número", false, poe("nu_area_arrendada", "12a"), {}},
+        // No garbage passes: the check ends, not consistent, naming the field.
+        {"área que não é número", false, poe("nu_area_arrendada", "12a"), {naoNumero("Área arrendada", "12a")}},
+        {"área total que não é número", false, poe("nu_area_total", "1.000"),
+         {naoNumero("Área total da propriedade", "1.000")}},
+        {"área que não é número depois de outra pergunta",
+         false,
+         junta({poe("nu_area_pasto", ""), poe("nu_area_outro_estado", "x")}),
+         {vco("Área de pasto", 6, "txtAreaPasto"), naoNumero("Área em outro Estado", "x")}},
         {"cpf do proprietário",
          false,
          poe("nu_cpf_proprietario_rural", ""),
@@ -527,7 +542,13 @@ const QList<Caso> &casosSocios()
          poeSocio(SocioCpe, "Pe_part_societaria", "00001"),
          {propria("Cargo de Sócio não permite percentual de participação" + LF + Corrigir, "Aviso",
                   {AbaEditor::Socios, SocioCpe, true, "cmbCargoSocio"})}},
-        {"participação que não é número", true, poeSocio(SocioCpe, "Pe_part_societaria", "abc"), {}},
+        {"participação que não é número", true, poeSocio(SocioCpe, "Pe_part_societaria", "abc"),
+         {naoNumero("Participação Societária (sócio 12345678)", "abc")}},
+        // Without a cargo no rule reads the participation of a partner of a CNPJ.
+        {"participação que não é número sem cargo",
+         true,
+         junta({poeSocio(SocioCpe, "Pe_part_societaria", "abc"), poeSocio(SocioCpe, "Co_cargo_socio", "")}),
+         {vco("Cargo do Sócio", 5, "cmbCargoSocio", SocioCpe)}},
         {"soma abaixo de 100",
          true,
          junta({poeSocio(SocioCpf, "Pe_part_societaria", "04000"),
