@@ -106,7 +106,7 @@ inline QVariantMap ContribProdutor(const QString &cpf, const QString &seq)
             {"Nu_ddd_contador", "065"},
             {"Nu_tel_contador", "33218888"},
             {"co_condicao_contribuinte", "02"},
-            {"Co_doc_propriedade", "02"},
+            {"Co_doc_propriedade", "01"},
             {"nu_doc_propriedade", "CA-2003/17"},
             {"da_final_contr_arrend", "20030201"},
             {"nu_area_total", "150"},

@@ -2,6 +2,7 @@
 // rule, and the findings expected (text, title, where Yes leads), in order.
 
 #include "ConsistenciaFac.h"
+#include "FixtureBanco.h"
 #include "FixtureFac.h"
 
 #include <QtTest>
@@ -667,6 +668,29 @@ private slots:
         consultas.fac = &fac;
         ConsisteFac(fac, consultas);
         QVERIFY2(consultas.chamadas < 20, qPrintable(QString::number(consultas.chamadas)));
+    }
+
+    // The shipped property documents agree with the rule that asks the lease's end for code
+    // "01": only the lease contract asks for it; a sole owner's public deed does not.
+    void documentosDePropriedade_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<bool>("pedeTermino");
+        PastaComBanco pasta;
+        EscopoBanco b;
+        for (Registros r = b.consulta("SELECT co_documento, no_documento FROM DOCUMENTO ORDER BY co_documento");
+             !r.eof(); r.proximo())
+            QTest::newRow(qPrintable(r.texto(0) + u' ' + r.texto(1)))
+                << r.texto(0) << (r.texto(1) == QLatin1String("Contrato de Arrendamento"));
+    }
+    void documentosDePropriedade()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(bool, pedeTermino);
+        Caso caso{"", false, junta({poe("Co_doc_propriedade", codigo), poe("da_final_contr_arrend", "")}), {}};
+        if (pedeTermino)
+            caso.esperados << vco("Data término contrato", 6, "txtTerminoContrato");
+        confere(caso);
     }
 
     void numeroArmazenado_data()
