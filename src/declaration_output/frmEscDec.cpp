@@ -152,14 +152,12 @@ void frmEscDec::frmRefresh()
 void frmEscDec::lstDecl_Click()
 {
     const int i = ui.lstDecl->ListIndex();
-    if (i < 0) {
-        habilitaBotoes(false);
-        return;
-    }
-    const bool gerado = m_gerados.mid(i, 1) == QLatin1String("1");
+    // No month selected has no mark: an unlit bulb, not the mark of a month the list no longer
+    // holds as it was (deleted, imported again).
+    const bool gerado = i >= 0 && m_gerados.mid(i, 1) == QLatin1String("1");
     ui.imgGerado->setPixmap(
         QPixmap(CaminhoNoPrograma(gerado ? QStringLiteral("bulbon.bmp") : QStringLiteral("bulboff.bmp"))));
-    habilitaBotoes(true);
+    habilitaBotoes(i >= 0);
 }
 
 void frmEscDec::abreMes(bool verifica)

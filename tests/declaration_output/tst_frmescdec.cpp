@@ -193,6 +193,25 @@ void TstFrmEscDec::listaMesesBotoesELampada()
     QCOMPARE(lista.strGerado(), QStringLiteral("011"));
     QCOMPARE(lista.lstDecl().ListIndex(), -1);
     QCOMPARE(habilitados(), QStringList());
+
+    // The bulb follows the data file's mark: a generated month deleted and stored again
+    // unmarked (as its import does) no longer shows it lit.
+    const auto lampada = [&] { return Filho<QLabel>(&lista, "imgGerado")->pixmap().toImage(); };
+    lstDecl->setListIndex(1);
+    QCOMPARE(lampada(), acesa);
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Declaração: 01/2004"), QStringLiteral("Confirma exclusão de Declaração"), vbYes,
+                      vbYesNo);
+        lista.cmdExcluir_Click();
+    }
+    QCOMPARE(lampada(), apagada);
+    CriaDeclaracao(InscA, QStringLiteral("200401"));
+    lista.frmRefresh();
+    QCOMPARE(lampada(), apagada);
+    lstDecl->setListIndex(1);
+    QCOMPARE(lista.MesSelecionado()->referencia(), QStringLiteral("200401"));
+    QCOMPARE(lampada(), apagada);
 }
 
 void TstFrmEscDec::excluiComConfirmacao()
