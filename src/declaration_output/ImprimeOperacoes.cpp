@@ -126,12 +126,23 @@ void RegistraFormatadoresListagem()
     RegistraFormatadorRelatorio(QStringLiteral("totalsecao"), porQuadro([](int q) {
                                     return QString::fromUtf16(TotaisListagem[q < 3 ? 6 : 7].descricao);
                                 }));
-    RegistraFormatadorRelatorio(QStringLiteral("retificadora"),
-                                [](const QString &marca) { return marca == u"S" ? MarcaRetificadora : QString(); });
-    RegistraFormatadorRelatorio(QStringLiteral("referencia"), [](const QString &aaaamm) {
-        const std::optional<MesDeclaracao> mes = MesDeclaracao::deReferencia(QString(), aaaamm);
-        return mes ? mes->mesAno() : aaaamm;
+    RegistraFormatadorRelatorio(QStringLiteral("descricao"), [](const QString &descricao) {
+        return AparaBrancos(descricao).left(LarguraDescricao);
     });
+}
+
+QString ContribuinteListagem(const MesDeclaracao &mes, const QString &nome)
+{
+    return mes.inscricao + QStringLiteral(" - ") + AparaBrancos(nome) + QStringLiteral(" - ") + mes.mesAno();
+}
+
+bool ListagemRetificadora(const EscopoBanco &banco, const MesDeclaracao &mes)
+{
+    return banco
+               .consulta(QStringLiteral("SELECT In_Retificadora FROM Declar WHERE Co_Inscricao = ? "
+                                        "AND Da_Declaracao = ?"),
+                         {mes.inscricao, mes.referencia()})
+               .texto(0) == u"S";
 }
 
 Listagem LeListagem(const EscopoBanco &banco, const MesDeclaracao &mes, const QString &nome)
@@ -141,11 +152,7 @@ Listagem LeListagem(const EscopoBanco &banco, const MesDeclaracao &mes, const QS
     l.nome = nome;
     const QString &inscricao = mes.inscricao;
     const QString referencia = mes.referencia();
-    l.retificadora = banco
-                         .consulta(QStringLiteral("SELECT In_Retificadora FROM Declar WHERE Co_Inscricao = ? "
-                                                  "AND Da_Declaracao = ?"),
-                                   {inscricao, referencia})
-                         .texto(0) == u"S";
+    l.retificadora = ListagemRetificadora(banco, mes);
     // One read of the quadro lines and totals; lines in code order, so listings repeat.
     Registros linhas = banco.consulta(
         QStringLiteral("SELECT o.Tp_Operacao, d.Co_Operacao, o.De_Operacao, d.Va_Camp1, d.Va_Camp2, d.Va_Camp3, "
@@ -178,9 +185,7 @@ void ImprimeOperacoes(Impressora &p, const Listagem &l)
     p.setFontName(FonteListagem);
     p.setCurrentY(0);
     Centrada(p, l.retificadora ? TituloGiam + MarcaRetificadora : TituloGiam, 12, true, 0);
-    Centrada(p,
-             l.mes.inscricao + QStringLiteral(" - ") + AparaBrancos(l.nome) + QStringLiteral(" - ") + l.mes.mesAno(),
-             12, false, 1);
+    Centrada(p, ContribuinteListagem(l.mes, l.nome), 12, false, 1);
     Linha(p, QString(140, u'_'), false);
 
     for (int q = 0; q < 6; ++q) {

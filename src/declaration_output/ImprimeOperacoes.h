@@ -48,6 +48,11 @@ struct Listagem {
     std::array<LinhaListagem, 8> totais;              // T021 to T028; a missing line counts as zeros
 };
 
+// The line under the title that names whose declaration it is: inscrição, name, MM/AAAA.
+QString ContribuinteListagem(const MesDeclaracao &mes, const QString &nome);
+// Whether the declaration is a rectifying one (its mark follows the title); throws Erro.
+bool ListagemRetificadora(const EscopoBanco &banco, const MesDeclaracao &mes);
+
 // Reads the declaration's lines and totals; throws Erro.
 Listagem LeListagem(const EscopoBanco &banco, const MesDeclaracao &mes, const QString &nome);
 
@@ -59,6 +64,5 @@ void ImprimeOperacoes(Impressora &impressora, const Listagem &listagem);
 
 // The listing's texts for the template that prints it, from a quadro type ("1" to "6"):
 // secao (section title), colunaicms ("Crédito ICMS" or "Débito ICMS"), totalquadro and
-// totalsecao (the totals' captions); from the declaration: retificadora (the title's mark
-// for "S") and referencia (AAAAMM as MM/AAAA).
+// totalsecao (the totals' captions); descricao (a line's description as the listing cuts it).
 void RegistraFormatadoresListagem();

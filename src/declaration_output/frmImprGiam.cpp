@@ -136,6 +136,9 @@ void frmImprGiam::ImprimeGiam(const MesDeclaracao &mes, const QString &nome)
                                       QStringLiteral("' and {DECLCAMP.Da_Declaracao} = '") + referencia + u'\'');
             GIAM1.setDestination(1);
             RegistraFormatadoresListagem();
+            GIAM1.setFormulas(0, FormulaNome(QStringLiteral("fmlContribuinte"), ContribuinteListagem(mes, nome)));
+            GIAM1.setFormulas(1, QStringLiteral("fmlRetificadora= '") +
+                                     (ListagemRetificadora(banco, mes) ? MarcaRetificadora : QString()) + u'\'');
             codigoErro = QStringLiteral("0007");
             GIAM1.setAction(1);
             GIAM.setReportFileName(CaminhoNoPrograma(ArquivoGiam));

@@ -443,14 +443,22 @@ void TstImprimeGiam::pdfDasDuasDeclaracoes()
         QVERIFY(t.contains(TituloGiam));
         QVERIFY(t.contains(QStringLiteral("DENOMINAÇÃO OU RAZÃO SOCIAL")));
         // The template's listing holds the lines of value only: the rectifying declaration
-        // has none, so it prints no section there, nor the title's mark.
+        // has none, so it prints no section there; in both modes the listing still names
+        // whose declaration it is, with the title's mark.
         const bool comLinhas = modo == 1 || pdf == pdfs[0];
         QCOMPARE(t.contains(QStringLiteral("Total de Entradas")), comLinhas);
         QCOMPARE(t.contains(QStringLiteral("Total de Saídas")), comLinhas);
-        QCOMPARE(t.contains(QStringLiteral("(RETIFICADORA)")), modo == 1 && pdf == pdfs[1]);
+        QCOMPARE(t.contains(QStringLiteral("(RETIFICADORA)")), pdf == pdfs[1]);
+        QVERIFY(t.contains(pdf == pdfs[0] ? InscA + QStringLiteral(" - Comércio - 04/2007")
+                                          : InscB + QStringLiteral(" - Loja - 01/2008")));
         if (pdf == pdfs[0]) {
             QVERIFY(t.contains(QStringLiteral("Total de Entradas do Estado")));
             QVERIFY(t.contains(QStringLiteral("1.500,50")));
+            // A description as long as the column is cut at its 50 characters in both modes.
+            const QString descricao =
+                QStringLiteral("5102 - Venda de mercadoria adquirida ou recebida de terceiros");
+            QVERIFY2(t.contains(descricao.left(50) + u' '), qPrintable(t));
+            QVERIFY(!t.contains(descricao.left(51)));
         }
     }
 }
