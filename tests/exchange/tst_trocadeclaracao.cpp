@@ -178,6 +178,17 @@ ConsultasDeclaracao ConsultasFixas()
     return c;
 }
 
+// A declaration of 01/2003 with the receita and no line.
+DeclaracaoTroca DeclaracaoDe2003(const QString &receita)
+{
+    DeclaracaoTroca d;
+    d.cabecalho.inscricao = Ins;
+    d.cabecalho.referencia = QStringLiteral("200301");
+    d.cabecalho.coReceita = receita;
+    d.cabecalho.inRetificadora = QStringLiteral("N");
+    return d;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DeclaracaoTroca)
@@ -259,10 +270,7 @@ void TestArquivoDeclaracao::valoresNoCampo()
 {
     QFETCH(double, valor);
     QFETCH(QString, campo);
-    DeclaracaoTroca d;
-    d.cabecalho.inscricao = Ins;
-    d.cabecalho.referencia = QStringLiteral("200301");
-    d.cabecalho.inRetificadora = QStringLiteral("N");
+    DeclaracaoTroca d = DeclaracaoDe2003(QStringLiteral("1658"));
     d.linhas = {{QStringLiteral("5102"), QStringLiteral("4"), {1, 0, 0, 0, valor}}};
     const QStringList linhas = LinhasArquivoDeclaracao(d, {});
     QCOMPARE(linhas.at(3).mid(75, 17), campo);
@@ -285,12 +293,7 @@ void TestArquivoDeclaracao::receitaDoCabecalho()
 {
     QFETCH(QString, receita);
     QFETCH(QString, campo);
-    DeclaracaoTroca d;
-    d.cabecalho.inscricao = Ins;
-    d.cabecalho.referencia = QStringLiteral("200301");
-    d.cabecalho.coReceita = receita;
-    d.cabecalho.inRetificadora = QStringLiteral("N");
-    const QStringList linhas = LinhasArquivoDeclaracao(d, {});
+    const QStringList linhas = LinhasArquivoDeclaracao(DeclaracaoDe2003(receita), {});
     QCOMPARE(linhas.at(2).size(), 51);
     QCOMPARE(linhas.at(2).mid(3, 4), campo);
     const LeituraDeclaracao l =
@@ -320,10 +323,7 @@ void TestArquivoDeclaracao::valorQueNaoCabe()
     QFETCH(double, valor);
     QFETCH(QString, receita);
     QFETCH(QString, mensagem);
-    DeclaracaoTroca d;
-    d.cabecalho.inscricao = Ins;
-    d.cabecalho.referencia = QStringLiteral("200301");
-    d.cabecalho.coReceita = receita;
+    DeclaracaoTroca d = DeclaracaoDe2003(receita);
     d.linhas = {{QStringLiteral("5102"), QStringLiteral("4"), {valor, 0, 0, 0, 0}}};
     try {
         LinhasArquivoDeclaracao(d, {});
