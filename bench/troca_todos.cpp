@@ -1,6 +1,8 @@
-// The export and import of all data on a made-up data file, beside a raw select plus writing the
-// same bytes (export) and a raw bulk load of the same rows with prepared statements in one
-// transaction (import); then, on a smaller file, the round trip compared row by row and the
+// The export and import of all data on a made-up data file, each beside its baseline: for the
+// export, one raw select per table plus the same bytes written by plain file calls and synced
+// once at the end (as the export syncs its files); for the import, a raw bulk load of the rows it
+// ends with, by prepared statements in one transaction, into an empty data file. Sides run in
+// turn; figures are medians. Then, on a smaller file, the round trip compared row by row and the
 // migration run end to end as the start-up window runs it.
 //
 //     bench_troca_todos [taxpayers [months]]     (default 2000 taxpayers x 12 months)
@@ -37,6 +39,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int Rodadas = 3;
 
 const char *const Tabelas[] = {"CONTRIB", "SOCIO", "Declar", "DeclCamp", "Garantido"};
 
@@ -134,7 +138,7 @@ QString contagem()
 
 void medeTudo(QTextStream &out, int contribuintes, int meses)
 {
-    QTemporaryDir origem, destino, bruto;
+    QTemporaryDir origem, bruto;
     DefinePastaPrograma(origem.path());
     CriaBancoDeTeste(origem.path());
     {
@@ -143,94 +147,96 @@ void medeTudo(QTextStream &out, int contribuintes, int meses)
     }
     out << "data file: " << contagem() << "\n";
 
-    ::sync();
-    QElapsedTimer t;
-    t.start();
-    const ResultadoExportacaoTodos exp = ExportaTodosDados();
-    const double tExporta = ms(t);
-    const int arquivos = exp.facs + exp.declaracoes;
-    out << "export of all data: " << arquivos << " files, " << exp.falhas.size() << " failures, " << tExporta << " ms, "
-        << arquivos / (tExporta / 1000) << " files/s\n";
-
-    // The same bytes, written by plain file calls after one raw select per table.
-    std::map<QString, QByteArray> bytes;
     const QString pastaExport = CaminhoNoPrograma(NomePrograma::Export);
-    for (const QString &nome : QDir(pastaExport).entryList(QDir::Files)) {
-        QFile f(pastaExport + QLatin1Char('/') + nome);
-        f.open(QIODevice::ReadOnly);
-        bytes[nome] = f.readAll();
-    }
-    // Plain writes leave the bytes in memory; the export's files are on the disk when it ends,
-    // so the baseline with the same durability syncs them too: once at the end as the export
-    // does, and (as every file written alone is) once per file.
-    enum class Sincronia { Nenhuma, UmaNoFim, PorArquivo };
+    const QString pastaOrigem = pastaExport + QLatin1Char('/');
     {
-        // Read once untimed, so that the first baseline does not pay alone for a cold start.
+        // Read once untimed, so that the first run does not pay alone for a cold start.
         sqlite3 *db = abre(CaminhoBanco());
         leTudo(db);
         sqlite3_close(db);
     }
-    for (Sincronia sincronia : {Sincronia::Nenhuma, Sincronia::UmaNoFim, Sincronia::PorArquivo}) {
-        QDir(bruto.path()).removeRecursively();
-        QDir().mkpath(bruto.path());
+    // The sides run in turn, each into a fresh folder or an empty data file; figures are medians.
+    std::vector<double> exporta, brutoSimples, brutoSincronizado, importa, leitura, carga;
+    std::map<QString, QByteArray> bytes;
+    ResultadoExportacaoTodos exp;
+    ResultadoImportacaoTodos imp;
+    for (int r = 0; r < Rodadas; ++r) {
+        DefinePastaPrograma(origem.path());
+        QDir(pastaExport).removeRecursively();
+        QDir(CaminhoNoPrograma(NomePrograma::ExportAnt)).removeRecursively();
         ::sync();
-        t.restart();
-        sqlite3 *db = abre(CaminhoBanco());
-        const std::vector<Tabela> linhas = leTudo(db);
-        sqlite3_close(db);
-        for (const auto &[nome, b] : bytes) {
-            QFile f(bruto.filePath(nome));
-            f.open(QIODevice::WriteOnly);
-            f.write(b);
-            f.flush();
-            if (sincronia == Sincronia::PorArquivo)
-                ::fsync(f.handle());
+        exporta.push_back(tempoDe([&] { exp = ExportaTodosDados(); }));
+        if (bytes.empty())
+            for (const QString &nome : QDir(pastaExport).entryList(QDir::Files)) {
+                QFile f(pastaExport + QLatin1Char('/') + nome);
+                f.open(QIODevice::ReadOnly);
+                bytes[nome] = f.readAll();
+            }
+        // The same bytes, written by plain file calls after one raw select per table: as they
+        // are left in memory, and synced once at the end as the export syncs its files.
+        for (const bool sincroniza : {false, true}) {
+            QDir(bruto.path()).removeRecursively();
+            QDir().mkpath(bruto.path());
+            ::sync();
+            (sincroniza ? brutoSincronizado : brutoSimples).push_back(tempoDe([&] {
+                sqlite3 *db = abre(CaminhoBanco());
+                const std::vector<Tabela> linhas = leTudo(db);
+                sqlite3_close(db);
+                for (const auto &[nome, b] : bytes) {
+                    QFile f(bruto.filePath(nome));
+                    f.open(QIODevice::WriteOnly);
+                    f.write(b);
+                    f.flush();
+                }
+                if (sincroniza) {
+                    const int pasta = ::open(QFile::encodeName(bruto.path()).constData(), O_RDONLY | O_DIRECTORY);
+                    ::syncfs(pasta);
+                    ::close(pasta);
+                }
+            }));
         }
-        if (sincronia == Sincronia::UmaNoFim) {
-            const int pasta = ::open(QFile::encodeName(bruto.path()).constData(), O_RDONLY | O_DIRECTORY);
-            ::syncfs(pasta);
-            ::close(pasta);
-        }
-        const double tBruto = ms(t);
-        out << "  raw select + same bytes"
-            << (sincronia == Sincronia::Nenhuma    ? ":                       "
-                : sincronia == Sincronia::UmaNoFim ? ", one sync at the end: "
-                                                   : ", fsync per file:       ")
-            << tBruto << " ms (export / raw = " << tExporta / tBruto << ")\n";
-    }
 
-    // Import into an empty data file, beside the raw load of the rows it ends with.
-    const QString pastaOrigem = pastaExport + QLatin1Char('/');
-    DefinePastaPrograma(destino.path());
-    CriaBancoDeTeste(destino.path());
-    ::sync();
-    t.restart();
-    const ResultadoImportacaoTodos imp = ImportaTodosDados(pastaOrigem);
-    const double tImporta = ms(t);
-    out << "import of all data: " << imp.contagem << " files, applied " << (imp.aplicada() ? "yes" : "no") << ", "
-        << tImporta << " ms, " << imp.contagem / (tImporta / 1000) << " files/s\n";
-    out << "  imported: " << contagem() << "\n";
-    // What the raw load does not do: read the files (as the import does, whole and unbuffered).
-    t.restart();
-    qint64 lidos = 0;
-    for (const QString &nome : QDir(pastaExport).entryList(QDir::Files)) {
-        QFile f(pastaExport + QLatin1Char('/') + nome);
-        f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        lidos += f.readAll().size();
+        // Import into an empty data file, beside the raw load of the rows it ends with.
+        QTemporaryDir destino;
+        DefinePastaPrograma(destino.path());
+        CriaBancoDeTeste(destino.path());
+        ::sync();
+        importa.push_back(tempoDe([&] { imp = ImportaTodosDados(pastaOrigem); }));
+        // What the raw load does not do: read the files (as the import does, whole and unbuffered).
+        leitura.push_back(tempoDe([&] {
+            for (const QString &nome : QDir(pastaExport).entryList(QDir::Files)) {
+                QFile f(pastaExport + QLatin1Char('/') + nome);
+                f.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+                f.readAll();
+            }
+        }));
+        sqlite3 *feito = abre(CaminhoBanco());
+        const std::vector<Tabela> finais = leTudo(feito);
+        sqlite3_close(feito);
+        if (r == 0)
+            out << "  imported: " << contagem() << "\n";
+        const QString vazio = CriaBancoDeTeste(destino.path(), QStringLiteral("bruto.mdb"));
+        ::sync();
+        carga.push_back(tempoDe([&] {
+            sqlite3 *db = abre(vazio);
+            carregaTudo(db, finais);
+            sqlite3_close(db);
+        }));
     }
-    out << "  of which reading the files alone: " << ms(t) << " ms (" << lidos / 1024 << " KiB)\n";
-    sqlite3 *feito = abre(CaminhoBanco());
-    const std::vector<Tabela> finais = leTudo(feito);
-    sqlite3_close(feito);
-    const QString vazio = CriaBancoDeTeste(destino.path(), QStringLiteral("bruto.mdb"));
-    ::sync();
-    t.restart();
-    sqlite3 *db = abre(vazio);
-    carregaTudo(db, finais);
-    sqlite3_close(db);
-    const double tCarga = ms(t);
-    out << "  raw bulk load of the same rows, one transaction: " << tCarga
-        << " ms (import / raw = " << tImporta / tCarga << ")\n";
+    const int arquivos = exp.facs + exp.declaracoes;
+    const double e = mediana(exporta), es = mediana(brutoSincronizado), i = mediana(importa), c = mediana(carga);
+    out << "ms, medians of " << Rodadas << " runs\n";
+    out << "export of all data: " << arquivos << " files, " << exp.falhas.size() << " failures: " << e << "\n";
+    out << "  raw select + same bytes, no sync:            " << mediana(brutoSimples) << "\n";
+    out << "  raw select + same bytes, one sync at the end: " << es << "\n";
+    out << "import of all data: " << imp.contagem << " files, applied " << (imp.aplicada() ? "yes" : "no") << ": " << i
+        << "\n";
+    out << "  of which reading the files alone (not in the raw load): " << mediana(leitura) << "\n";
+    out << "  raw bulk load of the same rows, one transaction: " << c << "\n";
+    out << "ratio " << e / es << ": export of all data " << e << " ms / raw select + same bytes synced once at the end "
+        << es << " ms (goal: at most 2)\n";
+    out << "ratio " << i / c << ": import of all data " << i << " ms / raw bulk load of the same rows in one "
+        << "transaction " << c << " ms (goal: at most 2)\n";
 }
 
 // Export, import into an empty file, and the same rows back; then the migration of that file.

@@ -8,9 +8,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -28,8 +25,6 @@ constexpr qsizetype MaxComandosGuardados = 128;
 struct Conexao {
     QString chave; // absolute path: scopes on the same file share the connection
     bool somenteLeitura = false;
-    QString nomeQt;
-    QSqlDatabase bd;
     sqlite3 *db = nullptr;
     int escopos = 0;
     int transacoes = 0; // nesting depth, names the savepoints
@@ -47,11 +42,7 @@ struct Conexao {
         for (sqlite3_stmt *c : std::as_const(comandos))
             sqlite3_finalize(c);
         comandos.clear();
-        if (bd.isValid())
-            bd.close();
-        bd = QSqlDatabase();
-        if (!nomeQt.isEmpty())
-            QSqlDatabase::removeDatabase(nomeQt);
+        sqlite3_close_v2(db);
     }
 };
 
@@ -108,14 +99,6 @@ Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
     return Erro(numero, DescricaoErroMotor(texto), Origem);
 }
 
-sqlite3 *handleDe(const QSqlDatabase &bd)
-{
-    const QVariant v = bd.driver()->handle();
-    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3 *const *>(v.constData());
-    return nullptr;
-}
-
 void executaSimples(sqlite3 *db, const char *sql)
 {
     char *msg = nullptr;
@@ -127,7 +110,6 @@ void executaSimples(sqlite3 *db, const char *sql)
 
 std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, ModoBanco acesso)
 {
-    static int sequencia = 0;
     // Opening must never create the file: a missing data file is an error, as it always was.
     if (!QFileInfo(caminho).isFile())
         throw Erro(NumeroErroBanco::ArquivoNaoEncontrado,
@@ -136,21 +118,18 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Modo
     auto c = std::make_unique<Conexao>();
     c->chave = chave;
     c->somenteLeitura = acesso == ModoBanco::Leitura;
-    c->nomeQt = QStringLiteral("pelmora_banco_%1").arg(++sequencia);
-    c->bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->nomeQt);
+    // The engine itself, opened as Qt's driver opens it (a URI, no mutex, a busy wait of five
+    // seconds), without loading the driver's plugin for every run.
     QUrl url = QUrl::fromLocalFile(chave);
     url.setQuery(c->somenteLeitura ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
-    c->bd.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    c->bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    if (!c->bd.open()) {
-        // Qt and the engine word the reason in English; the user reads the file's name.
+    const int modo = (c->somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI |
+                     SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(url.toString(QUrl::FullyEncoded).toUtf8().constData(), &c->db, modo, nullptr) != SQLITE_OK) {
+        // The engine words the reason in English; the user reads the file's name.
         throw Erro(NumeroErroBanco::ArquivoInacessivel,
                    QStringLiteral("Não foi possível abrir o arquivo de dados: ") + caminho, Origem);
     }
-    c->db = handleDe(c->bd);
-    if (!c->db)
-        throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("O acesso ao banco de dados não está disponível."),
-                   Origem);
+    sqlite3_busy_timeout(c->db, 5000);
 
     sqlite3_extended_result_codes(c->db, 1);
     // Values between double quotes are never taken for text: a misspelt name must fail.
