@@ -16,12 +16,10 @@
 #include <QHash>
 #include <QString>
 #include <QTimer>
-#include <QVariant>
 #include <QWidget>
 
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 
 class CaixaTexto;
