@@ -168,8 +168,7 @@ int main(int argc, char **argv)
         {
             GravadorImpressao g;
             InstalaRespondedorImpressora([](const PedidoImpressora &) { return QStringLiteral("Impressora"); });
-            frmImprGiam().ImprimeGiam({Inscricao, 2007, 4},
-                                      QStringLiteral("Comércio"));
+            frmImprGiam().ImprimeGiam({Inscricao, 2007, 4}, QStringLiteral("Comércio"));
             InstalaRespondedorImpressora({});
             paginas = g.paginas();
         }
@@ -212,8 +211,8 @@ int main(int argc, char **argv)
         abre.ms << tempoDe([] { EscopoBanco banco; });
         const EscopoBanco banco;
         verificacoes.ms << tempoDe([&] {
-            VerificacoesDeclaracao::ReceitaPermitida(banco, Inscricao, QStringLiteral("200704"));
-            VerificacoesDeclaracao::RecDif_902_908(banco, Inscricao, QStringLiteral("200704"));
+            VerificacoesDeclaracao::ReceitaPermitida(banco, {Inscricao, 2007, 4});
+            VerificacoesDeclaracao::RecDif_902_908(banco, {Inscricao, 2007, 4});
         });
         modelo.ms << tempoDe([] { ModeloRelatorio::carrega(CaminhoNoPrograma(QStringLiteral("Giam.rpt"))); });
         gravaSimples.ms << tempoDe([&] {

@@ -1,6 +1,6 @@
 #pragma once
-// What a check answers when it refuses a value: the message and its title. Core composes
-// it; the window that asked shows it.
+// What a check answers when it refuses a value, or asks before going on: the message and its
+// title. Core composes it; the window that asked shows it.
 
 #include <QString>
 
@@ -19,3 +19,9 @@ inline const QString TituloTrataErro = QStringLiteral("Erro!");
 
 // No refusal: the value is accepted.
 using Veredito = std::optional<Recusa>;
+
+// A question a check puts, with Yes and No: Yes lets the caller go on.
+struct PerguntaSimNao {
+    QString texto;
+    QString titulo; // empty: the program's own title
+};

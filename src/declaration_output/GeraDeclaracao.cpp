@@ -9,7 +9,6 @@
 #include "Recusa.h"
 #include "SelecionaPasta.h"
 #include "TrataErro.h"
-#include "VerificacoesDeclaracao.h"
 #include "frmEscDec.h"
 #include "frmImprGiam.h"
 
@@ -60,9 +59,8 @@ std::optional<QString> GeraDeclaracao(const MesDeclaracao &mes)
 {
     const QString &inscricao = mes.inscricao;
     const QString referencia = mes.referencia();
-    using namespace VerificacoesDeclaracao;
-    if (!ReceitaPermitida(inscricao, referencia) || !TotalHorizCorreta(inscricao, referencia) ||
-        RecDif_902_908(inscricao, referencia) || !FacPreenchida(inscricao))
+    if (!frmEscDec::ReceitaPermitida(mes) || !frmEscDec::TotalHorizCorreta(mes) || frmEscDec::RecDif_902_908(mes) ||
+        !frmEscDec::FacPreenchida(inscricao))
         return std::nullopt;
     const QString pasta = SolicitaDestino();
     if (pasta.isEmpty())
@@ -118,5 +116,7 @@ std::optional<QString> GeraDeclaracao(const MesDeclaracao &mes)
 void InstalaSaidasDeclaracao()
 {
     frmEscDec::acoes().gerar = [](const MesDeclaracao &mes) { return GeraDeclaracao(mes).has_value(); };
-    frmEscDec::acoes().giam = [](const MesDeclaracao &mes, const QString &nome) { frmImprGiam().ImprimeGiam(mes, nome); };
+    frmEscDec::acoes().giam = [](const MesDeclaracao &mes, const QString &nome) {
+        frmImprGiam().ImprimeGiam(mes, nome);
+    };
 }

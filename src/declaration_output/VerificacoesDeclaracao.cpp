@@ -2,11 +2,9 @@
 
 #include "Banco.h"
 #include "Erro.h"
-#include "MsgBox.h"
 #include "Texto.h"
 #include "TrataErro.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -50,6 +48,21 @@ void reporta(const std::exception &e, QString codigo)
 {
     ErroPendente::define(e);
     TrataErro(codigo);
+}
+
+Verificacao reportada(const std::exception &e, const QString &codigo)
+{
+    reporta(e, codigo);
+    Verificacao v;
+    v.falha = true;
+    return v;
+}
+
+Verificacao recusada(const QString &texto)
+{
+    Verificacao v;
+    v.recusa = Recusa{texto, TituloAtencao};
+    return v;
 }
 
 // The regimes that may declare neither credits on entries nor exempt exits.
@@ -98,7 +111,7 @@ qint64 codigoInteiro(const QString &codigo)
 
 } // namespace
 
-bool FacPreenchida(const QString &inscricao)
+Verificacao FacPreenchida(const QString &inscricao)
 {
     QString codigo;
     try {
@@ -125,24 +138,21 @@ bool FacPreenchida(const QString &inscricao)
                     if (r.texto(QString::fromLatin1(c.coluna)).isEmpty())
                         faltando += c.rotulo + LF;
         }
-        if (!faltando.isEmpty()) {
-            MsgBox(MsgFacIncompleta + faltando, vbOKOnly, TituloAtencao);
-            return false;
-        }
-        return true;
+        if (!faltando.isEmpty())
+            return recusada(MsgFacIncompleta + faltando);
+        return {};
     } catch (const std::exception &e) {
-        reporta(e, codigo);
-        return false;
+        return reportada(e, codigo);
     }
 }
 
-bool TotalHorizCorreta(const QString &inscricao, const QString &referencia)
+Verificacao TotalHorizCorreta(const MesDeclaracao &mes)
 {
     QString codigo;
     try {
         EscopoBanco banco;
         codigo = QStringLiteral("0010");
-        Registros r = banco.consulta(SqlLinhasCfop, {inscricao, referencia});
+        Registros r = banco.consulta(SqlLinhasCfop, {mes.inscricao, mes.referencia()});
         codigo = QStringLiteral("9999");
         QString texto = MsgTotalizacao;
         int listadas = 0;
@@ -156,52 +166,70 @@ bool TotalHorizCorreta(const QString &inscricao, const QString &referencia)
             }
         }
         if (listadas == 0)
-            return true;
-        return MsgBox(texto + LF + MsgTotalizacaoPergunta, vbYesNo, TituloAviso) == vbYes;
+            return {};
+        Verificacao v;
+        v.pergunta = PerguntaSimNao{texto + LF + MsgTotalizacaoPergunta, TituloAviso};
+        return v;
     } catch (const std::exception &e) {
-        reporta(e, codigo);
-        return false;
+        return reportada(e, codigo);
     }
 }
 
-bool DeclPreechCerta(const QString &inscricao, const QString &referencia)
+std::optional<PerguntaSimNao> AjusteRegime::pergunta() const
+{
+    // The first forbidden value asks; its answer covers every line and the balance.
+    if (colunas)
+        return PerguntaSimNao{MsgRegimeColunas, TituloAtencao};
+    if (saldoAnterior)
+        return PerguntaSimNao{MsgRegimeSaldoAnterior, TituloAtencao};
+    return std::nullopt;
+}
+
+AjusteRegime LeAjusteRegime(const MesDeclaracao &mes)
 {
     QString codigo;
     try {
         EscopoBanco banco;
         codigo = QStringLiteral("9999");
         const Registros contrib =
-            banco.consulta(QStringLiteral("SELECT Co_regime_pagam") + SqlContribuinte, {inscricao});
+            banco.consulta(QStringLiteral("SELECT Co_regime_pagam") + SqlContribuinte, {mes.inscricao});
         if (!regimeSimplificado(contrib.texto(0)))
-            return true;
+            return {};
 
-        // The first forbidden value asks; its answer covers every line and the balance.
-        Registros linhas = banco.consulta(SqlLinhasCfop, {inscricao, referencia});
-        bool proibido = false;
-        for (; !linhas.eof() && !proibido; linhas.proximo()) {
+        AjusteRegime ajuste;
+        Registros linhas = banco.consulta(SqlLinhasCfop, {mes.inscricao, mes.referencia()});
+        for (; !linhas.eof() && !ajuste.colunas; linhas.proximo()) {
             if (ehEntrada(linhas.texto(1)))
-                proibido = linhas.numero(3) != 0 || linhas.numero(4) != 0;
+                ajuste.colunas = linhas.numero(3) != 0 || linhas.numero(4) != 0;
             else
-                proibido = linhas.numero(5) != 0;
+                ajuste.colunas = linhas.numero(5) != 0;
         }
-        bool confirmado = false;
-        if (proibido) {
-            if (MsgBox(MsgRegimeColunas, vbYesNo, TituloAtencao) != vbYes)
-                return false;
-            confirmado = true;
-        }
-        const Registros t029 = banco.consulta(
-            QStringLiteral("SELECT Va_Camp4, Va_Camp5 FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
-                           "AND Co_Operacao = 'T029'"),
-            {inscricao, referencia});
-        const bool saldoAnterior = !t029.eof() && t029.numero(0) > 0;
-        if (saldoAnterior && !confirmado) {
-            if (MsgBox(MsgRegimeSaldoAnterior, vbYesNo, TituloAtencao) != vbYes)
-                return false;
-        }
+        const Registros t029 =
+            banco.consulta(QStringLiteral("SELECT Va_Camp4 FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
+                                          "AND Co_Operacao = 'T029'"),
+                           {mes.inscricao, mes.referencia()});
+        ajuste.saldoAnterior = !t029.eof() && t029.numero(0) > 0;
+        return ajuste;
+    } catch (const std::exception &e) {
+        reporta(e, codigo);
+        AjusteRegime falhou;
+        falhou.falha = true;
+        return falhou;
+    }
+}
 
+bool AplicaAjusteRegime(const MesDeclaracao &mes, const AjusteRegime &ajuste)
+{
+    if (!ajuste.colunas && !ajuste.saldoAnterior)
+        return true;
+    const QString &inscricao = mes.inscricao;
+    const QString referencia = mes.referencia();
+    QString codigo;
+    try {
+        EscopoBanco banco;
+        codigo = QStringLiteral("9999");
         TransacaoBanco transacao(banco);
-        if (confirmado) {
+        if (ajuste.colunas) {
             const QString chave = QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao IN "
                                                  "(SELECT Co_Operacao FROM Operacao WHERE Tp_Operacao IN ");
             banco.executa(QStringLiteral("UPDATE DeclCamp SET Va_Camp2 = 0, Va_Camp3 = 0") + chave +
@@ -210,7 +238,11 @@ bool DeclPreechCerta(const QString &inscricao, const QString &referencia)
             banco.executa(QStringLiteral("UPDATE DeclCamp SET Va_Camp4 = 0") + chave + QStringLiteral("('4','5','6'))"),
                           {inscricao, referencia});
         }
-        if (saldoAnterior) {
+        if (ajuste.saldoAnterior) {
+            const Registros t029 = banco.consulta(
+                QStringLiteral("SELECT Va_Camp4, Va_Camp5 FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
+                               "AND Co_Operacao = 'T029'"),
+                {inscricao, referencia});
             EdicaoRegistro t(banco, QStringLiteral("DeclCamp"),
                              {{QStringLiteral("Co_Inscricao"), inscricao},
                               {QStringLiteral("Da_Declaracao"), referencia},
@@ -227,19 +259,20 @@ bool DeclPreechCerta(const QString &inscricao, const QString &referencia)
     }
 }
 
-bool ReceitaPermitida(const QString &inscricao, const QString &referencia)
+Verificacao ReceitaPermitida(const MesDeclaracao &mes)
 {
     try {
         const EscopoBanco banco;
-        return ReceitaPermitida(banco, inscricao, referencia);
+        return ReceitaPermitida(banco, mes);
     } catch (const std::exception &e) {
-        reporta(e, QStringLiteral("9999"));
-        return false;
+        return reportada(e, QStringLiteral("9999"));
     }
 }
 
-bool ReceitaPermitida(const EscopoBanco &banco, const QString &inscricao, const QString &referencia)
+Verificacao ReceitaPermitida(const EscopoBanco &banco, const MesDeclaracao &mes)
 {
+    const QString &inscricao = mes.inscricao;
+    const QString referencia = mes.referencia();
     try {
         // Positions: code 0, values 1 to 5, field column 6, description 7.
         Registros r = banco.consulta(
@@ -253,10 +286,6 @@ bool ReceitaPermitida(const EscopoBanco &banco, const QString &inscricao, const 
             {inscricao, referencia});
         std::optional<QString> receitaDeclaracao;
         std::optional<QString> atividade;
-        auto recusa = [](const QString &texto) {
-            MsgBox(texto, vbOKOnly, TituloAtencao);
-            return false;
-        };
         for (; !r.eof(); r.proximo()) {
             const qint64 n = r.inteiro(6);
             if (!(colunaValor(r, 1, n) > 0))
@@ -275,15 +304,15 @@ bool ReceitaPermitida(const EscopoBanco &banco, const QString &inscricao, const 
             } else if (linha == QLatin1String("T035")) {
                 receita = NumeroParaTexto(colunaValor(r, 1, n + 3));
                 if (receita != QLatin1String("6307"))
-                    return recusa(MsgReceitaInvalida + descricao);
+                    return recusada(MsgReceitaInvalida + descricao);
             } else {
                 receita = NumeroParaTexto(colunaValor(r, 1, n + 1));
             }
             const QString aparada = AparaBrancos(receita);
             if (aparada.isEmpty())
-                return recusa(MsgReceitaFalta);
+                return recusada(MsgReceitaFalta);
             if (aparada == QLatin1String("1659") && referencia.toLongLong() > 200407)
-                return recusa(MsgReceita1659);
+                return recusada(MsgReceita1659);
             if (!atividade)
                 atividade =
                     banco.consulta(QStringLiteral("SELECT Co_ativ_economica") + SqlContribuinte, {inscricao}).texto(0);
@@ -291,56 +320,53 @@ bool ReceitaPermitida(const EscopoBanco &banco, const QString &inscricao, const 
                 QStringLiteral("SELECT 1 FROM RRecAE WHERE Co_atividade_economica = ? AND Co_restricao_receita = ?"),
                 {*atividade, receita});
             if (permitida.eof())
-                return recusa(MsgReceitaInvalida + descricao);
+                return recusada(MsgReceitaInvalida + descricao);
         }
-        return true;
+        return {};
     } catch (const std::exception &e) {
         // A failed lookup refuses: an output never goes ahead after an error.
-        reporta(e, QStringLiteral("9999"));
-        return false;
+        return reportada(e, QStringLiteral("9999"));
     }
 }
 
-bool RecDif_902_908(const QString &inscricao, const QString &referencia)
+Verificacao RecDif_902_908(const MesDeclaracao &mes)
 {
     try {
         const EscopoBanco banco;
-        return RecDif_902_908(banco, inscricao, referencia);
+        return RecDif_902_908(banco, mes);
     } catch (const std::exception &e) {
-        reporta(e, QStringLiteral("9999"));
-        return true;
+        return reportada(e, QStringLiteral("9999"));
     }
 }
 
-bool RecDif_902_908(const EscopoBanco &banco, const QString &inscricao, const QString &referencia)
+Verificacao RecDif_902_908(const EscopoBanco &banco, const MesDeclaracao &mes)
 {
+    const QString &inscricao = mes.inscricao;
+    const QString referencia = mes.referencia();
     try {
         const Registros declar =
             banco.consulta(QStringLiteral("SELECT Co_Receita FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
                            {inscricao, referencia});
         if (declar.eof())
-            return false;
+            return {};
         const Registros t002 =
             banco.consulta(QStringLiteral("SELECT Va_Camp4 FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
                                           "AND Co_Operacao = 'T002'"),
                            {inscricao, referencia});
         if (t002.eof())
-            return false;
+            return {};
         const QString receita9024 = AparaBrancos(declar.texto(0));
         const QString receita9083 = AparaBrancos(NumeroParaTexto(t002.numero(0)));
         if (receita9024.isEmpty() || receita9083.isEmpty())
-            return false;
+            return {};
         const qint64 a = codigoInteiro(receita9024);
         const qint64 b = codigoInteiro(receita9083);
         if (a == 0 || b == 0 || a != b)
-            return false;
-        QApplication::beep();
-        MsgBox(MsgReceitasIguais, vbOKOnly, TituloAtencao);
-        return true;
+            return {};
+        return recusada(MsgReceitasIguais);
     } catch (const std::exception &e) {
         // After an error the caller must stop, not go on as if the codes differed.
-        reporta(e, QStringLiteral("9999"));
-        return true;
+        return reportada(e, QStringLiteral("9999"));
     }
 }
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The declaration checks that guard opening a month, its submission file, the GIAM print
-// and the payment slip. Each shows its own message (or reports its own failure) and answers
-// whether the caller may go on; the declaration list window offers them, without
-// arguments, for the declaration selected in it.
+// and the payment slip. Each returns what it found (a refusal or a question) for the window
+// to show, or reports its own failure; the declaration list window asks them, for the
+// declaration selected in it or for a month given.
 
+#include "MesDeclaracao.h"
 #include "Recusa.h"
 
 #include <QString>
+
+#include <optional>
 
 class EscopoBanco;
 
@@ -37,25 +40,41 @@ inline const QString MsgReceitasIguais = QStringLiteral("Devem ser fornecidos c�
                                                         "diferentes para os campos 9024 e 9083\n"
                                                         "Operação cancelada!");
 
+// What a check found, for the window to show; nothing found lets the caller go on.
+struct Verificacao {
+    Veredito recusa;                        // shown with OK; the caller stops
+    std::optional<PerguntaSimNao> pergunta; // Yes lets the caller go on
+    bool falha = false;                     // a failure, already reported; the caller stops
+};
+
 // The FAC holds name, address, regimes, activity and, when its regime requires one, the
-// accountant; otherwise lists what is missing. True: go on.
-bool FacPreenchida(const QString &inscricao);
+// accountant; otherwise the refusal lists what is missing.
+Verificacao FacPreenchida(const QString &inscricao);
 
-// Every CFOP line adds up (accounting value = base + exempt + other), or the user chose to
-// go on anyway. True: go on.
-bool TotalHorizCorreta(const QString &inscricao, const QString &referencia);
+// Every CFOP line adds up (accounting value = base + exempt + other); otherwise asks whether to
+// go on anyway, listing the first sixteen lines that do not.
+Verificacao TotalHorizCorreta(const MesDeclaracao &mes);
 
-// Under payment regimes 008 to 010, zeroes with the user's consent the columns those
-// regimes forbid and the previous credit balance, all or nothing. True: go on.
-bool DeclPreechCerta(const QString &inscricao, const QString &referencia);
+// Under payment regimes 008 to 010, the columns those regimes forbid and the previous credit
+// balance are zeroed with the user's consent, all or nothing: what is there to zero, and the
+// one question that covers it.
+struct AjusteRegime {
+    bool colunas = false;       // a forbidden column holds a value
+    bool saldoAnterior = false; // the previous credit balance is positive
+    bool falha = false;         // a failure, already reported; the caller stops
+    std::optional<PerguntaSimNao> pergunta() const;
+};
+AjusteRegime LeAjusteRegime(const MesDeclaracao &mes);
+// Zeroes what the adjustment found, as one transaction; false after a failure it has reported.
+bool AplicaAjusteRegime(const MesDeclaracao &mes, const AjusteRegime &ajuste);
 
-// Every declared amount that needs a receita code has one that the taxpayer's activity may
-// use. True: go on.
-bool ReceitaPermitida(const QString &inscricao, const QString &referencia);
+// Every declared amount that needs a receita code has one that the taxpayer's activity may use.
+Verificacao ReceitaPermitida(const MesDeclaracao &mes);
 // The same on a connection the caller holds open.
-bool ReceitaPermitida(const EscopoBanco &banco, const QString &inscricao, const QString &referencia);
+Verificacao ReceitaPermitida(const EscopoBanco &banco, const MesDeclaracao &mes);
 
-// The receita codes of fields 9024 and 9083 are the same: True means stop.
-bool RecDif_902_908(const QString &inscricao, const QString &referencia);
-bool RecDif_902_908(const EscopoBanco &banco, const QString &inscricao, const QString &referencia);
+// The receita codes of fields 9024 and 9083 must differ: the refusal when they are the same.
+// A failure stops the caller as well.
+Verificacao RecDif_902_908(const MesDeclaracao &mes);
+Verificacao RecDif_902_908(const EscopoBanco &banco, const MesDeclaracao &mes);
 }

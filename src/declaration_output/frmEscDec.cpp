@@ -17,12 +17,27 @@
 #include "frmNovaDecl.h"
 #include "frmPrincipal.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPixmap>
 #include <QStyle>
 
 namespace {
 constexpr int PosicaoTwips = 100;
+
+// Shows what a declaration check found; yes when the caller may go on.
+bool Segue(const VerificacoesDeclaracao::Verificacao &v)
+{
+    return !v.falha && MostraRecusa(v.recusa) && MostraPergunta(v.pergunta);
+}
+
+// The clash of the two receita codes comes with a beep.
+bool SegueSemReceitasIguais(const VerificacoesDeclaracao::Verificacao &v)
+{
+    if (v.recusa)
+        QApplication::beep();
+    return Segue(v);
+}
 
 bool programaFechando()
 {
@@ -209,8 +224,8 @@ void frmEscDec::cmdExcluir_Click()
     if (!mes)
         return;
     try {
-        if (MsgBox(QStringLiteral("Declaração: ") + mes->mesAno(), vbYesNo, QStringLiteral("Confirma exclusão de Declaração")) ==
-            vbYes) {
+        if (MsgBox(QStringLiteral("Declaração: ") + mes->mesAno(), vbYesNo,
+                   QStringLiteral("Confirma exclusão de Declaração")) == vbYes) {
             PonteiroTemporario ampulheta(Ponteiro::Ampulheta);
             const QVariantList chave{mes->inscricao, mes->referencia()};
             EscopoBanco banco;
@@ -288,27 +303,64 @@ void frmEscDec::closeEvent(QCloseEvent *evento)
 bool frmEscDec::ReceitaPermitida()
 {
     const std::optional<MesDeclaracao> mes = MesSelecionado();
-    return mes && VerificacoesDeclaracao::ReceitaPermitida(mes->inscricao, mes->referencia());
+    return mes && ReceitaPermitida(*mes);
 }
 
-bool frmEscDec::FacPreenchida() { return VerificacoesDeclaracao::FacPreenchida(Inscricao()); }
+bool frmEscDec::FacPreenchida() { return FacPreenchida(Inscricao()); }
 
 bool frmEscDec::TotalHorizCorreta()
 {
     const std::optional<MesDeclaracao> mes = MesSelecionado();
-    return mes && VerificacoesDeclaracao::TotalHorizCorreta(mes->inscricao, mes->referencia());
+    return mes && TotalHorizCorreta(*mes);
 }
 
 bool frmEscDec::DeclPreechCerta()
 {
     const std::optional<MesDeclaracao> mes = MesSelecionado();
-    return mes && VerificacoesDeclaracao::DeclPreechCerta(mes->inscricao, mes->referencia());
+    return mes && DeclPreechCerta(*mes);
 }
 
 bool frmEscDec::RecDif_902_908()
 {
     const std::optional<MesDeclaracao> mes = MesSelecionado();
-    return !mes || VerificacoesDeclaracao::RecDif_902_908(mes->inscricao, mes->referencia());
+    return !mes || RecDif_902_908(*mes);
+}
+
+bool frmEscDec::ReceitaPermitida(const MesDeclaracao &mes)
+{
+    return Segue(VerificacoesDeclaracao::ReceitaPermitida(mes));
+}
+
+bool frmEscDec::ReceitaPermitida(const EscopoBanco &banco, const MesDeclaracao &mes)
+{
+    return Segue(VerificacoesDeclaracao::ReceitaPermitida(banco, mes));
+}
+
+bool frmEscDec::FacPreenchida(const QString &inscricao)
+{
+    return Segue(VerificacoesDeclaracao::FacPreenchida(inscricao));
+}
+
+bool frmEscDec::TotalHorizCorreta(const MesDeclaracao &mes)
+{
+    return Segue(VerificacoesDeclaracao::TotalHorizCorreta(mes));
+}
+
+bool frmEscDec::DeclPreechCerta(const MesDeclaracao &mes)
+{
+    const VerificacoesDeclaracao::AjusteRegime ajuste = VerificacoesDeclaracao::LeAjusteRegime(mes);
+    return !ajuste.falha && MostraPergunta(ajuste.pergunta()) &&
+           VerificacoesDeclaracao::AplicaAjusteRegime(mes, ajuste);
+}
+
+bool frmEscDec::RecDif_902_908(const MesDeclaracao &mes)
+{
+    return !SegueSemReceitasIguais(VerificacoesDeclaracao::RecDif_902_908(mes));
+}
+
+bool frmEscDec::RecDif_902_908(const EscopoBanco &banco, const MesDeclaracao &mes)
+{
+    return !SegueSemReceitasIguais(VerificacoesDeclaracao::RecDif_902_908(banco, mes));
 }
 
 void InstalaJanelasDeclaracao()

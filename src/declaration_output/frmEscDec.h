@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class EscopoBanco;
+
 class frmEscDec : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +38,16 @@ public:
     bool TotalHorizCorreta();
     bool DeclPreechCerta();
     bool RecDif_902_908();
+
+    // The same checks on a month given, their findings shown here: a refusal stops, Yes to a
+    // question goes on. RecDif_902_908 answers true for "stop".
+    static bool ReceitaPermitida(const MesDeclaracao &mes);
+    static bool ReceitaPermitida(const EscopoBanco &banco, const MesDeclaracao &mes);
+    static bool FacPreenchida(const QString &inscricao);
+    static bool TotalHorizCorreta(const MesDeclaracao &mes);
+    static bool DeclPreechCerta(const MesDeclaracao &mes);
+    static bool RecDif_902_908(const MesDeclaracao &mes);
+    static bool RecDif_902_908(const EscopoBanco &banco, const MesDeclaracao &mes);
 
     // What other parts of the program hang on the buttons; a button whose action is not
     // installed stays disabled.

@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoArquivos.h"
 #include "BancoRotinas.h"
+#include "Datas.h"
 #include "Erro.h"
 #include "Escolhas.h"
 #include "Globais.h"
@@ -14,10 +15,9 @@
 #include "Ponteiro.h"
 #include "PreencheGiam.h"
 #include "Recusa.h"
-#include "Datas.h"
 #include "Texto.h"
 #include "TrataErro.h"
-#include "VerificacoesDeclaracao.h"
+#include "frmEscDec.h"
 
 #include <QRectF>
 
@@ -105,8 +105,7 @@ void frmImprGiam::ImprimeGiam(const MesDeclaracao &mes, const QString &nome)
         return;
     }
     const EscopoBanco &banco = *aberto;
-    if (!VerificacoesDeclaracao::ReceitaPermitida(banco, inscricao, referencia) ||
-        VerificacoesDeclaracao::RecDif_902_908(banco, inscricao, referencia))
+    if (!frmEscDec::ReceitaPermitida(banco, mes) || frmEscDec::RecDif_902_908(banco, mes))
         return;
 
     const bool formularios = Globais::tp_impressao == 1;

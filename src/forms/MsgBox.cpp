@@ -123,3 +123,8 @@ bool MostraRecusa(const Veredito &recusa)
     MsgBox(recusa->texto, vbOKOnly, recusa->titulo);
     return false;
 }
+
+bool MostraPergunta(const std::optional<PerguntaSimNao> &pergunta)
+{
+    return !pergunta || MsgBox(pergunta->texto, vbYesNo, pergunta->titulo) == vbYes;
+}

@@ -52,6 +52,8 @@ int MsgBox(const QString &texto, int estilo = vbOKOnly, const QString &titulo = 
 
 // Shows a check's refusal, if any, in an OK box; answers yes when there was none.
 bool MostraRecusa(const Veredito &recusa);
+// Asks a check's question, if any, with Yes and No; answers yes when there was none.
+bool MostraPergunta(const std::optional<PerguntaSimNao> &pergunta);
 
 // Replaces the real box (tests); an empty function puts the real box back.
 // Returns the previous responder so scopes can nest.

@@ -5,6 +5,7 @@
 #include "NovaDeclaracao.h"
 #include "RoteiroMsgBox.h"
 #include "VerificacoesDeclaracao.h"
+#include "frmEscDec.h"
 
 #include <QtTest>
 
@@ -14,6 +15,7 @@ namespace {
 
 const QString Insc = QStringLiteral("12345678901234");
 const QString Ref = QStringLiteral("200409");
+const MesDeclaracao Mes{Insc, 2004, 9};
 const QString ErroAcesso = QStringLiteral("Erro de acesso ao Banco de Dados");
 
 // A complete FAC: enquadramento "1" requires an accountant, "2" does not.
@@ -117,7 +119,13 @@ void TstVerificacoes::facPreenchida()
     RoteiroMsgBox caixas;
     if (!mensagem.isEmpty())
         caixas.espera(mensagem, QStringLiteral("Atenção"), vbOK, vbOKOnly);
-    QCOMPARE(FacPreenchida(Insc), mensagem.isEmpty());
+    QCOMPARE(frmEscDec::FacPreenchida(Insc), mensagem.isEmpty());
+    // Found without a box: the refusal as data.
+    const Verificacao v = FacPreenchida(Insc);
+    QCOMPARE(v.recusa.has_value(), !mensagem.isEmpty());
+    QVERIFY(!v.pergunta && !v.falha);
+    if (v.recusa)
+        QCOMPARE(v.recusa->texto, mensagem);
 }
 
 void TstVerificacoes::totalHorizontal_data()
@@ -144,7 +152,7 @@ void TstVerificacoes::totalHorizontal()
         RoteiroMsgBox caixas;
         if (erro)
             caixas.espera(texto, QStringLiteral("Aviso"), resposta, vbYesNo);
-        QCOMPARE(TotalHorizCorreta(Insc, Ref), !erro || resposta == vbYes);
+        QCOMPARE(frmEscDec::TotalHorizCorreta(Mes), !erro || resposta == vbYes);
     }
 }
 
@@ -163,7 +171,7 @@ void TstVerificacoes::totalHorizontalListaDezesseis()
     }
     RoteiroMsgBox caixas;
     caixas.espera(texto + u'\n' + MsgTotalizacaoPergunta, QStringLiteral("Aviso"), vbNo, vbYesNo);
-    QVERIFY(!TotalHorizCorreta(Insc, Ref));
+    QVERIFY(!frmEscDec::TotalHorizCorreta(Mes));
 }
 
 void TstVerificacoes::regimeSimplificado_data()
@@ -211,7 +219,8 @@ void TstVerificacoes::regimeSimplificado()
     RoteiroMsgBox caixas;
     for (const QString &p : perguntas)
         caixas.espera(p, QStringLiteral("Atenção"), resposta, vbYesNo);
-    QCOMPARE(DeclPreechCerta(Insc, Ref), resultado);
+    QCOMPARE(LeAjusteRegime(Mes).pergunta().has_value(), !perguntas.isEmpty());
+    QCOMPARE(frmEscDec::DeclPreechCerta(Mes), resultado);
     QVERIFY(caixas.completo());
     const auto depois = LinhasDe(Insc, Ref);
     if (!zerado) {
@@ -275,7 +284,7 @@ void TstVerificacoes::receitaPermitida()
     RoteiroMsgBox caixas;
     if (!mensagem.isEmpty())
         caixas.espera(mensagem, QStringLiteral("Atenção"), vbOK, vbOKOnly);
-    QCOMPARE(ReceitaPermitida(Insc, referencia), mensagem.isEmpty());
+    QCOMPARE(frmEscDec::ReceitaPermitida(*MesDeclaracao::deReferencia(Insc, referencia)), mensagem.isEmpty());
 }
 
 void TstVerificacoes::receitasDiferentes_data()
@@ -303,10 +312,10 @@ void TstVerificacoes::receitasDiferentes()
     RoteiroMsgBox caixas;
     if (para)
         caixas.espera(MsgReceitasIguais, QStringLiteral("Atenção"), vbOK, vbOKOnly);
-    QCOMPARE(RecDif_902_908(Insc, Ref), para);
+    QCOMPARE(frmEscDec::RecDif_902_908(Mes), para);
     // Without the line T002 the codes cannot clash.
     Executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Operacao = 'T002'"));
-    QVERIFY(!RecDif_902_908(Insc, Ref));
+    QVERIFY(!frmEscDec::RecDif_902_908(Mes));
 }
 
 QTEST_MAIN(TstVerificacoes)
