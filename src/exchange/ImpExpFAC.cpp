@@ -136,7 +136,7 @@ void GravaFacLido(const EscopoBanco &banco, const LeituraFac &leitura, const QSt
     e[59] = indicador(compativel(e, 10, 7, "RNatJuAE", "Co_atividade_economica", 10, "Co_restricao_nat_juridica", 7));
     e[60] = indicador(compativel(e, 64, 7, "RRePagNJ", "Co_natureza_juridica", 7, "Co_restricao_regime_pgto", 64));
     e[61] = indicador(compativel(e, 7, 6, "RTpEstNJ", "Co_natureza_juridica", 7, "Co_restricao_tipo_estab", 6));
-    e[62] = indicador(!e[65].isEmpty() && !e[7].isEmpty() && ValidaNaturezaJuridica(e[7], e[1], QString()));
+    e[62] = indicador(!e[65].isEmpty() && !e[7].isEmpty() && ValidaNaturezaJuridica(e[7], e[1], QString()).sim);
     e[66] = indicador(compativel(e, 64, 10, "RRePagAE", "Co_atividade_economica", 10, "Co_restricao_regime_pgto", 64));
 
     blanqueiaDesconhecido(e, 5, "REGFISC", "Co_regiao_fiscal");
@@ -228,9 +228,11 @@ void ImportaFAC(const QString &pasta, bool mostraMsg, frmAbreContribuinte *lista
     // ConfirmaInclusaoFAC: the next free sequence; a registered CNPJ is refused, a registered
     // CPF asked about.
     const QString documento = AparaBrancos(leitura.contribuinte[1]);
-    const QString sequencial = ProximoSequencial(documento);
+    const SequencialNovo novo = ProximoSequencial(documento);
+    MostraRecusa(novo.recusa);
+    const QString &sequencial = novo.sequencial;
     if (sequencial.isEmpty())
-        return; // reported by ProximoSequencial
+        return;
     if (sequencial.toInt() > 1) {
         if (documento.size() == TamanhoCNPJ) {
             MsgBox(QStringLiteral("Contribuinte Pessoa Jurídica (CNPJ) já cadastrado.\nImportação cancelada."),

@@ -218,7 +218,9 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
                 MsgBox(QStringLiteral("Não permitida nova inclusão\npara este contribuinte."), vbOKOnly, TituloAtencao);
                 return;
             }
-            const QString sequencial = ProximoSequencial(chave);
+            const SequencialNovo novo = ProximoSequencial(chave);
+            MostraRecusa(novo.recusa);
+            const QString &sequencial = novo.sequencial;
             if (sequencial.isEmpty())
                 return;
             {
@@ -239,13 +241,15 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
             mudanca.sequencial = m_strSequencial;
             // A CNPJ turned CPF joins that person's FACs under its next sequence.
             if (chave.size() == TamanhoCPF && m_strCpfCgc.size() == TamanhoCNPJ) {
-                mudanca.sequencial = ProximoSequencial(chave);
+                const SequencialNovo novo = ProximoSequencial(chave);
+                MostraRecusa(novo.recusa);
+                mudanca.sequencial = novo.sequencial;
                 if (mudanca.sequencial.isEmpty())
                     return;
             }
             mudanca.trocaChave = m_strCpfCgc != chave;
             if (mudanca.trocaChave)
-                mudanca.naturezaCompativel = ValidaNaturezaJuridica(CodigoNaturezaJuridica(), chave, QString());
+                mudanca.naturezaCompativel = ValidaNaturezaJuridica(CodigoNaturezaJuridica(), chave, QString()).sim;
             mudanca.levaSocios = mudanca.trocaChave || m_salva.identificacao.nome != dados.nome;
             {
                 EscopoBanco banco;

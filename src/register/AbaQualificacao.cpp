@@ -84,8 +84,10 @@ SelecaoQualificacao frmAtualizaContribuinte::SelecaoAtual() const
 void frmAtualizaContribuinte::VerificaCampo(CampoQualificacao campo)
 {
     const SelecaoQualificacao s = SelecaoAtual();
-    for (const VerificacaoPar &v : VerificacoesAoSair(campo))
-        m_compatibilidade[IndiceCompatibilidade(v.flag)] = VerificaPar(v, s);
+    for (const VerificacaoPar &v : VerificacoesAoSair(campo)) {
+        const RespostaRegra r = VerificaPar(v, s);
+        m_compatibilidade[IndiceCompatibilidade(v.flag)] = MostraRecusa(r.recusa) && r.sim;
+    }
 }
 
 // Each check runs once per change of selection; the value stays chosen after a warning.
@@ -123,8 +125,9 @@ void frmAtualizaContribuinte::cmbNatJur_LostFocus()
         m_booRestricaoSocio = LeIndicadorSimNao(QStringLiteral("NATJUR"), QStringLiteral("in_restricao_socio"),
                                                 QStringLiteral("Co_natureza_juridica"), natureza);
         AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));
+        const RespostaRegra tipoPessoa = ValidaNaturezaJuridica(natureza, m_strCpfCgc, MensagemTipoPessoa(m_strCpfCgc));
         m_compatibilidade[IndiceCompatibilidade(QStringLiteral("Flg_natjur_tippes"))] =
-            ValidaNaturezaJuridica(natureza, m_strCpfCgc, MensagemTipoPessoa(m_strCpfCgc));
+            MostraRecusa(tipoPessoa.recusa) && tipoPessoa.sim;
         VerificaCampo(CampoQualificacao::NaturezaJuridica);
     }
     intNatJurAnterior = selecao;

@@ -416,11 +416,13 @@ void frmAtualizaContribuinte::cmbCargoSocio_LostFocus()
     const int selecao = ui.cmbCargoSocio->ListIndex();
     if (selecao < 0)
         return;
-    if (selecao != intCargoAnterior)
-        booNatjurCargo = CombinacaoPermitida(
+    if (selecao != intCargoAnterior) {
+        const RespostaRegra r = CombinacaoPermitida(
             selecao, ui.cmbNatJur->ListIndex(), CodigoCargoSocio(), CodigoNaturezaJuridica(),
             QStringLiteral("RCargoNJ"), QStringLiteral("Co_restricao_cargo"), QStringLiteral("Co_natureza_juridica"),
             QStringLiteral("Natureza Jurídica e\nCargo do Sócio\nincompatíveis."));
+        booNatjurCargo = MostraRecusa(r.recusa) && r.sim;
+    }
     intCargoAnterior = selecao;
     if (booNatjurCargo) {
         AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));

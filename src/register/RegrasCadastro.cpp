@@ -2,7 +2,6 @@
 
 #include "Banco.h"
 #include "Erro.h"
-#include "MsgBox.h"
 #include "Texto.h"
 #include "TrataErro.h"
 
@@ -113,20 +112,18 @@ bool Compativel(const QString &tabela, const QString &coluna1, const QString &co
         false);
 }
 
-bool CombinacaoPermitida(int indiceAlterado, int indiceOutro, const QString &valor1, const QString &valor2,
-                         const QString &tabela, const QString &coluna1, const QString &coluna2, const QString &mensagem)
+RespostaRegra CombinacaoPermitida(int indiceAlterado, int indiceOutro, const QString &valor1, const QString &valor2,
+                                  const QString &tabela, const QString &coluna1, const QString &coluna2,
+                                  const QString &mensagem)
 {
     if (indiceAlterado == -1)
-        return false;
-    if (indiceOutro == -1)
-        return true;
-    if (Compativel(tabela, coluna1, coluna2, valor1, valor2))
-        return true;
-    MsgBox(mensagem, vbOKOnly, TituloAviso);
-    return false;
+        return {};
+    if (indiceOutro == -1 || Compativel(tabela, coluna1, coluna2, valor1, valor2))
+        return {true, std::nullopt};
+    return {false, Recusa{mensagem, TituloAviso}};
 }
 
-bool ValidaNaturezaJuridica(const QString &natureza, const QString &identificacao, const QString &mensagem)
+RespostaRegra ValidaNaturezaJuridica(const QString &natureza, const QString &identificacao, const QString &mensagem)
 {
     return comTrap(
         [&] {
@@ -137,12 +134,12 @@ bool ValidaNaturezaJuridica(const QString &natureza, const QString &identificaca
                                                                "AND upper(In_restricao_identific) = ? LIMIT 1"),
                                                 {natureza, tipo});
             if (rs.eof())
-                return true;
-            if (!mensagem.isEmpty())
-                MsgBox(mensagem, vbOKOnly, TituloAviso);
-            return false;
+                return RespostaRegra{true, std::nullopt};
+            if (mensagem.isEmpty())
+                return RespostaRegra{};
+            return RespostaRegra{false, Recusa{mensagem, TituloAviso}};
         },
-        false);
+        RespostaRegra{});
 }
 
 bool LeIndicadorSimNao(const QString &tabela, const QString &coluna, const QString &colunaChave,
@@ -169,7 +166,7 @@ bool LeIndicadorSimNao(const QString &tabela, const QString &coluna, const QStri
         false);
 }
 
-QString ProximoSequencial(const QString &identificacao)
+SequencialNovo ProximoSequencial(const QString &identificacao)
 {
     return comTrap(
         [&] {
@@ -179,15 +176,13 @@ QString ProximoSequencial(const QString &identificacao)
                                                                "FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"),
                                                 {identificacao});
             if (rs.inteiro(0) == 0)
-                return QStringLiteral("01");
+                return SequencialNovo{QStringLiteral("01"), std::nullopt};
             const qint64 proximo = rs.inteiro(1) + 1;
-            if (proximo > SequencialMaximo) {
-                MsgBox(MensagemLimiteFacs, vbOKOnly, TituloAtencao);
-                return QString();
-            }
-            return QStringLiteral("%1").arg(proximo, 2, 10, QLatin1Char('0'));
+            if (proximo > SequencialMaximo)
+                return SequencialNovo{QString(), Recusa{MensagemLimiteFacs, TituloAtencao}};
+            return SequencialNovo{QStringLiteral("%1").arg(proximo, 2, 10, QLatin1Char('0')), std::nullopt};
         },
-        QString());
+        SequencialNovo{});
 }
 
 bool RestringeQuantidadeFac(const QString &natureza)

@@ -16,20 +16,27 @@ inline const QString MensagemLimiteFacs = QStringLiteral("Limite de FACs atingid
 // Highest sequence a FAC can get.
 constexpr int SequencialMaximo = 99;
 
+// A rule's answer: yes or no, and with a no the refusal for the window to show (none when the
+// rule refuses silently or has reported a failure).
+struct RespostaRegra {
+    bool sim = false;
+    Veredito recusa;
+};
+
 // Yes when the pair is not listed in the forbidden-pair table; an unknown table or column, or
 // any failure, is reported as "9999" and answers no.
 bool Compativel(const QString &tabela, const QString &coluna1, const QString &coluna2, const QString &valor1,
                 const QString &valor2);
 
 // A pick in one of two related combos: no when the changed combo has no selection; yes when the
-// other has none or the pair is allowed; otherwise shows the message ("Aviso", OK) and answers no.
-bool CombinacaoPermitida(int indiceAlterado, int indiceOutro, const QString &valor1, const QString &valor2,
-                         const QString &tabela, const QString &coluna1, const QString &coluna2,
-                         const QString &mensagem);
+// other has none or the pair is allowed; otherwise no, refused with the message ("Aviso").
+RespostaRegra CombinacaoPermitida(int indiceAlterado, int indiceOutro, const QString &valor1, const QString &valor2,
+                                  const QString &tabela, const QString &coluna1, const QString &coluna2,
+                                  const QString &mensagem);
 
 // Whether the legal nature admits this kind of identification (11 characters a CPF, else a CNPJ);
-// a refusal shows the message when it is not empty. Failures: "9999", answers no.
-bool ValidaNaturezaJuridica(const QString &natureza, const QString &identificacao, const QString &mensagem);
+// a no is refused with the message ("Aviso") when it is not empty. Failures: "9999", answers no.
+RespostaRegra ValidaNaturezaJuridica(const QString &natureza, const QString &identificacao, const QString &mensagem);
 
 // Whether the indicator column of the row with this key holds "S" (either case). The table, the
 // indicator and the key column must be one of the lookup indicators. Failures: "9999", answers no.
@@ -37,9 +44,13 @@ bool LeIndicadorSimNao(const QString &tabela, const QString &coluna, const QStri
                        const QString &valorChave);
 
 // Sequence of a new FAC of this person: "01", or the highest stored plus one (gaps are not
-// filled). Past 99 it shows MensagemLimiteFacs and answers empty; a failure is reported as
-// "9999" and answers empty.
-QString ProximoSequencial(const QString &identificacao);
+// filled). Past 99 none, refused with MensagemLimiteFacs ("Atenção"); a failure is reported as
+// "9999" and gives none.
+struct SequencialNovo {
+    QString sequencial; // empty: none
+    Veredito recusa;
+};
+SequencialNovo ProximoSequencial(const QString &identificacao);
 
 // Whether the legal nature limits the number of FACs of one person; throws Erro.
 bool RestringeQuantidadeFac(const QString &natureza);

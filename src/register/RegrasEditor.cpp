@@ -107,7 +107,7 @@ QString MensagemTipoPessoa(const QString &cpfCgc)
                           (cpfCgc.size() == TamanhoCPF ? QStringLiteral("(CPF)") : QStringLiteral("(CNPJ)")));
 }
 
-bool VerificaPar(const VerificacaoPar &v, const SelecaoQualificacao &s)
+RespostaRegra VerificaPar(const VerificacaoPar &v, const SelecaoQualificacao &s)
 {
     return CombinacaoPermitida(indiceDe(v.alterado, s, true), indiceDe(v.outro, s, false), codigoDe(v.alterado, s),
                                codigoDe(v.outro, s), v.tabela, v.coluna1, v.coluna2,

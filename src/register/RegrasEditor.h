@@ -4,6 +4,7 @@
 // the CRC, the partner's participation and list row, the limit of the secondary activities.
 
 #include "Recusa.h"
+#include "RegrasCadastro.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,8 +56,8 @@ QString MensagemIncompatibilidade(const QString &nome1, const QString &nome2);
 // The warning of a legal nature the kind of person (CPF or CNPJ) may not have.
 QString MensagemTipoPessoa(const QString &cpfCgc);
 // Runs one check on what the tab shows: yes when allowed or a side is not chosen; a forbidden
-// pair shows its warning ("Aviso") and answers no.
-bool VerificaPar(const VerificacaoPar &verificacao, const SelecaoQualificacao &selecao);
+// pair answers no with its warning ("Aviso").
+RespostaRegra VerificaPar(const VerificacaoPar &verificacao, const SelecaoQualificacao &selecao);
 
 // The seven compatibility columns, in the order the qualification saver writes them.
 const std::array<QString, 7> &ColunasCompatibilidade();

@@ -170,12 +170,14 @@ void TstRegrasCadastro::combinacaoPermitida()
     QFETCH(bool, aviso);
     QFETCH(bool, permitida);
     const QString mensagem = QStringLiteral("Natureza Juridica e\nRegime de Enquadramento\nincompatíveis.");
-    RoteiroMsgBox roteiro;
-    if (aviso)
-        roteiro.espera(mensagem, QStringLiteral("Aviso"), vbOK, vbOKOnly);
-    QCOMPARE(CombinacaoPermitida(alterado, outro, valor1, "Y", tabela, "Co_natureza_juridica", "co_restricao_enquadram",
-                                 mensagem),
-             permitida);
+    const RespostaRegra r = CombinacaoPermitida(alterado, outro, valor1, "Y", tabela, "Co_natureza_juridica",
+                                                "co_restricao_enquadram", mensagem);
+    QCOMPARE(r.sim, permitida);
+    QCOMPARE(r.recusa.has_value(), aviso);
+    if (r.recusa) {
+        QCOMPARE(r.recusa->texto, mensagem);
+        QCOMPARE(r.recusa->titulo, QStringLiteral("Aviso"));
+    }
 }
 
 // clang-format off
@@ -203,10 +205,13 @@ void TstRegrasCadastro::validaNaturezaJuridica()
     QFETCH(QString, identificacao);
     QFETCH(QString, mensagem);
     QFETCH(bool, valida);
-    RoteiroMsgBox roteiro;
-    if (!valida && !mensagem.isEmpty())
-        roteiro.espera(mensagem, QStringLiteral("Aviso"), vbOK, vbOKOnly);
-    QCOMPARE(ValidaNaturezaJuridica(natureza, identificacao, mensagem), valida);
+    const RespostaRegra r = ValidaNaturezaJuridica(natureza, identificacao, mensagem);
+    QCOMPARE(r.sim, valida);
+    QCOMPARE(r.recusa.has_value(), !valida && !mensagem.isEmpty());
+    if (r.recusa) {
+        QCOMPARE(r.recusa->texto, mensagem);
+        QCOMPARE(r.recusa->titulo, QStringLiteral("Aviso"));
+    }
 }
 
 // clang-format off
@@ -272,10 +277,13 @@ void TstRegrasCadastro::proximoSequencial()
         InsereFac({identificacao, s, "Nome " + s});
     // Another person's FACs do not count.
     InsereFac({"98765432100", "50", "Outra pessoa"});
-    RoteiroMsgBox roteiro;
-    if (proximo.isEmpty())
-        roteiro.espera(MensagemLimiteFacs, QStringLiteral("Atenção"), vbOK, vbOKOnly);
-    QCOMPARE(ProximoSequencial(identificacao), proximo);
+    const SequencialNovo novo = ProximoSequencial(identificacao);
+    QCOMPARE(novo.sequencial, proximo);
+    QCOMPARE(novo.recusa.has_value(), proximo.isEmpty());
+    if (novo.recusa) {
+        QCOMPARE(novo.recusa->texto, MensagemLimiteFacs);
+        QCOMPARE(novo.recusa->titulo, QStringLiteral("Atenção"));
+    }
 }
 
 void TstRegrasCadastro::permiteNovaFac_data()

@@ -1,6 +1,5 @@
 #include "FixtureCadastro.h"
 #include "RegrasEditor.h"
-#include "RoteiroMsgBox.h"
 
 #include <QTest>
 
@@ -130,10 +129,13 @@ void TstRegrasEditor::verificacoes()
         case CampoQualificacao::Atividade: s.atividade = codigo; break;
         }
     }
-    RoteiroMsgBox roteiro;
-    if (!aviso.isEmpty())
-        roteiro.espera(aviso, "Aviso", vbOK, vbOKOnly);
-    QCOMPARE(VerificaPar(VerificacoesPar().at(size_t(indice)), s), permitido);
+    const RespostaRegra r = VerificaPar(VerificacoesPar().at(size_t(indice)), s);
+    QCOMPARE(r.sim, permitido);
+    QCOMPARE(r.recusa.has_value(), !aviso.isEmpty());
+    if (r.recusa) {
+        QCOMPARE(r.recusa->texto, aviso);
+        QCOMPARE(r.recusa->titulo, QStringLiteral("Aviso"));
+    }
 }
 
 void TstRegrasEditor::ordemAoSair_data()
