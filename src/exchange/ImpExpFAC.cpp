@@ -58,11 +58,11 @@ QString GravaArquivoFac(const DadosFac &fac, const QString &pasta, const OpcoesE
     return caminho;
 }
 
-void ExportaFAC(const QString &cpfCnpj, const QString &sequencial, const QString &pasta, bool mostraMsg)
+bool ExportaFAC(const QString &cpfCnpj, const QString &sequencial, const QString &pasta, bool mostraMsg)
 {
     const QString destino = PastaDaExportacao(pasta);
     if (destino.isEmpty())
-        return;
+        return false;
     DadosFac fac;
     try {
         EscopoBanco banco;
@@ -70,7 +70,7 @@ void ExportaFAC(const QString &cpfCnpj, const QString &sequencial, const QString
     } catch (const std::exception &e) {
         ErroPendente::define(e);
         TrataErro("0010");
-        return;
+        return false;
     }
     try {
         const QString caminho = GravaArquivoFac(fac, destino, {});
@@ -78,7 +78,9 @@ void ExportaFAC(const QString &cpfCnpj, const QString &sequencial, const QString
             MsgBox(MensagemArquivoExportado(caminho), vbOKOnly, TituloAvisoTroca);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
+        return false;
     }
+    return true;
 }
 
 namespace {

@@ -25,8 +25,9 @@ DadosFac LeFacDoBanco(const EscopoBanco &banco, const QString &cpfCnpj, const QS
 QString GravaArquivoFac(const DadosFac &fac, const QString &pasta, const OpcoesEscritaFac &opcoes);
 
 // Writes the FAC of the key to its exchange file in the folder, asking for the folder when
-// none is given; with mostraMsg the success box follows. Failures are shown, never thrown.
-void ExportaFAC(const QString &cpfCnpj, const QString &sequencial, const QString &pasta, bool mostraMsg);
+// none is given; with mostraMsg the success box follows. Failures are shown, never thrown;
+// the answer says whether the file was written.
+bool ExportaFAC(const QString &cpfCnpj, const QString &sequencial, const QString &pasta, bool mostraMsg);
 
 class frmAbreContribuinte;
 

@@ -104,6 +104,13 @@ void cmdConsistir_Click(ListaContribuintesFac &lista, ConsultasFac &consultas)
     }
 }
 
+QString MensagemCopiaTrocaFalhou(const QString &caminho)
+{
+    return QStringLiteral("O arquivo da FAC foi gravado em") + QuebraLinha + caminho + QuebraLinha + QuebraLinha +
+           QStringLiteral("mas a cópia da FAC para importação (arquivo de intercâmbio) não foi gravada.") +
+           QuebraLinha + QStringLiteral("Gere o arquivo novamente ou exporte a FAC.");
+}
+
 void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consultas, const ExportacaoFac &copiaTroca)
 {
     const int linha = lista.linhaSelecionada();
@@ -153,8 +160,11 @@ void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consulta
         MarcaFacComoSim(chave, sequencial, MarcaFac::Gerada);
         lista.acendeDisqueteGerado();
         lista.InMatContrib(linha, 1, QStringLiteral("S"));
-        if (copiaTroca)
-            copiaTroca(chave, sequencial, pasta, false);
+        // The copy has shown its own error: the user learns what was written, never "success".
+        if (copiaTroca && !copiaTroca(chave, sequencial, pasta, false)) {
+            MsgBox(MensagemCopiaTrocaFalhou(caminho), vbOKOnly | vbExclamation, Atencao);
+            return;
+        }
         MsgBox(QStringLiteral("Disquete gerado com sucesso!"), vbOKOnly, Aviso);
     } catch (const std::exception &e) {
         TrataErroPendente(e);

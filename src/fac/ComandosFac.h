@@ -39,11 +39,16 @@ bool FacCompletaSemErro(ListaContribuintesFac &lista, ConsultasFac &consultas);
 // "Consistir": marks a FAC that passes the check as consistent.
 void cmdConsistir_Click(ListaContribuintesFac &lista, ConsultasFac &consultas);
 
-// The writer of the FAC exchange copy (key, sequence, folder, whether to tell of success).
-using ExportacaoFac = std::function<void(const QString &, const QString &, const QString &, bool)>;
+// The writer of the FAC exchange copy (key, sequence, folder, whether to tell of success); it
+// shows its own failure and answers whether the copy was written.
+using ExportacaoFac = std::function<bool(const QString &, const QString &, const QString &, bool)>;
+
+// The box of "Gerar Arq" when the submission file was written at the path but its exchange copy was not.
+QString MensagemCopiaTrocaFalhou(const QString &caminho);
 
 // "Gerar Arq": writes the submission file of a consistent FAC into a folder the user confirms,
 // marks it generated and writes its exchange copy beside it through `copiaTroca` (none: no copy).
+// When the copy fails, the user is told which file was written and that the copy was not.
 void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consultas,
                             const ExportacaoFac &copiaTroca = {});
 

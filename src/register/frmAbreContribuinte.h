@@ -30,8 +30,8 @@ public:
         AcaoLista exportar;
         AcaoLista importar;
         // The exchange copy "Gerar Arq" leaves beside a FAC's submission file (key, sequence,
-        // folder, whether to tell of success); none: no copy is written.
-        std::function<void(const QString &, const QString &, const QString &, bool)> copiaTrocaFac;
+        // folder, whether to tell of success), answering whether it was written; none: no copy.
+        std::function<bool(const QString &, const QString &, const QString &, bool)> copiaTrocaFac;
         // The FAC being edited, so that it cannot be deleted; none: the editor's own.
         std::function<std::optional<ChaveFac>()> facEmEdicao;
     };

@@ -2,6 +2,9 @@
 
 #include "DadosDeTeste.h"
 #include "TrocaFac.h"
+#include "ArquivoTexto.h"
+#include "MsgBox.h"
+#include "Respondedor.h"
 #include "Banco.h"
 #include "CodigoControle.h"
 #include "DadosTroca.h"
@@ -14,6 +17,8 @@
 #include "Windows1252.h"
 
 #include <QDir>
+
+#include <cerrno>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -283,8 +288,8 @@ void TestArquivoFac::exportaFAC()
         caixas.espera(QStringLiteral("Arquivo exportado com sucesso : \n\n") + escolhida +
                           QStringLiteral("F12345678909_02.txt"),
                       QStringLiteral("Aviso"));
-        ExportaFAC(Cpf, QStringLiteral("02"), QString(), true);
-        ExportaFAC(Cpf, QStringLiteral("02"), escolhida, false); // the silent copy
+        QVERIFY(ExportaFAC(Cpf, QStringLiteral("02"), QString(), true));
+        QVERIFY(ExportaFAC(Cpf, QStringLiteral("02"), escolhida, false)); // the silent copy
     }
     QCOMPARE(perguntas, 2);
     QCOMPARE(ConteudoDe(escolhida + QStringLiteral("F12345678909_02.txt")),
@@ -292,7 +297,19 @@ void TestArquivoFac::exportaFAC()
     {
         RoteiroMsgBox caixas;
         caixas.espera(MensagemErro(QStringLiteral("0010")), QStringLiteral("Erro!"));
-        ExportaFAC(Cpf, QStringLiteral("01"), escolhida, true);
+        QVERIFY(!ExportaFAC(Cpf, QStringLiteral("01"), escolhida, true));
+    }
+    {
+        // A full disk: the silent copy shows its error and answers that nothing was written.
+        const FalhaArquivoSimulada falha(EtapaArquivo::Gravacao, ENOSPC);
+        QList<PedidoMsgBox> caixas;
+        const RespondedorNoEscopo<RespondedorMsgBox> responde(InstalaRespondedorMsgBox, [&](const PedidoMsgBox &p) {
+            caixas << p;
+            return vbOK;
+        });
+        QVERIFY(!ExportaFAC(Cpf, QStringLiteral("02"), escolhida, false));
+        QCOMPARE(caixas.size(), 1);
+        QCOMPARE(caixas.front().titulo, QStringLiteral("Erro!"));
     }
     QCOMPARE(QDir(destino.path()).entryList(QDir::Files).size(), 1);
     InstalaRespondedorSelecionaPasta(anterior);

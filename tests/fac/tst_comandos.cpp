@@ -81,10 +81,12 @@ QString relatorioErro(int numero, const QString &descricao)
 // Records the exchange copies asked for.
 struct Exportacao {
     QStringList chamadas;
+    bool gravada = true; // what the copy answers (a failed copy has shown its own error)
     ExportacaoFac copia()
     {
         return [this](const QString &c, const QString &s, const QString &p, bool mostra) {
             chamadas << QString("%1|%2|%3|%4").arg(c, s, p).arg(mostra);
+            return gravada;
         };
     }
 };
@@ -236,13 +238,17 @@ private slots:
     {
         QTest::addColumn<bool>("cnpj");
         QTest::addColumn<QString>("nome");
-        QTest::newRow("CPF") << false << "12345678909_01.fac";
-        QTest::newRow("CNPJ") << true << "11222333000181.fac";
+        QTest::addColumn<bool>("copiaGravada");
+        QTest::newRow("CPF") << false << "12345678909_01.fac" << true;
+        QTest::newRow("CNPJ") << true << "11222333000181.fac" << true;
+        // The submission file is written and marked; the box says so, and that the copy is missing.
+        QTest::newRow("exchange copy failed") << false << "12345678909_01.fac" << false;
     }
     void gerado()
     {
         QFETCH(bool, cnpj);
         QFETCH(QString, nome);
+        QFETCH(bool, copiaGravada);
         PastaComBanco pasta;
         const FixtureFac f = cnpj ? FacCnpj() : FacCpf();
         f.grava();
@@ -251,10 +257,18 @@ private slots:
         lista.pasta = destino.path() + "/";
         ConsultasFixas consultas;
         Exportacao exportacao;
+        exportacao.gravada = copiaGravada;
         {
             RoteiroMsgBox roteiro;
-            roteiro.espera(Sucesso, "Aviso", vbOK, vbOKOnly);
+            if (copiaGravada)
+                roteiro.espera(Sucesso, "Aviso", vbOK, vbOKOnly);
+            else
+                roteiro.espera("O arquivo da FAC foi gravado em" + LF + lista.pasta + nome + LF + LF +
+                                   "mas a cópia da FAC para importação (arquivo de intercâmbio) não foi gravada." +
+                                   LF + "Gere o arquivo novamente ou exporte a FAC.",
+                               "Atenção", vbOK, vbOKOnly | vbExclamation);
             cmdGerarDisquete_Click(lista, consultas, exportacao.copia());
+            QVERIFY(roteiro.completo());
         }
         const QByteArray esperado =
             Windows1252::codifica(MontaDisqueteFac(LeFac(f.chave(), f.sequencial())).registros.join(QString()));
