@@ -3,9 +3,13 @@
 #include "Erro.h"
 #include "Windows1252.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -83,6 +87,38 @@ void sincroniza(const QString &caminho, bool pasta)
         throw ErroArquivo(codigo, caminho);
 }
 
+// When this run began: a temporary file of ours older than that was left by a run that died.
+const qint64 InicioDaExecucao = QDateTime::currentMSecsSinceEpoch();
+
+// Removes, once a run for each folder, the temporary files of this writer that a killed run
+// left there: only regular files named as this writer names them, older than this run.
+void removeSobrasDaPasta(const QString &pasta)
+{
+    static QMutex trava;
+    static QSet<QString> vistas;
+    {
+        const QMutexLocker guarda(&trava);
+        if (vistas.contains(pasta))
+            return;
+        vistas.insert(pasta);
+    }
+    static const QRegularExpression padrao(QStringLiteral("^.+") + QRegularExpression::escape(SufixoTemporario) +
+                                           QStringLiteral("[A-Za-z0-9]{6}$"));
+    const QDir dir(pasta);
+    for (const QString &nome :
+         dir.entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        if (!padrao.match(nome).hasMatch())
+            continue;
+        const QByteArray caminho = QFile::encodeName(dir.filePath(nome));
+        struct stat info {};
+        if (::lstat(caminho.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const qint64 modificado = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+        if (modificado < InicioDaExecucao)
+            ::unlink(caminho.constData());
+    }
+}
+
 // The rename that puts a complete, synced file in place; the folder is synced by the caller.
 void renomeia(const QString &novo, const QString &destino)
 {
@@ -134,6 +170,7 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho) : m_caminho(caminho)
         falha(EISDIR);
     if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura, m_caminho))
         falha(*simulada);
+    removeSobrasDaPasta(info.absolutePath());
     QByteArray modelo = QFile::encodeName(destino + SufixoTemporario + QStringLiteral("XXXXXX"));
     m_fd = ::mkostemp(modelo.data(), O_CLOEXEC);
     if (m_fd < 0)

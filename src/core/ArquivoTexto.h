@@ -21,6 +21,8 @@ inline const QString FimDeLinha = QStringLiteral("\r\n");
 // A file replaced whole or not at all: the bytes go to a temporary file in the destination
 // folder; conclui() writes out and syncs it, renames it over the destination and syncs the
 // folder. Every write and sync is checked, so success means the whole file is on the disk.
+// The first time a run writes into a folder, the temporary files a killed run left there are
+// removed (only those of this pattern, older than the run).
 class ArquivoAtomico {
 public:
     // Creates the temporary file beside the destination; throws Erro.

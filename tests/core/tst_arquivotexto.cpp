@@ -9,7 +9,9 @@
 #include <QTest>
 
 #include <cerrno>
+#include <ctime>
 #include <optional>
+#include <sys/time.h>
 
 class TstArquivoTexto : public QObject {
     Q_OBJECT
@@ -30,6 +32,7 @@ private slots:
     void lote();
     void leituraFalha_data();
     void leituraFalha();
+    void sobrasDeExecucaoMorta();
 
 private:
     QString conteudo(const QString &caminho);
@@ -271,6 +274,36 @@ void TstArquivoTexto::leituraFalha()
     QFETCH(QString, relativo);
     QFETCH(int, numero);
     QCOMPARE(ErroLancado([&] { LeArquivoTexto(m_pasta->filePath(relativo)); }), numero);
+}
+
+// A killed run left its temporary files in a folder (up to hundreds in Export): the first write
+// of a later run there removes them, and nothing else.
+void TstArquivoTexto::sobrasDeExecucaoMorta()
+{
+    QDir pasta(m_pasta->path());
+    const auto cria = [&](const QString &nome, qint64 segundos) {
+        const QString caminho = pasta.filePath(nome);
+        if (nome.startsWith(QLatin1String("pasta")))
+            QVERIFY(pasta.mkdir(nome));
+        else { // not through the writer, whose first write into the folder looks for leftovers
+            QFile f(caminho);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("sobra");
+        }
+        const timeval t{std::time(nullptr) + segundos, 0};
+        const timeval tempos[2] = {t, t};
+        QVERIFY(::utimes(QFile::encodeName(caminho).constData(), tempos) == 0);
+    };
+    cria(QStringLiteral("D10000000000019_12_2002.txt.pelmora-tmp.AbC123"), -3600); // the run that died
+    cria(QStringLiteral("F12345678909_01.txt.pelmora-tmp.x9Y8z7"), -60);
+    cria(QStringLiteral("outro.txt.pelmora-tmp.AbC123"), 3600); // a writer that runs now
+    cria(QStringLiteral("nota.pelmora-tmp.txt"), -3600);       // not the writer's pattern
+    cria(QStringLiteral("relatorio.txt"), -3600);
+    cria(QStringLiteral("pasta.pelmora-tmp.QwErTy"), -3600);
+    GravaArquivoTexto(pasta.filePath(QStringLiteral("saida.txt")), QStringLiteral("novo"));
+    QCOMPARE(pasta.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"nota.pelmora-tmp.txt", "outro.txt.pelmora-tmp.AbC123", "pasta.pelmora-tmp.QwErTy",
+                          "relatorio.txt", "saida.txt"}));
 }
 
 QTEST_GUILESS_MAIN(TstArquivoTexto)
