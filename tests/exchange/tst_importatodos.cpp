@@ -11,8 +11,10 @@
 #include "ExportaTodos.h"
 #include "FixtureBanco.h"
 #include "Globais.h"
+#include "ImpExpFAC.h"
 #include "ImportaTodos.h"
 #include "Migracao.h"
+#include "ProcessoFilho.h"
 #include "RoteiroMsgBox.h"
 #include "SelecionaPasta.h"
 #include "Windows1252.h"
@@ -77,6 +79,8 @@ private slots:
     void recusadosFicamDeFora();
     void nadaMudaQuandoFalha_data();
     void nadaMudaQuandoFalha();
+    void jornalDeImportacaoMorta_data();
+    void jornalDeImportacaoMorta();
     void janelaDoMenu();
     void migracao();
     void migracaoInterrompida_data();
@@ -286,6 +290,79 @@ void TestImportaTodos::nadaMudaQuandoFalha()
     QCOMPARE(r.erro, avisos.back());
     QVERIFY2(r.erro.startsWith(QStringLiteral("Ocorreu um erro durante a importação dos dados cadastrados !!!\r\n")),
              qPrintable(r.erro));
+}
+
+// An import killed in the middle of its transaction leaves the working copy's hot journal. A
+// FAC imported afterwards, then the next import: that journal never reaches the new copy, so the
+// FAC and every other row stay.
+void TestImportaTodos::jornalDeImportacaoMorta_data()
+{
+    QTest::addColumn<bool>("copiaRemovida");
+    QTest::newRow("cópia como a morte a deixou") << false;
+    // What a start that removed the copy without its journal left.
+    QTest::newRow("só o jornal") << true;
+}
+
+void TestImportaTodos::jornalDeImportacaoMorta()
+{
+    QFETCH(bool, copiaRemovida);
+    PastaComBanco pasta;
+    {
+        EscopoBanco b;
+        Gera(b, 4, 1, 2);
+    }
+    const DadosTroca::Retrato original = RetratoAtual();
+    QVERIFY(ExportaTodosDados().semFalhas());
+    // The last taxpayer comes back in two steps: its FAC alone, then its declarations, which
+    // the import refuses without the FAC.
+    QTemporaryDir fac;
+    QTemporaryDir declaracoes;
+    const QStringList facs = QDir(PastaExport()).entryList({QStringLiteral("F20000000003*.txt")});
+    const QStringList decs =
+        QDir(PastaExport()).entryList({QStringLiteral("D") + Inscricao(3) + QStringLiteral("_*.txt")});
+    QCOMPARE(facs.size(), 1);
+    QCOMPARE(decs.size(), 2);
+    QVERIFY(QFile::copy(PastaExport() + facs.front(), fac.filePath(facs.front())));
+    for (const QString &d : decs)
+        QVERIFY(QFile::copy(PastaExport() + d, declaracoes.filePath(d)));
+    for (const char *sql : {"DELETE FROM Declar WHERE Co_Inscricao = ?", "DELETE FROM DeclCamp WHERE Co_Inscricao = ?",
+                            "DELETE FROM Garantido WHERE Co_Inscricao = ?"})
+        Executa(QLatin1String(sql), {Inscricao(3)});
+    Executa(QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '20000000003'"));
+    Executa(QStringLiteral("DELETE FROM CONTRIB WHERE Nu_inscricao_estadual = ?"), {Inscricao(3)});
+
+    // The import that replaces all data, killed before its commit.
+    const QString copia = pasta.caminho(NomePrograma::TempImportacao);
+    const QString jornal = copia + QStringLiteral("-journal");
+    QVERIFY(QFile::copy(pasta.banco(), copia));
+    QVERIFY(InterrompeTransacao(copia, {QStringLiteral("DELETE FROM SOCIO"), QStringLiteral("DELETE FROM CONTRIB")}));
+    if (copiaRemovida)
+        QVERIFY(QFile::remove(copia));
+
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Arquivo importado com sucesso"), QStringLiteral("Aviso"));
+        ImportaFAC(fac.filePath(facs.front()), true);
+    }
+    const DadosTroca::Retrato comFac = RetratoAtual();
+    QCOMPARE(comFac.contrib.size(), 4);
+
+    AcompanhamentoImportacao acompanha;
+    acompanha.aviso = [](const QString &texto, const QString &) { QFAIL(qPrintable(texto)); };
+    const ResultadoImportacaoTodos r = ImportaTodosDados(declaracoes.path() + QLatin1Char('/'), {}, acompanha);
+    QCOMPARE(int(r.fim), int(FimImportacaoTodos::Concluida));
+    QCOMPARE(r.declaracoes, 2);
+    // The FAC as its import stored it, the declarations as they were at first.
+    DadosTroca::Retrato esperado = original;
+    esperado.contrib = comFac.contrib;
+    esperado.socio = comFac.socio;
+    QVERIFY(RetratoAtual() == esperado);
+    {
+        EscopoBanco b;
+        QCOMPARE(b.consulta(QStringLiteral("PRAGMA integrity_check")).texto(0), QStringLiteral("ok"));
+    }
+    QVERIFY(!QFile::exists(copia));
+    QVERIFY(!QFile::exists(jornal));
 }
 
 // The menu's run: its questions, a cancel at each of them, and an import that replaces the
