@@ -233,6 +233,10 @@ void frmAtualizaContribuinte::MostraSocio(const DadosSocio &d)
 {
     ui.txtCpfCgcSocio->setMask(QString());
     ui.txtCpfCgcSocio->setText(FormataCpfCnpj(d.cpfCgc));
+    // The tab brought by the keyboard gives the key box the focus before the list loads: the
+    // key is then shown as entering the box shows it, or leaving would refuse its punctuation.
+    if (ui.txtCpfCgcSocio->hasFocus())
+        EntraCampoIdentificacao(ui.txtCpfCgcSocio);
     ui.txtRGSocio->setText(d.rg);
     ui.txtRGOrgao->setText(d.rgOrgao);
     SelecionaItem(ui.cmbRGUf, d.rgUf, 0);

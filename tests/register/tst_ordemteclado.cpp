@@ -116,7 +116,8 @@ void TstOrdemTeclado::abas_data()
                                              "cmdSalvar_4",
                                              "cmdCancelar_4",
                                              "cmdFecharContador"};
-    // The cargo and the start date come after the buttons; Tab on the strip brings the key box.
+    // The cargo and the start date come after the buttons; Tab on the strip brings the key box,
+    // so the partner list closes the round rather than being passed by before it.
     QTest::newRow("sócios") << Cnpj << 5
                             << QStringList{"txtCpfCgcSocio",
                                            "txtNomeSocio",
@@ -171,7 +172,6 @@ void TstOrdemTeclado::abas()
     const QStringList esperada = QStringList{"mpgAtualizaContrib"} + AlcancaveisPorTab(&editor, ordem);
     QStringList paraTras = esperada.mid(1);
     std::reverse(paraTras.begin(), paraTras.end());
-    QEXPECT_FAIL("sócios", "the partner list stands before the key box, where Tab on the strip passes it by", Abort);
     QCOMPARE(CicloTab(&editor, QStringLiteral("mpgAtualizaContrib")), esperada);
     QCOMPARE(CicloTab(&editor, QStringLiteral("mpgAtualizaContrib"), true),
              QStringList{"mpgAtualizaContrib"} + paraTras);
