@@ -8,8 +8,8 @@
 namespace {
 class FiltroBotoes : public QObject {
 public:
-    FiltroBotoes(QWidget *janela, QPushButton *padrao, QPushButton *cancelar)
-        : QObject(janela), m_janela(janela), m_padrao(padrao), m_cancelar(cancelar)
+    FiltroBotoes(QWidget *janela, QPushButton *padrao, std::function<QPushButton *()> cancelar)
+        : QObject(janela), m_janela(janela), m_padrao(padrao), m_cancelar(std::move(cancelar))
     {}
 
     bool eventFilter(QObject *, QEvent *evento) override
@@ -29,7 +29,7 @@ public:
                 pressiona(m_padrao);
             }
             return true;
-        case Qt::Key_Escape: pressiona(m_cancelar); return true;
+        case Qt::Key_Escape: pressiona(m_cancelar()); return true;
         default: return false;
         }
     }
@@ -43,16 +43,21 @@ private:
 
     QWidget *m_janela;
     QPointer<QPushButton> m_padrao;
-    QPointer<QPushButton> m_cancelar;
+    std::function<QPushButton *()> m_cancelar;
 };
 }
 
 void DefineBotoesJanela(QWidget *janela, QPushButton *padrao, QPushButton *cancelar)
+{
+    DefineBotoesJanela(janela, padrao, [botao = QPointer<QPushButton>(cancelar)]() -> QPushButton * { return botao; });
+}
+
+void DefineBotoesJanela(QWidget *janela, QPushButton *padrao, std::function<QPushButton *()> cancelar)
 {
     for (QPushButton *botao : janela->findChildren<QPushButton *>()) {
         // The filter decides what Enter presses; Qt's default-button rules stay out of it.
         botao->setAutoDefault(false);
         botao->setDefault(false);
     }
-    janela->installEventFilter(new FiltroBotoes(janela, padrao, cancelar));
+    janela->installEventFilter(new FiltroBotoes(janela, padrao, std::move(cancelar)));
 }

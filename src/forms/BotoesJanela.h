@@ -4,8 +4,14 @@
 // and Esc presses its cancel button (nothing when it has none). Qt's own dialogs would press
 // the first button on Enter and close on Esc.
 
+#include <functional>
+
 class QPushButton;
 class QWidget;
 
 // Call once the window's buttons exist. A hidden or disabled button is never pressed.
 void DefineBotoesJanela(QWidget *janela, QPushButton *padrao = nullptr, QPushButton *cancelar = nullptr);
+
+// For a window whose cancel button is that of the page shown: Esc presses the button the
+// function names at the moment of the key.
+void DefineBotoesJanela(QWidget *janela, QPushButton *padrao, std::function<QPushButton *()> cancelar);

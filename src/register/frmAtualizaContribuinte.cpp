@@ -143,8 +143,9 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
     }
     for (MaskEdBox *caixa : findChildren<MaskEdBox *>())
         m_mascarasProjeto.insert(caixa->objectName(), caixa->Mask());
-    // The window names no default and no cancel button.
-    DefineBotoesJanela(this);
+    // No default button; Esc presses the close button of the tab shown, so it asks about unsaved
+    // data as the close does.
+    DefineBotoesJanela(this, nullptr, [this] { return cmdFechar[size_t(ui.mpgAtualizaContrib->Tab())]; });
 
     const std::array<QString, 8> condicoes{QStringLiteral("01 PROPRIETÁRIO / ÚNICO"),
                                            QStringLiteral("02 ARRENDATÁRIO"),

@@ -59,6 +59,8 @@ private slots:
     void abas();
     void teclasDeAcesso_data();
     void teclasDeAcesso();
+    void escFecha_data();
+    void escFecha();
 
 private:
     std::unique_ptr<PastaCadastro> m_pasta;
@@ -206,6 +208,50 @@ void TstOrdemTeclado::teclasDeAcesso()
     QCOMPARE(primeiro, QStringList{"txtCpfCgc"});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(letra), Qt::AltModifier);
     QTRY_COMPARE(Controle<QTabWidget>(editor, QStringLiteral("mpgAtualizaContrib"))->currentIndex(), aba);
+}
+
+void TstOrdemTeclado::escFecha_data()
+{
+    QTest::addColumn<bool>("altera");
+    QTest::addColumn<int>("resposta");
+    QTest::addColumn<bool>("fica");
+    QTest::addColumn<QString>("gravado");
+
+    const QString novo = QStringLiteral("fac@exemplo.com");
+    QTest::newRow("nada não salvo") << false << 0 << false << QString();
+    QTest::newRow("Cancelar fica") << true << int(vbCancel) << true << QString();
+    QTest::newRow("Não fecha sem salvar") << true << int(vbNo) << false << QString();
+    QTest::newRow("Sim salva e fecha") << true << int(vbYes) << false << novo;
+}
+
+// Esc anywhere in the editor does what its close button does: with nothing unsaved it closes,
+// otherwise the unsaved-data question decides, and Cancel keeps the window and what was typed.
+void TstOrdemTeclado::escFecha()
+{
+    QFETCH(bool, altera);
+    QFETCH(int, resposta);
+    QFETCH(bool, fica);
+    QFETCH(QString, gravado);
+
+    RoteiroMsgBox roteiro;
+    frmAtualizaContribuinte &editor = AlteraFac(Cnpj, QStringLiteral("01"));
+    MostraAba(editor, 2);
+    if (altera) {
+        Digita(editor, QStringLiteral("txtEmailCorresp"), QStringLiteral("fac@exemplo.com"));
+        roteiro.espera(QStringLiteral("Dados do endereço de correspondência não salvos.\nDeseja salvar ?"),
+                       QStringLiteral("Aviso"), resposta, vbYesNoCancel);
+    }
+    QCOMPARE(PercorreTab(&editor, QStringLiteral("txtBairroCorresp"), 1), QStringList{"txtBairroCorresp"});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QCOMPARE(RegistroJanelas::EstaCarregada<frmAtualizaContribuinte>(), fica);
+    if (fica) {
+        QCOMPARE(Controle<QLineEdit>(editor, QStringLiteral("txtEmailCorresp"))->text(),
+                 QStringLiteral("fac@exemplo.com"));
+        QVERIFY(!editor.booAbaSalva(2));
+    }
+    QCOMPARE(LinhaFac(Cnpj, QStringLiteral("01")).value(QStringLiteral("Co_email_corresp")).toString(), gravado);
 }
 
 QTEST_MAIN(TstOrdemTeclado)
