@@ -512,8 +512,9 @@ void TstImprimeDare::pdfValoresMaisLargosInteiros()
             QDir(qEnvironmentVariable("PELMORA_GUARDA_PDF")).filePath(QStringLiteral("dare_largos%1.pdf").arg(modo)));
 
     const QList<PalavraPdf> palavras = PalavrasPdf(pdf);
-    const relDARE rel;
-    const double escala = rel.pagina().escalaParaCaber(GravadorImpressao::areaPadrao());
+    // the form hands out its page by value: keep it, the labels point into it
+    const ModeloPagina pagina = relDARE().pagina();
+    const double escala = pagina.escalaParaCaber(GravadorImpressao::areaPadrao());
     const QList<std::pair<QString, QString>> valores = {
         {QStringLiteral("lblNomeRazao"), nome},
         {QStringLiteral("lblEndereco"),
@@ -522,7 +523,7 @@ void TstImprimeDare::pdfValoresMaisLargosInteiros()
     };
     for (const auto &[rotulo, valor] : valores)
         for (int copia : {0, 1}) {
-            const RotuloModelo *r = rel.pagina().rotulo(rotulo, copia);
+            const RotuloModelo *r = pagina.rotulo(rotulo, copia);
             QVERIFY(r);
             const QString fora = ForaDaCaixa(palavras, 1, valor, CaixaNoPdf(r->retangulo, escala));
             QVERIFY2(fora.isEmpty(), qPrintable(QStringLiteral("%1(%2): ").arg(rotulo).arg(copia) + fora));
