@@ -40,7 +40,7 @@ void frmAtualizaContribuinte::LigaEndereco()
         {ui.txtMunicipio, &DadosEndereco::municipio}};
     for (const auto &[caixa, salvo] : maiusculas)
         connect(caixa, &EntradaTexto::LostFocus, this,
-                [this, caixa, salvo] { txtEnderecoMaiusculas_LostFocus(caixa, m_salva.endereco.*salvo); });
+                [this, caixa = caixa, salvo = salvo] { txtEnderecoMaiusculas_LostFocus(caixa, m_salva.endereco.*salvo); });
     connect(ui.txtAlvara, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAlvara_LostFocus);
     connect(ui.txtCep, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCep_LostFocus);
     connect(ui.txtAreaUtilizada, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtAreaUtilizada_GotFocus);

@@ -42,7 +42,7 @@ void frmAtualizaContribuinte::LigaProdutor()
         {ui.txtAreaCultivo, &DadosProdutorRural::areaCultivo},
         {ui.txtAreaPasto, &DadosProdutorRural::areaPasto}};
     for (const auto &[caixa, salvo] : areas)
-        connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa, salvo] {
+        connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa = caixa, salvo = salvo] {
             ValidaCampoDecimal(caixa, DigitosArea);
             Compara(AbaEditor::ProdutorRural, caixa->text(), TextoValorArmazenado(m_salva.produtor.*salvo));
         });

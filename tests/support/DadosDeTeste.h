@@ -15,6 +15,16 @@
 #include <QTest>
 
 #include <source_location>
+#if defined(__cpp_lib_source_location)
+using LocalDeChamada = std::source_location;
+#else
+// clang 14 (the fuzz build) lacks the builtin libstdc++ needs; the caller's line is then unknown
+struct LocalDeChamada {
+    static LocalDeChamada current() { return {}; }
+    const char *file_name() const { return __FILE__; }
+    unsigned line() const { return 0; }
+};
+#endif
 
 // The path of `relativo` in the test's source folder (Qt's test module names that folder
 // for every test target).
@@ -35,7 +45,7 @@ inline bool RegravaGolden() { return qEnvironmentVariableIntValue("PELMORA_REGRA
 // Compares a recording with golden/`nome` beside the test and fails at the caller's line, naming
 // the first line that differs; writes the file instead when regenerating.
 inline void ComparaGolden(const QString &nome, const QString &obtido,
-                          std::source_location local = std::source_location::current())
+                          LocalDeChamada local = LocalDeChamada::current())
 {
     const QString caminho = DadoDeTeste(QStringLiteral("golden/") + nome);
     const auto falha = [&](const QString &texto) {
