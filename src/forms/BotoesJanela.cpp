@@ -1,5 +1,7 @@
 #include "BotoesJanela.h"
 
+#include "Foco.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -35,10 +37,25 @@ public:
     }
 
 private:
+    // A key presses a button as a click does: the button takes the focus first, so the leave of
+    // the field typed in runs before it acts (marking its page unsaved, or refusing, which keeps
+    // the focus and stops the press). A press that leaves the window open puts the focus back
+    // in the field, where the user was.
     void pressiona(QPushButton *botao)
     {
-        if (botao && botao->isVisibleTo(m_janela) && botao->isEnabled())
-            botao->click();
+        if (!botao || !botao->isVisibleTo(m_janela) || !botao->isEnabled())
+            return;
+        QPointer<QWidget> campo = QApplication::focusWidget();
+        if (campo == botao || !m_janela->isAncestorOf(campo))
+            campo = nullptr;
+        if (campo && !ControleSaida::instancia().tomaFoco(botao))
+            return;
+        QPointer<FiltroBotoes> vivo(this);
+        QPointer<QPushButton> pressionado(botao);
+        botao->click();
+        if (vivo && campo && pressionado && pressionado->hasFocus() && m_janela->isVisible() &&
+            campo->isVisible() && campo->isEnabled())
+            campo->setFocus(Qt::OtherFocusReason);
     }
 
     QWidget *m_janela;

@@ -1,8 +1,9 @@
 #pragma once
 // Enter and Esc as the program's windows had them: Enter on a focused button presses that
 // button, Enter anywhere else presses the window's default button (nothing when it has none),
-// and Esc presses its cancel button (nothing when it has none). Qt's own dialogs would press
-// the first button on Enter and close on Esc.
+// and Esc presses its cancel button (nothing when it has none). Either press is a click: the
+// field typed in is left first. Qt's own dialogs would press the first button on Enter and
+// close on Esc.
 
 #include <functional>
 

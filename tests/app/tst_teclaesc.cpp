@@ -1,15 +1,19 @@
 // Esc in the program's dialogs does what their close or cancel button does, and nothing else.
 
+#include "FixtureAbas.h"
 #include "FixtureBanco.h"
+#include "JanelasDeTeste.h"
 #include "RoteiroMsgBox.h"
 #include "SelecionaPasta.h"
 #include "frmDecCont.h"
 #include "frmEscolheAtividade.h"
 #include "frmNovaDecl.h"
 #include "frmParametro.h"
+#include "frmPrincipal.h"
 #include "frmTabMunicipio.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QtTest>
 
@@ -39,8 +43,11 @@ const std::map<QString, std::function<QWidget *()>> &Dialogos()
 class TstTeclaEsc : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { DescarregaJanelas(); }
     void dialogos_data();
     void dialogos();
+    void editorNaJanelaPrincipal_data();
+    void editorNaJanelaPrincipal();
 };
 
 void TstTeclaEsc::dialogos_data()
@@ -93,6 +100,89 @@ void TstTeclaEsc::dialogos()
     EscopoBanco banco;
     Registros r = banco.consulta(QStringLiteral("SELECT tp_impressao, in_mostrardialogo FROM PARAMETRO"));
     QCOMPARE(r.texto(0) + r.texto(1), QStringLiteral("2N"));
+}
+
+void TstTeclaEsc::editorNaJanelaPrincipal_data()
+{
+    QTest::addColumn<bool>("existente");
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("pergunta");
+    QTest::addColumn<int>("resposta");
+
+    const QString identificacao = QStringLiteral("Dados de Identificação não salvos.\nDeseja salvar ?");
+    const QString correspondencia = QStringLiteral("Dados do endereço de correspondência não salvos.\nDeseja salvar ?");
+    QTest::newRow("new, nothing typed, key box") << false << 0 << "txtCpfCgc" << QString() << QString() << 0;
+    QTest::newRow("new, nothing typed, name") << false << 0 << "txtRazaoSocial" << QString() << QString() << 0;
+    QTest::newRow("new, name typed, Cancel")
+        << false << 0 << "txtRazaoSocial" << "Loja Nova" << identificacao << int(vbCancel);
+    QTest::newRow("new, name typed, No") << false << 0 << "txtRazaoSocial" << "Loja Nova" << identificacao << int(vbNo);
+    QTest::newRow("stored, nothing typed, combo") << true << 2 << "cmbUfCorresp" << QString() << QString() << 0;
+    QTest::newRow("stored, e-mail typed, Cancel")
+        << true << 2 << "txtEmailCorresp" << "fac@exemplo.com" << correspondencia << int(vbCancel);
+    QTest::newRow("stored, e-mail typed, No")
+        << true << 2 << "txtEmailCorresp" << "fac@exemplo.com" << correspondencia << int(vbNo);
+}
+
+// The editor as the user has it, a child window of the main window: Esc typed in a field, the
+// focus still there, does what the close button of the tab shown does. What was typed counts as
+// unsaved though the field was never left, and Cancel keeps the window and the text.
+void TstTeclaEsc::editorNaJanelaPrincipal()
+{
+    QFETCH(bool, existente);
+    QFETCH(int, aba);
+    QFETCH(QString, campo);
+    QFETCH(QString, digitado);
+    QFETCH(QString, pergunta);
+    QFETCH(int, resposta);
+
+    PastaCadastro pasta;
+    const QString cnpj = QStringLiteral("11222333000181");
+    Executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte, Co_natureza_juridica, "
+            "Co_regime_pagam, Flg_valid, Flg_gera) VALUES (?, '01', 'Loja Teste', '01', '001', 'S', 'S')",
+            {cnpj});
+    frmPrincipal principal;
+    principal.setAttribute(Qt::WA_DeleteOnClose, false);
+    principal.resize(1200, 860);
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    QVERIFY(QTest::qWaitForWindowActive(&principal));
+    RoteiroMsgBox roteiro;
+    AbreListaContribuintes();
+    if (existente)
+        AlteraFac(cnpj, QStringLiteral("01"));
+    else
+        ListaAberta().findChild<QPushButton *>(QStringLiteral("cmdNovo"))->click();
+    QPointer<frmAtualizaContribuinte> editor = &EditorAberto();
+    QVERIFY(qobject_cast<QMdiSubWindow *>(editor->parentWidget()));
+    // The user starts once the window has come up and its first field was entered.
+    QCoreApplication::processEvents();
+    MostraAba(*editor, aba);
+    auto *alvo = Controle(*editor, campo);
+    alvo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(alvo->hasFocus() || alvo->isAncestorOf(QApplication::focusWidget()));
+    if (!digitado.isEmpty())
+        QTest::keyClicks(QApplication::focusWidget(), digitado);
+    if (!pergunta.isEmpty())
+        roteiro.espera(pergunta, QStringLiteral("Aviso"), resposta, vbYesNoCancel);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    const bool fica = resposta == vbCancel;
+    QCOMPARE(RegistroJanelas::EstaCarregada<frmAtualizaContribuinte>(), fica);
+    QCOMPARE(RegistroJanelas::EstaCarregada<frmAbreContribuinte>(), true);
+    if (fica) {
+        QCOMPARE(Controle<QLineEdit>(*editor, campo)->text(), digitado);
+        QVERIFY(alvo->hasFocus());
+    } else {
+        QTRY_VERIFY(!editor);
+    }
+    EscopoBanco banco;
+    const Registros r = banco.consulta(QStringLiteral("SELECT COUNT(*), MAX(No_contribuinte), MAX(Co_email_corresp) "
+                                                      "FROM CONTRIB"));
+    QCOMPARE(r.texto(0) + u'|' + r.texto(1) + u'|' + r.texto(2), QStringLiteral("1|Loja Teste|"));
 }
 
 QTEST_MAIN(TstTeclaEsc)

@@ -1,3 +1,4 @@
+#include "BotoesJanela.h"
 #include "CaixaTexto.h"
 #include "ControleAbas.h"
 #include "MaskEdBox.h"
@@ -76,6 +77,8 @@ class TstFoco : public QObject {
 private slots:
     void leaveRunsBeforeButtonClick();
     void refusingLeaveDropsClickAndDoesNotLoop();
+    void windowKeyLeavesFirst_data();
+    void windowKeyLeavesFirst();
     void leaveRunsBeforeTabChange();
     void refusingLeaveKeepsTab();
     void tabAccessKeyLeavesFirst_data();
@@ -116,6 +119,40 @@ void TstFoco::refusingLeaveDropsClickAndDoesNotLoop()
     w.log.clear();
     QTest::mouseClick(w.botao, Qt::LeftButton);
     QCOMPARE(w.log, (QStringList{"leave", "click"}));
+}
+
+void TstFoco::windowKeyLeavesFirst_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<bool>("recusa");
+    QTest::addColumn<QStringList>("esperado");
+
+    // Pressed, the window stays open: the focus goes back into the field.
+    QTest::newRow("Enter, default button") << int(Qt::Key_Return) << false << QStringList{"leave", "click", "enter"};
+    QTest::newRow("Esc, cancel button") << int(Qt::Key_Escape) << false << QStringList{"leave", "click", "enter"};
+    QTest::newRow("Enter, refused leave") << int(Qt::Key_Return) << true << QStringList{"leave", "enter"};
+    QTest::newRow("Esc, refused leave") << int(Qt::Key_Escape) << true << QStringList{"leave", "enter"};
+}
+
+// Enter and Esc typed in a field press the window's button as a click does: the field's leave
+// runs first, and a leave that refuses keeps the button from acting.
+void TstFoco::windowKeyLeavesFirst()
+{
+    QFETCH(int, tecla);
+    QFETCH(bool, recusa);
+    QFETCH(QStringList, esperado);
+
+    Janela w;
+    DefineBotoesJanela(&w, w.botao, w.botao);
+    QVERIFY(w.noCampo(recusa));
+    RoteiroMsgBox roteiro;
+    if (recusa)
+        roteiro.espera(QStringLiteral("Valor muito grande."), QStringLiteral("Atenção"));
+    QTest::keyClick(w.campo, Qt::Key(tecla));
+    QTest::qWait(20);
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QCOMPARE(w.log, esperado);
+    QVERIFY(w.campo->hasFocus());
 }
 
 namespace {
