@@ -33,7 +33,7 @@ void frmAtualizaContribuinte::LigaContador()
     connect(ui.txtDvCRC, &EntradaTexto::LostFocus, this, [this] { ComparaCrc(); });
     connect(ui.txtCepCont, &EntradaTexto::LostFocus, this, [this] {
         ValidaTamanhoCampo(ui.txtCepCont, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        Compara(AbaEditor::Contador, ui.txtCepCont->text(), m_salva.contador.cep);
+        Compara(AbaEditor::Contador, ui.txtCepCont->text(), m_salva.contador.local.cep);
     });
     connect(ui.txtDataInicioEscrituracao, &EntradaTexto::LostFocus, this, [this] {
         ValidaData(ui.txtDataInicioEscrituracao, false);
@@ -105,7 +105,10 @@ PartesCrc frmAtualizaContribuinte::CrcDigitado() const
                      ui.txtTpSitCRC->text(), ui.txtDvCRC->text()};
 }
 
-void frmAtualizaContribuinte::ComparaCrc() { Compara(AbaEditor::Contador, MontaCrc(CrcDigitado()), m_salva.contador.crc); }
+void frmAtualizaContribuinte::ComparaCrc()
+{
+    Compara(AbaEditor::Contador, MontaCrc(CrcDigitado()), m_salva.contador.crc);
+}
 
 void frmAtualizaContribuinte::MostraContador(const DadosContador &d)
 {
@@ -118,15 +121,9 @@ void frmAtualizaContribuinte::MostraContador(const DadosContador &d)
     MostraMascarado(ui.txtDvCRC, crc.digito);
     ui.txtNomeCont->setText(d.nome);
     ui.txtEnderecoCont->setText(d.endereco);
-    ui.txtBairroCont->setText(d.bairro);
-    ui.txtDistritoCont->setText(d.distrito);
-    ui.txtMunicipioCont->setText(d.municipio);
-    SelecionaItem(ui.cmbUfCont, d.uf, 0);
-    MostraMascarado(ui.txtCepCont, d.cep);
-    ui.txtEmailCont->setText(d.email);
-    MostraMascarado(ui.txtDDDCont, d.ddd);
-    MostraMascarado(ui.txtFoneCont, d.fone);
-    MostraMascarado(ui.txtFaxCont, d.fax);
+    MostraLocal(CaixasLocal{ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont, ui.cmbUfCont, ui.txtCepCont,
+                            ui.txtEmailCont, ui.txtDDDCont, ui.txtFoneCont, ui.txtFaxCont},
+                d.local);
     FormataCampoData(ui.txtDataInicioEscrituracao, d.inicioEscrituracao);
     FormataCampoData(ui.txtDataFimEscrituracao, d.fimEscrituracao);
     ui.chkLivros->setValue(d.livros ? 1 : 0);
@@ -140,15 +137,8 @@ DadosContador frmAtualizaContribuinte::ContadorMostrado() const
     d.crc = MontaCrc(CrcDigitado());
     d.nome = ui.txtNomeCont->text();
     d.endereco = ui.txtEnderecoCont->text();
-    d.bairro = ui.txtBairroCont->text();
-    d.distrito = ui.txtDistritoCont->text();
-    d.municipio = ui.txtMunicipioCont->text();
-    d.uf = ui.cmbUfCont->ListIndex() < 0 ? QString() : ui.cmbUfCont->Text();
-    d.cep = ui.txtCepCont->text();
-    d.email = ui.txtEmailCont->text();
-    d.ddd = ui.txtDDDCont->text();
-    d.fone = ui.txtFoneCont->text();
-    d.fax = ui.txtFaxCont->text();
+    d.local = LocalMostrado(CaixasLocal{ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont, ui.cmbUfCont,
+                                        ui.txtCepCont, ui.txtEmailCont, ui.txtDDDCont, ui.txtFoneCont, ui.txtFaxCont});
     d.inicioEscrituracao = DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text());
     d.fimEscrituracao = DataParaAAAAMMDD(ui.txtDataFimEscrituracao->text());
     d.livros = ui.chkLivros->Value() == 1;

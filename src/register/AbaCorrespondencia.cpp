@@ -7,9 +7,6 @@
 #include "CaixaTexto.h"
 #include "RotinasCampo.h"
 
-namespace {
-}
-
 void frmAtualizaContribuinte::LigaCorrespondencia()
 {
     connect(ui.cmdCopiar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdCopiar_Click);
@@ -39,35 +36,25 @@ void frmAtualizaContribuinte::txtCepCorresp_GotFocus() { ui.txtCepCorresp->setSe
 void frmAtualizaContribuinte::txtCepCorresp_LostFocus()
 {
     ValidaTamanhoCampo(ui.txtCepCorresp, 8, MsgCepIncompleto, QStringLiteral("#####-###"));
-    Compara(AbaEditor::Correspondencia, ui.txtCepCorresp->text(), m_salva.correspondencia.cep);
+    Compara(AbaEditor::Correspondencia, ui.txtCepCorresp->text(), m_salva.correspondencia.local.cep);
 }
 
 void frmAtualizaContribuinte::MostraCorrespondencia(const DadosCorrespondencia &d)
 {
     ui.txtEnderecoCorresp->setText(d.endereco);
-    ui.txtBairroCorresp->setText(d.bairro);
-    ui.txtDistritoCorresp->setText(d.distrito);
-    ui.txtMunicipioCorresp->setText(d.municipio);
-    SelecionaItem(ui.cmbUfCorresp, d.uf, 0);
-    MostraMascarado(ui.txtCepCorresp, d.cep);
-    ui.txtEmailCorresp->setText(d.email);
-    MostraMascarado(ui.txtDDDCorresp, d.ddd);
-    MostraMascarado(ui.txtFoneCorresp, d.fone);
-    MostraMascarado(ui.txtFaxCorresp, d.fax);
+    MostraLocal(CaixasLocal{ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp, ui.cmbUfCorresp,
+                            ui.txtCepCorresp, ui.txtEmailCorresp, ui.txtDDDCorresp, ui.txtFoneCorresp,
+                            ui.txtFaxCorresp},
+                d.local);
 }
 
 DadosCorrespondencia frmAtualizaContribuinte::CorrespondenciaMostrada() const
 {
-    return DadosCorrespondencia{ui.txtEnderecoCorresp->text(),
-                                ui.txtBairroCorresp->text(),
-                                ui.txtDistritoCorresp->text(),
-                                ui.txtMunicipioCorresp->text(),
-                                ui.cmbUfCorresp->ListIndex() < 0 ? QString() : ui.cmbUfCorresp->Text(),
-                                ui.txtCepCorresp->text(),
-                                ui.txtEmailCorresp->text(),
-                                ui.txtDDDCorresp->text(),
-                                ui.txtFoneCorresp->text(),
-                                ui.txtFaxCorresp->text()};
+    return DadosCorrespondencia{
+        ui.txtEnderecoCorresp->text(),
+        LocalMostrado(CaixasLocal{ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp, ui.cmbUfCorresp,
+                                  ui.txtCepCorresp, ui.txtEmailCorresp, ui.txtDDDCorresp, ui.txtFoneCorresp,
+                                  ui.txtFaxCorresp})};
 }
 
 void frmAtualizaContribuinte::SalvaCorrespondencia()

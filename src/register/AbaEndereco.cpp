@@ -33,14 +33,16 @@ void frmAtualizaContribuinte::LigaEndereco()
     connect(ui.dbgMunicipio, &GradeConsulta::KeyPress, this, &frmAtualizaContribuinte::dbgMunicipio_KeyPress);
     connect(ui.optProprio, &BotaoOpcao::Click, this, &frmAtualizaContribuinte::optProprio_Click);
     connect(ui.optAlugado, &BotaoOpcao::Click, this, &frmAtualizaContribuinte::optAlugado_Click);
-    const std::pair<CaixaTexto *, QString DadosEndereco::*> maiusculas[] = {
-        {ui.txtLogradouro, &DadosEndereco::logradouro},
-        {ui.txtBairro, &DadosEndereco::bairro},
-        {ui.txtDistrito, &DadosEndereco::distrito},
-        {ui.txtMunicipio, &DadosEndereco::municipio}};
+    using Salvo = QString (*)(const DadosEndereco &);
+    const std::pair<CaixaTexto *, Salvo> maiusculas[] = {
+        {ui.txtLogradouro, [](const DadosEndereco &d) { return d.logradouro; }},
+        {ui.txtBairro, [](const DadosEndereco &d) { return d.local.bairro; }},
+        {ui.txtDistrito, [](const DadosEndereco &d) { return d.local.distrito; }},
+        {ui.txtMunicipio, [](const DadosEndereco &d) { return d.local.municipio; }}};
     for (const auto &[caixa, salvo] : maiusculas)
-        connect(caixa, &EntradaTexto::LostFocus, this,
-                [this, caixa = caixa, salvo = salvo] { txtEnderecoMaiusculas_LostFocus(caixa, m_salva.endereco.*salvo); });
+        connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa = caixa, salvo = salvo] {
+            txtEnderecoMaiusculas_LostFocus(caixa, salvo(m_salva.endereco));
+        });
     connect(ui.txtAlvara, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAlvara_LostFocus);
     connect(ui.txtCep, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCep_LostFocus);
     connect(ui.txtAreaUtilizada, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtAreaUtilizada_GotFocus);
@@ -54,16 +56,10 @@ void frmAtualizaContribuinte::MostraEndereco(const DadosEndereco &d)
     SelecionaItem(ui.cmbTpLogr, d.tipoLogradouro, 2);
     ui.txtLogradouro->setText(d.logradouro);
     MostraMascarado(ui.txtNumero, d.numero);
-    ui.txtBairro->setText(d.bairro);
     ui.txtComplemento->setText(d.complemento);
-    ui.txtDistrito->setText(d.distrito);
-    ui.txtMunicipio->setText(d.municipio);
-    SelecionaItem(ui.cmbUf, d.uf, 0);
-    MostraMascarado(ui.txtCep, d.cep);
-    ui.txtEmail->setText(d.email);
-    MostraMascarado(ui.txtDDD, d.ddd);
-    MostraMascarado(ui.txtFone, d.fone);
-    MostraMascarado(ui.txtFax, d.fax);
+    MostraLocal(CaixasLocal{ui.txtBairro, ui.txtDistrito, ui.txtMunicipio, ui.cmbUf, ui.txtCep, ui.txtEmail, ui.txtDDD,
+                            ui.txtFone, ui.txtFax},
+                d.local);
     MostraCamposEmpresa(d);
     strCodMunicipio = d.codMunicipio;
     intUfAnterior = ui.cmbUf->ListIndex();
@@ -96,18 +92,11 @@ DadosEndereco frmAtualizaContribuinte::EnderecoMostrado() const
     d.tipoLogradouro = SiglaTipoLogradouro();
     d.logradouro = ui.txtLogradouro->text();
     d.numero = ui.txtNumero->text();
-    d.bairro = ui.txtBairro->text();
     d.complemento = ui.txtComplemento->text();
-    d.distrito = ui.txtDistrito->text();
-    d.municipio = ui.txtMunicipio->text();
-    d.uf = ui.cmbUf->ListIndex() < 0 ? QString() : ui.cmbUf->Text();
+    d.local = LocalMostrado(CaixasLocal{ui.txtBairro, ui.txtDistrito, ui.txtMunicipio, ui.cmbUf, ui.txtCep, ui.txtEmail,
+                                        ui.txtDDD, ui.txtFone, ui.txtFax});
     // The code is kept for the home state only.
-    d.codMunicipio = d.uf == UfDoEstado ? strCodMunicipio : QString();
-    d.cep = ui.txtCep->text();
-    d.email = ui.txtEmail->text();
-    d.ddd = ui.txtDDD->text();
-    d.fone = ui.txtFone->text();
-    d.fax = ui.txtFax->text();
+    d.codMunicipio = d.local.uf == UfDoEstado ? strCodMunicipio : QString();
     d.alvara = ui.txtAlvara->text();
     const QString area = ui.txtAreaUtilizada->text();
     d.areaUtilizada = ValorDecimalArmazenado(area, DigitosAreaUtilizada).value_or(area);
@@ -128,7 +117,7 @@ void frmAtualizaContribuinte::cmbUf_LostFocus()
             MunicipioOutroEstado();
     }
     intUfAnterior = selecao;
-    Compara(AbaEditor::Endereco, selecao < 0 ? QString() : ui.cmbUf->Text(), m_salva.endereco.uf);
+    Compara(AbaEditor::Endereco, selecao < 0 ? QString() : ui.cmbUf->Text(), m_salva.endereco.local.uf);
 }
 
 void frmAtualizaContribuinte::cmdMunicipio_Click()
@@ -158,7 +147,7 @@ void frmAtualizaContribuinte::EscolheMunicipio()
     strCodMunicipio = ui.dbgMunicipio->Text(0);
     m_booGradeMunicipio = false;
     ui.dbgMunicipio->hide();
-    if (ui.txtMunicipio->text() != m_salva.endereco.municipio || strCodMunicipio != m_salva.endereco.codMunicipio)
+    if (ui.txtMunicipio->text() != m_salva.endereco.local.municipio || strCodMunicipio != m_salva.endereco.codMunicipio)
         MarcaAbaAlterada(AbaEditor::Endereco);
 }
 
@@ -191,7 +180,7 @@ void frmAtualizaContribuinte::txtAlvara_LostFocus()
 void frmAtualizaContribuinte::txtCep_LostFocus()
 {
     ValidaTamanhoCampo(ui.txtCep, 8, MsgCepIncompleto, MascaraCep);
-    Compara(AbaEditor::Endereco, ui.txtCep->text(), m_salva.endereco.cep);
+    Compara(AbaEditor::Endereco, ui.txtCep->text(), m_salva.endereco.local.cep);
 }
 
 void frmAtualizaContribuinte::txtAreaUtilizada_GotFocus()

@@ -61,7 +61,7 @@ void frmAtualizaContribuinte::LigaSocios()
     connect(ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus);
     connect(ui.txtCepSocio, &EntradaTexto::LostFocus, this, [this] {
         ValidaTamanhoCampo(ui.txtCepSocio, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        Compara(AbaEditor::Socios, ui.txtCepSocio->text(), m_socioSalvo.cep);
+        Compara(AbaEditor::Socios, ui.txtCepSocio->text(), m_socioSalvo.local.cep);
     });
     connect(ui.txtDataInicioPartSocio, &EntradaTexto::LostFocus, this, [this] {
         ValidaData(ui.txtDataInicioPartSocio, false);
@@ -225,7 +225,7 @@ void frmAtualizaContribuinte::MostraDadosSocio(const DadosSocio &d)
     MostraSocio(d);
     ui.txtParticipacaoSocio->setEnabled(true);
     if (!d.cargo.isEmpty() && LeIndicadorSimNao(QStringLiteral("CARGOSOC"), QStringLiteral("in_restricao_percentual"),
-                                                 QStringLiteral("Co_cargo_socio"), d.cargo))
+                                                QStringLiteral("Co_cargo_socio"), d.cargo))
         ui.txtParticipacaoSocio->setEnabled(false);
 }
 
@@ -242,17 +242,11 @@ void frmAtualizaContribuinte::MostraSocio(const DadosSocio &d)
     SelecionaItem(ui.cmbRGUf, d.rgUf, 0);
     ui.txtNomeSocio->setText(d.nome);
     ui.txtEnderecoSocio->setText(d.endereco);
-    ui.txtBairroSocio->setText(d.bairro);
-    ui.txtDistritoSocio->setText(d.distrito);
-    ui.txtMunicipioSocio->setText(d.municipio);
-    SelecionaItem(ui.cmbUfSocio, d.uf, 0);
-    MostraMascarado(ui.txtCepSocio, d.cep);
+    MostraLocal(CaixasLocal{ui.txtBairroSocio, ui.txtDistritoSocio, ui.txtMunicipioSocio, ui.cmbUfSocio, ui.txtCepSocio,
+                            ui.txtEmailSocio, ui.txtDDDSocio, ui.txtFoneSocio, ui.txtFaxSocio},
+                d.local);
     SelecionaCargo(d.cargo);
     intCargoAnterior = ui.cmbCargoSocio->ListIndex();
-    ui.txtEmailSocio->setText(d.email);
-    MostraMascarado(ui.txtDDDSocio, d.ddd);
-    MostraMascarado(ui.txtFoneSocio, d.fone);
-    MostraMascarado(ui.txtFaxSocio, d.fax);
     ui.txtParticipacaoSocio->setText(ParticipacaoExibida(d.participacao));
     FormataCampoData(ui.txtDataInicioPartSocio, d.inicio);
     FormataCampoData(ui.txtDataFimPartSocio, d.fim);
@@ -280,15 +274,9 @@ DadosSocio frmAtualizaContribuinte::SocioMostrado() const
     d.rgUf = uf(ui.cmbRGUf);
     d.nome = ui.txtNomeSocio->text();
     d.endereco = ui.txtEnderecoSocio->text();
-    d.bairro = ui.txtBairroSocio->text();
-    d.cep = ui.txtCepSocio->text();
-    d.distrito = ui.txtDistritoSocio->text();
-    d.municipio = ui.txtMunicipioSocio->text();
-    d.uf = uf(ui.cmbUfSocio);
-    d.ddd = ui.txtDDDSocio->text();
-    d.fone = ui.txtFoneSocio->text();
-    d.fax = ui.txtFaxSocio->text();
-    d.email = ui.txtEmailSocio->text();
+    d.local =
+        LocalMostrado(CaixasLocal{ui.txtBairroSocio, ui.txtDistritoSocio, ui.txtMunicipioSocio, ui.cmbUfSocio,
+                                  ui.txtCepSocio, ui.txtEmailSocio, ui.txtDDDSocio, ui.txtFoneSocio, ui.txtFaxSocio});
     d.participacao = ParticipacaoArmazenada(ui.txtParticipacaoSocio->text());
     d.inicio = DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text());
     d.fim = DataParaAAAAMMDD(ui.txtDataFimPartSocio->text());

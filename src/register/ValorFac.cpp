@@ -24,32 +24,14 @@ constexpr Coluna<DadosIdentificacao> ColunasIdentificacao[] = {
 constexpr Coluna<DadosEndereco> ColunasEndereco[] = {{"Sg_tipo_logradouro", &DadosEndereco::tipoLogradouro},
                                                      {"No_logradouro", &DadosEndereco::logradouro},
                                                      {"Ed_numero", &DadosEndereco::numero},
-                                                     {"No_bairro", &DadosEndereco::bairro},
                                                      {"Ed_complemento", &DadosEndereco::complemento},
-                                                     {"No_distrito", &DadosEndereco::distrito},
-                                                     {"No_municipio", &DadosEndereco::municipio},
-                                                     {"sg_uf", &DadosEndereco::uf},
-                                                     {"Co_cep", &DadosEndereco::cep},
-                                                     {"Co_email", &DadosEndereco::email},
-                                                     {"Nu_ddd", &DadosEndereco::ddd},
-                                                     {"Nu_tel", &DadosEndereco::fone},
-                                                     {"Nu_fax", &DadosEndereco::fax},
                                                      {"Nu_alvara", &DadosEndereco::alvara},
                                                      {"Nu_area_utilizada", &DadosEndereco::areaUtilizada},
                                                      {"Co_qualificacao_predio", &DadosEndereco::qualificacaoPredio},
                                                      {"Co_municipio", &DadosEndereco::codMunicipio}};
 
 constexpr Coluna<DadosCorrespondencia> ColunasCorrespondencia[] = {
-    {"No_endereco_corresp", &DadosCorrespondencia::endereco},
-    {"No_bairro_corresp", &DadosCorrespondencia::bairro},
-    {"No_distrito_corresp", &DadosCorrespondencia::distrito},
-    {"No_municipio_corresp", &DadosCorrespondencia::municipio},
-    {"Sg_uf_corresp", &DadosCorrespondencia::uf},
-    {"Co_cep_corresp", &DadosCorrespondencia::cep},
-    {"Co_email_corresp", &DadosCorrespondencia::email},
-    {"Nu_ddd_corresp", &DadosCorrespondencia::ddd},
-    {"Nu_tel_corresp", &DadosCorrespondencia::fone},
-    {"Nu_fax_corresp", &DadosCorrespondencia::fax}};
+    {"No_endereco_corresp", &DadosCorrespondencia::endereco}};
 
 constexpr Coluna<DadosQualificacao> ColunasQualificacao[] = {
     {"Co_natureza_juridica", &DadosQualificacao::naturezaJuridica},
@@ -59,22 +41,12 @@ constexpr Coluna<DadosQualificacao> ColunasQualificacao[] = {
     {"Co_regime_pagam", &DadosQualificacao::regimePagamento},
     {"Co_ativ_economica", &DadosQualificacao::atividade}};
 
-constexpr Coluna<DadosContador> ColunasContador[] = {
-    {"Nu_cpf_cgc_contador", &DadosContador::cpfCgc},
-    {"Nu_crc_contador", &DadosContador::crc},
-    {"No_contador", &DadosContador::nome},
-    {"No_endereco_contador", &DadosContador::endereco},
-    {"No_bairro_contador", &DadosContador::bairro},
-    {"No_distrito_contador", &DadosContador::distrito},
-    {"No_municipio_contador", &DadosContador::municipio},
-    {"Sg_uf_contador", &DadosContador::uf},
-    {"Co_cep_contador", &DadosContador::cep},
-    {"Co_email_contador", &DadosContador::email},
-    {"Nu_ddd_contador", &DadosContador::ddd},
-    {"Nu_tel_contador", &DadosContador::fone},
-    {"Nu_fax_contador", &DadosContador::fax},
-    {"da_inicio_escrituracao", &DadosContador::inicioEscrituracao},
-    {"Da_fim_escrituracao", &DadosContador::fimEscrituracao}};
+constexpr Coluna<DadosContador> ColunasContador[] = {{"Nu_cpf_cgc_contador", &DadosContador::cpfCgc},
+                                                     {"Nu_crc_contador", &DadosContador::crc},
+                                                     {"No_contador", &DadosContador::nome},
+                                                     {"No_endereco_contador", &DadosContador::endereco},
+                                                     {"da_inicio_escrituracao", &DadosContador::inicioEscrituracao},
+                                                     {"Da_fim_escrituracao", &DadosContador::fimEscrituracao}};
 constexpr const char *ColunaLivros = "In_livro_contador";
 constexpr const char *ColunaEmpregado = "In_contador_empregado";
 
@@ -102,19 +74,27 @@ constexpr Coluna<DadosSocio> ColunasSocio[] = {{"Cpf_cgc_socio", &DadosSocio::cp
                                                {"Sg_rg_uf", &DadosSocio::rgUf},
                                                {"No_socio", &DadosSocio::nome},
                                                {"No_endereco_socio", &DadosSocio::endereco},
-                                               {"No_bairro_socio", &DadosSocio::bairro},
-                                               {"Co_cep_socio", &DadosSocio::cep},
-                                               {"No_distrito_socio", &DadosSocio::distrito},
-                                               {"No_municipio_socio", &DadosSocio::municipio},
-                                               {"Sg_uf_socio", &DadosSocio::uf},
-                                               {"Nu_ddd_socio", &DadosSocio::ddd},
-                                               {"Nu_tel_socio", &DadosSocio::fone},
-                                               {"Nu_fax_socio", &DadosSocio::fax},
-                                               {"Co_email_socio", &DadosSocio::email},
                                                {"Pe_part_societaria", &DadosSocio::participacao},
                                                {"Da_inicio_part_societaria", &DadosSocio::inicio},
                                                {"Da_fim_part_societaria", &DadosSocio::fim}};
 constexpr const char *ColunaNatjurCargo = "Flg_natjur_cargo";
+
+// The columns of the local part, by the table part that holds one.
+enum class Local { Endereco, Correspondencia, Contador, Socio };
+struct ColunaLocal {
+    QString DadosLocal::*membro;
+    std::array<const char *, 4> nomes;
+};
+constexpr ColunaLocal ColunasLocal[] = {
+    {&DadosLocal::bairro, {"No_bairro", "No_bairro_corresp", "No_bairro_contador", "No_bairro_socio"}},
+    {&DadosLocal::distrito, {"No_distrito", "No_distrito_corresp", "No_distrito_contador", "No_distrito_socio"}},
+    {&DadosLocal::municipio, {"No_municipio", "No_municipio_corresp", "No_municipio_contador", "No_municipio_socio"}},
+    {&DadosLocal::uf, {"sg_uf", "Sg_uf_corresp", "Sg_uf_contador", "Sg_uf_socio"}},
+    {&DadosLocal::cep, {"Co_cep", "Co_cep_corresp", "Co_cep_contador", "Co_cep_socio"}},
+    {&DadosLocal::email, {"Co_email", "Co_email_corresp", "Co_email_contador", "Co_email_socio"}},
+    {&DadosLocal::ddd, {"Nu_ddd", "Nu_ddd_corresp", "Nu_ddd_contador", "Nu_ddd_socio"}},
+    {&DadosLocal::fone, {"Nu_tel", "Nu_tel_corresp", "Nu_tel_contador", "Nu_tel_socio"}},
+    {&DadosLocal::fax, {"Nu_fax", "Nu_fax_corresp", "Nu_fax_contador", "Nu_fax_socio"}}};
 
 // The premises' columns, emptied for a CPF by a change of key.
 constexpr Coluna<DadosEndereco> ColunasPredio[] = {{"Nu_alvara", &DadosEndereco::alvara},
@@ -124,10 +104,16 @@ constexpr Coluna<DadosEndereco> ColunasPredio[] = {{"Nu_alvara", &DadosEndereco:
 template <class T, std::size_t N> CamposValores campos(const T &dados, const Coluna<T> (&colunas)[N])
 {
     CamposValores c;
-    c.reserve(N + 7);
+    c.reserve(N + std::size(ColunasLocal));
     for (const Coluna<T> &coluna : colunas)
         c.push_back({QLatin1String(coluna.nome), dados.*coluna.membro});
     return c;
+}
+
+void acrescentaLocal(CamposValores &c, const DadosLocal &dados, Local parte)
+{
+    for (const ColunaLocal &coluna : ColunasLocal)
+        c.push_back({QLatin1String(coluna.nomes.at(std::size_t(parte))), dados.*coluna.membro});
 }
 
 QString simNao(bool sim) { return sim ? QStringLiteral("S") : QStringLiteral("N"); }
@@ -142,6 +128,11 @@ public:
     {
         for (const Coluna<T> &coluna : colunas)
             alvo.*coluna.membro = proximo(coluna.nome).toString();
+    }
+    void local(DadosLocal &alvo, Local parte)
+    {
+        for (const ColunaLocal &coluna : ColunasLocal)
+            alvo.*coluna.membro = proximo(coluna.nomes.at(std::size_t(parte))).toString();
     }
     QVariant proximo(const char *nome)
     {
@@ -164,11 +155,14 @@ void percorreFac(Leitura &l, ValorFac &f)
 {
     l.textos(f.identificacao, ColunasIdentificacao);
     l.textos(f.endereco, ColunasEndereco);
+    l.local(f.endereco.local, Local::Endereco);
     l.textos(f.correspondencia, ColunasCorrespondencia);
+    l.local(f.correspondencia.local, Local::Correspondencia);
     l.textos(f.qualificacao, ColunasQualificacao);
     for (std::size_t i = 0; i < f.qualificacao.compatibilidade.size(); ++i)
         f.qualificacao.compatibilidade[i] = l.marca(ColunasCompatibilidade()[i].toLatin1().constData());
     l.textos(f.contador, ColunasContador);
+    l.local(f.contador.local, Local::Contador);
     f.contador.livros = l.sim(ColunaLivros);
     f.contador.empregado = l.sim(ColunaEmpregado);
     l.textos(f.produtor, ColunasProdutor);
@@ -178,6 +172,7 @@ void percorreFac(Leitura &l, ValorFac &f)
 void percorreSocio(Leitura &l, DadosSocio &s)
 {
     l.textos(s, ColunasSocio);
+    l.local(s.local, Local::Socio);
     s.natjurCargo = l.marca(ColunaNatjurCargo);
 }
 
@@ -193,8 +188,9 @@ template <class T, class Percorre> QString lista(Percorre percorre)
 
 ValorFac LeDadosFac(const EscopoBanco &banco, const ChaveFac &chave)
 {
-    static const QString sql = QStringLiteral("SELECT %1 FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?")
-                                   .arg(lista<ValorFac>(percorreFac));
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?")
+            .arg(lista<ValorFac>(percorreFac));
     const Registros rs = banco.consulta(sql, {chave.cpfCgc, chave.sequencial});
     if (rs.eof())
         throw ErroSemRegistroAtual();
@@ -218,8 +214,18 @@ DadosSocio LeDadosSocio(const EscopoBanco &banco, const ChaveFac &fac, const QSt
     return dados;
 }
 
-CamposValores ColunasDe(const DadosEndereco &d) { return campos(d, ColunasEndereco); }
-CamposValores ColunasDe(const DadosCorrespondencia &d) { return campos(d, ColunasCorrespondencia); }
+CamposValores ColunasDe(const DadosEndereco &d)
+{
+    CamposValores c = campos(d, ColunasEndereco);
+    acrescentaLocal(c, d.local, Local::Endereco);
+    return c;
+}
+CamposValores ColunasDe(const DadosCorrespondencia &d)
+{
+    CamposValores c = campos(d, ColunasCorrespondencia);
+    acrescentaLocal(c, d.local, Local::Correspondencia);
+    return c;
+}
 CamposValores ColunasDe(const DadosQualificacao &d)
 {
     CamposValores c = campos(d, ColunasQualificacao);
@@ -230,6 +236,7 @@ CamposValores ColunasDe(const DadosQualificacao &d)
 CamposValores ColunasDe(const DadosContador &d)
 {
     CamposValores c = campos(d, ColunasContador);
+    acrescentaLocal(c, d.local, Local::Contador);
     c.push_back({QLatin1String(ColunaLivros), simNao(d.livros)});
     c.push_back({QLatin1String(ColunaEmpregado), simNao(d.empregado)});
     return c;
@@ -239,6 +246,7 @@ CamposValores ColunasDe(const DadosResponsavel &d) { return campos(d, ColunasRes
 CamposValores ColunasDe(const DadosSocio &d)
 {
     CamposValores c = campos(d, ColunasSocio);
+    acrescentaLocal(c, d.local, Local::Socio);
     c.push_back({QLatin1String(ColunaNatjurCargo), d.natjurCargo ? 1 : 0});
     return c;
 }

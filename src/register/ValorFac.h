@@ -11,6 +11,21 @@
 #include <array>
 #include <vector>
 
+// Where a party of the FAC is found and reached: the part of an address the establishment,
+// the correspondence, the accountant and each partner have alike.
+struct DadosLocal {
+    QString bairro;
+    QString distrito;
+    QString municipio;
+    QString uf;
+    QString cep;
+    QString email;
+    QString ddd;
+    QString fone;
+    QString fax;
+    bool operator==(const DadosLocal &) const = default;
+};
+
 struct DadosIdentificacao {
     QString cpfCgc;
     QString inscricao;
@@ -27,16 +42,8 @@ struct DadosEndereco {
     QString logradouro;
     QString numero;
     QString complemento;
-    QString bairro;
-    QString distrito;
-    QString municipio;
+    DadosLocal local;
     QString codMunicipio; // held only for the home state
-    QString uf;
-    QString cep;
-    QString email;
-    QString ddd;
-    QString fone;
-    QString fax;
     QString alvara;
     QString areaUtilizada;
     QString qualificacaoPredio; // "1" owned, "2" rented, empty for none
@@ -45,15 +52,7 @@ struct DadosEndereco {
 
 struct DadosCorrespondencia {
     QString endereco;
-    QString bairro;
-    QString distrito;
-    QString municipio;
-    QString uf;
-    QString cep;
-    QString email;
-    QString ddd;
-    QString fone;
-    QString fax;
+    DadosLocal local;
     bool operator==(const DadosCorrespondencia &) const = default;
 };
 
@@ -74,15 +73,7 @@ struct DadosContador {
     QString crc; // UF, number, type and digit side by side, or empty
     QString nome;
     QString endereco;
-    QString bairro;
-    QString distrito;
-    QString municipio;
-    QString uf;
-    QString cep;
-    QString email;
-    QString ddd;
-    QString fone;
-    QString fax;
+    DadosLocal local;
     QString inicioEscrituracao;
     QString fimEscrituracao;
     bool livros = false;
@@ -120,15 +111,7 @@ struct DadosSocio {
     QString rgUf;
     QString nome;
     QString endereco;
-    QString bairro;
-    QString cep;
-    QString distrito;
-    QString municipio;
-    QString uf;
-    QString ddd;
-    QString fone;
-    QString fax;
-    QString email;
+    DadosLocal local;
     QString participacao; // five digits, two of them decimals
     QString inicio;
     QString fim;

@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <span>
+
 namespace {
 
 // Left and top of the window in the main window: 100 twips.
@@ -29,19 +31,20 @@ const QString MensagemNaoSalvos = QStringLiteral(" dados não salvos ... ");
 const QString UfDoEstado = QStringLiteral("QX");
 
 // The first control of each tab, which the Tab key on the tab strip reaches.
-const std::array<const char *, QuantidadeAbasEditor> PrimeiroControle{"txtCpfCgc",    "cmbTpLogr",        "txtEnderecoCorresp",
-                                                      "cmbNatJur",    "txtCpfCgcCont",    "txtCpfCgcSocio",
-                                                      "txtAreaTotal", "txtCpfResponsavel"};
+const std::array<const char *, QuantidadeAbasEditor> PrimeiroControle{
+    "txtCpfCgc",     "cmbTpLogr",      "txtEnderecoCorresp", "cmbNatJur",
+    "txtCpfCgcCont", "txtCpfCgcSocio", "txtAreaTotal",       "txtCpfResponsavel"};
 
 // What the close question names of each tab.
-const std::array<QString, QuantidadeAbasEditor> SecaoNaoSalva{QStringLiteral("Dados de Identificação não salvos."),
-                                              QStringLiteral("Dados do endereço do contribuinte não salvos."),
-                                              QStringLiteral("Dados do endereço de correspondência não salvos."),
-                                              QStringLiteral("Dados de qualificação não salvos."),
-                                              QStringLiteral("Dados do contador não salvos."),
-                                              QStringLiteral("Dados de sócio não salvos."),
-                                              QStringLiteral("Dados adicionais do produtor rural não salvos."),
-                                              QStringLiteral("Dados do responsável não salvos.")};
+const std::array<QString, QuantidadeAbasEditor> SecaoNaoSalva{
+    QStringLiteral("Dados de Identificação não salvos."),
+    QStringLiteral("Dados do endereço do contribuinte não salvos."),
+    QStringLiteral("Dados do endereço de correspondência não salvos."),
+    QStringLiteral("Dados de qualificação não salvos."),
+    QStringLiteral("Dados do contador não salvos."),
+    QStringLiteral("Dados de sócio não salvos."),
+    QStringLiteral("Dados adicionais do produtor rural não salvos."),
+    QStringLiteral("Dados do responsável não salvos.")};
 // The order in which closing asks about the tabs.
 constexpr std::array<AbaEditor, QuantidadeAbasEditor> OrdemPergunta{
     AbaEditor::Identificacao, AbaEditor::Endereco,      AbaEditor::Correspondencia, AbaEditor::Qualificacao,
@@ -53,36 +56,23 @@ template <class T> struct CampoGenerico {
     const char *controle;
     QString T::*salvo;
 };
-constexpr CampoGenerico<DadosIdentificacao> TextosIdentificacao[] = {{"txtRazaoSocial", &DadosIdentificacao::nome},
-                                                                     {"txtNomeFantasia", &DadosIdentificacao::fantasia}};
-constexpr CampoGenerico<DadosEndereco> TextosEndereco[] = {{"txtComplemento", &DadosEndereco::complemento},
-                                                           {"txtEmail", &DadosEndereco::email}};
-constexpr CampoGenerico<DadosEndereco> MascaradosEndereco[] = {{"txtNumero", &DadosEndereco::numero},
-                                                               {"txtDDD", &DadosEndereco::ddd},
-                                                               {"txtFone", &DadosEndereco::fone},
-                                                               {"txtFax", &DadosEndereco::fax}};
+constexpr CampoGenerico<DadosIdentificacao> TextosIdentificacao[] = {
+    {"txtRazaoSocial", &DadosIdentificacao::nome}, {"txtNomeFantasia", &DadosIdentificacao::fantasia}};
+constexpr CampoGenerico<DadosEndereco> TextosEndereco[] = {{"txtComplemento", &DadosEndereco::complemento}};
+constexpr CampoGenerico<DadosEndereco> MascaradosEndereco[] = {{"txtNumero", &DadosEndereco::numero}};
 constexpr CampoGenerico<DadosCorrespondencia> TextosCorrespondencia[] = {
-    {"txtEnderecoCorresp", &DadosCorrespondencia::endereco},
-    {"txtBairroCorresp", &DadosCorrespondencia::bairro},
-    {"txtDistritoCorresp", &DadosCorrespondencia::distrito},
-    {"txtMunicipioCorresp", &DadosCorrespondencia::municipio},
-    {"txtEmailCorresp", &DadosCorrespondencia::email}};
-constexpr CampoGenerico<DadosCorrespondencia> MascaradosCorrespondencia[] = {
-    {"txtDDDCorresp", &DadosCorrespondencia::ddd},
-    {"txtFoneCorresp", &DadosCorrespondencia::fone},
-    {"txtFaxCorresp", &DadosCorrespondencia::fax}};
-constexpr CampoGenerico<DadosContador> TextosContador[] = {
-    {"txtNomeCont", &DadosContador::nome},         {"txtEnderecoCont", &DadosContador::endereco},
-    {"txtBairroCont", &DadosContador::bairro},     {"txtDistritoCont", &DadosContador::distrito},
-    {"txtMunicipioCont", &DadosContador::municipio}, {"txtEmailCont", &DadosContador::email}};
-constexpr CampoGenerico<DadosContador> MascaradosContador[] = {
-    {"txtDDDCont", &DadosContador::ddd}, {"txtFoneCont", &DadosContador::fone}, {"txtFaxCont", &DadosContador::fax}};
-constexpr CampoGenerico<DadosSocio> TextosSocio[] = {
-    {"txtNomeSocio", &DadosSocio::nome},         {"txtEnderecoSocio", &DadosSocio::endereco},
-    {"txtBairroSocio", &DadosSocio::bairro},     {"txtDistritoSocio", &DadosSocio::distrito},
-    {"txtMunicipioSocio", &DadosSocio::municipio}, {"txtEmailSocio", &DadosSocio::email}};
-constexpr CampoGenerico<DadosSocio> MascaradosSocio[] = {
-    {"txtDDDSocio", &DadosSocio::ddd}, {"txtFoneSocio", &DadosSocio::fone}, {"txtFaxSocio", &DadosSocio::fax}};
+    {"txtEnderecoCorresp", &DadosCorrespondencia::endereco}};
+constexpr CampoGenerico<DadosContador> TextosContador[] = {{"txtNomeCont", &DadosContador::nome},
+                                                           {"txtEnderecoCont", &DadosContador::endereco}};
+constexpr CampoGenerico<DadosSocio> TextosSocio[] = {{"txtNomeSocio", &DadosSocio::nome},
+                                                     {"txtEnderecoSocio", &DadosSocio::endereco}};
+// The local part's boxes are named alike on every tab that has one, but for their suffix.
+constexpr CampoGenerico<DadosLocal> TextosLocal[] = {{"txtBairro", &DadosLocal::bairro},
+                                                     {"txtDistrito", &DadosLocal::distrito},
+                                                     {"txtMunicipio", &DadosLocal::municipio},
+                                                     {"txtEmail", &DadosLocal::email}};
+constexpr CampoGenerico<DadosLocal> MascaradosLocal[] = {
+    {"txtDDD", &DadosLocal::ddd}, {"txtFone", &DadosLocal::fone}, {"txtFax", &DadosLocal::fax}};
 
 QString textoCombo(const CaixaCombinacao *combo) { return combo->ListIndex() < 0 ? QString() : combo->Text(); }
 
@@ -322,6 +312,26 @@ void frmAtualizaContribuinte::MostraMascarado(MaskEdBox *caixa, const QString &t
     caixa->setMask(m_mascarasProjeto.value(caixa->objectName()));
 }
 
+void frmAtualizaContribuinte::MostraLocal(const CaixasLocal &caixas, const DadosLocal &d)
+{
+    caixas.bairro->setText(d.bairro);
+    caixas.distrito->setText(d.distrito);
+    caixas.municipio->setText(d.municipio);
+    SelecionaItem(caixas.uf, d.uf, 0);
+    MostraMascarado(caixas.cep, d.cep);
+    caixas.email->setText(d.email);
+    MostraMascarado(caixas.ddd, d.ddd);
+    MostraMascarado(caixas.fone, d.fone);
+    MostraMascarado(caixas.fax, d.fax);
+}
+
+DadosLocal frmAtualizaContribuinte::LocalMostrado(const CaixasLocal &caixas)
+{
+    return DadosLocal{caixas.bairro->text(), caixas.distrito->text(), caixas.municipio->text(),
+                      textoCombo(caixas.uf), caixas.cep->text(),      caixas.email->text(),
+                      caixas.ddd->text(),    caixas.fone->text(),     caixas.fax->text()};
+}
+
 bool frmAtualizaContribuinte::ChaveMostradaCpf() const
 {
     return DesformataCampoCpfCnpj(ui.txtCpfCgc).trimmed().size() == TamanhoCPF;
@@ -329,18 +339,18 @@ bool frmAtualizaContribuinte::ChaveMostradaCpf() const
 
 void frmAtualizaContribuinte::LigaHandlersGenericos()
 {
-    auto textos = [this](AbaEditor aba, const auto &campos, auto salvo) {
+    auto textos = [this](AbaEditor aba, const auto &campos, auto salvo, const char *sufixo = "") {
         for (const auto &c : campos) {
-            auto *caixa = findChild<CaixaTexto *>(QLatin1String(c.controle));
+            auto *caixa = findChild<CaixaTexto *>(QLatin1String(c.controle) + QLatin1String(sufixo));
             connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa, aba, membro = c.salvo, salvo] {
                 caixa->setText(caixa->text().trimmed());
                 Compara(aba, caixa->text(), salvo().*membro);
             });
         }
     };
-    auto mascarados = [this](AbaEditor aba, const auto &campos, auto salvo) {
+    auto mascarados = [this](AbaEditor aba, const auto &campos, auto salvo, const char *sufixo = "") {
         for (const auto &c : campos) {
-            auto *caixa = findChild<MaskEdBox *>(QLatin1String(c.controle));
+            auto *caixa = findChild<MaskEdBox *>(QLatin1String(c.controle) + QLatin1String(sufixo));
             connect(caixa, &EntradaTexto::LostFocus, this,
                     [this, caixa, aba, membro = c.salvo, salvo] { Compara(aba, caixa->text(), salvo().*membro); });
         }
@@ -354,32 +364,52 @@ void frmAtualizaContribuinte::LigaHandlersGenericos()
     textos(AbaEditor::Endereco, TextosEndereco, endereco);
     mascarados(AbaEditor::Endereco, MascaradosEndereco, endereco);
     textos(AbaEditor::Correspondencia, TextosCorrespondencia, correspondencia);
-    mascarados(AbaEditor::Correspondencia, MascaradosCorrespondencia, correspondencia);
     textos(AbaEditor::Contador, TextosContador, contador);
-    mascarados(AbaEditor::Contador, MascaradosContador, contador);
     textos(AbaEditor::Socios, TextosSocio, socio);
-    mascarados(AbaEditor::Socios, MascaradosSocio, socio);
+    // The establishment's bairro, distrito and municipality are upper-cased by their own rule.
+    textos(AbaEditor::Endereco, std::span(TextosLocal).last(1),
+           [this]() -> const DadosLocal & { return m_salva.endereco.local; });
+    mascarados(AbaEditor::Endereco, MascaradosLocal, [this]() -> const DadosLocal & { return m_salva.endereco.local; });
+    const std::pair<AbaEditor, const char *> locais[] = {
+        {AbaEditor::Correspondencia, "Corresp"}, {AbaEditor::Contador, "Cont"}, {AbaEditor::Socios, "Socio"}};
+    for (const auto &[aba, sufixo] : locais) {
+        auto salvo = [this, aba = aba]() -> const DadosLocal & {
+            return aba == AbaEditor::Correspondencia ? m_salva.correspondencia.local
+                   : aba == AbaEditor::Contador      ? m_salva.contador.local
+                                                     : m_socioSalvo.local;
+        };
+        textos(aba, TextosLocal, salvo, sufixo);
+        mascarados(aba, MascaradosLocal, salvo, sufixo);
+    }
 
     // Combos compare the code they show with the one saved.
     auto combo = [this](CaixaCombinacao *c, AbaEditor aba, auto mostrado, auto salvo) {
-        connect(c, &CaixaCombinacao::LostFocus, this, [this, aba, mostrado, salvo] { Compara(aba, mostrado(), salvo()); });
+        connect(c, &CaixaCombinacao::LostFocus, this,
+                [this, aba, mostrado, salvo] { Compara(aba, mostrado(), salvo()); });
     };
-    combo(ui.cmbTpLogr, AbaEditor::Endereco, [this] { return SiglaTipoLogradouro(); },
-          [this] { return m_salva.endereco.tipoLogradouro; });
-    combo(ui.cmbUfCorresp, AbaEditor::Correspondencia, [this] { return textoCombo(ui.cmbUfCorresp); },
-          [this] { return m_salva.correspondencia.uf; });
-    combo(ui.cmbRegFis, AbaEditor::Qualificacao, [this] { return CodigoRegiaoFiscal(); },
-          [this] { return m_salva.qualificacao.regiaoFiscal; });
-    combo(ui.cmbUfCRC, AbaEditor::Contador, [this] { return textoCombo(ui.cmbUfCRC); },
-          [this] { return PartesDoCrc(m_salva.contador.crc).uf; });
-    combo(ui.cmbUfCont, AbaEditor::Contador, [this] { return textoCombo(ui.cmbUfCont); },
-          [this] { return m_salva.contador.uf; });
-    combo(ui.cmbUfSocio, AbaEditor::Socios, [this] { return textoCombo(ui.cmbUfSocio); },
-          [this] { return m_socioSalvo.uf; });
-    combo(ui.cmbRGUf, AbaEditor::Socios, [this] { return textoCombo(ui.cmbRGUf); },
-          [this] { return m_socioSalvo.rgUf; });
-    combo(ui.cmbTipDoc, AbaEditor::ProdutorRural, [this] { return CodigoTipoDocumento(); },
-          [this] { return m_salva.produtor.tipoDocumento; });
+    combo(
+        ui.cmbTpLogr, AbaEditor::Endereco, [this] { return SiglaTipoLogradouro(); },
+        [this] { return m_salva.endereco.tipoLogradouro; });
+    combo(
+        ui.cmbUfCorresp, AbaEditor::Correspondencia, [this] { return textoCombo(ui.cmbUfCorresp); },
+        [this] { return m_salva.correspondencia.local.uf; });
+    combo(
+        ui.cmbRegFis, AbaEditor::Qualificacao, [this] { return CodigoRegiaoFiscal(); },
+        [this] { return m_salva.qualificacao.regiaoFiscal; });
+    combo(
+        ui.cmbUfCRC, AbaEditor::Contador, [this] { return textoCombo(ui.cmbUfCRC); },
+        [this] { return PartesDoCrc(m_salva.contador.crc).uf; });
+    combo(
+        ui.cmbUfCont, AbaEditor::Contador, [this] { return textoCombo(ui.cmbUfCont); },
+        [this] { return m_salva.contador.local.uf; });
+    combo(
+        ui.cmbUfSocio, AbaEditor::Socios, [this] { return textoCombo(ui.cmbUfSocio); },
+        [this] { return m_socioSalvo.local.uf; });
+    combo(
+        ui.cmbRGUf, AbaEditor::Socios, [this] { return textoCombo(ui.cmbRGUf); }, [this] { return m_socioSalvo.rgUf; });
+    combo(
+        ui.cmbTipDoc, AbaEditor::ProdutorRural, [this] { return CodigoTipoDocumento(); },
+        [this] { return m_salva.produtor.tipoDocumento; });
 }
 
 bool frmAtualizaContribuinte::SalvaAba(AbaEditor aba)
@@ -777,7 +807,8 @@ bool AbreEditorAlterar(frmAbreContribuinte &lista)
     return AbreEdicaoNoCampo(lista, AbaEditor::Identificacao, QString(), true, QStringLiteral("txtCpfCgc"));
 }
 
-bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, AbaEditor aba, const QString &socio, bool foco, const QString &controle)
+bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, AbaEditor aba, const QString &socio, bool foco,
+                       const QString &controle)
 {
     const int indice = lista.IndiceSelecionado();
     if (indice < 0)

@@ -123,6 +123,20 @@ private:
     QString CodigoDoCombo(const CaixaCombinacao *combo) const;
     // Marks the tab when what a field shows differs from its last saved value.
     void Compara(AbaEditor aba, const QString &mostrado, const QString &salvo);
+    // The boxes of a tab's local part, shown from and read into its value.
+    struct CaixasLocal {
+        CaixaTexto *bairro;
+        CaixaTexto *distrito;
+        CaixaTexto *municipio;
+        CaixaCombinacao *uf;
+        MaskEdBox *cep;
+        CaixaTexto *email;
+        MaskEdBox *ddd;
+        MaskEdBox *fone;
+        MaskEdBox *fax;
+    };
+    void MostraLocal(const CaixasLocal &caixas, const DadosLocal &d);
+    static DadosLocal LocalMostrado(const CaixasLocal &caixas);
     // Shows a text in a masked box under the mask the form gives it.
     void MostraMascarado(MaskEdBox *caixa, const QString &texto);
     // Whether the key box holds a CPF (the company's fields are closed then).
@@ -316,4 +330,5 @@ void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura);
 // no row is selected.
 bool AbreEditorNovo(frmAbreContribuinte &lista);
 bool AbreEditorAlterar(frmAbreContribuinte &lista);
-bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, AbaEditor aba, const QString &socio, bool foco, const QString &controle);
+bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, AbaEditor aba, const QString &socio, bool foco,
+                       const QString &controle);

@@ -395,7 +395,7 @@ void TstCadastroCompleto::idaEVoltaPorValor()
         QCOMPARE(editor.SocioSalvo(), socio);
     }
     QCOMPARE(digitada.endereco.complemento, QStringLiteral("Sala 2"));
-    QCOMPARE(socio.cep, QStringLiteral("13010000"));
+    QCOMPARE(socio.local.cep, QStringLiteral("13010000"));
 
     auto confere = [&](frmAtualizaContribuinte &editor) {
         COMPARA_FAC(editor.FacMostrada(), digitada);
