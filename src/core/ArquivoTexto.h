@@ -117,8 +117,9 @@ Erro ErroArquivo(int codigoSistema, const QString &caminho);
 
 // Where a simulated failure strikes while writing.
 // Substituicao is the rename that puts a complete file in place; Conclusao aimed at a folder
-// strikes at the sync of a LoteArquivos that holds files of that folder.
-enum class EtapaArquivo { Abertura, Gravacao, Conclusao, Substituicao };
+// strikes at the sync of a LoteArquivos that holds files of that folder; Remocao is the removal
+// of a file left over or no longer needed (a working data file, its journals, a temporary file).
+enum class EtapaArquivo { Abertura, Gravacao, Conclusao, Substituicao, Remocao };
 struct FalhaArquivo {
     EtapaArquivo etapa;
     int codigoSistema; // errno

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -78,7 +79,13 @@ void RemoveArquivoDeTrabalho(const QString &caminho)
     // The journals first: one left without its file would be rolled into the next file of that name.
     for (const QString &sufixo : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
         const QString arquivo = caminho + sufixo;
-        if (::unlink(QFile::encodeName(arquivo).constData()) != 0 && errno != ENOENT)
+        const QByteArray nome = QFile::encodeName(arquivo);
+        struct stat info {};
+        if (::lstat(nome.constData(), &info) != 0 && errno == ENOENT)
+            continue;
+        if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Remocao, arquivo))
+            throw ErroArquivo(*falha, arquivo);
+        if (::unlink(nome.constData()) != 0 && errno != ENOENT)
             throw ErroArquivo(errno, arquivo);
     }
 }

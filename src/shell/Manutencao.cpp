@@ -148,8 +148,13 @@ void RemoveSobrasDeOperacoes()
     remove(CaminhoNoPrograma(NomePrograma::TempMigracao));
     for (const QString &pasta : {PastaPrograma(), pastaBackup()}) {
         const QDir dir(pasta);
-        for (const QString &nome : dir.entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')}, QDir::Files))
+        // Hidden ones too: the clean close's mark is a hidden file.
+        for (const QString &nome :
+             dir.entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+            if (FalhaArquivoSimuladaEm(EtapaArquivo::Remocao, dir.filePath(nome)))
+                continue; // removed at the next start
             QFile::remove(dir.filePath(nome));
+        }
     }
 }
 

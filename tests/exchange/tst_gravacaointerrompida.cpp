@@ -19,7 +19,6 @@
 #include "frmAbertura.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace DadosTroca;
@@ -43,12 +42,6 @@ QString RetratoDeclaracao(const QString &inscricao, const QString &referencia)
             linhas << campos.join(QLatin1Char('|'));
         }
     return linhas.join(QLatin1Char('\n'));
-}
-
-int PassosDe(const QString &saida)
-{
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("passos: (\\d+)")).match(saida);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 // The durable step at which the in-process disk fault is armed.
@@ -125,7 +118,7 @@ void TestGravacaoInterrompida::importacaoDeUmaDeclaracaoMorta()
     QVERIFY2(!inteira.morto && inteira.saida.contains(QStringLiteral("caixa: Arquivo importado com sucesso.")),
              qPrintable(inteira.saida));
     QCOMPARE(RetratoDeclaracao(Inscricao(0), m_referencia), m_importada);
-    const int passos = PassosDe(inteira.saida);
+    const int passos = inteira.passos();
     QVERIFY(passos > 0);
     for (int n = 1; n <= passos; ++n) {
         QFile f(m_pasta->banco());
@@ -217,7 +210,7 @@ void TestGravacaoInterrompida::migracaoMorta()
     const FimDoFilho inteira = RodaFilho({QStringLiteral("migracao"), pasta, "0"});
     QVERIFY2(!inteira.morto && inteira.saida.contains(QStringLiteral("fim: 1")), qPrintable(inteira.saida));
     QVERIFY(dadosNoLugar());
-    const int passos = PassosDe(inteira.saida);
+    const int passos = inteira.passos();
     QVERIFY(passos > 0);
     for (int n = 1; n <= passos; ++n) {
         prepara();

@@ -4,15 +4,29 @@
 //                                          pages, says "pronto" and waits to be killed
 //   importa-declaracao <folder> <file> <n> the import of one declaration, killed at durable step n
 //   migracao <folder> <n>                  the migration at installation, killed at durable step n
+//   fecha <folder> <statement> <n>         the statement as the run's last change, the compaction
+//                                          offered on leaving, then the mark of the clean close
+//   gera-fac <folder> <key> <seq> <dest> <n>  "Gerar Arq" of that FAC into the folder dest, with
+//                                          its exchange copy (an existing file is overwritten)
+//   importa-todos <folder> <source> <n>    the menu's import of all data from the source folder
+//   abertura <folder> <n>                  the start-up window's load
 // A durable step is a sync, truncation or deletion of the engine's files, or a step of a file the
-// program writes (completion, rename). With n = 0 the run completes and prints its step count.
+// program writes or removes (completion, rename, removal). With n = 0 the run completes and
+// prints its step count.
 
 #include "ArquivoTexto.h"
 #include "Banco.h"
+#include "BancoArquivos.h"
+#include "ComandosFac.h"
+#include "ConferenciaArquivo.h"
 #include "Continuador.h"
 #include "FalhaDiscoBanco.h"
 #include "Globais.h"
 #include "ImpExpDec.h"
+#include "ImpExpFAC.h"
+#include "ImportaTodos.h"
+#include "InstalaFac.h"
+#include "Manutencao.h"
 #include "Migracao.h"
 #include "MsgBox.h"
 #include "Respondedor.h"
@@ -36,9 +50,29 @@ void passo()
 
 void passoDeArquivo(EtapaArquivo etapa, const QString &)
 {
-    if (etapa == EtapaArquivo::Conclusao || etapa == EtapaArquivo::Substituicao)
+    if (etapa == EtapaArquivo::Conclusao || etapa == EtapaArquivo::Substituicao || etapa == EtapaArquivo::Remocao)
         passo();
 }
+
+// The taxpayer list with one FAC selected, its folder question answered with a fixed folder.
+class ListaDoFilho : public ListaContribuintesFac {
+public:
+    ListaDoFilho(QString chave, QString sequencial, QString pasta)
+        : m_chave(std::move(chave)), m_sequencial(std::move(sequencial)), m_pasta(std::move(pasta))
+    {
+    }
+    int linhaSelecionada() const override { return 0; }
+    QString CpfCgcSelecionado() const override { return m_chave; }
+    QString SequencialSelecionado() const override { return m_sequencial; }
+    void InMatContrib(int, int, const QString &) override {}
+    void acendeConsistido() override {}
+    void acendeDisqueteGerado() override {}
+    void AbreEdicaoNoCampo(const DestinoEdicao &) override {}
+    QString PerguntaPastaFac() override { return m_pasta; }
+
+private:
+    QString m_chave, m_sequencial, m_pasta;
+};
 
 int transacao(const QStringList &args)
 {
@@ -64,14 +98,15 @@ int main(int argc, char *argv[])
         return transacao(args.mid(1));
 
     DefinePastaPrograma(args.value(1));
-    g_morteEm = args.value(modo == QLatin1String("migracao") ? 2 : 3).toInt();
+    g_morteEm = args.last().toInt();
     FalhaDiscoBanco disco(FalhaDiscoBanco::DiscoCheio, QByteArray(), false);
     disco.antesDeCadaPasso = &passo;
     DefineObservadorEtapas(&passoDeArquivo);
-    // Every box is answered and told, so the parent sees what the user would.
+    // Every box is answered and told, so the parent sees what the user would: OK, and yes to
+    // the overwrite question of "Gerar Arq".
     const RespondedorNoEscopo<RespondedorMsgBox> caixas(InstalaRespondedorMsgBox, [](const PedidoMsgBox &p) {
         std::printf("caixa: %s\n", qPrintable(p.texto));
-        return vbOK;
+        return p.botoes() == vbYesNo ? vbYes : vbOK;
     });
     if (modo == QLatin1String("importa-declaracao")) {
         ImportaDeclaracao(args.value(2), true);
@@ -79,6 +114,29 @@ int main(int argc, char *argv[])
         const Continuador continua;
         frmAbertura abertura;
         std::printf("fim: %d\n", int(AtualizaBancoDados(abertura)));
+    } else if (modo == QLatin1String("fecha")) {
+        // As the main window's close: the lock held, every operation over.
+        const auto trava = TravaInstanciaUnica();
+        {
+            EscopoBanco banco;
+            banco.executa(args.value(2));
+        }
+        CompactaNaSaida();
+        std::printf("marca: %d\n", int(MarcaArquivoConferido(CaminhoBanco())));
+    } else if (modo == QLatin1String("gera-fac")) {
+        ListaDoFilho lista(args.value(2), args.value(3), args.value(4));
+        ConsultasCadastro consultas;
+        cmdGerarDisquete_Click(lista, consultas, ExportaFAC);
+    } else if (modo == QLatin1String("importa-todos")) {
+        OpcoesImportacaoTodos opcoes;
+        opcoes.apagaAntes = true;
+        AcompanhamentoImportacao acompanha;
+        acompanha.aviso = [](const QString &texto, const QString &) { std::printf("caixa: %s\n", qPrintable(texto)); };
+        const ResultadoImportacaoTodos r = ImportaTodosDados(args.value(2), opcoes, acompanha);
+        std::printf("fim: %d recusados: %d\n", int(r.fim), int(r.recusados.size()));
+    } else if (modo == QLatin1String("abertura")) {
+        frmAbertura abertura;
+        std::printf("abertura: %d\n", int(abertura.Form_Load()));
     } else {
         return 2;
     }

@@ -5,12 +5,19 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 struct FimDoFilho {
     bool morto = false; // killed, not ended by itself
     QString saida;      // what it printed (the boxes it answered, its step count)
+    // The durable steps of a run that went to its end; -1 when it did not say.
+    int passos() const
+    {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("passos: (\\d+)")).match(saida);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
 };
 
 // Runs the child to its end or its death.

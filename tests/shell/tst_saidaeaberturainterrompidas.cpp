@@ -1,0 +1,215 @@
+// The program's clean close and its start, each killed (a real child process) at every durable
+// step: the data file is the old whole or the new whole, the mark of the clean close never
+// vouches for bytes other than those it was written for, and the next start works, with every
+// working file gone and nothing else touched.
+
+#include "ArquivoTexto.h"
+#include "ArquivosDefeituosos.h"
+#include "BancoArquivos.h"
+#include "ConferenciaArquivo.h"
+#include "FixtureBanco.h"
+#include "ProcessoFilho.h"
+#include "ProximaAbertura.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QtTest>
+
+#include <map>
+
+namespace {
+
+using Arquivos = std::map<QString, QByteArray>; // path under the folder, bytes
+
+// Every file under the folder, by its path there.
+Arquivos ArquivosDe(const QString &pasta)
+{
+    Arquivos a;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString caminho = it.next();
+        a[QDir(pasta).relativeFilePath(caminho)] = ConteudoDe(caminho);
+    }
+    return a;
+}
+
+// Leaves exactly these files in the folder.
+void Repoe(const QString &pasta, const Arquivos &arquivos)
+{
+    QDir dir(pasta);
+    for (const QFileInfo &e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        QVERIFY(e.isDir() ? QDir(e.filePath()).removeRecursively() : QFile::remove(e.filePath()));
+    for (const auto &[nome, bytes] : arquivos) {
+        QVERIFY(dir.mkpath(QFileInfo(dir.filePath(nome)).path()));
+        QFile f(dir.filePath(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+}
+
+// The next start as the user meets it: the main window is reached and no box is shown.
+void AbreComoUsuario(const QString &passo)
+{
+    const AberturaSeguinte abertura = AbreDeNovo();
+    QVERIFY2(abertura.semTropeco(), qPrintable(passo + QLatin1Char(' ') + abertura.caixas.join(QLatin1Char('\n'))));
+}
+
+QString Passo(int n) { return QStringLiteral("step %1").arg(n); }
+
+} // namespace
+
+class TstSaidaEAberturaInterrompidas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void saidaLimpaMorta();
+    void aberturaMorta();
+};
+
+// The run's last change, the compaction offered on leaving and the mark, killed at each step.
+// A start afterwards takes the file; the mark lets it skip the full check only for the very
+// bytes it was written for, so a file changed or damaged after the kill is checked whole.
+void TstSaidaEAberturaInterrompidas::saidaLimpaMorta()
+{
+    PastaComBanco pasta;
+    const QString banco = pasta.banco();
+    const QString marca = CaminhoMarcaConferencia(banco);
+    InsereIndices(banco, 3000);
+    QVERIFY(MarcaArquivoConferido(banco));
+    const Arquivos inicio = ArquivosDe(pasta.pasta());
+    // Frees most pages, so the compaction gives other bytes than the change alone.
+    const QString ultimaMudanca = QStringLiteral("DELETE FROM INDICE WHERE rowid % 3 <> 0");
+    const auto linhas = [] { return Conta(QStringLiteral("SELECT count(*) FROM INDICE")); };
+
+    const FimDoFilho inteira = RodaFilho({QStringLiteral("fecha"), pasta.pasta(), ultimaMudanca, QStringLiteral("0")});
+    QVERIFY2(!inteira.morto && inteira.saida.contains(QStringLiteral("marca: 1")), qPrintable(inteira.saida));
+    QVERIFY(inteira.passos() > 0);
+    QVERIFY(ConfereArquivoNoLugar(banco).pelaMarca);
+    QCOMPARE(linhas(), 1000);
+    // The bytes each mark vouches for.
+    const std::map<QByteArray, QByteArray> marcados{
+        {inicio.at(QFileInfo(marca).fileName()), inicio.at(QFileInfo(banco).fileName())},
+        {ConteudoDe(marca), ConteudoDe(banco)}};
+
+    for (int n = 1; n <= inteira.passos(); ++n) {
+        const QString passo = Passo(n);
+        Repoe(pasta.pasta(), inicio);
+        const FimDoFilho fim = RodaFilho({QStringLiteral("fecha"), pasta.pasta(), ultimaMudanca, QString::number(n)});
+        QVERIFY2(fim.morto, qPrintable(passo + fim.saida));
+        AbreComoUsuario(passo);
+        if (QTest::currentTestFailed())
+            return;
+        // The mark's temporary file goes with the other leftovers.
+        const QStringList sobras = QDir(pasta.pasta()).entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')},
+                                                                 QDir::AllEntries | QDir::Hidden);
+        QVERIFY2(sobras.isEmpty(), qPrintable(passo + QLatin1Char(' ') + sobras.join(QLatin1Char(' '))));
+        QVERIFY2(linhas() == 3000 || linhas() == 1000, qPrintable(passo));
+
+        // As the kill left it: taken, by the mark only when the mark is of these bytes.
+        const ConferenciaArquivo c = ConfereArquivoNoLugar(banco);
+        QVERIFY2(!c, qPrintable(passo + c.motivo));
+        if (c.pelaMarca) {
+            const auto v = marcados.find(ConteudoDe(marca));
+            QVERIFY2(v != marcados.end() && v->second == ConteudoDe(banco), qPrintable(passo));
+        }
+        const QByteArray deixado = ConteudoDe(banco);
+
+        // Changed afterwards: checked whole, and taken.
+        Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial) VALUES ('11144477737', '01')"));
+        const ConferenciaArquivo mudado = ConfereArquivoNoLugar(banco);
+        QVERIFY2(!mudado && !mudado.pelaMarca, qPrintable(passo));
+
+        // Damaged afterwards: checked whole, and refused.
+        {
+            QFile f(banco);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(deixado);
+        }
+        defeituosos::danificaIndice(banco);
+        const ConferenciaArquivo danificado = ConfereArquivoNoLugar(banco);
+        QVERIFY2(danificado.defeito == DefeitoArquivo::Danificado && !danificado.pelaMarca, qPrintable(passo));
+    }
+}
+
+// A start finds what killed runs left: a write of the data file cut short (its hot journal),
+// the working files of the compaction, the restore, the import of all data and the migration
+// with their journals, and a copy's temporary files. Killed at each step of its clean-up and of
+// the undoing of that write, then started again: the data file holds the rows of before the
+// cut write, every leftover is gone, and the safety copy, the old data file kept by a
+// migration, the export files and a file of the user's are as they were.
+void TstSaidaEAberturaInterrompidas::aberturaMorta()
+{
+    PastaComBanco pasta;
+    const QString banco = pasta.banco();
+    InsereIndices(banco, 3000);
+    const QByteArray dados = ConteudoDe(banco);
+    const Arquivos guardados{
+        {NomePrograma::Backup + QStringLiteral("/contribuinte.mdb"), dados},
+        {NomePrograma::CopiaAntiga(1), dados},
+        {NomePrograma::Export + QStringLiteral("/F20000000000_01.txt"), QByteArray("FAC_EXP_01\r\n")},
+        {QStringLiteral("notas.txt"), QByteArray("do usuário")},
+    };
+    Repoe(pasta.pasta(), guardados);
+    {
+        QFile f(banco);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(dados);
+    }
+    // Working files as a kill in the middle of their transaction leaves them, hot journal beside.
+    for (const QString &nome : {NomePrograma::TempImportacao, NomePrograma::TempComprimir}) {
+        QVERIFY(QFile::copy(banco, pasta.caminho(nome)));
+        QVERIFY(InterrompeTransacao(pasta.caminho(nome), {QStringLiteral("DELETE FROM INDICE")}));
+    }
+    const QStringList outrasSobras{
+        NomePrograma::TempRestaurar,
+        NomePrograma::TempRestaurar + QStringLiteral("-journal"),
+        NomePrograma::TempMigracao,
+        NomePrograma::TempMigracao + QStringLiteral("-wal"),
+        NomePrograma::TempMigracao + QStringLiteral("-shm"),
+        NomePrograma::Banco + SufixoTemporario + QStringLiteral("a1B2c3"),
+        QFileInfo(CaminhoMarcaConferencia(banco)).fileName() + SufixoTemporario + QStringLiteral("q1W2e3"),
+        NomePrograma::Backup + QStringLiteral("/contribuinte.mdb") + SufixoTemporario + QStringLiteral("x9Y8z7"),
+    };
+    for (const QString &nome : outrasSobras) {
+        QFile f(pasta.caminho(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("sobra");
+    }
+    QVERIFY(InterrompeTransacao(banco, {QStringLiteral("DELETE FROM INDICE"),
+                                        QStringLiteral("UPDATE PARAMETRO SET db_versao = 46")}));
+    const Arquivos deixados = ArquivosDe(pasta.pasta());
+
+    // What every start must end with: the data file of before the cut write and the files kept.
+    const auto confere = [&](const QString &passo) {
+        QVERIFY2(!ConfereEstruturaDoArquivo(banco), qPrintable(passo));
+        QVERIFY2(Conta(QStringLiteral("SELECT count(*) FROM INDICE")) == 3000, qPrintable(passo));
+        QVERIFY2(Conta(QStringLiteral("SELECT db_versao FROM PARAMETRO")) == VersaoBancoEsperada, qPrintable(passo));
+        Arquivos agora = ArquivosDe(pasta.pasta());
+        QVERIFY2(agora.erase(NomePrograma::Banco) == 1, qPrintable(passo));
+        QStringList nomes;
+        for (const auto &[nome, bytes] : agora)
+            nomes << nome;
+        QVERIFY2(agora == guardados, qPrintable(passo + QLatin1Char(' ') + nomes.join(QLatin1Char(' '))));
+    };
+
+    const FimDoFilho inteira = RodaFilho({QStringLiteral("abertura"), pasta.pasta(), QStringLiteral("0")});
+    QVERIFY2(!inteira.morto && inteira.saida.contains(QStringLiteral("abertura: 1")) &&
+                 !inteira.saida.contains(QStringLiteral("caixa:")),
+             qPrintable(inteira.saida));
+    confere(QStringLiteral("whole start"));
+    QVERIFY(inteira.passos() > outrasSobras.size());
+
+    for (int n = 1; n <= inteira.passos(); ++n) {
+        const QString passo = Passo(n);
+        Repoe(pasta.pasta(), deixados);
+        const FimDoFilho fim = RodaFilho({QStringLiteral("abertura"), pasta.pasta(), QString::number(n)});
+        QVERIFY2(fim.morto && !fim.saida.contains(QStringLiteral("caixa:")), qPrintable(passo + fim.saida));
+        AbreComoUsuario(passo);
+        confere(passo);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+QTEST_MAIN(TstSaidaEAberturaInterrompidas)
+#include "tst_saidaeaberturainterrompidas.moc"
