@@ -3,6 +3,8 @@
 
 #include "frmAtualizaContribuinte.h"
 
+#include "AbasEditor.h"
+
 #include "AjudantesEditor.h"
 #include "Banco.h"
 #include "Datas.h"
@@ -22,33 +24,34 @@ constexpr int TamanhoNumeroCrc = 6;
 
 void frmAtualizaContribuinte::LigaContador()
 {
-    connect(ui.txtCpfCgcCont, &EntradaTexto::GotFocus, this, [this] { EntraCampoIdentificacao(ui.txtCpfCgcCont); });
-    connect(ui.txtCpfCgcCont, &EntradaTexto::LostFocus, this, [this] {
-        SaiCampoIdentificacao(ui.txtCpfCgcCont, false);
-        Compara(AbaEditor::Contador, DesformataCampoCpfCnpj(ui.txtCpfCgcCont), m_salva.contador.cpfCgc);
+    connect(Contador().ui.txtCpfCgcCont, &EntradaTexto::GotFocus, this,
+            [this] { EntraCampoIdentificacao(Contador().ui.txtCpfCgcCont); });
+    connect(Contador().ui.txtCpfCgcCont, &EntradaTexto::LostFocus, this, [this] {
+        SaiCampoIdentificacao(Contador().ui.txtCpfCgcCont, false);
+        Compara(AbaEditor::Contador, DesformataCampoCpfCnpj(Contador().ui.txtCpfCgcCont), m_salva.contador.cpfCgc);
     });
-    connect(ui.txtNuCRC, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtNuCRC_LostFocus);
-    connect(ui.txtTpSitCRC, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtTpSitCRC_LostFocus);
+    connect(Contador().ui.txtNuCRC, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtNuCRC_LostFocus);
+    connect(Contador().ui.txtTpSitCRC, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtTpSitCRC_LostFocus);
     // The check digit alone changed must not be lost on closing.
-    connect(ui.txtDvCRC, &EntradaTexto::LostFocus, this, [this] { ComparaCrc(); });
-    connect(ui.txtCepCont, &EntradaTexto::LostFocus, this, [this] {
-        ValidaTamanhoCampo(ui.txtCepCont, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        Compara(AbaEditor::Contador, ui.txtCepCont->text(), m_salva.contador.local.cep);
+    connect(Contador().ui.txtDvCRC, &EntradaTexto::LostFocus, this, [this] { ComparaCrc(); });
+    connect(Contador().ui.txtCepCont, &EntradaTexto::LostFocus, this, [this] {
+        ValidaTamanhoCampo(Contador().ui.txtCepCont, TamanhoCep, MsgCepIncompleto, MascaraCep);
+        Compara(AbaEditor::Contador, Contador().ui.txtCepCont->text(), m_salva.contador.local.cep);
     });
-    connect(ui.txtDataInicioEscrituracao, &EntradaTexto::LostFocus, this, [this] {
-        ValidaData(ui.txtDataInicioEscrituracao, false);
-        Compara(AbaEditor::Contador, DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text()),
+    connect(Contador().ui.txtDataInicioEscrituracao, &EntradaTexto::LostFocus, this, [this] {
+        ValidaData(Contador().ui.txtDataInicioEscrituracao, false);
+        Compara(AbaEditor::Contador, DataParaAAAAMMDD(Contador().ui.txtDataInicioEscrituracao->text()),
                 m_salva.contador.inicioEscrituracao);
     });
-    connect(ui.txtDataFimEscrituracao, &EntradaTexto::LostFocus, this, [this] {
-        ValidaPeriodo(ui.txtDataFimEscrituracao, ui.txtDataInicioEscrituracao->text(), false);
-        Compara(AbaEditor::Contador, DataParaAAAAMMDD(ui.txtDataFimEscrituracao->text()),
+    connect(Contador().ui.txtDataFimEscrituracao, &EntradaTexto::LostFocus, this, [this] {
+        ValidaPeriodo(Contador().ui.txtDataFimEscrituracao, Contador().ui.txtDataInicioEscrituracao->text(), false);
+        Compara(AbaEditor::Contador, DataParaAAAAMMDD(Contador().ui.txtDataFimEscrituracao->text()),
                 m_salva.contador.fimEscrituracao);
     });
-    connect(ui.chkLivros, &CaixaVerificacao::Click, this,
-            [this] { IndicadorContador_Click(ui.chkLivros, ui.chkContadorEmpregado); });
-    connect(ui.chkContadorEmpregado, &CaixaVerificacao::Click, this,
-            [this] { IndicadorContador_Click(ui.chkContadorEmpregado, ui.chkLivros); });
+    connect(Contador().ui.chkLivros, &CaixaVerificacao::Click, this,
+            [this] { IndicadorContador_Click(Contador().ui.chkLivros, Contador().ui.chkContadorEmpregado); });
+    connect(Contador().ui.chkContadorEmpregado, &CaixaVerificacao::Click, this,
+            [this] { IndicadorContador_Click(Contador().ui.chkContadorEmpregado, Contador().ui.chkLivros); });
 }
 
 // Entering a key box: the bare digits under the edit mask, also for an empty box, so that only
@@ -69,12 +72,12 @@ void frmAtualizaContribuinte::SaiCampoIdentificacao(MaskEdBox *caixa, bool permi
 
 void frmAtualizaContribuinte::txtNuCRC_LostFocus()
 {
-    QString digitos = ui.txtNuCRC->text();
+    QString digitos = Contador().ui.txtNuCRC->text();
     digitos.remove(u'_');
     if (!digitos.isEmpty()) {
-        ui.txtNuCRC->setMask(QString());
-        ui.txtNuCRC->setText(digitos.rightJustified(TamanhoNumeroCrc, u'0'));
-        ui.txtNuCRC->setMask(MascaraNumeroCrc);
+        Contador().ui.txtNuCRC->setMask(QString());
+        Contador().ui.txtNuCRC->setText(digitos.rightJustified(TamanhoNumeroCrc, u'0'));
+        Contador().ui.txtNuCRC->setMask(MascaraNumeroCrc);
     }
     ComparaCrc();
 }
@@ -84,25 +87,25 @@ void frmAtualizaContribuinte::txtNuCRC_LostFocus()
 void frmAtualizaContribuinte::txtTpSitCRC_LostFocus()
 {
     ComparaCrc();
-    const QString tipo = ui.txtTpSitCRC->text().toUpper();
-    ui.txtTpSitCRC->setMask(QString());
-    ui.txtTpSitCRC->setText(tipo);
-    ui.txtTpSitCRC->setMask(MascaraTipoCrc);
+    const QString tipo = Contador().ui.txtTpSitCRC->text().toUpper();
+    Contador().ui.txtTpSitCRC->setMask(QString());
+    Contador().ui.txtTpSitCRC->setText(tipo);
+    Contador().ui.txtTpSitCRC->setMask(MascaraTipoCrc);
 }
 
 void frmAtualizaContribuinte::IndicadorContador_Click(CaixaVerificacao *marcada, CaixaVerificacao *outra)
 {
     if (marcada->Value())
         outra->setValue(0);
-    const bool salvo = marcada == ui.chkLivros ? m_salva.contador.livros : m_salva.contador.empregado;
+    const bool salvo = marcada == Contador().ui.chkLivros ? m_salva.contador.livros : m_salva.contador.empregado;
     if (marcada->Value() != (salvo ? 1 : 0))
         MarcaAbaAlterada(AbaEditor::Contador);
 }
 
 PartesCrc frmAtualizaContribuinte::CrcDigitado() const
 {
-    return PartesCrc{ui.cmbUfCRC->ListIndex() < 0 ? QString() : ui.cmbUfCRC->Text(), ui.txtNuCRC->text(),
-                     ui.txtTpSitCRC->text(), ui.txtDvCRC->text()};
+    return PartesCrc{Contador().ui.cmbUfCRC->ListIndex() < 0 ? QString() : Contador().ui.cmbUfCRC->Text(),
+                     Contador().ui.txtNuCRC->text(), Contador().ui.txtTpSitCRC->text(), Contador().ui.txtDvCRC->text()};
 }
 
 void frmAtualizaContribuinte::ComparaCrc()
@@ -112,37 +115,40 @@ void frmAtualizaContribuinte::ComparaCrc()
 
 void frmAtualizaContribuinte::MostraContador(const DadosContador &d)
 {
-    ui.txtCpfCgcCont->setMask(QString());
-    ui.txtCpfCgcCont->setText(PadraoChave(d.cpfCgc));
+    Contador().ui.txtCpfCgcCont->setMask(QString());
+    Contador().ui.txtCpfCgcCont->setText(PadraoChave(d.cpfCgc));
     const PartesCrc crc = PartesDoCrc(d.crc);
-    SelecionaItem(ui.cmbUfCRC, crc.uf, 0);
-    MostraMascarado(ui.txtNuCRC, crc.numero);
-    MostraMascarado(ui.txtTpSitCRC, crc.tipo);
-    MostraMascarado(ui.txtDvCRC, crc.digito);
-    ui.txtNomeCont->setText(d.nome);
-    ui.txtEnderecoCont->setText(d.endereco);
-    MostraLocal(CaixasLocal{ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont, ui.cmbUfCont, ui.txtCepCont,
-                            ui.txtEmailCont, ui.txtDDDCont, ui.txtFoneCont, ui.txtFaxCont},
+    SelecionaItem(Contador().ui.cmbUfCRC, crc.uf, 0);
+    MostraMascarado(Contador().ui.txtNuCRC, crc.numero);
+    MostraMascarado(Contador().ui.txtTpSitCRC, crc.tipo);
+    MostraMascarado(Contador().ui.txtDvCRC, crc.digito);
+    Contador().ui.txtNomeCont->setText(d.nome);
+    Contador().ui.txtEnderecoCont->setText(d.endereco);
+    MostraLocal(CaixasLocal{Contador().ui.txtBairroCont, Contador().ui.txtDistritoCont, Contador().ui.txtMunicipioCont,
+                            Contador().ui.cmbUfCont, Contador().ui.txtCepCont, Contador().ui.txtEmailCont,
+                            Contador().ui.txtDDDCont, Contador().ui.txtFoneCont, Contador().ui.txtFaxCont},
                 d.local);
-    FormataCampoData(ui.txtDataInicioEscrituracao, d.inicioEscrituracao);
-    FormataCampoData(ui.txtDataFimEscrituracao, d.fimEscrituracao);
-    ui.chkLivros->setValue(d.livros ? 1 : 0);
-    ui.chkContadorEmpregado->setValue(d.empregado ? 1 : 0);
+    FormataCampoData(Contador().ui.txtDataInicioEscrituracao, d.inicioEscrituracao);
+    FormataCampoData(Contador().ui.txtDataFimEscrituracao, d.fimEscrituracao);
+    Contador().ui.chkLivros->setValue(d.livros ? 1 : 0);
+    Contador().ui.chkContadorEmpregado->setValue(d.empregado ? 1 : 0);
 }
 
 DadosContador frmAtualizaContribuinte::ContadorMostrado() const
 {
     DadosContador d;
-    d.cpfCgc = DesformataCampoCpfCnpj(ui.txtCpfCgcCont);
+    d.cpfCgc = DesformataCampoCpfCnpj(Contador().ui.txtCpfCgcCont);
     d.crc = MontaCrc(CrcDigitado());
-    d.nome = ui.txtNomeCont->text();
-    d.endereco = ui.txtEnderecoCont->text();
-    d.local = LocalMostrado(CaixasLocal{ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont, ui.cmbUfCont,
-                                        ui.txtCepCont, ui.txtEmailCont, ui.txtDDDCont, ui.txtFoneCont, ui.txtFaxCont});
-    d.inicioEscrituracao = DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text());
-    d.fimEscrituracao = DataParaAAAAMMDD(ui.txtDataFimEscrituracao->text());
-    d.livros = ui.chkLivros->Value() == 1;
-    d.empregado = ui.chkContadorEmpregado->Value() == 1;
+    d.nome = Contador().ui.txtNomeCont->text();
+    d.endereco = Contador().ui.txtEnderecoCont->text();
+    d.local = LocalMostrado(CaixasLocal{Contador().ui.txtBairroCont, Contador().ui.txtDistritoCont,
+                                        Contador().ui.txtMunicipioCont, Contador().ui.cmbUfCont,
+                                        Contador().ui.txtCepCont, Contador().ui.txtEmailCont, Contador().ui.txtDDDCont,
+                                        Contador().ui.txtFoneCont, Contador().ui.txtFaxCont});
+    d.inicioEscrituracao = DataParaAAAAMMDD(Contador().ui.txtDataInicioEscrituracao->text());
+    d.fimEscrituracao = DataParaAAAAMMDD(Contador().ui.txtDataFimEscrituracao->text());
+    d.livros = Contador().ui.chkLivros->Value() == 1;
+    d.empregado = Contador().ui.chkContadorEmpregado->Value() == 1;
     return d;
 }
 

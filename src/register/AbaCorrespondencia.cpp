@@ -3,58 +3,66 @@
 
 #include "frmAtualizaContribuinte.h"
 
+#include "AbasEditor.h"
+
 #include "AjudantesEditor.h"
 #include "CaixaTexto.h"
 #include "RotinasCampo.h"
 
 void frmAtualizaContribuinte::LigaCorrespondencia()
 {
-    connect(ui.cmdCopiar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdCopiar_Click);
-    connect(ui.txtCepCorresp, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtCepCorresp_GotFocus);
-    connect(ui.txtCepCorresp, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCepCorresp_LostFocus);
+    connect(Correspondencia().ui.cmdCopiar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdCopiar_Click);
+    connect(Correspondencia().ui.txtCepCorresp, &EntradaTexto::GotFocus, this,
+            &frmAtualizaContribuinte::txtCepCorresp_GotFocus);
+    connect(Correspondencia().ui.txtCepCorresp, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtCepCorresp_LostFocus);
 }
 
 void frmAtualizaContribuinte::cmdCopiar_Click()
 {
-    ui.txtEnderecoCorresp->setText(LinhaCorrespondencia(SiglaTipoLogradouro(), ui.txtLogradouro->text().trimmed(),
-                                                        ui.txtNumero->text().trimmed(),
-                                                        ui.txtComplemento->text().trimmed()));
-    ui.txtBairroCorresp->setText(ui.txtBairro->text());
-    ui.txtDistritoCorresp->setText(ui.txtDistrito->text());
-    ui.txtMunicipioCorresp->setText(ui.txtMunicipio->text());
-    ui.cmbUfCorresp->setListIndex(ui.cmbUf->ListIndex());
-    ui.txtCepCorresp->setText(ui.txtCep->text());
-    ui.txtEmailCorresp->setText(ui.txtEmail->text());
-    ui.txtDDDCorresp->setText(ui.txtDDD->text());
-    ui.txtFoneCorresp->setText(ui.txtFone->text());
-    ui.txtFaxCorresp->setText(ui.txtFax->text());
+    Correspondencia().ui.txtEnderecoCorresp->setText(LinhaCorrespondencia(
+        SiglaTipoLogradouro(), Endereco().ui.txtLogradouro->text().trimmed(), Endereco().ui.txtNumero->text().trimmed(),
+        Endereco().ui.txtComplemento->text().trimmed()));
+    Correspondencia().ui.txtBairroCorresp->setText(Endereco().ui.txtBairro->text());
+    Correspondencia().ui.txtDistritoCorresp->setText(Endereco().ui.txtDistrito->text());
+    Correspondencia().ui.txtMunicipioCorresp->setText(Endereco().ui.txtMunicipio->text());
+    Correspondencia().ui.cmbUfCorresp->setListIndex(Endereco().ui.cmbUf->ListIndex());
+    Correspondencia().ui.txtCepCorresp->setText(Endereco().ui.txtCep->text());
+    Correspondencia().ui.txtEmailCorresp->setText(Endereco().ui.txtEmail->text());
+    Correspondencia().ui.txtDDDCorresp->setText(Endereco().ui.txtDDD->text());
+    Correspondencia().ui.txtFoneCorresp->setText(Endereco().ui.txtFone->text());
+    Correspondencia().ui.txtFaxCorresp->setText(Endereco().ui.txtFax->text());
     MarcaAbaAlterada(AbaEditor::Correspondencia);
 }
 
-void frmAtualizaContribuinte::txtCepCorresp_GotFocus() { ui.txtCepCorresp->setSelStart(0); }
+void frmAtualizaContribuinte::txtCepCorresp_GotFocus() { Correspondencia().ui.txtCepCorresp->setSelStart(0); }
 
 void frmAtualizaContribuinte::txtCepCorresp_LostFocus()
 {
-    ValidaTamanhoCampo(ui.txtCepCorresp, 8, MsgCepIncompleto, QStringLiteral("#####-###"));
-    Compara(AbaEditor::Correspondencia, ui.txtCepCorresp->text(), m_salva.correspondencia.local.cep);
+    ValidaTamanhoCampo(Correspondencia().ui.txtCepCorresp, 8, MsgCepIncompleto, QStringLiteral("#####-###"));
+    Compara(AbaEditor::Correspondencia, Correspondencia().ui.txtCepCorresp->text(), m_salva.correspondencia.local.cep);
 }
 
 void frmAtualizaContribuinte::MostraCorrespondencia(const DadosCorrespondencia &d)
 {
-    ui.txtEnderecoCorresp->setText(d.endereco);
-    MostraLocal(CaixasLocal{ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp, ui.cmbUfCorresp,
-                            ui.txtCepCorresp, ui.txtEmailCorresp, ui.txtDDDCorresp, ui.txtFoneCorresp,
-                            ui.txtFaxCorresp},
+    Correspondencia().ui.txtEnderecoCorresp->setText(d.endereco);
+    MostraLocal(CaixasLocal{Correspondencia().ui.txtBairroCorresp, Correspondencia().ui.txtDistritoCorresp,
+                            Correspondencia().ui.txtMunicipioCorresp, Correspondencia().ui.cmbUfCorresp,
+                            Correspondencia().ui.txtCepCorresp, Correspondencia().ui.txtEmailCorresp,
+                            Correspondencia().ui.txtDDDCorresp, Correspondencia().ui.txtFoneCorresp,
+                            Correspondencia().ui.txtFaxCorresp},
                 d.local);
 }
 
 DadosCorrespondencia frmAtualizaContribuinte::CorrespondenciaMostrada() const
 {
     return DadosCorrespondencia{
-        ui.txtEnderecoCorresp->text(),
-        LocalMostrado(CaixasLocal{ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp, ui.cmbUfCorresp,
-                                  ui.txtCepCorresp, ui.txtEmailCorresp, ui.txtDDDCorresp, ui.txtFoneCorresp,
-                                  ui.txtFaxCorresp})};
+        Correspondencia().ui.txtEnderecoCorresp->text(),
+        LocalMostrado(CaixasLocal{Correspondencia().ui.txtBairroCorresp, Correspondencia().ui.txtDistritoCorresp,
+                                  Correspondencia().ui.txtMunicipioCorresp, Correspondencia().ui.cmbUfCorresp,
+                                  Correspondencia().ui.txtCepCorresp, Correspondencia().ui.txtEmailCorresp,
+                                  Correspondencia().ui.txtDDDCorresp, Correspondencia().ui.txtFoneCorresp,
+                                  Correspondencia().ui.txtFaxCorresp})};
 }
 
 void frmAtualizaContribuinte::SalvaCorrespondencia()

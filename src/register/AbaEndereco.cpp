@@ -4,6 +4,8 @@
 
 #include "frmAtualizaContribuinte.h"
 
+#include "AbasEditor.h"
+
 #include "AjudantesEditor.h"
 #include "CaixaTexto.h"
 #include "EntradaTexto.h"
@@ -25,44 +27,48 @@ const QString Alugado = QStringLiteral("2");
 
 void frmAtualizaContribuinte::LigaEndereco()
 {
-    ui.dbgMunicipio->setWordWrap(false);
-    ui.dbgMunicipio->horizontalHeader()->setStretchLastSection(true);
-    connect(ui.cmbUf, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbUf_LostFocus);
-    connect(ui.cmdMunicipio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdMunicipio_Click);
-    connect(ui.dbgMunicipio, &GradeConsulta::DblClick, this, &frmAtualizaContribuinte::EscolheMunicipio);
-    connect(ui.dbgMunicipio, &GradeConsulta::KeyPress, this, &frmAtualizaContribuinte::dbgMunicipio_KeyPress);
-    connect(ui.optProprio, &BotaoOpcao::Click, this, &frmAtualizaContribuinte::optProprio_Click);
-    connect(ui.optAlugado, &BotaoOpcao::Click, this, &frmAtualizaContribuinte::optAlugado_Click);
+    Endereco().ui.dbgMunicipio->setWordWrap(false);
+    Endereco().ui.dbgMunicipio->horizontalHeader()->setStretchLastSection(true);
+    connect(Endereco().ui.cmbUf, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbUf_LostFocus);
+    connect(Endereco().ui.cmdMunicipio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdMunicipio_Click);
+    connect(Endereco().ui.dbgMunicipio, &GradeConsulta::DblClick, this, &frmAtualizaContribuinte::EscolheMunicipio);
+    connect(Endereco().ui.dbgMunicipio, &GradeConsulta::KeyPress, this,
+            &frmAtualizaContribuinte::dbgMunicipio_KeyPress);
+    connect(Endereco().ui.optProprio, &BotaoOpcao::Click, this, &frmAtualizaContribuinte::optProprio_Click);
+    connect(Endereco().ui.optAlugado, &BotaoOpcao::Click, this, &frmAtualizaContribuinte::optAlugado_Click);
     using Salvo = QString (*)(const DadosEndereco &);
     const std::pair<CaixaTexto *, Salvo> maiusculas[] = {
-        {ui.txtLogradouro, [](const DadosEndereco &d) { return d.logradouro; }},
-        {ui.txtBairro, [](const DadosEndereco &d) { return d.local.bairro; }},
-        {ui.txtDistrito, [](const DadosEndereco &d) { return d.local.distrito; }},
-        {ui.txtMunicipio, [](const DadosEndereco &d) { return d.local.municipio; }}};
+        {Endereco().ui.txtLogradouro, [](const DadosEndereco &d) { return d.logradouro; }},
+        {Endereco().ui.txtBairro, [](const DadosEndereco &d) { return d.local.bairro; }},
+        {Endereco().ui.txtDistrito, [](const DadosEndereco &d) { return d.local.distrito; }},
+        {Endereco().ui.txtMunicipio, [](const DadosEndereco &d) { return d.local.municipio; }}};
     for (const auto &[caixa, salvo] : maiusculas)
         connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa = caixa, salvo = salvo] {
             txtEnderecoMaiusculas_LostFocus(caixa, salvo(m_salva.endereco));
         });
-    connect(ui.txtAlvara, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAlvara_LostFocus);
-    connect(ui.txtCep, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCep_LostFocus);
-    connect(ui.txtAreaUtilizada, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtAreaUtilizada_GotFocus);
-    connect(ui.txtAreaUtilizada, &EntradaTexto::KeyPress, this,
-            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtAreaUtilizada); });
-    connect(ui.txtAreaUtilizada, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAreaUtilizada_LostFocus);
+    connect(Endereco().ui.txtAlvara, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAlvara_LostFocus);
+    connect(Endereco().ui.txtCep, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCep_LostFocus);
+    connect(Endereco().ui.txtAreaUtilizada, &EntradaTexto::GotFocus, this,
+            &frmAtualizaContribuinte::txtAreaUtilizada_GotFocus);
+    connect(Endereco().ui.txtAreaUtilizada, &EntradaTexto::KeyPress, this,
+            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, Endereco().ui.txtAreaUtilizada); });
+    connect(Endereco().ui.txtAreaUtilizada, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtAreaUtilizada_LostFocus);
 }
 
 void frmAtualizaContribuinte::MostraEndereco(const DadosEndereco &d)
 {
-    SelecionaItem(ui.cmbTpLogr, d.tipoLogradouro, 2);
-    ui.txtLogradouro->setText(d.logradouro);
-    MostraMascarado(ui.txtNumero, d.numero);
-    ui.txtComplemento->setText(d.complemento);
-    MostraLocal(CaixasLocal{ui.txtBairro, ui.txtDistrito, ui.txtMunicipio, ui.cmbUf, ui.txtCep, ui.txtEmail, ui.txtDDD,
-                            ui.txtFone, ui.txtFax},
+    SelecionaItem(Endereco().ui.cmbTpLogr, d.tipoLogradouro, 2);
+    Endereco().ui.txtLogradouro->setText(d.logradouro);
+    MostraMascarado(Endereco().ui.txtNumero, d.numero);
+    Endereco().ui.txtComplemento->setText(d.complemento);
+    MostraLocal(CaixasLocal{Endereco().ui.txtBairro, Endereco().ui.txtDistrito, Endereco().ui.txtMunicipio,
+                            Endereco().ui.cmbUf, Endereco().ui.txtCep, Endereco().ui.txtEmail, Endereco().ui.txtDDD,
+                            Endereco().ui.txtFone, Endereco().ui.txtFax},
                 d.local);
     MostraCamposEmpresa(d);
     strCodMunicipio = d.codMunicipio;
-    intUfAnterior = ui.cmbUf->ListIndex();
+    intUfAnterior = Endereco().ui.cmbUf->ListIndex();
     MostraModoMunicipio();
 }
 
@@ -73,14 +79,14 @@ void frmAtualizaContribuinte::MostraCamposEmpresa(const DadosEndereco &d)
         DesmarcaPredio();
         return;
     }
-    ui.txtAlvara->setText(d.alvara);
-    FormataCampoValor(ui.txtAreaUtilizada, d.areaUtilizada);
-    (d.qualificacaoPredio == Alugado ? ui.optAlugado : ui.optProprio)->setValue(true);
+    Endereco().ui.txtAlvara->setText(d.alvara);
+    FormataCampoValor(Endereco().ui.txtAreaUtilizada, d.areaUtilizada);
+    (d.qualificacaoPredio == Alugado ? Endereco().ui.optAlugado : Endereco().ui.optProprio)->setValue(true);
 }
 
 void frmAtualizaContribuinte::MostraModoMunicipio()
 {
-    if (ui.cmbUf->ListIndex() >= 0 && ui.cmbUf->Text() == UfDoEstado)
+    if (Endereco().ui.cmbUf->ListIndex() >= 0 && Endereco().ui.cmbUf->Text() == UfDoEstado)
         MunicipioNoEstado();
     else
         MunicipioOutroEstado();
@@ -90,49 +96,50 @@ DadosEndereco frmAtualizaContribuinte::EnderecoMostrado() const
 {
     DadosEndereco d;
     d.tipoLogradouro = SiglaTipoLogradouro();
-    d.logradouro = ui.txtLogradouro->text();
-    d.numero = ui.txtNumero->text();
-    d.complemento = ui.txtComplemento->text();
-    d.local = LocalMostrado(CaixasLocal{ui.txtBairro, ui.txtDistrito, ui.txtMunicipio, ui.cmbUf, ui.txtCep, ui.txtEmail,
-                                        ui.txtDDD, ui.txtFone, ui.txtFax});
+    d.logradouro = Endereco().ui.txtLogradouro->text();
+    d.numero = Endereco().ui.txtNumero->text();
+    d.complemento = Endereco().ui.txtComplemento->text();
+    d.local = LocalMostrado(CaixasLocal{Endereco().ui.txtBairro, Endereco().ui.txtDistrito, Endereco().ui.txtMunicipio,
+                                        Endereco().ui.cmbUf, Endereco().ui.txtCep, Endereco().ui.txtEmail,
+                                        Endereco().ui.txtDDD, Endereco().ui.txtFone, Endereco().ui.txtFax});
     // The code is kept for the home state only.
     d.codMunicipio = d.local.uf == UfDoEstado ? strCodMunicipio : QString();
-    d.alvara = ui.txtAlvara->text();
-    const QString area = ui.txtAreaUtilizada->text();
+    d.alvara = Endereco().ui.txtAlvara->text();
+    const QString area = Endereco().ui.txtAreaUtilizada->text();
     d.areaUtilizada = ValorDecimalArmazenado(area, DigitosAreaUtilizada).value_or(area);
-    d.qualificacaoPredio = ui.optAlugado->Value() ? Alugado : Proprio;
+    d.qualificacaoPredio = Endereco().ui.optAlugado->Value() ? Alugado : Proprio;
     return d;
 }
 
 void frmAtualizaContribuinte::cmbUf_LostFocus()
 {
-    const int selecao = ui.cmbUf->ListIndex();
+    const int selecao = Endereco().ui.cmbUf->ListIndex();
     if (selecao != intUfAnterior) {
         // The code goes with the name: a municipality of the home state is chosen again.
-        ui.txtMunicipio->clear();
+        Endereco().ui.txtMunicipio->clear();
         strCodMunicipio.clear();
-        if (ui.cmbUf->Text() == UfDoEstado)
+        if (Endereco().ui.cmbUf->Text() == UfDoEstado)
             MunicipioNoEstado();
         else
             MunicipioOutroEstado();
     }
     intUfAnterior = selecao;
-    Compara(AbaEditor::Endereco, selecao < 0 ? QString() : ui.cmbUf->Text(), m_salva.endereco.local.uf);
+    Compara(AbaEditor::Endereco, selecao < 0 ? QString() : Endereco().ui.cmbUf->Text(), m_salva.endereco.local.uf);
 }
 
 void frmAtualizaContribuinte::cmdMunicipio_Click()
 {
     m_booGradeMunicipio = !m_booGradeMunicipio;
-    ui.dbgMunicipio->setVisible(m_booGradeMunicipio);
+    Endereco().ui.dbgMunicipio->setVisible(m_booGradeMunicipio);
     if (m_booGradeMunicipio)
-        ui.dbgMunicipio->setFocus(Qt::OtherFocusReason);
+        Endereco().ui.dbgMunicipio->setFocus(Qt::OtherFocusReason);
 }
 
 void frmAtualizaContribuinte::dbgMunicipio_KeyPress(int &KeyAscii)
 {
     if (KeyAscii == EntradaTexto::TeclaEscape) {
         m_booGradeMunicipio = false;
-        ui.dbgMunicipio->hide();
+        Endereco().ui.dbgMunicipio->hide();
     } else if (KeyAscii == EntradaTexto::TeclaEnter) {
         EscolheMunicipio();
     }
@@ -141,13 +148,14 @@ void frmAtualizaContribuinte::dbgMunicipio_KeyPress(int &KeyAscii)
 // A municipality chosen is an edit like any other: the tab is marked when it differs.
 void frmAtualizaContribuinte::EscolheMunicipio()
 {
-    if (ui.dbgMunicipio->Row() < 0)
+    if (Endereco().ui.dbgMunicipio->Row() < 0)
         return;
-    ui.txtMunicipio->setText(ui.dbgMunicipio->Text(1));
-    strCodMunicipio = ui.dbgMunicipio->Text(0);
+    Endereco().ui.txtMunicipio->setText(Endereco().ui.dbgMunicipio->Text(1));
+    strCodMunicipio = Endereco().ui.dbgMunicipio->Text(0);
     m_booGradeMunicipio = false;
-    ui.dbgMunicipio->hide();
-    if (ui.txtMunicipio->text() != m_salva.endereco.local.municipio || strCodMunicipio != m_salva.endereco.codMunicipio)
+    Endereco().ui.dbgMunicipio->hide();
+    if (Endereco().ui.txtMunicipio->text() != m_salva.endereco.local.municipio ||
+        strCodMunicipio != m_salva.endereco.codMunicipio)
         MarcaAbaAlterada(AbaEditor::Endereco);
 }
 
@@ -174,42 +182,45 @@ void frmAtualizaContribuinte::txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa,
 
 void frmAtualizaContribuinte::txtAlvara_LostFocus()
 {
-    Compara(AbaEditor::Endereco, ui.txtAlvara->text(), m_salva.endereco.alvara);
+    Compara(AbaEditor::Endereco, Endereco().ui.txtAlvara->text(), m_salva.endereco.alvara);
 }
 
 void frmAtualizaContribuinte::txtCep_LostFocus()
 {
-    ValidaTamanhoCampo(ui.txtCep, 8, MsgCepIncompleto, MascaraCep);
-    Compara(AbaEditor::Endereco, ui.txtCep->text(), m_salva.endereco.local.cep);
+    ValidaTamanhoCampo(Endereco().ui.txtCep, 8, MsgCepIncompleto, MascaraCep);
+    Compara(AbaEditor::Endereco, Endereco().ui.txtCep->text(), m_salva.endereco.local.cep);
 }
 
 void frmAtualizaContribuinte::txtAreaUtilizada_GotFocus()
 {
-    if (!ui.txtAreaUtilizada->text().isEmpty())
-        ui.txtAreaUtilizada->setText(SubstituiTexto(ui.txtAreaUtilizada->text(), QStringLiteral("."), QString()));
+    if (!Endereco().ui.txtAreaUtilizada->text().isEmpty())
+        Endereco().ui.txtAreaUtilizada->setText(
+            SubstituiTexto(Endereco().ui.txtAreaUtilizada->text(), QStringLiteral("."), QString()));
 }
 
 void frmAtualizaContribuinte::txtAreaUtilizada_LostFocus()
 {
-    if (!ui.txtAreaUtilizada->text().isEmpty()) {
-        if (DigitosInteiros(ui.txtAreaUtilizada->text()) > DigitosAreaUtilizada) {
+    if (!Endereco().ui.txtAreaUtilizada->text().isEmpty()) {
+        if (DigitosInteiros(Endereco().ui.txtAreaUtilizada->text()) > DigitosAreaUtilizada) {
             MsgBox(MsgAreaMuitoGrande, vbOKOnly, TituloAviso);
-            ui.txtAreaUtilizada->clear();
-            ui.txtAreaUtilizada->setFocus(Qt::OtherFocusReason);
+            Endereco().ui.txtAreaUtilizada->clear();
+            Endereco().ui.txtAreaUtilizada->setFocus(Qt::OtherFocusReason);
         } else {
-            QString valor = ui.txtAreaUtilizada->text();
-            ui.txtAreaUtilizada->setText(FormataValor(valor));
+            QString valor = Endereco().ui.txtAreaUtilizada->text();
+            Endereco().ui.txtAreaUtilizada->setText(FormataValor(valor));
         }
     }
-    Compara(AbaEditor::Endereco, ui.txtAreaUtilizada->text(), TextoValorArmazenado(m_salva.endereco.areaUtilizada));
+    Compara(AbaEditor::Endereco, Endereco().ui.txtAreaUtilizada->text(),
+            TextoValorArmazenado(m_salva.endereco.areaUtilizada));
 }
 
 void frmAtualizaContribuinte::SalvaEndereco()
 {
-    const std::optional<QString> area = ValorDecimalArmazenado(ui.txtAreaUtilizada->text(), DigitosAreaUtilizada);
+    const std::optional<QString> area =
+        ValorDecimalArmazenado(Endereco().ui.txtAreaUtilizada->text(), DigitosAreaUtilizada);
     if (!area) {
         MsgBox(MsgAreaMuitoGrande, vbOKOnly, TituloAviso);
-        ui.txtAreaUtilizada->setFocus(Qt::OtherFocusReason);
+        Endereco().ui.txtAreaUtilizada->setFocus(Qt::OtherFocusReason);
         return;
     }
     const DadosEndereco dados = EnderecoMostrado();

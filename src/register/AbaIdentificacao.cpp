@@ -4,6 +4,8 @@
 
 #include "frmAtualizaContribuinte.h"
 
+#include "AbasEditor.h"
+
 #include "AjudantesEditor.h"
 #include "CaixaTexto.h"
 #include "GravacaoContribuinte.h"
@@ -33,32 +35,40 @@ void frmAtualizaContribuinte::LigaIdentificacao()
 {
     // The first three fields' labels in dark blue, the others in the highlight colour.
     int ordem = 0;
-    for (QLabel *rotulo : {ui.lbl_txtCpfCgc, ui.lbl_txtInscricao, ui.lbl_txtRazaoSocial, ui.lbl_txtNomeFantasia,
-                           ui.lbl_txtCapitalSocial, ui.lbl_txtJuntaComercial, ui.lbl_txtDataInicioAtv}) {
+    for (QLabel *rotulo :
+         {Identificacao().ui.lbl_txtCpfCgc, Identificacao().ui.lbl_txtInscricao, Identificacao().ui.lbl_txtRazaoSocial,
+          Identificacao().ui.lbl_txtNomeFantasia, Identificacao().ui.lbl_txtCapitalSocial,
+          Identificacao().ui.lbl_txtJuntaComercial, Identificacao().ui.lbl_txtDataInicioAtv}) {
         QPalette p = rotulo->palette();
         p.setColor(QPalette::WindowText, ordem++ < 3 ? QColor(0, 0, 128) : p.color(QPalette::Highlight));
         rotulo->setPalette(p);
     }
-    connect(ui.txtCpfCgc, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtCpfCgc_GotFocus);
-    connect(ui.txtCpfCgc, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCpfCgc_LostFocus);
-    for (CaixaTexto *numerico : {ui.txtInscricao, ui.txtJuntaComercial})
+    connect(Identificacao().ui.txtCpfCgc, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtCpfCgc_GotFocus);
+    connect(Identificacao().ui.txtCpfCgc, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtCpfCgc_LostFocus);
+    for (CaixaTexto *numerico : {Identificacao().ui.txtInscricao, Identificacao().ui.txtJuntaComercial})
         connect(numerico, &EntradaTexto::KeyPress, this,
                 [numerico](int &KeyAscii) { FiltraTeclaNumerica(KeyAscii, numerico); });
-    connect(ui.txtInscricao, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtInscricao_LostFocus);
-    connect(ui.txtJuntaComercial, &EntradaTexto::LostFocus, this,
+    connect(Identificacao().ui.txtInscricao, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtInscricao_LostFocus);
+    connect(Identificacao().ui.txtJuntaComercial, &EntradaTexto::LostFocus, this,
             &frmAtualizaContribuinte::txtJuntaComercial_LostFocus);
-    connect(ui.txtDataInicioAtv, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtDataInicioAtv_LostFocus);
-    connect(ui.txtCapitalSocial, &EntradaTexto::GotFocus, this, [this] { PreparaCampoDecimal(ui.txtCapitalSocial); });
-    connect(ui.txtCapitalSocial, &EntradaTexto::KeyPress, this,
-            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtCapitalSocial); });
-    connect(ui.txtCapitalSocial, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCapitalSocial_LostFocus);
+    connect(Identificacao().ui.txtDataInicioAtv, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtDataInicioAtv_LostFocus);
+    connect(Identificacao().ui.txtCapitalSocial, &EntradaTexto::GotFocus, this,
+            [this] { PreparaCampoDecimal(Identificacao().ui.txtCapitalSocial); });
+    connect(Identificacao().ui.txtCapitalSocial, &EntradaTexto::KeyPress, this,
+            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, Identificacao().ui.txtCapitalSocial); });
+    connect(Identificacao().ui.txtCapitalSocial, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtCapitalSocial_LostFocus);
 }
 
 void frmAtualizaContribuinte::HabilitaCamposEmpresa(bool cpf)
 {
-    for (QLineEdit *caixa :
-         {static_cast<QLineEdit *>(ui.txtJuntaComercial), static_cast<QLineEdit *>(ui.txtCapitalSocial),
-          static_cast<QLineEdit *>(ui.txtAlvara), static_cast<QLineEdit *>(ui.txtAreaUtilizada)}) {
+    for (QLineEdit *caixa : {static_cast<QLineEdit *>(Identificacao().ui.txtJuntaComercial),
+                             static_cast<QLineEdit *>(Identificacao().ui.txtCapitalSocial),
+                             static_cast<QLineEdit *>(Endereco().ui.txtAlvara),
+                             static_cast<QLineEdit *>(Endereco().ui.txtAreaUtilizada)}) {
         if (cpf)
             caixa->clear();
         caixa->setEnabled(!cpf);
@@ -66,48 +76,48 @@ void frmAtualizaContribuinte::HabilitaCamposEmpresa(bool cpf)
         p.setColor(QPalette::Base, cpf ? FundoDesabilitado : palette().color(QPalette::Base));
         caixa->setPalette(p);
     }
-    ui.optAlugado->setEnabled(!cpf);
-    ui.optProprio->setEnabled(!cpf);
+    Endereco().ui.optAlugado->setEnabled(!cpf);
+    Endereco().ui.optProprio->setEnabled(!cpf);
 }
 
 void frmAtualizaContribuinte::MostraIdentificacao(const DadosIdentificacao &d)
 {
     const bool cpf = d.cpfCgc.trimmed().size() == TamanhoCPF;
-    ui.txtCpfCgc->setMask(QString());
-    ui.txtCpfCgc->setText(PadraoChave(d.cpfCgc));
-    ui.txtInscricao->setText(d.inscricao);
-    ui.txtRazaoSocial->setText(d.nome);
-    ui.txtNomeFantasia->setText(d.fantasia);
+    Identificacao().ui.txtCpfCgc->setMask(QString());
+    Identificacao().ui.txtCpfCgc->setText(PadraoChave(d.cpfCgc));
+    Identificacao().ui.txtInscricao->setText(d.inscricao);
+    Identificacao().ui.txtRazaoSocial->setText(d.nome);
+    Identificacao().ui.txtNomeFantasia->setText(d.fantasia);
     HabilitaCamposEmpresa(cpf);
     if (!cpf) {
-        ui.txtJuntaComercial->setText(d.juntaComercial);
-        FormataCampoValor(ui.txtCapitalSocial, d.capital);
+        Identificacao().ui.txtJuntaComercial->setText(d.juntaComercial);
+        FormataCampoValor(Identificacao().ui.txtCapitalSocial, d.capital);
     }
-    FormataCampoData(ui.txtDataInicioAtv, d.inicioAtividade);
+    FormataCampoData(Identificacao().ui.txtDataInicioAtv, d.inicioAtividade);
 }
 
 DadosIdentificacao frmAtualizaContribuinte::IdentificacaoMostrada() const
 {
-    const QString capital = ui.txtCapitalSocial->text();
-    return DadosIdentificacao{DesformataCampoCpfCnpj(ui.txtCpfCgc),
-                              ui.txtInscricao->text(),
-                              ui.txtRazaoSocial->text(),
-                              ui.txtNomeFantasia->text(),
-                              ui.txtJuntaComercial->text(),
+    const QString capital = Identificacao().ui.txtCapitalSocial->text();
+    return DadosIdentificacao{DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc),
+                              Identificacao().ui.txtInscricao->text(),
+                              Identificacao().ui.txtRazaoSocial->text(),
+                              Identificacao().ui.txtNomeFantasia->text(),
+                              Identificacao().ui.txtJuntaComercial->text(),
                               ValorDecimalArmazenado(capital, DigitosCapital).value_or(capital),
-                              DataParaAAAAMMDD(ui.txtDataInicioAtv->text())};
+                              DataParaAAAAMMDD(Identificacao().ui.txtDataInicioAtv->text())};
 }
 
 void frmAtualizaContribuinte::txtCpfCgc_GotFocus()
 {
-    if (!ui.txtCpfCgc->text().isEmpty())
-        PreparaCampoCpfCnpj(ui.txtCpfCgc);
+    if (!Identificacao().ui.txtCpfCgc->text().isEmpty())
+        PreparaCampoCpfCnpj(Identificacao().ui.txtCpfCgc);
 }
 
 void frmAtualizaContribuinte::txtCpfCgc_LostFocus()
 {
-    ValidaCampoCpfCnpj(ui.txtCpfCgc, false);
-    const QString digitos = DesformataCampoCpfCnpj(ui.txtCpfCgc);
+    ValidaCampoCpfCnpj(Identificacao().ui.txtCpfCgc, false);
+    const QString digitos = DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc);
     const QString salva = m_salva.identificacao.cpfCgc;
     if (!digitos.isEmpty() && (m_intAcao == 1 || digitos != salva)) {
         bool cadastrada = false;
@@ -118,10 +128,10 @@ void frmAtualizaContribuinte::txtCpfCgc_LostFocus()
         }
         if (cadastrada) {
             MsgBox(QStringLiteral("Não permitida nova inclusão\npara este contribuinte."), vbOKOnly, TituloAtencao);
-            ui.txtCpfCgc->setMask(QString());
-            ui.txtCpfCgc->clear();
-            ui.txtCpfCgc->setMask(MascaraCpfCnpj);
-            ui.txtCpfCgc->setFocus(Qt::OtherFocusReason);
+            Identificacao().ui.txtCpfCgc->setMask(QString());
+            Identificacao().ui.txtCpfCgc->clear();
+            Identificacao().ui.txtCpfCgc->setMask(MascaraCpfCnpj);
+            Identificacao().ui.txtCpfCgc->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
@@ -131,39 +141,43 @@ void frmAtualizaContribuinte::txtCpfCgc_LostFocus()
 
 void frmAtualizaContribuinte::txtInscricao_LostFocus()
 {
-    if (!ui.txtInscricao->text().isEmpty()) {
-        ui.txtInscricao->setText(completaZeros(ui.txtInscricao->text(), TamanhoInscricaoEstadual));
-        if (!ValidaInscricaoEstadual(ui.txtInscricao->text())) {
-            MsgBox(MensagemInscricaoIncorreta(ui.txtInscricao->text()), vbOKOnly, TituloAtencao);
-            ui.txtInscricao->clear();
-            ui.txtInscricao->setFocus(Qt::OtherFocusReason);
+    if (!Identificacao().ui.txtInscricao->text().isEmpty()) {
+        Identificacao().ui.txtInscricao->setText(
+            completaZeros(Identificacao().ui.txtInscricao->text(), TamanhoInscricaoEstadual));
+        if (!ValidaInscricaoEstadual(Identificacao().ui.txtInscricao->text())) {
+            MsgBox(MensagemInscricaoIncorreta(Identificacao().ui.txtInscricao->text()), vbOKOnly, TituloAtencao);
+            Identificacao().ui.txtInscricao->clear();
+            Identificacao().ui.txtInscricao->setFocus(Qt::OtherFocusReason);
         }
     }
-    Compara(AbaEditor::Identificacao, ui.txtInscricao->text(), m_salva.identificacao.inscricao);
+    Compara(AbaEditor::Identificacao, Identificacao().ui.txtInscricao->text(), m_salva.identificacao.inscricao);
 }
 
 void frmAtualizaContribuinte::txtJuntaComercial_LostFocus()
 {
-    ui.txtJuntaComercial->setText(completaZeros(ui.txtJuntaComercial->text(), TamanhoJunta));
-    Compara(AbaEditor::Identificacao, ui.txtJuntaComercial->text(), m_salva.identificacao.juntaComercial);
+    Identificacao().ui.txtJuntaComercial->setText(
+        completaZeros(Identificacao().ui.txtJuntaComercial->text(), TamanhoJunta));
+    Compara(AbaEditor::Identificacao, Identificacao().ui.txtJuntaComercial->text(),
+            m_salva.identificacao.juntaComercial);
 }
 
 void frmAtualizaContribuinte::txtDataInicioAtv_LostFocus()
 {
-    ValidaData(ui.txtDataInicioAtv, false);
-    Compara(AbaEditor::Identificacao, DataParaAAAAMMDD(ui.txtDataInicioAtv->text()),
+    ValidaData(Identificacao().ui.txtDataInicioAtv, false);
+    Compara(AbaEditor::Identificacao, DataParaAAAAMMDD(Identificacao().ui.txtDataInicioAtv->text()),
             m_salva.identificacao.inicioAtividade);
 }
 
 void frmAtualizaContribuinte::txtCapitalSocial_LostFocus()
 {
-    ValidaCampoDecimal(ui.txtCapitalSocial, DigitosCapital);
-    Compara(AbaEditor::Identificacao, ui.txtCapitalSocial->text(), TextoValorArmazenado(m_salva.identificacao.capital));
+    ValidaCampoDecimal(Identificacao().ui.txtCapitalSocial, DigitosCapital);
+    Compara(AbaEditor::Identificacao, Identificacao().ui.txtCapitalSocial->text(),
+            TextoValorArmazenado(m_salva.identificacao.capital));
 }
 
 void frmAtualizaContribuinte::SalvaIdentificacao()
 {
-    QString chave = DesformataCampoCpfCnpj(ui.txtCpfCgc);
+    QString chave = DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc);
     if (!ValidaCpfCnpj(chave)) {
         MsgBox(QStringLiteral("CPF/CNPJ incorreto.\nNão pode gravar contribuinte com CPF/CNPJ incorreto."), vbOKOnly,
                TituloAviso);
@@ -171,10 +185,11 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
     }
     // An amount the box could not format (left as typed after a refusal) is never stored at
     // another scale.
-    const std::optional<QString> capital = ValorDecimalArmazenado(ui.txtCapitalSocial->text(), DigitosCapital);
+    const std::optional<QString> capital =
+        ValorDecimalArmazenado(Identificacao().ui.txtCapitalSocial->text(), DigitosCapital);
     if (!capital) {
         MsgBox(MsgValorMuitoGrande, vbOKOnly, TituloAviso);
-        ui.txtCapitalSocial->setFocus(Qt::OtherFocusReason);
+        Identificacao().ui.txtCapitalSocial->setFocus(Qt::OtherFocusReason);
         return;
     }
     const DadosIdentificacao dados = IdentificacaoMostrada();
@@ -187,7 +202,7 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
                 MsgBox(QStringLiteral("Inscrição Estadual em uso por outro contribuinte.\nAtualização não pode ser "
                                       "efetuada !"),
                        vbOKOnly, TituloAtencao);
-                ui.txtInscricao->setFocus(Qt::OtherFocusReason);
+                Identificacao().ui.txtInscricao->setFocus(Qt::OtherFocusReason);
                 return;
             }
             const bool temDeclaracoes = !inscricaoAnterior.isEmpty() && ContaDeclaracoesInscricao(inscricaoAnterior);
@@ -204,7 +219,7 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
                     MsgBox(QStringLiteral("Já existem declarações cadastradas para a nova inscrição estadual.\n"
                                           "Atualização não pode ser efetuada !"),
                            vbOKOnly, TituloAtencao);
-                    ui.txtInscricao->setFocus(Qt::OtherFocusReason);
+                    Identificacao().ui.txtInscricao->setFocus(Qt::OtherFocusReason);
                     return;
                 }
                 mudanca.moveDeclaracoes = true;

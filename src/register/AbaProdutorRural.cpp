@@ -3,6 +3,8 @@
 
 #include "frmAtualizaContribuinte.h"
 
+#include "AbasEditor.h"
+
 #include "AjudantesEditor.h"
 #include "Banco.h"
 #include "Datas.h"
@@ -23,74 +25,79 @@ const QString MascaraCpf = QStringLiteral("###########");
 
 std::array<QLineEdit *, 5> frmAtualizaContribuinte::CaixasArea() const
 {
-    return {ui.txtAreaTotal, ui.txtAreaOutroEstado, ui.txtAreaArrendada, ui.txtAreaCultivo, ui.txtAreaPasto};
+    return {ProdutorRural().ui.txtAreaTotal, ProdutorRural().ui.txtAreaOutroEstado, ProdutorRural().ui.txtAreaArrendada,
+            ProdutorRural().ui.txtAreaCultivo, ProdutorRural().ui.txtAreaPasto};
 }
 
 void frmAtualizaContribuinte::LigaProdutor()
 {
-    ui.cmdIncluiAtvProdutor->setIcon(IconeFigura(Figura::PaginaEmBranco));
-    ui.cmdExcluiAtvProdutor->setIcon(IconeFigura(Figura::CaixaComX));
+    ProdutorRural().ui.cmdIncluiAtvProdutor->setIcon(IconeFigura(Figura::PaginaEmBranco));
+    ProdutorRural().ui.cmdExcluiAtvProdutor->setIcon(IconeFigura(Figura::CaixaComX));
     for (QLineEdit *area : CaixasArea()) {
         auto *caixa = static_cast<CaixaTexto *>(area);
         connect(caixa, &EntradaTexto::GotFocus, this, [caixa] { PreparaCampoDecimal(caixa); });
         connect(caixa, &EntradaTexto::KeyPress, this, [caixa](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, caixa); });
     }
     const std::pair<CaixaTexto *, QString DadosProdutorRural::*> areas[] = {
-        {ui.txtAreaTotal, &DadosProdutorRural::areaTotal},
-        {ui.txtAreaOutroEstado, &DadosProdutorRural::areaOutroEstado},
-        {ui.txtAreaArrendada, &DadosProdutorRural::areaArrendada},
-        {ui.txtAreaCultivo, &DadosProdutorRural::areaCultivo},
-        {ui.txtAreaPasto, &DadosProdutorRural::areaPasto}};
+        {ProdutorRural().ui.txtAreaTotal, &DadosProdutorRural::areaTotal},
+        {ProdutorRural().ui.txtAreaOutroEstado, &DadosProdutorRural::areaOutroEstado},
+        {ProdutorRural().ui.txtAreaArrendada, &DadosProdutorRural::areaArrendada},
+        {ProdutorRural().ui.txtAreaCultivo, &DadosProdutorRural::areaCultivo},
+        {ProdutorRural().ui.txtAreaPasto, &DadosProdutorRural::areaPasto}};
     for (const auto &[caixa, salvo] : areas)
         connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa = caixa, salvo = salvo] {
             ValidaCampoDecimal(caixa, DigitosArea);
             Compara(AbaEditor::ProdutorRural, caixa->text(), TextoValorArmazenado(m_salva.produtor.*salvo));
         });
-    connect(ui.cmbCondicaoContribuinte, &CaixaCombinacao::LostFocus, this,
+    connect(ProdutorRural().ui.cmbCondicaoContribuinte, &CaixaCombinacao::LostFocus, this,
             &frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus);
-    connect(ui.txtCpfProprietario, &EntradaTexto::GotFocus, this, [this] {
-        const QString digitos = DesformataCampoCpfCnpj(ui.txtCpfProprietario);
-        ui.txtCpfProprietario->setMask(QString());
-        ui.txtCpfProprietario->setText(digitos);
-        ui.txtCpfProprietario->setMask(MascaraCpf);
+    connect(ProdutorRural().ui.txtCpfProprietario, &EntradaTexto::GotFocus, this, [this] {
+        const QString digitos = DesformataCampoCpfCnpj(ProdutorRural().ui.txtCpfProprietario);
+        ProdutorRural().ui.txtCpfProprietario->setMask(QString());
+        ProdutorRural().ui.txtCpfProprietario->setText(digitos);
+        ProdutorRural().ui.txtCpfProprietario->setMask(MascaraCpf);
     });
-    connect(ui.txtCpfProprietario, &EntradaTexto::LostFocus, this, [this] {
-        SaiCampoIdentificacao(ui.txtCpfProprietario, false);
+    connect(ProdutorRural().ui.txtCpfProprietario, &EntradaTexto::LostFocus, this, [this] {
+        SaiCampoIdentificacao(ProdutorRural().ui.txtCpfProprietario, false);
         Compara(AbaEditor::ProdutorRural, CpfProprietarioMostrado(), m_salva.produtor.cpfProprietario);
     });
-    connect(ui.txtNomeProprietario, &EntradaTexto::LostFocus, this, [this] {
-        Compara(AbaEditor::ProdutorRural, ui.txtNomeProprietario->text(), m_salva.produtor.nomeProprietario);
+    connect(ProdutorRural().ui.txtNomeProprietario, &EntradaTexto::LostFocus, this, [this] {
+        Compara(AbaEditor::ProdutorRural, ProdutorRural().ui.txtNomeProprietario->text(),
+                m_salva.produtor.nomeProprietario);
     });
-    connect(ui.txtNumeroDocumento, &EntradaTexto::LostFocus, this, [this] {
-        Compara(AbaEditor::ProdutorRural, ui.txtNumeroDocumento->text(), m_salva.produtor.numeroDocumento);
+    connect(ProdutorRural().ui.txtNumeroDocumento, &EntradaTexto::LostFocus, this, [this] {
+        Compara(AbaEditor::ProdutorRural, ProdutorRural().ui.txtNumeroDocumento->text(),
+                m_salva.produtor.numeroDocumento);
     });
-    connect(ui.txtTerminoContrato, &EntradaTexto::LostFocus, this, [this] {
-        ValidaData(ui.txtTerminoContrato, true);
-        Compara(AbaEditor::ProdutorRural, DataParaAAAAMMDD(ui.txtTerminoContrato->text()),
+    connect(ProdutorRural().ui.txtTerminoContrato, &EntradaTexto::LostFocus, this, [this] {
+        ValidaData(ProdutorRural().ui.txtTerminoContrato, true);
+        Compara(AbaEditor::ProdutorRural, DataParaAAAAMMDD(ProdutorRural().ui.txtTerminoContrato->text()),
                 m_salva.produtor.terminoContrato);
     });
-    connect(ui.cmdIncluiAtvProdutor, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click);
-    connect(ui.cmdExcluiAtvProdutor, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdExcluiAtvProdutor_Click);
+    connect(ProdutorRural().ui.cmdIncluiAtvProdutor, &QPushButton::clicked, this,
+            &frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click);
+    connect(ProdutorRural().ui.cmdExcluiAtvProdutor, &QPushButton::clicked, this,
+            &frmAtualizaContribuinte::cmdExcluiAtvProdutor_Click);
 }
 
 // The owner or sole holder is the taxpayer: its CPF and name are copied (which does not count
 // as a change by itself).
 void frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus()
 {
-    const int selecao = ui.cmbCondicaoContribuinte->ListIndex();
-    if (selecao >= 0 && ui.cmbCondicaoContribuinte->List(selecao).left(2) == CondicaoProprietario) {
-        ui.txtCpfProprietario->setMask(QString());
-        ui.txtCpfProprietario->setText(ui.txtCpfCgc->text());
-        ui.txtCpfProprietario->setMask(MascaraPessoa);
-        ui.txtNomeProprietario->setText(ui.txtRazaoSocial->text());
+    const int selecao = ProdutorRural().ui.cmbCondicaoContribuinte->ListIndex();
+    if (selecao >= 0 && ProdutorRural().ui.cmbCondicaoContribuinte->List(selecao).left(2) == CondicaoProprietario) {
+        ProdutorRural().ui.txtCpfProprietario->setMask(QString());
+        ProdutorRural().ui.txtCpfProprietario->setText(Identificacao().ui.txtCpfCgc->text());
+        ProdutorRural().ui.txtCpfProprietario->setMask(MascaraPessoa);
+        ProdutorRural().ui.txtNomeProprietario->setText(Identificacao().ui.txtRazaoSocial->text());
     }
     Compara(AbaEditor::ProdutorRural, CondicaoMostrada(), m_salva.produtor.condicao);
 }
 
 bool frmAtualizaContribuinte::AtividadeSecundariaExiste(const QString &codigo)
 {
-    for (int i = 0; i < ui.lstAtvSecundariaProdutor->ListCount(); ++i) {
-        if (ui.lstAtvSecundariaProdutor->List(i).left(LarguraAtividade) == codigo) {
+    for (int i = 0; i < ProdutorRural().ui.lstAtvSecundariaProdutor->ListCount(); ++i) {
+        if (ProdutorRural().ui.lstAtvSecundariaProdutor->List(i).left(LarguraAtividade) == codigo) {
             MsgBox(QStringLiteral("Atividade Secundária já existe na listagem."), vbOKOnly, TituloAtencao);
             return true;
         }
@@ -109,37 +116,37 @@ void frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click()
     const QString item = ItemAtividade(strCodAtividade, strNomeAtividade);
     if (item.trimmed().isEmpty() || AtividadeSecundariaExiste(strCodAtividade))
         return;
-    ui.lstAtvSecundariaProdutor->AddItem(item);
+    ProdutorRural().ui.lstAtvSecundariaProdutor->AddItem(item);
     MarcaAbaAlterada(AbaEditor::ProdutorRural);
 }
 
 void frmAtualizaContribuinte::cmdExcluiAtvProdutor_Click()
 {
-    if (ui.lstAtvSecundariaProdutor->ListCount() == 0) {
+    if (ProdutorRural().ui.lstAtvSecundariaProdutor->ListCount() == 0) {
         MsgBox(QStringLiteral("Lista vazia."), vbOKOnly, TituloAtencao);
-        ui.lstAtvSecundariaProdutor->setFocus(Qt::OtherFocusReason);
+        ProdutorRural().ui.lstAtvSecundariaProdutor->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const int selecionada = ui.lstAtvSecundariaProdutor->ListIndex();
+    const int selecionada = ProdutorRural().ui.lstAtvSecundariaProdutor->ListIndex();
     if (selecionada < 0) {
         MsgBox(QStringLiteral("Selecione, na listagem, a atividade a ser excluída."), vbOKOnly, TituloAtencao);
-        ui.lstAtvSecundariaProdutor->setFocus(Qt::OtherFocusReason);
+        ProdutorRural().ui.lstAtvSecundariaProdutor->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ui.lstAtvSecundariaProdutor->RemoveItem(selecionada);
+    ProdutorRural().ui.lstAtvSecundariaProdutor->RemoveItem(selecionada);
     MarcaAbaAlterada(AbaEditor::ProdutorRural);
 }
 
 QString frmAtualizaContribuinte::CondicaoMostrada() const
 {
-    const int selecao = ui.cmbCondicaoContribuinte->ListIndex();
-    return selecao < 0 ? QString() : ui.cmbCondicaoContribuinte->List(selecao).left(2);
+    const int selecao = ProdutorRural().ui.cmbCondicaoContribuinte->ListIndex();
+    return selecao < 0 ? QString() : ProdutorRural().ui.cmbCondicaoContribuinte->List(selecao).left(2);
 }
 
 // Digits only, whatever mask the box had.
 QString frmAtualizaContribuinte::CpfProprietarioMostrado() const
 {
-    QString proprietario = DesformataCampoCpfCnpj(ui.txtCpfProprietario);
+    QString proprietario = DesformataCampoCpfCnpj(ProdutorRural().ui.txtCpfProprietario);
     proprietario.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
     return proprietario;
 }
@@ -151,23 +158,23 @@ void frmAtualizaContribuinte::MostraProdutor(const DadosProdutorRural &d)
     const std::array<QString, 5> valores{d.areaTotal, d.areaOutroEstado, d.areaArrendada, d.areaCultivo, d.areaPasto};
     for (std::size_t i = 0; i < areas.size(); ++i)
         FormataCampoValor(areas[i], valores[i]);
-    FormataCampoData(ui.txtTerminoContrato, d.terminoContrato);
-    ui.txtCpfProprietario->setMask(QString());
+    FormataCampoData(ProdutorRural().ui.txtTerminoContrato, d.terminoContrato);
+    ProdutorRural().ui.txtCpfProprietario->setMask(QString());
     if (d.cpfProprietario.isEmpty()) {
         // An empty owner gets the digit mask, so that no punctuation can stand in for a CPF.
-        ui.txtCpfProprietario->clear();
-        ui.txtCpfProprietario->setMask(MascaraCpf);
+        ProdutorRural().ui.txtCpfProprietario->clear();
+        ProdutorRural().ui.txtCpfProprietario->setMask(MascaraCpf);
     } else {
-        ui.txtCpfProprietario->setText(PadraoPessoa(d.cpfProprietario));
+        ProdutorRural().ui.txtCpfProprietario->setText(PadraoPessoa(d.cpfProprietario));
     }
-    ui.txtNomeProprietario->setText(d.nomeProprietario);
-    ui.txtNumeroDocumento->setText(d.numeroDocumento);
-    SelecionaItem(ui.cmbCondicaoContribuinte, d.condicao, 2);
-    SelecionaCodigo(ui.cmbTipDoc, d.tipoDocumento);
+    ProdutorRural().ui.txtNomeProprietario->setText(d.nomeProprietario);
+    ProdutorRural().ui.txtNumeroDocumento->setText(d.numeroDocumento);
+    SelecionaItem(ProdutorRural().ui.cmbCondicaoContribuinte, d.condicao, 2);
+    SelecionaCodigo(ProdutorRural().ui.cmbTipDoc, d.tipoDocumento);
     // This FAC's activities only, never those of one shown before.
-    ui.lstAtvSecundariaProdutor->Clear();
+    ProdutorRural().ui.lstAtvSecundariaProdutor->Clear();
     if (!d.atividades.isEmpty())
-        CarregaAtividadesSecundarias(ui.lstAtvSecundariaProdutor, d.atividades);
+        CarregaAtividadesSecundarias(ProdutorRural().ui.lstAtvSecundariaProdutor, d.atividades);
 }
 
 DadosProdutorRural frmAtualizaContribuinte::ProdutorMostrado() const
@@ -176,27 +183,27 @@ DadosProdutorRural frmAtualizaContribuinte::ProdutorMostrado() const
         return ValorDecimalArmazenado(caixa->text(), DigitosArea).value_or(caixa->text());
     };
     QStringList itens;
-    for (int i = 0; i < ui.lstAtvSecundariaProdutor->ListCount(); ++i)
-        itens << ui.lstAtvSecundariaProdutor->List(i);
+    for (int i = 0; i < ProdutorRural().ui.lstAtvSecundariaProdutor->ListCount(); ++i)
+        itens << ProdutorRural().ui.lstAtvSecundariaProdutor->List(i);
     DadosProdutorRural d;
     d.condicao = CondicaoMostrada();
     d.tipoDocumento = CodigoTipoDocumento();
-    d.numeroDocumento = ui.txtNumeroDocumento->text();
-    d.terminoContrato = DataParaAAAAMMDD(ui.txtTerminoContrato->text());
-    d.areaTotal = area(ui.txtAreaTotal);
-    d.areaArrendada = area(ui.txtAreaArrendada);
-    d.areaCultivo = area(ui.txtAreaCultivo);
-    d.areaPasto = area(ui.txtAreaPasto);
-    d.areaOutroEstado = area(ui.txtAreaOutroEstado);
+    d.numeroDocumento = ProdutorRural().ui.txtNumeroDocumento->text();
+    d.terminoContrato = DataParaAAAAMMDD(ProdutorRural().ui.txtTerminoContrato->text());
+    d.areaTotal = area(ProdutorRural().ui.txtAreaTotal);
+    d.areaArrendada = area(ProdutorRural().ui.txtAreaArrendada);
+    d.areaCultivo = area(ProdutorRural().ui.txtAreaCultivo);
+    d.areaPasto = area(ProdutorRural().ui.txtAreaPasto);
+    d.areaOutroEstado = area(ProdutorRural().ui.txtAreaOutroEstado);
     d.cpfProprietario = CpfProprietarioMostrado();
-    d.nomeProprietario = ui.txtNomeProprietario->text();
+    d.nomeProprietario = ProdutorRural().ui.txtNomeProprietario->text();
     d.atividades = JuntaAtividades(itens);
     return d;
 }
 
 void frmAtualizaContribuinte::SalvaProdutor()
 {
-    if (ui.lstAtvSecundariaProdutor->ListCount() > AtividadesSecundariasMaximo) {
+    if (ProdutorRural().ui.lstAtvSecundariaProdutor->ListCount() > AtividadesSecundariasMaximo) {
         MsgBox(MensagemLimiteAtividades(), vbOKOnly, TituloAtencao);
         return;
     }

@@ -3,6 +3,8 @@
 
 #include "frmAtualizaContribuinte.h"
 
+#include "AbasEditor.h"
+
 #include "Banco.h"
 #include "FigurasBotoes.h"
 #include "GravacaoContribuinte.h"
@@ -14,70 +16,78 @@
 #include "TrataErro.h"
 #include "frmEscolheAtividade.h"
 
-namespace {
-}
+namespace {}
 
 void frmAtualizaContribuinte::LigaQualificacao()
 {
-    ui.cmdTabAtiv->setIcon(IconeFigura(Figura::Lupa));
+    Qualificacao().ui.cmdTabAtiv->setIcon(IconeFigura(Figura::Lupa));
     // A long activity name shows its beginning, wherever it was set from.
-    connect(ui.txtNoAtividade, &QLineEdit::textChanged, this, [this] { ui.txtNoAtividade->setCursorPosition(0); });
-    connect(ui.cmbNatJur, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbNatJur_LostFocus);
-    connect(ui.cmbTipEst, &CaixaCombinacao::LostFocus, this,
-            [this] { SaiComboRestrito(ui.cmbTipEst, intTipEstAnterior, CampoQualificacao::TipoEstabelecimento,
-                             m_salva.qualificacao.tipoEstabelecimento); });
-    connect(ui.cmbRegPag, &CaixaCombinacao::LostFocus, this,
-            [this] { SaiComboRestrito(ui.cmbRegPag, intRegPagAnterior, CampoQualificacao::RegimePagamento,
-                             m_salva.qualificacao.regimePagamento); });
-    connect(ui.cmbRegEnq, &CaixaCombinacao::LostFocus, this,
-            [this] { SaiComboRestrito(ui.cmbRegEnq, intRegEnqAnterior, CampoQualificacao::RegimeEnquadramento,
-                             m_salva.qualificacao.regimeEnquadramento); });
-    connect(ui.txtAtvEco, &EntradaTexto::KeyPress, this, &frmAtualizaContribuinte::txtAtvEco_KeyPress);
-    connect(ui.txtAtvEco, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAtvEco_LostFocus);
-    connect(ui.cmdTabAtiv, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdTabAtiv_Click);
+    connect(Qualificacao().ui.txtNoAtividade, &QLineEdit::textChanged, this,
+            [this] { Qualificacao().ui.txtNoAtividade->setCursorPosition(0); });
+    connect(Qualificacao().ui.cmbNatJur, &CaixaCombinacao::LostFocus, this,
+            &frmAtualizaContribuinte::cmbNatJur_LostFocus);
+    connect(Qualificacao().ui.cmbTipEst, &CaixaCombinacao::LostFocus, this, [this] {
+        SaiComboRestrito(Qualificacao().ui.cmbTipEst, intTipEstAnterior, CampoQualificacao::TipoEstabelecimento,
+                         m_salva.qualificacao.tipoEstabelecimento);
+    });
+    connect(Qualificacao().ui.cmbRegPag, &CaixaCombinacao::LostFocus, this, [this] {
+        SaiComboRestrito(Qualificacao().ui.cmbRegPag, intRegPagAnterior, CampoQualificacao::RegimePagamento,
+                         m_salva.qualificacao.regimePagamento);
+    });
+    connect(Qualificacao().ui.cmbRegEnq, &CaixaCombinacao::LostFocus, this, [this] {
+        SaiComboRestrito(Qualificacao().ui.cmbRegEnq, intRegEnqAnterior, CampoQualificacao::RegimeEnquadramento,
+                         m_salva.qualificacao.regimeEnquadramento);
+    });
+    connect(Qualificacao().ui.txtAtvEco, &EntradaTexto::KeyPress, this, &frmAtualizaContribuinte::txtAtvEco_KeyPress);
+    connect(Qualificacao().ui.txtAtvEco, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAtvEco_LostFocus);
+    connect(Qualificacao().ui.cmdTabAtiv, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdTabAtiv_Click);
 }
 
 void frmAtualizaContribuinte::MostraQualificacao(const DadosQualificacao &d)
 {
-    SelecionaCodigo(ui.cmbNatJur, d.naturezaJuridica);
-    SelecionaCodigo(ui.cmbRegFis, d.regiaoFiscal);
-    SelecionaCodigo(ui.cmbRegEnq, d.regimeEnquadramento);
-    SelecionaCodigo(ui.cmbTipEst, d.tipoEstabelecimento);
-    SelecionaCodigo(ui.cmbRegPag, d.regimePagamento);
-    ui.txtAtvEco->setText(d.atividade);
+    SelecionaCodigo(Qualificacao().ui.cmbNatJur, d.naturezaJuridica);
+    SelecionaCodigo(Qualificacao().ui.cmbRegFis, d.regiaoFiscal);
+    SelecionaCodigo(Qualificacao().ui.cmbRegEnq, d.regimeEnquadramento);
+    SelecionaCodigo(Qualificacao().ui.cmbTipEst, d.tipoEstabelecimento);
+    SelecionaCodigo(Qualificacao().ui.cmbRegPag, d.regimePagamento);
+    Qualificacao().ui.txtAtvEco->setText(d.atividade);
     // No name rather than the name of another activity.
-    ui.txtNoAtividade->clear();
+    Qualificacao().ui.txtNoAtividade->clear();
     try {
-        ui.txtNoAtividade->setText(NomeDaAtividade(d.atividade));
+        Qualificacao().ui.txtNoAtividade->setText(NomeDaAtividade(d.atividade));
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
     m_compatibilidade = d.compatibilidade;
-    intNatJurAnterior = ui.cmbNatJur->ListIndex();
-    intTipEstAnterior = ui.cmbTipEst->ListIndex();
-    intRegPagAnterior = ui.cmbRegPag->ListIndex();
-    intRegEnqAnterior = ui.cmbRegEnq->ListIndex();
+    intNatJurAnterior = Qualificacao().ui.cmbNatJur->ListIndex();
+    intTipEstAnterior = Qualificacao().ui.cmbTipEst->ListIndex();
+    intRegPagAnterior = Qualificacao().ui.cmbRegPag->ListIndex();
+    intRegEnqAnterior = Qualificacao().ui.cmbRegEnq->ListIndex();
 }
 
 DadosQualificacao frmAtualizaContribuinte::QualificacaoMostrada() const
 {
-    return DadosQualificacao{CodigoNaturezaJuridica(),    CodigoRegiaoFiscal(),    CodigoRegimeEnquadramento(),
-                             CodigoTipoEstabelecimento(), CodigoRegimePagamento(), ui.txtAtvEco->text(),
+    return DadosQualificacao{CodigoNaturezaJuridica(),
+                             CodigoRegiaoFiscal(),
+                             CodigoRegimeEnquadramento(),
+                             CodigoTipoEstabelecimento(),
+                             CodigoRegimePagamento(),
+                             Qualificacao().ui.txtAtvEco->text(),
                              m_compatibilidade};
 }
 
 SelecaoQualificacao frmAtualizaContribuinte::SelecaoAtual() const
 {
     SelecaoQualificacao s;
-    s.naturezaJuridica = ui.cmbNatJur->ListIndex();
-    s.tipoEstabelecimento = ui.cmbTipEst->ListIndex();
-    s.regimePagamento = ui.cmbRegPag->ListIndex();
-    s.regimeEnquadramento = ui.cmbRegEnq->ListIndex();
+    s.naturezaJuridica = Qualificacao().ui.cmbNatJur->ListIndex();
+    s.tipoEstabelecimento = Qualificacao().ui.cmbTipEst->ListIndex();
+    s.regimePagamento = Qualificacao().ui.cmbRegPag->ListIndex();
+    s.regimeEnquadramento = Qualificacao().ui.cmbRegEnq->ListIndex();
     s.codNaturezaJuridica = CodigoNaturezaJuridica();
     s.codTipoEstabelecimento = CodigoTipoEstabelecimento();
     s.codRegimePagamento = CodigoRegimePagamento();
     s.codRegimeEnquadramento = CodigoRegimeEnquadramento();
-    s.atividade = ui.txtAtvEco->text();
+    s.atividade = Qualificacao().ui.txtAtvEco->text();
     return s;
 }
 
@@ -105,20 +115,20 @@ void frmAtualizaContribuinte::SaiComboRestrito(CaixaCombinacao *combo, int &ante
 
 void frmAtualizaContribuinte::cmbNatJur_LostFocus()
 {
-    const int selecao = ui.cmbNatJur->ListIndex();
+    const int selecao = Qualificacao().ui.cmbNatJur->ListIndex();
     if (selecao < 0)
         return;
     const QString natureza = CodigoNaturezaJuridica();
     bool permite = false;
     try {
-        permite = PermiteNovaFac(DesformataCampoCpfCnpj(ui.txtCpfCgc), natureza);
+        permite = PermiteNovaFac(DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc), natureza);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
     if (!permite) {
         MsgBox(MsgNaturezaNaoPermitida, vbOKOnly);
-        ui.cmbNatJur->setListIndex(intNatJurAnterior);
-        ui.cmbNatJur->setFocus(Qt::OtherFocusReason);
+        Qualificacao().ui.cmbNatJur->setListIndex(intNatJurAnterior);
+        Qualificacao().ui.cmbNatJur->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (selecao != intNatJurAnterior) {
@@ -140,10 +150,10 @@ void frmAtualizaContribuinte::txtAtvEco_KeyPress(int &KeyAscii) { KeyAscii = Fil
 // the load only.
 void frmAtualizaContribuinte::txtAtvEco_LostFocus()
 {
-    const QString texto = ui.txtAtvEco->text();
+    const QString texto = Qualificacao().ui.txtAtvEco->text();
     const QString armazenado = m_salva.qualificacao.atividade;
     if (texto.isEmpty())
-        ui.txtNoAtividade->clear();
+        Qualificacao().ui.txtNoAtividade->clear();
     if (!texto.isEmpty() && texto != armazenado) {
         bool existe = false;
         // A code is whole or it is none: seven digits, whatever way it came into the box.
@@ -158,8 +168,8 @@ void frmAtualizaContribuinte::txtAtvEco_LostFocus()
         }
         if (!existe) {
             MsgBox(MsgAtividadeIncorreta, vbOKOnly, TituloAtencao);
-            ui.txtAtvEco->clear();
-            ui.txtAtvEco->setFocus(Qt::OtherFocusReason);
+            Qualificacao().ui.txtAtvEco->clear();
+            Qualificacao().ui.txtAtvEco->setFocus(Qt::OtherFocusReason);
             return;
         }
         VerificaCampo(CampoQualificacao::Atividade);
@@ -180,8 +190,8 @@ void frmAtualizaContribuinte::cmdTabAtiv_Click()
     }
     if (strCodAtividade.isEmpty())
         return;
-    ui.txtAtvEco->setText(strCodAtividade);
-    ui.txtNoAtividade->setText(strNomeAtividade);
+    Qualificacao().ui.txtAtvEco->setText(strCodAtividade);
+    Qualificacao().ui.txtNoAtividade->setText(strNomeAtividade);
     txtAtvEco_LostFocus();
 }
 
@@ -190,7 +200,7 @@ void frmAtualizaContribuinte::SalvaQualificacao()
     const DadosQualificacao dados = QualificacaoMostrada();
     if (!GravaColunasDaAba(ColunasDe(dados)))
         return;
-    if (ui.cmbNatJur->ListIndex() >= 0)
+    if (Qualificacao().ui.cmbNatJur->ListIndex() >= 0)
         ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::Socios), true);
     m_salva.qualificacao = dados;
     ConcluiGravacao(AbaEditor::Qualificacao);

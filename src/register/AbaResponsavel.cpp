@@ -3,6 +3,8 @@
 
 #include "frmAtualizaContribuinte.h"
 
+#include "AbasEditor.h"
+
 #include "AjudantesEditor.h"
 #include "Banco.h"
 #include "GravacaoContribuinte.h"
@@ -20,72 +22,75 @@ const QString MascaraCpf = QStringLiteral("###########");
 
 void frmAtualizaContribuinte::LigaResponsavel()
 {
-    connect(ui.txtCpfResponsavel, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtCpfResponsavel_GotFocus);
-    connect(ui.txtCpfResponsavel, &EntradaTexto::LostFocus, this,
+    connect(Responsavel().ui.txtCpfResponsavel, &EntradaTexto::GotFocus, this,
+            &frmAtualizaContribuinte::txtCpfResponsavel_GotFocus);
+    connect(Responsavel().ui.txtCpfResponsavel, &EntradaTexto::LostFocus, this,
             &frmAtualizaContribuinte::txtCpfResponsavel_LostFocus);
-    connect(ui.txtLocalResponsavel, &EntradaTexto::LostFocus, this, [this] {
-        ui.txtLocalResponsavel->setText(AparaBrancos(ui.txtLocalResponsavel->text()));
-        Compara(AbaEditor::Responsavel, ui.txtLocalResponsavel->text(), m_salva.responsavel.local);
-        ui.txtLocalResponsavel->setText(ui.txtLocalResponsavel->text().toUpper());
+    connect(Responsavel().ui.txtLocalResponsavel, &EntradaTexto::LostFocus, this, [this] {
+        Responsavel().ui.txtLocalResponsavel->setText(AparaBrancos(Responsavel().ui.txtLocalResponsavel->text()));
+        Compara(AbaEditor::Responsavel, Responsavel().ui.txtLocalResponsavel->text(), m_salva.responsavel.local);
+        Responsavel().ui.txtLocalResponsavel->setText(Responsavel().ui.txtLocalResponsavel->text().toUpper());
     });
 }
 
 void frmAtualizaContribuinte::txtCpfResponsavel_GotFocus()
 {
-    const QString digitos = DesformataCampoCpfCnpj(ui.txtCpfResponsavel);
-    ui.txtCpfResponsavel->setMask(QString());
-    ui.txtCpfResponsavel->setText(digitos);
-    ui.txtCpfResponsavel->setMask(MascaraCpf);
+    const QString digitos = DesformataCampoCpfCnpj(Responsavel().ui.txtCpfResponsavel);
+    Responsavel().ui.txtCpfResponsavel->setMask(QString());
+    Responsavel().ui.txtCpfResponsavel->setText(digitos);
+    Responsavel().ui.txtCpfResponsavel->setMask(MascaraCpf);
 }
 
 void frmAtualizaContribuinte::txtCpfResponsavel_LostFocus()
 {
-    QString digitos = ui.txtCpfResponsavel->text();
+    QString digitos = Responsavel().ui.txtCpfResponsavel->text();
     digitos.remove(u'_');
     if (!digitos.isEmpty()) {
         QString cpf = digitos.rightJustified(TamanhoCPF, u'0');
         auto recusa = [this](const QString &mensagem) {
             MsgBox(mensagem, vbOKOnly, TituloAtencao);
-            ui.txtCpfResponsavel->setMask(QString());
-            ui.txtCpfResponsavel->clear();
-            ui.txtCpfResponsavel->setFocus(Qt::OtherFocusReason);
+            Responsavel().ui.txtCpfResponsavel->setMask(QString());
+            Responsavel().ui.txtCpfResponsavel->clear();
+            Responsavel().ui.txtCpfResponsavel->setFocus(Qt::OtherFocusReason);
         };
         if (cpf.size() != TamanhoCPF || !ValidaCPF(cpf)) {
             recusa(MsgInformeCpfValido);
         } else {
-            ui.txtCpfResponsavel->setMask(QString());
-            ui.txtCpfResponsavel->setText(PadraoPessoa(cpf));
+            Responsavel().ui.txtCpfResponsavel->setMask(QString());
+            Responsavel().ui.txtCpfResponsavel->setText(PadraoPessoa(cpf));
             bool aceito = false;
             try {
                 aceito = ContadorEhSocio(m_strCpfCgc, m_strSequencial, cpf);
             } catch (const std::exception &e) {
                 // Not known to be the accountant or a partner: not kept.
                 TrataErroPendente(e);
-                ui.txtCpfResponsavel->clear();
-                ui.txtCpfResponsavel->setFocus(Qt::OtherFocusReason);
+                Responsavel().ui.txtCpfResponsavel->clear();
+                Responsavel().ui.txtCpfResponsavel->setFocus(Qt::OtherFocusReason);
             }
-            if (!aceito && !ui.txtCpfResponsavel->text().isEmpty())
+            if (!aceito && !Responsavel().ui.txtCpfResponsavel->text().isEmpty())
                 recusa(MsgResponsavelNaoAceito);
         }
     }
-    Compara(AbaEditor::Responsavel, DesformataCampoCpfCnpj(ui.txtCpfResponsavel), m_salva.responsavel.cpf);
+    Compara(AbaEditor::Responsavel, DesformataCampoCpfCnpj(Responsavel().ui.txtCpfResponsavel),
+            m_salva.responsavel.cpf);
 }
 
 void frmAtualizaContribuinte::MostraResponsavel(const DadosResponsavel &d)
 {
-    ui.txtCpfResponsavel->setMask(QString());
+    Responsavel().ui.txtCpfResponsavel->setMask(QString());
     if (d.cpf.isEmpty()) {
-        ui.txtCpfResponsavel->clear();
-        ui.txtCpfResponsavel->setMask(MascaraCpf);
+        Responsavel().ui.txtCpfResponsavel->clear();
+        Responsavel().ui.txtCpfResponsavel->setMask(MascaraCpf);
     } else {
-        ui.txtCpfResponsavel->setText(PadraoPessoa(d.cpf));
+        Responsavel().ui.txtCpfResponsavel->setText(PadraoPessoa(d.cpf));
     }
-    ui.txtLocalResponsavel->setText(d.local);
+    Responsavel().ui.txtLocalResponsavel->setText(d.local);
 }
 
 DadosResponsavel frmAtualizaContribuinte::ResponsavelMostrado() const
 {
-    return DadosResponsavel{DesformataCampoCpfCnpj(ui.txtCpfResponsavel), ui.txtLocalResponsavel->text()};
+    return DadosResponsavel{DesformataCampoCpfCnpj(Responsavel().ui.txtCpfResponsavel),
+                            Responsavel().ui.txtLocalResponsavel->text()};
 }
 
 // Saving who is responsible leaves the FAC's consistency as it was.

@@ -3,6 +3,8 @@
 
 #include "frmAtualizaContribuinte.h"
 
+#include "AbasEditor.h"
+
 #include "AjudantesEditor.h"
 #include "Banco.h"
 #include "Datas.h"
@@ -46,74 +48,77 @@ private:
 
 void frmAtualizaContribuinte::LigaSocios()
 {
-    ui.cmdNovoSocio->setIcon(IconeFigura(Figura::PaginaEmBranco));
-    ui.cmdExcluirSocio->setIcon(IconeFigura(Figura::CaixaComX));
+    Socios().ui.cmdNovoSocio->setIcon(IconeFigura(Figura::PaginaEmBranco));
+    Socios().ui.cmdExcluirSocio->setIcon(IconeFigura(Figura::CaixaComX));
     // Keys and names stand in two columns, as the row text lays them out; a CNPJ fills the
     // key's width, so the columns are drawn apart.
-    ui.lstSocio->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ui.lstSocio->setItemDelegate(new DelegadoChaveNome(
+    Socios().ui.lstSocio->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Socios().ui.lstSocio->setItemDelegate(new DelegadoChaveNome(
         [](const QString &texto) { return texto.size() > LarguraChaveLinhaSocio ? LarguraChaveLinhaSocio : -1; },
-        ui.lstSocio));
-    connect(ui.lstSocio, &CaixaLista::Click, this, &frmAtualizaContribuinte::lstSocio_Click);
-    connect(ui.cmdNovoSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdNovoSocio_Click);
-    connect(ui.cmdExcluirSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdExcluirSocio_Click);
-    connect(ui.txtCpfCgcSocio, &EntradaTexto::GotFocus, this, [this] { EntraCampoIdentificacao(ui.txtCpfCgcSocio); });
-    connect(ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus);
-    connect(ui.txtCepSocio, &EntradaTexto::LostFocus, this, [this] {
-        ValidaTamanhoCampo(ui.txtCepSocio, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        Compara(AbaEditor::Socios, ui.txtCepSocio->text(), m_socioSalvo.local.cep);
+        Socios().ui.lstSocio));
+    connect(Socios().ui.lstSocio, &CaixaLista::Click, this, &frmAtualizaContribuinte::lstSocio_Click);
+    connect(Socios().ui.cmdNovoSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdNovoSocio_Click);
+    connect(Socios().ui.cmdExcluirSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdExcluirSocio_Click);
+    connect(Socios().ui.txtCpfCgcSocio, &EntradaTexto::GotFocus, this,
+            [this] { EntraCampoIdentificacao(Socios().ui.txtCpfCgcSocio); });
+    connect(Socios().ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus);
+    connect(Socios().ui.txtCepSocio, &EntradaTexto::LostFocus, this, [this] {
+        ValidaTamanhoCampo(Socios().ui.txtCepSocio, TamanhoCep, MsgCepIncompleto, MascaraCep);
+        Compara(AbaEditor::Socios, Socios().ui.txtCepSocio->text(), m_socioSalvo.local.cep);
     });
-    connect(ui.txtDataInicioPartSocio, &EntradaTexto::LostFocus, this, [this] {
-        ValidaData(ui.txtDataInicioPartSocio, false);
-        Compara(AbaEditor::Socios, DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text()), m_socioSalvo.inicio);
+    connect(Socios().ui.txtDataInicioPartSocio, &EntradaTexto::LostFocus, this, [this] {
+        ValidaData(Socios().ui.txtDataInicioPartSocio, false);
+        Compara(AbaEditor::Socios, DataParaAAAAMMDD(Socios().ui.txtDataInicioPartSocio->text()), m_socioSalvo.inicio);
     });
-    connect(ui.txtDataFimPartSocio, &EntradaTexto::LostFocus, this, [this] {
-        ValidaPeriodo(ui.txtDataFimPartSocio, ui.txtDataInicioPartSocio->text(), true);
-        Compara(AbaEditor::Socios, DataParaAAAAMMDD(ui.txtDataFimPartSocio->text()), m_socioSalvo.fim);
+    connect(Socios().ui.txtDataFimPartSocio, &EntradaTexto::LostFocus, this, [this] {
+        ValidaPeriodo(Socios().ui.txtDataFimPartSocio, Socios().ui.txtDataInicioPartSocio->text(), true);
+        Compara(AbaEditor::Socios, DataParaAAAAMMDD(Socios().ui.txtDataFimPartSocio->text()), m_socioSalvo.fim);
     });
-    connect(ui.txtParticipacaoSocio, &EntradaTexto::KeyPress, this,
-            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtParticipacaoSocio); });
-    connect(ui.txtParticipacaoSocio, &EntradaTexto::LostFocus, this,
+    connect(Socios().ui.txtParticipacaoSocio, &EntradaTexto::KeyPress, this,
+            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, Socios().ui.txtParticipacaoSocio); });
+    connect(Socios().ui.txtParticipacaoSocio, &EntradaTexto::LostFocus, this,
             &frmAtualizaContribuinte::txtParticipacaoSocio_LostFocus);
-    connect(ui.cmbCargoSocio, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbCargoSocio_LostFocus);
-    connect(ui.txtRGSocio, &EntradaTexto::LostFocus, this, [this] {
-        ui.txtRGSocio->setText(AparaBrancos(ui.txtRGSocio->text()));
-        Compara(AbaEditor::Socios, ui.txtRGSocio->text(), m_socioSalvo.rg);
-        ui.txtRGSocio->setText(ui.txtRGSocio->text().toUpper());
+    connect(Socios().ui.cmbCargoSocio, &CaixaCombinacao::LostFocus, this,
+            &frmAtualizaContribuinte::cmbCargoSocio_LostFocus);
+    connect(Socios().ui.txtRGSocio, &EntradaTexto::LostFocus, this, [this] {
+        Socios().ui.txtRGSocio->setText(AparaBrancos(Socios().ui.txtRGSocio->text()));
+        Compara(AbaEditor::Socios, Socios().ui.txtRGSocio->text(), m_socioSalvo.rg);
+        Socios().ui.txtRGSocio->setText(Socios().ui.txtRGSocio->text().toUpper());
     });
-    connect(ui.txtRGOrgao, &EntradaTexto::LostFocus, this, [this] {
-        Compara(AbaEditor::Socios, ui.txtRGOrgao->text(), m_socioSalvo.rgOrgao);
-        ui.txtRGOrgao->setText(ui.txtRGOrgao->text().toUpper());
+    connect(Socios().ui.txtRGOrgao, &EntradaTexto::LostFocus, this, [this] {
+        Compara(AbaEditor::Socios, Socios().ui.txtRGOrgao->text(), m_socioSalvo.rgOrgao);
+        Socios().ui.txtRGOrgao->setText(Socios().ui.txtRGOrgao->text().toUpper());
     });
 }
 
 QString frmAtualizaContribuinte::CodigoCargoSocio() const
 {
-    const int i = ui.cmbCargoSocio->ListIndex();
+    const int i = Socios().ui.cmbCargoSocio->ListIndex();
     return i < 0 ? QString() : strCodigosCargo.mid(i * LarguraCargo, LarguraCargo);
 }
 
 QString frmAtualizaContribuinte::CpfCgcSocioSelecionado() const
 {
-    const int i = ui.lstSocio->ListIndex();
+    const int i = Socios().ui.lstSocio->ListIndex();
     if (i < 0)
         return QString();
-    return DesformataCpfCnpj(AparaBrancos(ui.lstSocio->List(i).left(LarguraChaveLinhaSocio)));
+    return DesformataCpfCnpj(AparaBrancos(Socios().ui.lstSocio->List(i).left(LarguraChaveLinhaSocio)));
 }
 
 void frmAtualizaContribuinte::AplicaAjustePercentual(AjustePercentual ajuste)
 {
     if (ajuste == AjustePercentual::Restringe) {
-        ui.txtParticipacaoSocio->setText(PercentualZero);
-        ui.txtParticipacaoSocio->setEnabled(false);
+        Socios().ui.txtParticipacaoSocio->setText(PercentualZero);
+        Socios().ui.txtParticipacaoSocio->setEnabled(false);
     } else if (ajuste == AjustePercentual::Libera) {
-        ui.txtParticipacaoSocio->setEnabled(true);
+        Socios().ui.txtParticipacaoSocio->setEnabled(true);
     }
 }
 
 int frmAtualizaContribuinte::CarregaCargoSocio(const QString &codigo)
 {
-    return CarregaComboCodigo(ui.cmbCargoSocio, SqlCargos, codigo, strCodigosCargo);
+    return CarregaComboCodigo(Socios().ui.cmbCargoSocio, SqlCargos, codigo, strCodigosCargo);
 }
 
 void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
@@ -130,7 +135,7 @@ void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
         }
         {
             SemClique semClique(m_selecionandoSocio);
-            ui.lstSocio->Clear();
+            Socios().ui.lstSocio->Clear();
         }
         CarregaCargoSocio(QString());
         intIndiceSocio = -1;
@@ -139,8 +144,8 @@ void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
             InicializaDadosSocio();
             LimpaDadosSocio();
             intAcaoSocio = 1;
-            ui.cmdNovoSocio->setEnabled(false);
-            ui.cmdExcluirSocio->setEnabled(false);
+            Socios().ui.cmdNovoSocio->setEnabled(false);
+            Socios().ui.cmdExcluirSocio->setEnabled(false);
             return;
         }
         int escolhida = 0;
@@ -148,14 +153,14 @@ void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
             SemClique semClique(m_selecionandoSocio);
             for (; !rs.eof(); rs.proximo()) {
                 if (rs.texto(1) == codigo)
-                    escolhida = ui.lstSocio->ListCount();
-                ui.lstSocio->AddItem(LinhaSocio(rs.texto(1), rs.texto(0)));
+                    escolhida = Socios().ui.lstSocio->ListCount();
+                Socios().ui.lstSocio->AddItem(LinhaSocio(rs.texto(1), rs.texto(0)));
             }
         }
         intAcaoSocio = 2;
-        ui.cmdNovoSocio->setEnabled(true);
-        ui.cmdExcluirSocio->setEnabled(true);
-        ui.lstSocio->setListIndex(escolhida);
+        Socios().ui.cmdNovoSocio->setEnabled(true);
+        Socios().ui.cmdExcluirSocio->setEnabled(true);
+        Socios().ui.lstSocio->setListIndex(escolhida);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
@@ -183,23 +188,23 @@ void frmAtualizaContribuinte::lstSocio_Click()
 {
     if (m_selecionandoSocio)
         return;
-    const int linha = ui.lstSocio->ListIndex();
+    const int linha = Socios().ui.lstSocio->ListIndex();
     if (linha < 0 || linha == intIndiceSocio)
         return;
     {
         SemClique semClique(m_selecionandoSocio);
         // The list shows the partner being left until the question is answered.
-        ui.lstSocio->setListIndex(intIndiceSocio);
+        Socios().ui.lstSocio->setListIndex(intIndiceSocio);
         if (!LiberaSocioMostrado())
             return;
-        ui.lstSocio->setListIndex(linha);
+        Socios().ui.lstSocio->setListIndex(linha);
     }
     MostraSocioSelecionado();
 }
 
 void frmAtualizaContribuinte::MostraSocioSelecionado()
 {
-    const int linha = ui.lstSocio->ListIndex();
+    const int linha = Socios().ui.lstSocio->ListIndex();
     try {
         DadosSocio socio;
         {
@@ -209,8 +214,8 @@ void frmAtualizaContribuinte::MostraSocioSelecionado()
         // A partner shown is an existing one: saving it updates its row.
         intIndiceSocio = linha;
         intAcaoSocio = 2;
-        ui.cmdNovoSocio->setEnabled(true);
-        ui.cmdExcluirSocio->setEnabled(true);
+        Socios().ui.cmdNovoSocio->setEnabled(true);
+        Socios().ui.cmdExcluirSocio->setEnabled(true);
         MostraDadosSocio(socio);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
@@ -223,33 +228,34 @@ void frmAtualizaContribuinte::MostraDadosSocio(const DadosSocio &d)
 {
     m_socioSalvo = d;
     MostraSocio(d);
-    ui.txtParticipacaoSocio->setEnabled(true);
+    Socios().ui.txtParticipacaoSocio->setEnabled(true);
     if (!d.cargo.isEmpty() && LeIndicadorSimNao(QStringLiteral("CARGOSOC"), QStringLiteral("in_restricao_percentual"),
                                                 QStringLiteral("Co_cargo_socio"), d.cargo))
-        ui.txtParticipacaoSocio->setEnabled(false);
+        Socios().ui.txtParticipacaoSocio->setEnabled(false);
 }
 
 void frmAtualizaContribuinte::MostraSocio(const DadosSocio &d)
 {
-    ui.txtCpfCgcSocio->setMask(QString());
-    ui.txtCpfCgcSocio->setText(FormataCpfCnpj(d.cpfCgc));
+    Socios().ui.txtCpfCgcSocio->setMask(QString());
+    Socios().ui.txtCpfCgcSocio->setText(FormataCpfCnpj(d.cpfCgc));
     // The tab brought by the keyboard gives the key box the focus before the list loads: the
     // key is then shown as entering the box shows it, or leaving would refuse its punctuation.
-    if (ui.txtCpfCgcSocio->hasFocus())
-        EntraCampoIdentificacao(ui.txtCpfCgcSocio);
-    ui.txtRGSocio->setText(d.rg);
-    ui.txtRGOrgao->setText(d.rgOrgao);
-    SelecionaItem(ui.cmbRGUf, d.rgUf, 0);
-    ui.txtNomeSocio->setText(d.nome);
-    ui.txtEnderecoSocio->setText(d.endereco);
-    MostraLocal(CaixasLocal{ui.txtBairroSocio, ui.txtDistritoSocio, ui.txtMunicipioSocio, ui.cmbUfSocio, ui.txtCepSocio,
-                            ui.txtEmailSocio, ui.txtDDDSocio, ui.txtFoneSocio, ui.txtFaxSocio},
+    if (Socios().ui.txtCpfCgcSocio->hasFocus())
+        EntraCampoIdentificacao(Socios().ui.txtCpfCgcSocio);
+    Socios().ui.txtRGSocio->setText(d.rg);
+    Socios().ui.txtRGOrgao->setText(d.rgOrgao);
+    SelecionaItem(Socios().ui.cmbRGUf, d.rgUf, 0);
+    Socios().ui.txtNomeSocio->setText(d.nome);
+    Socios().ui.txtEnderecoSocio->setText(d.endereco);
+    MostraLocal(CaixasLocal{Socios().ui.txtBairroSocio, Socios().ui.txtDistritoSocio, Socios().ui.txtMunicipioSocio,
+                            Socios().ui.cmbUfSocio, Socios().ui.txtCepSocio, Socios().ui.txtEmailSocio,
+                            Socios().ui.txtDDDSocio, Socios().ui.txtFoneSocio, Socios().ui.txtFaxSocio},
                 d.local);
     SelecionaCargo(d.cargo);
-    intCargoAnterior = ui.cmbCargoSocio->ListIndex();
-    ui.txtParticipacaoSocio->setText(ParticipacaoExibida(d.participacao));
-    FormataCampoData(ui.txtDataInicioPartSocio, d.inicio);
-    FormataCampoData(ui.txtDataFimPartSocio, d.fim);
+    intCargoAnterior = Socios().ui.cmbCargoSocio->ListIndex();
+    Socios().ui.txtParticipacaoSocio->setText(ParticipacaoExibida(d.participacao));
+    FormataCampoData(Socios().ui.txtDataInicioPartSocio, d.inicio);
+    FormataCampoData(Socios().ui.txtDataFimPartSocio, d.fim);
     booNatjurCargo = d.natjurCargo;
 }
 
@@ -260,26 +266,27 @@ void frmAtualizaContribuinte::SelecionaCargo(const QString &codigo)
         for (int i = 0; qsizetype(i) * LarguraCargo < strCodigosCargo.size(); ++i)
             if (strCodigosCargo.mid(qsizetype(i) * LarguraCargo, LarguraCargo) == codigo)
                 cargo = i;
-    ui.cmbCargoSocio->setListIndex(cargo);
+    Socios().ui.cmbCargoSocio->setListIndex(cargo);
 }
 
 DadosSocio frmAtualizaContribuinte::SocioMostrado() const
 {
     auto uf = [](const CaixaCombinacao *combo) { return combo->ListIndex() < 0 ? QString() : combo->Text(); };
     DadosSocio d;
-    d.cpfCgc = DesformataCampoCpfCnpj(ui.txtCpfCgcSocio);
+    d.cpfCgc = DesformataCampoCpfCnpj(Socios().ui.txtCpfCgcSocio);
     d.cargo = CodigoCargoSocio();
-    d.rg = ui.txtRGSocio->text();
-    d.rgOrgao = ui.txtRGOrgao->text();
-    d.rgUf = uf(ui.cmbRGUf);
-    d.nome = ui.txtNomeSocio->text();
-    d.endereco = ui.txtEnderecoSocio->text();
-    d.local =
-        LocalMostrado(CaixasLocal{ui.txtBairroSocio, ui.txtDistritoSocio, ui.txtMunicipioSocio, ui.cmbUfSocio,
-                                  ui.txtCepSocio, ui.txtEmailSocio, ui.txtDDDSocio, ui.txtFoneSocio, ui.txtFaxSocio});
-    d.participacao = ParticipacaoArmazenada(ui.txtParticipacaoSocio->text());
-    d.inicio = DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text());
-    d.fim = DataParaAAAAMMDD(ui.txtDataFimPartSocio->text());
+    d.rg = Socios().ui.txtRGSocio->text();
+    d.rgOrgao = Socios().ui.txtRGOrgao->text();
+    d.rgUf = uf(Socios().ui.cmbRGUf);
+    d.nome = Socios().ui.txtNomeSocio->text();
+    d.endereco = Socios().ui.txtEnderecoSocio->text();
+    d.local = LocalMostrado(CaixasLocal{Socios().ui.txtBairroSocio, Socios().ui.txtDistritoSocio,
+                                        Socios().ui.txtMunicipioSocio, Socios().ui.cmbUfSocio, Socios().ui.txtCepSocio,
+                                        Socios().ui.txtEmailSocio, Socios().ui.txtDDDSocio, Socios().ui.txtFoneSocio,
+                                        Socios().ui.txtFaxSocio});
+    d.participacao = ParticipacaoArmazenada(Socios().ui.txtParticipacaoSocio->text());
+    d.inicio = DataParaAAAAMMDD(Socios().ui.txtDataInicioPartSocio->text());
+    d.fim = DataParaAAAAMMDD(Socios().ui.txtDataFimPartSocio->text());
     d.natjurCargo = booNatjurCargo;
     return d;
 }
@@ -291,7 +298,7 @@ void frmAtualizaContribuinte::LimpaDadosSocio()
 {
     InicializaDadosSocio();
     MostraSocio(m_socioSalvo);
-    ui.txtParticipacaoSocio->setEnabled(true);
+    Socios().ui.txtParticipacaoSocio->setEnabled(true);
 }
 
 void frmAtualizaContribuinte::cmdNovoSocio_Click()
@@ -300,21 +307,21 @@ void frmAtualizaContribuinte::cmdNovoSocio_Click()
         return;
     LimpaDadosSocio();
     intAcaoSocio = 1;
-    ui.cmdNovoSocio->setEnabled(false);
-    ui.cmdExcluirSocio->setEnabled(false);
+    Socios().ui.cmdNovoSocio->setEnabled(false);
+    Socios().ui.cmdExcluirSocio->setEnabled(false);
     {
         SemClique semClique(m_selecionandoSocio);
-        ui.lstSocio->setListIndex(-1);
+        Socios().ui.lstSocio->setListIndex(-1);
     }
     intIndiceSocio = -1;
-    ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+    Socios().ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
 }
 
 // A deletion changes what the FAC says, so it is no longer consistent nor generated, as after
 // a partner's save; the deleted partner's unsaved edits go with it.
 void frmAtualizaContribuinte::cmdExcluirSocio_Click()
 {
-    const int linha = ui.lstSocio->ListIndex();
+    const int linha = Socios().ui.lstSocio->ListIndex();
     if (linha < 0)
         return;
     if (MsgBox(QStringLiteral("Confirma Exclusão de Sócio ?"), vbYesNo | vbQuestion, TituloAviso) != vbYes)
@@ -338,23 +345,23 @@ void frmAtualizaContribuinte::cmdExcluirSocio_Click()
     intIndiceSocio = -1;
     {
         SemClique semClique(m_selecionandoSocio);
-        ui.lstSocio->RemoveItem(linha);
-        ui.lstSocio->setListIndex(-1);
+        Socios().ui.lstSocio->RemoveItem(linha);
+        Socios().ui.lstSocio->setListIndex(-1);
     }
-    if (ui.lstSocio->ListCount() > 0) {
-        ui.lstSocio->setListIndex(0);
+    if (Socios().ui.lstSocio->ListCount() > 0) {
+        Socios().ui.lstSocio->setListIndex(0);
         return;
     }
     InicializaDadosSocio();
     LimpaDadosSocio();
-    ui.cmdExcluirSocio->setEnabled(false);
-    ui.cmdNovoSocio->setEnabled(false);
+    Socios().ui.cmdExcluirSocio->setEnabled(false);
+    Socios().ui.cmdNovoSocio->setEnabled(false);
     intAcaoSocio = 1;
 }
 
 void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
 {
-    MaskEdBox *caixa = ui.txtCpfCgcSocio;
+    MaskEdBox *caixa = Socios().ui.txtCpfCgcSocio;
     auto esvazia = [caixa] {
         caixa->setMask(QString());
         caixa->clear();
@@ -364,7 +371,7 @@ void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
     };
     SaiCampoIdentificacao(caixa, true);
     const QString digitos = DesformataCampoCpfCnpj(caixa);
-    if (ui.cmbRegPag->ListIndex() >= 0 && digitos.size() == TamanhoCNPJ &&
+    if (Qualificacao().ui.cmbRegPag->ListIndex() >= 0 && digitos.size() == TamanhoCNPJ &&
         !LeIndicadorSimNao(QStringLiteral("REGIMPAG"), QStringLiteral("in_socio_pode_cgc"),
                            QStringLiteral("Co_regime_pagamento"), CodigoRegimePagamento())) {
         MsgBox(QStringLiteral("Regime de Pagamento fornecido não\npermite sócio Pessoa Jurídica (CNPJ)."), vbOKOnly,
@@ -393,24 +400,25 @@ void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
 
 void frmAtualizaContribuinte::txtParticipacaoSocio_LostFocus()
 {
-    const ParticipacaoLida lida = NormalizaParticipacao(ui.txtParticipacaoSocio->text());
-    ui.txtParticipacaoSocio->setText(lida.texto);
+    const ParticipacaoLida lida = NormalizaParticipacao(Socios().ui.txtParticipacaoSocio->text());
+    Socios().ui.txtParticipacaoSocio->setText(lida.texto);
     if (lida.acimaDeCem) {
         MsgBox(MsgParticipacaoAcimaDeCem, vbOKOnly, TituloAtencao);
-        ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
+        Socios().ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
     }
-    Compara(AbaEditor::Socios, ui.txtParticipacaoSocio->text(), ParticipacaoExibida(m_socioSalvo.participacao));
+    Compara(AbaEditor::Socios, Socios().ui.txtParticipacaoSocio->text(),
+            ParticipacaoExibida(m_socioSalvo.participacao));
 }
 
 // Unlike the qualification's pairs, a cargo the legal nature forbids is put back.
 void frmAtualizaContribuinte::cmbCargoSocio_LostFocus()
 {
-    const int selecao = ui.cmbCargoSocio->ListIndex();
+    const int selecao = Socios().ui.cmbCargoSocio->ListIndex();
     if (selecao < 0)
         return;
     if (selecao != intCargoAnterior) {
         const RespostaRegra r = CombinacaoPermitida(
-            selecao, ui.cmbNatJur->ListIndex(), CodigoCargoSocio(), CodigoNaturezaJuridica(),
+            selecao, Qualificacao().ui.cmbNatJur->ListIndex(), CodigoCargoSocio(), CodigoNaturezaJuridica(),
             QStringLiteral("RCargoNJ"), QStringLiteral("Co_restricao_cargo"), QStringLiteral("Co_natureza_juridica"),
             QStringLiteral("Natureza Jurídica e\nCargo do Sócio\nincompatíveis."));
         booNatjurCargo = MostraRecusa(r.recusa) && r.sim;
@@ -420,25 +428,25 @@ void frmAtualizaContribuinte::cmbCargoSocio_LostFocus()
         AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));
     } else {
         SelecionaCargo(m_socioSalvo.cargo);
-        ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+        Socios().ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
     }
     Compara(AbaEditor::Socios, CodigoCargoSocio(), m_socioSalvo.cargo);
 }
 
 void frmAtualizaContribuinte::SalvaSocio()
 {
-    QString digitos = DesformataCampoCpfCnpj(ui.txtCpfCgcSocio);
+    QString digitos = DesformataCampoCpfCnpj(Socios().ui.txtCpfCgcSocio);
     if (!ValidaCpfCnpjCpe(digitos)) {
         MsgBox(QStringLiteral("CPF/CNPJ do Sócio inválido.\nNão pode gravar sócio com CPF/CNPJ inválido."), vbOKOnly,
                TituloAviso);
-        ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+        Socios().ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
         return;
     }
     const QString cargo = CodigoCargoSocio();
     if (cargo.isEmpty()) {
         MsgBox(QStringLiteral("Antes de salvar os dados, \né necessário que se informe o campo Cargo !"), vbOKOnly,
                TituloAtencao);
-        ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+        Socios().ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
         return;
     }
     const QString chaveAnterior = m_socioSalvo.cpfCgc;
@@ -450,21 +458,21 @@ void frmAtualizaContribuinte::SalvaSocio()
                                   "início da procuração. Havendo data de término da procuração, \n"
                                   "informe-a no campo Fim Participação.\n\nOperação cancelada!"),
                    vbOKOnly, TituloAtencao);
-            ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+            Socios().ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
             return;
         }
     } catch (const std::exception &e) {
         TrataErroPendente(e);
         return;
     }
-    const QString inicio = DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text());
-    const QString fim = DataParaAAAAMMDD(ui.txtDataFimPartSocio->text());
+    const QString inicio = DataParaAAAAMMDD(Socios().ui.txtDataInicioPartSocio->text());
+    const QString fim = DataParaAAAAMMDD(Socios().ui.txtDataFimPartSocio->text());
     if (cargo == CargoProcurador) {
-        if (ValorParticipacao(ui.txtParticipacaoSocio->text()) > 0) {
+        if (ValorParticipacao(Socios().ui.txtParticipacaoSocio->text()) > 0) {
             MsgBox(QStringLiteral("O procurador não deve ter participação societária.\n"
                                   "Logo, informar 0,00 % como participação.\n\nOperação cancelada!"),
                    vbOKOnly, TituloAtencao);
-            ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
+            Socios().ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
             return;
         }
         if (inicio.isEmpty()) {
@@ -472,7 +480,7 @@ void frmAtualizaContribuinte::SalvaSocio()
                                   "início da procuração. Havendo data de término da procuração, \n"
                                   "informe-a no campo Fim Participação.\n\nOperação cancelada!"),
                    vbOKOnly, TituloAtencao);
-            ui.txtDataInicioPartSocio->setFocus(Qt::OtherFocusReason);
+            Socios().ui.txtDataInicioPartSocio->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
@@ -505,29 +513,29 @@ void frmAtualizaContribuinte::SalvaSocio()
     }
     MarcaAbaSalva(AbaEditor::Socios);
     if (novo) {
-        ui.lstSocio->AddItem(LinhaSocio(digitos, nome.left(NomeNaLinhaNova)));
-        ui.lstSocio->setListIndex(ui.lstSocio->ListCount() - 1);
+        Socios().ui.lstSocio->AddItem(LinhaSocio(digitos, nome.left(NomeNaLinhaNova)));
+        Socios().ui.lstSocio->setListIndex(Socios().ui.lstSocio->ListCount() - 1);
     } else if (nome != m_socioSalvo.nome || digitos != chaveAnterior) {
-        ui.lstSocio->setList(ui.lstSocio->ListIndex(), LinhaSocio(digitos, nome));
+        Socios().ui.lstSocio->setList(Socios().ui.lstSocio->ListIndex(), LinhaSocio(digitos, nome));
     }
     m_socioSalvo = dados;
-    intCargoAnterior = ui.cmbCargoSocio->ListIndex();
+    intCargoAnterior = Socios().ui.cmbCargoSocio->ListIndex();
     intAcaoSocio = 2;
-    ui.cmdExcluirSocio->setEnabled(true);
-    ui.cmdNovoSocio->setEnabled(true);
+    Socios().ui.cmdExcluirSocio->setEnabled(true);
+    Socios().ui.cmdNovoSocio->setEnabled(true);
     InvalidaNaLista();
-    ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+    Socios().ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
 }
 
 void frmAtualizaContribuinte::RestauraSocio()
 {
     MostraSocio(m_socioSalvo);
     MarcaAbaSalva(AbaEditor::Socios);
-    if (ui.lstSocio->ListCount() > 0 && intAcaoSocio == 1) {
-        ui.cmdExcluirSocio->setEnabled(true);
-        ui.cmdNovoSocio->setEnabled(true);
+    if (Socios().ui.lstSocio->ListCount() > 0 && intAcaoSocio == 1) {
+        Socios().ui.cmdExcluirSocio->setEnabled(true);
+        Socios().ui.cmdNovoSocio->setEnabled(true);
         intAcaoSocio = 2;
         intIndiceSocio = -1;
-        ui.lstSocio->setListIndex(0);
+        Socios().ui.lstSocio->setListIndex(0);
     }
 }

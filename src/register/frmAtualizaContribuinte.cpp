@@ -1,5 +1,7 @@
 #include "frmAtualizaContribuinte.h"
 
+#include "AbasEditor.h"
+
 #include "AjudantesEditor.h"
 #include "Banco.h"
 #include "BotoesJanela.h"
@@ -17,6 +19,7 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <span>
 
@@ -113,6 +116,8 @@ QDateTime agora() { return relogio() ? relogio()() : QDateTime::currentDateTime(
 frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
+    for (int aba = 0; aba < QuantidadeAbasEditor; ++aba)
+        Aba(static_cast<AbaEditor>(aba));
     setAttribute(Qt::WA_DeleteOnClose);
 
     for (int i = 0; i < QuantidadeAbasEditor; ++i) {
@@ -125,8 +130,14 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
         connect(salvar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdSalvar_Click);
     for (QPushButton *cancelar : cmdCancelar)
         connect(cancelar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdCancelar_Click);
-    cmdFechar = {ui.cmdFecharIdentificacao, ui.cmdFecharEndereco, ui.cmdFecharCorrespondencia, ui.cmdFecharQualificacao,
-                 ui.cmdFecharContador,      ui.cmdFecharSocio,    ui.cmdFecharProdutorRural,   ui.cmdFecharResponsavel};
+    cmdFechar = {Identificacao().ui.cmdFecharIdentificacao,
+                 Endereco().ui.cmdFecharEndereco,
+                 Correspondencia().ui.cmdFecharCorrespondencia,
+                 Qualificacao().ui.cmdFecharQualificacao,
+                 Contador().ui.cmdFecharContador,
+                 Socios().ui.cmdFecharSocio,
+                 ProdutorRural().ui.cmdFecharProdutorRural,
+                 Responsavel().ui.cmdFecharResponsavel};
     for (QPushButton *fechar : cmdFechar) {
         fechar->setIcon(IconeFigura(Figura::PastaSetaVermelha));
         connect(fechar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdFechar_Click);
@@ -146,12 +157,12 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
                                            QStringLiteral("07 PARCEIRO"),
                                            QStringLiteral("08 OCUPANTE")};
     for (const QString &c : condicoes)
-        ui.cmbCondicaoContribuinte->AddItem(c);
-    ui.cmbCondicaoContribuinte->setListIndex(-1);
-    ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
-    QPalette fundo = ui.txtNoAtividade->palette();
+        ProdutorRural().ui.cmbCondicaoContribuinte->AddItem(c);
+    ProdutorRural().ui.cmbCondicaoContribuinte->setListIndex(-1);
+    Socios().ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
+    QPalette fundo = Qualificacao().ui.txtNoAtividade->palette();
     fundo.setColor(QPalette::Base, FundoDesabilitado);
-    ui.txtNoAtividade->setPalette(fundo);
+    Qualificacao().ui.txtNoAtividade->setPalette(fundo);
 
     connect(ui.mpgAtualizaContrib, &ControleAbas::Click, this, &frmAtualizaContribuinte::mpgAtualizaContrib_Click);
     connect(ui.mpgAtualizaContrib, &ControleAbas::KeyDown, this, [this](int &codigo, int) {
@@ -177,6 +188,60 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
 }
 
 frmAtualizaContribuinte::~frmAtualizaContribuinte() = default;
+
+QWidget *frmAtualizaContribuinte::Aba(AbaEditor aba) const
+{
+    QWidget *&widget = m_abas.at(PosicaoAba(aba));
+    if (widget)
+        return widget;
+    // Made inside its page, so that its form's Tab order is laid in the window's own.
+    QWidget *pagina = ui.mpgAtualizaContrib->widget(IndiceAba(aba));
+    switch (aba) {
+    case AbaEditor::Identificacao: widget = new PaginaIdentificacao(pagina); break;
+    case AbaEditor::Endereco: widget = new PaginaEndereco(pagina); break;
+    case AbaEditor::Correspondencia: widget = new PaginaCorrespondencia(pagina); break;
+    case AbaEditor::Qualificacao: widget = new PaginaQualificacao(pagina); break;
+    case AbaEditor::Contador: widget = new PaginaContador(pagina); break;
+    case AbaEditor::Socios: widget = new PaginaSocios(pagina); break;
+    case AbaEditor::ProdutorRural: widget = new PaginaProdutorRural(pagina); break;
+    case AbaEditor::Responsavel: widget = new PaginaResponsavel(pagina); break;
+    }
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(widget);
+    return widget;
+}
+
+PaginaIdentificacao &frmAtualizaContribuinte::Identificacao() const
+{
+    return *static_cast<PaginaIdentificacao *>(Aba(AbaEditor::Identificacao));
+}
+PaginaEndereco &frmAtualizaContribuinte::Endereco() const
+{
+    return *static_cast<PaginaEndereco *>(Aba(AbaEditor::Endereco));
+}
+PaginaCorrespondencia &frmAtualizaContribuinte::Correspondencia() const
+{
+    return *static_cast<PaginaCorrespondencia *>(Aba(AbaEditor::Correspondencia));
+}
+PaginaQualificacao &frmAtualizaContribuinte::Qualificacao() const
+{
+    return *static_cast<PaginaQualificacao *>(Aba(AbaEditor::Qualificacao));
+}
+PaginaContador &frmAtualizaContribuinte::Contador() const
+{
+    return *static_cast<PaginaContador *>(Aba(AbaEditor::Contador));
+}
+PaginaSocios &frmAtualizaContribuinte::Socios() const { return *static_cast<PaginaSocios *>(Aba(AbaEditor::Socios)); }
+PaginaProdutorRural &frmAtualizaContribuinte::ProdutorRural() const
+{
+    return *static_cast<PaginaProdutorRural *>(Aba(AbaEditor::ProdutorRural));
+}
+PaginaResponsavel &frmAtualizaContribuinte::Responsavel() const
+{
+    return *static_cast<PaginaResponsavel *>(Aba(AbaEditor::Responsavel));
+}
+
 
 void frmAtualizaContribuinte::DefineRelogio(std::function<QDateTime()> r) { relogio() = std::move(r); }
 
@@ -334,7 +399,7 @@ DadosLocal frmAtualizaContribuinte::LocalMostrado(const CaixasLocal &caixas)
 
 bool frmAtualizaContribuinte::ChaveMostradaCpf() const
 {
-    return DesformataCampoCpfCnpj(ui.txtCpfCgc).trimmed().size() == TamanhoCPF;
+    return DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc).trimmed().size() == TamanhoCPF;
 }
 
 void frmAtualizaContribuinte::LigaHandlersGenericos()
@@ -388,27 +453,29 @@ void frmAtualizaContribuinte::LigaHandlersGenericos()
                 [this, aba, mostrado, salvo] { Compara(aba, mostrado(), salvo()); });
     };
     combo(
-        ui.cmbTpLogr, AbaEditor::Endereco, [this] { return SiglaTipoLogradouro(); },
+        Endereco().ui.cmbTpLogr, AbaEditor::Endereco, [this] { return SiglaTipoLogradouro(); },
         [this] { return m_salva.endereco.tipoLogradouro; });
     combo(
-        ui.cmbUfCorresp, AbaEditor::Correspondencia, [this] { return textoCombo(ui.cmbUfCorresp); },
+        Correspondencia().ui.cmbUfCorresp, AbaEditor::Correspondencia,
+        [this] { return textoCombo(Correspondencia().ui.cmbUfCorresp); },
         [this] { return m_salva.correspondencia.local.uf; });
     combo(
-        ui.cmbRegFis, AbaEditor::Qualificacao, [this] { return CodigoRegiaoFiscal(); },
+        Qualificacao().ui.cmbRegFis, AbaEditor::Qualificacao, [this] { return CodigoRegiaoFiscal(); },
         [this] { return m_salva.qualificacao.regiaoFiscal; });
     combo(
-        ui.cmbUfCRC, AbaEditor::Contador, [this] { return textoCombo(ui.cmbUfCRC); },
+        Contador().ui.cmbUfCRC, AbaEditor::Contador, [this] { return textoCombo(Contador().ui.cmbUfCRC); },
         [this] { return PartesDoCrc(m_salva.contador.crc).uf; });
     combo(
-        ui.cmbUfCont, AbaEditor::Contador, [this] { return textoCombo(ui.cmbUfCont); },
+        Contador().ui.cmbUfCont, AbaEditor::Contador, [this] { return textoCombo(Contador().ui.cmbUfCont); },
         [this] { return m_salva.contador.local.uf; });
     combo(
-        ui.cmbUfSocio, AbaEditor::Socios, [this] { return textoCombo(ui.cmbUfSocio); },
+        Socios().ui.cmbUfSocio, AbaEditor::Socios, [this] { return textoCombo(Socios().ui.cmbUfSocio); },
         [this] { return m_socioSalvo.local.uf; });
     combo(
-        ui.cmbRGUf, AbaEditor::Socios, [this] { return textoCombo(ui.cmbRGUf); }, [this] { return m_socioSalvo.rgUf; });
+        Socios().ui.cmbRGUf, AbaEditor::Socios, [this] { return textoCombo(Socios().ui.cmbRGUf); },
+        [this] { return m_socioSalvo.rgUf; });
     combo(
-        ui.cmbTipDoc, AbaEditor::ProdutorRural, [this] { return CodigoTipoDocumento(); },
+        ProdutorRural().ui.cmbTipDoc, AbaEditor::ProdutorRural, [this] { return CodigoTipoDocumento(); },
         [this] { return m_salva.produtor.tipoDocumento; });
 }
 
@@ -471,12 +538,13 @@ void frmAtualizaContribuinte::cmdFechar_Click() { close(); }
 // An accountant is given when his key has digits; a box left with its prompts alone is none.
 bool frmAtualizaContribuinte::CrcCompleto()
 {
-    if (DesformataCampoCpfCnpj(ui.txtCpfCgcCont).isEmpty())
+    if (DesformataCampoCpfCnpj(Contador().ui.txtCpfCgcCont).isEmpty())
         return true;
-    if (ui.txtNuCRC->text() == QStringLiteral("______") || ui.txtTpSitCRC->text() == QStringLiteral("_") ||
-        ui.txtDvCRC->text() == QStringLiteral("_") || ui.cmbUfCRC->Text().isEmpty()) {
+    if (Contador().ui.txtNuCRC->text() == QStringLiteral("______") ||
+        Contador().ui.txtTpSitCRC->text() == QStringLiteral("_") ||
+        Contador().ui.txtDvCRC->text() == QStringLiteral("_") || Contador().ui.cmbUfCRC->Text().isEmpty()) {
         MsgBox(QStringLiteral("Os dados do CRC são obrigatórios !!"), vbOKOnly | vbExclamation, TituloAviso);
-        ui.txtNuCRC->setFocus(Qt::OtherFocusReason);
+        Contador().ui.txtNuCRC->setFocus(Qt::OtherFocusReason);
         return false;
     }
     return true;
@@ -523,13 +591,13 @@ void frmAtualizaContribuinte::LimpaCampos()
     }
     for (CaixaTexto *caixa : findChildren<CaixaTexto *>())
         caixa->clear();
-    ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
+    Socios().ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
     for (CaixaCombinacao *combo : findChildren<CaixaCombinacao *>())
         combo->setListIndex(-1);
     for (CaixaVerificacao *marca : findChildren<CaixaVerificacao *>())
         marca->setValue(0);
-    ui.lstSocio->Clear();
-    ui.lstAtvSecundariaProdutor->Clear();
+    Socios().ui.lstSocio->Clear();
+    ProdutorRural().ui.lstAtvSecundariaProdutor->Clear();
     DesmarcaPredio();
     HabilitaCamposEmpresa(false);
     strCodMunicipio.clear();
@@ -539,8 +607,8 @@ void frmAtualizaContribuinte::LimpaCampos()
 
 void frmAtualizaContribuinte::DesmarcaPredio()
 {
-    for (QRadioButton *opcao :
-         {static_cast<QRadioButton *>(ui.optProprio), static_cast<QRadioButton *>(ui.optAlugado)}) {
+    for (QRadioButton *opcao : {static_cast<QRadioButton *>(Endereco().ui.optProprio),
+                                static_cast<QRadioButton *>(Endereco().ui.optAlugado)}) {
         opcao->setAutoExclusive(false);
         opcao->setChecked(false);
         opcao->setAutoExclusive(true);
@@ -612,9 +680,9 @@ void frmAtualizaContribuinte::ConcluiGravacao(AbaEditor aba)
 
 void frmAtualizaContribuinte::MunicipioNoEstado()
 {
-    ui.cmdMunicipio->setEnabled(true);
-    ui.cmdMunicipio->setVisible(true);
-    ui.txtMunicipio->setEnabled(false);
+    Endereco().ui.cmdMunicipio->setEnabled(true);
+    Endereco().ui.cmdMunicipio->setVisible(true);
+    Endereco().ui.txtMunicipio->setEnabled(false);
     if (!m_booMunicipiosCarregados) {
         CarregaMunicipios();
         m_booMunicipiosCarregados = true;
@@ -623,19 +691,20 @@ void frmAtualizaContribuinte::MunicipioNoEstado()
 
 void frmAtualizaContribuinte::CarregaMunicipios()
 {
-    ui.dbgMunicipio->defineConsulta(QStringLiteral("SELECT Co_municipio, No_municipio FROM MUNICIPIO ORDER BY "
-                                                   "No_municipio COLLATE ") +
-                                    ColacaoPtBr);
-    ui.dbgMunicipio->defineTitulo(0, QStringLiteral("Código"));
-    ui.dbgMunicipio->defineTitulo(1, QStringLiteral("Município"));
-    ui.dbgMunicipio->Refresh();
+    Endereco().ui.dbgMunicipio->defineConsulta(
+        QStringLiteral("SELECT Co_municipio, No_municipio FROM MUNICIPIO ORDER BY "
+                       "No_municipio COLLATE ") +
+        ColacaoPtBr);
+    Endereco().ui.dbgMunicipio->defineTitulo(0, QStringLiteral("Código"));
+    Endereco().ui.dbgMunicipio->defineTitulo(1, QStringLiteral("Município"));
+    Endereco().ui.dbgMunicipio->Refresh();
 }
 
 void frmAtualizaContribuinte::MunicipioOutroEstado()
 {
-    ui.cmdMunicipio->setEnabled(false);
-    ui.cmdMunicipio->setVisible(false);
-    ui.txtMunicipio->setEnabled(true);
+    Endereco().ui.cmdMunicipio->setEnabled(false);
+    Endereco().ui.cmdMunicipio->setVisible(false);
+    Endereco().ui.txtMunicipio->setEnabled(true);
 }
 
 void frmAtualizaContribuinte::BuscaDadosContribuinte()
@@ -689,8 +758,9 @@ ValorFac frmAtualizaContribuinte::CarregaDadosContribuinte()
 void frmAtualizaContribuinte::CarregaCombos(const ValorFac &fac)
 {
     try {
-        CarregaTipoLogradouro(ui.cmbTpLogr, fac.endereco.tipoLogradouro);
-        CarregaUfs({ui.cmbUf, ui.cmbUfCorresp, ui.cmbUfCont, ui.cmbUfCRC, ui.cmbUfSocio, ui.cmbRGUf});
+        CarregaTipoLogradouro(Endereco().ui.cmbTpLogr, fac.endereco.tipoLogradouro);
+        CarregaUfs({Endereco().ui.cmbUf, Correspondencia().ui.cmbUfCorresp, Contador().ui.cmbUfCont,
+                    Contador().ui.cmbUfCRC, Socios().ui.cmbUfSocio, Socios().ui.cmbRGUf});
         for (const ComboCodigo &c : combosCodigo()) {
             auto *combo = findChild<CaixaCombinacao *>(QLatin1String(c.combo));
             QString codigos;
@@ -761,15 +831,21 @@ void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura)
     combo->setListIndex(achado);
 }
 
-QString frmAtualizaContribuinte::CodigoNaturezaJuridica() const { return CodigoDoCombo(ui.cmbNatJur); }
-QString frmAtualizaContribuinte::CodigoRegiaoFiscal() const { return CodigoDoCombo(ui.cmbRegFis); }
-QString frmAtualizaContribuinte::CodigoRegimeEnquadramento() const { return CodigoDoCombo(ui.cmbRegEnq); }
-QString frmAtualizaContribuinte::CodigoTipoEstabelecimento() const { return CodigoDoCombo(ui.cmbTipEst); }
-QString frmAtualizaContribuinte::CodigoRegimePagamento() const { return CodigoDoCombo(ui.cmbRegPag); }
-QString frmAtualizaContribuinte::CodigoTipoDocumento() const { return CodigoDoCombo(ui.cmbTipDoc); }
+QString frmAtualizaContribuinte::CodigoNaturezaJuridica() const { return CodigoDoCombo(Qualificacao().ui.cmbNatJur); }
+QString frmAtualizaContribuinte::CodigoRegiaoFiscal() const { return CodigoDoCombo(Qualificacao().ui.cmbRegFis); }
+QString frmAtualizaContribuinte::CodigoRegimeEnquadramento() const
+{
+    return CodigoDoCombo(Qualificacao().ui.cmbRegEnq);
+}
+QString frmAtualizaContribuinte::CodigoTipoEstabelecimento() const
+{
+    return CodigoDoCombo(Qualificacao().ui.cmbTipEst);
+}
+QString frmAtualizaContribuinte::CodigoRegimePagamento() const { return CodigoDoCombo(Qualificacao().ui.cmbRegPag); }
+QString frmAtualizaContribuinte::CodigoTipoDocumento() const { return CodigoDoCombo(ProdutorRural().ui.cmbTipDoc); }
 QString frmAtualizaContribuinte::SiglaTipoLogradouro() const
 {
-    return ui.cmbTpLogr->ListIndex() < 0 ? QString() : ui.cmbTpLogr->Text().left(2);
+    return Endereco().ui.cmbTpLogr->ListIndex() < 0 ? QString() : Endereco().ui.cmbTpLogr->Text().left(2);
 }
 
 namespace {

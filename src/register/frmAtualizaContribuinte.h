@@ -22,7 +22,19 @@
 #include <functional>
 #include <optional>
 
+class PaginaIdentificacao;
+class PaginaEndereco;
+class PaginaCorrespondencia;
+class PaginaQualificacao;
+class PaginaContador;
+class PaginaSocios;
+class PaginaProdutorRural;
+class PaginaResponsavel;
+class CaixaCombinacao;
 class CaixaTexto;
+class CaixaVerificacao;
+class MaskEdBox;
+class QLineEdit;
 class QPushButton;
 class Registros;
 enum class AjustePercentual;
@@ -281,7 +293,19 @@ private:
     void txtCpfResponsavel_GotFocus();
     void txtCpfResponsavel_LostFocus();
 
+    // The tab's widget, made and put in its page the first time it is reached.
+    QWidget *Aba(AbaEditor aba) const;
+    PaginaIdentificacao &Identificacao() const;
+    PaginaEndereco &Endereco() const;
+    PaginaCorrespondencia &Correspondencia() const;
+    PaginaQualificacao &Qualificacao() const;
+    PaginaContador &Contador() const;
+    PaginaSocios &Socios() const;
+    PaginaProdutorRural &ProdutorRural() const;
+    PaginaResponsavel &Responsavel() const;
+
     Ui::frmAtualizaContribuinte ui;
+    mutable std::array<QWidget *, QuantidadeAbasEditor> m_abas{};
     int m_intAcao = 0;
     QString m_strCpfCgc;
     QString m_strSequencial;
