@@ -53,8 +53,8 @@ private:
         QPointer<FiltroBotoes> vivo(this);
         QPointer<QPushButton> pressionado(botao);
         botao->click();
-        if (vivo && campo && pressionado && pressionado->hasFocus() && m_janela->isVisible() &&
-            campo->isVisible() && campo->isEnabled())
+        if (vivo && campo && pressionado && pressionado->hasFocus() && m_janela->isVisible() && campo->isVisible() &&
+            campo->isEnabled())
             campo->setFocus(Qt::OtherFocusReason);
     }
 

@@ -7,5 +7,12 @@
 class CaixaTexto : public EntradaTexto {
     Q_OBJECT
 public:
-    explicit CaixaTexto(QWidget *parent = nullptr) : EntradaTexto(parent) {}
+    explicit CaixaTexto(QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *evento) override;
+
+private:
+    // The typing limit the box had before it was made read-only; -1 while it is editable.
+    int m_limiteDigitacao = -1;
 };

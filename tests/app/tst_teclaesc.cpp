@@ -115,14 +115,15 @@ void TstTeclaEsc::editorNaJanelaPrincipal_data()
     const QString correspondencia = QStringLiteral("Dados do endereço de correspondência não salvos.\nDeseja salvar ?");
     QTest::newRow("new, nothing typed, key box") << false << 0 << "txtCpfCgc" << QString() << QString() << 0;
     QTest::newRow("new, nothing typed, name") << false << 0 << "txtRazaoSocial" << QString() << QString() << 0;
-    QTest::newRow("new, name typed, Cancel")
-        << false << 0 << "txtRazaoSocial" << "Loja Nova" << identificacao << int(vbCancel);
-    QTest::newRow("new, name typed, No") << false << 0 << "txtRazaoSocial" << "Loja Nova" << identificacao << int(vbNo);
+    QTest::newRow("new, name typed, Cancel") << false << 0 << "txtRazaoSocial"
+                                             << "Loja Nova" << identificacao << int(vbCancel);
+    QTest::newRow("new, name typed, No") << false << 0 << "txtRazaoSocial"
+                                         << "Loja Nova" << identificacao << int(vbNo);
     QTest::newRow("stored, nothing typed, combo") << true << 2 << "cmbUfCorresp" << QString() << QString() << 0;
-    QTest::newRow("stored, e-mail typed, Cancel")
-        << true << 2 << "txtEmailCorresp" << "fac@exemplo.com" << correspondencia << int(vbCancel);
-    QTest::newRow("stored, e-mail typed, No")
-        << true << 2 << "txtEmailCorresp" << "fac@exemplo.com" << correspondencia << int(vbNo);
+    QTest::newRow("stored, e-mail typed, Cancel") << true << 2 << "txtEmailCorresp"
+                                                  << "fac@exemplo.com" << correspondencia << int(vbCancel);
+    QTest::newRow("stored, e-mail typed, No") << true << 2 << "txtEmailCorresp"
+                                              << "fac@exemplo.com" << correspondencia << int(vbNo);
 }
 
 // The editor as the user has it, a child window of the main window: Esc typed in a field, the

@@ -33,6 +33,7 @@ private slots:
     void popupFitsLongestItem();
     void cutTextShowsWholeInTooltip_data();
     void cutTextShowsWholeInTooltip();
+    void readOnlyBoxShowsWholeTextFromStart();
 };
 
 void TstControles::comboClickOnSet()
@@ -366,6 +367,34 @@ void TstControles::cutTextShowsWholeInTooltip()
         QVERIFY(!QToolTip::isVisible() || !QToolTip::text().contains(texto));
     }
     QToolTip::hideText();
+}
+
+// A read-only box with a typing limit (set before the box was made read-only, as a window's
+// design sets them) shows the whole of a longer text put there, from its start, also when the
+// same text is put there again; an editable box still takes no more than its limit.
+void TstControles::readOnlyBoxShowsWholeTextFromStart()
+{
+    const QString nome = QStringLiteral("Comércio varejista de mercadorias em geral, com predominância de produtos "
+                                        "alimentícios - supermercados");
+    QWidget janela;
+    auto *leitura = new CaixaTexto(&janela);
+    leitura->setMaxLength(70);
+    leitura->setReadOnly(true);
+    leitura->setGeometry(0, 0, 200, leitura->sizeHint().height());
+    auto *digitada = new CaixaTexto(&janela);
+    digitada->setMaxLength(10);
+    digitada->setGeometry(0, 40, 200, digitada->sizeHint().height());
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    digitada->setFocus();
+    for (int vez = 0; vez < 2; ++vez) {
+        leitura->setText(nome);
+        QCOMPARE(leitura->text(), nome);
+        QCOMPARE(leitura->cursorPosition(), 0);
+    }
+    QTest::keyClicks(digitada, QStringLiteral("Comercio varejista"));
+    QCOMPARE(digitada->text(), QStringLiteral("Comercio v"));
 }
 
 QTEST_MAIN(TstControles)

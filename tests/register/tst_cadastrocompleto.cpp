@@ -330,8 +330,7 @@ void TstCadastroCompleto::cnpjECpf()
     QCOMPARE(
         Controle<QLineEdit>(*editor, "txtNoAtividade")->text(),
         QString(
-            "Comércio varejista de mercadorias em geral, com predominância de produtos alimentícios - supermercados")
-            .left(70));
+            "Comércio varejista de mercadorias em geral, com predominância de produtos alimentícios - supermercados"));
     QCOMPARE(Controle<QLineEdit>(*editor, "txtCpfResponsavel")->text(), QString("529.982.247-25"));
     MostraAba(*editor, 5);
     QCOMPARE(Controle<CaixaLista>(*editor, "lstSocio")->List(0), QString("529.982.247-25    Maria Sócia"));
