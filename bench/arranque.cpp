@@ -1,109 +1,59 @@
-// Start-up time: from starting the process to the main window shown, less the splash's one
-// second, with data files of 1,000, 5,000 and 20,000 taxpayers.
+// Start-up time: from starting the process to the main window shown and painted, less the
+// splash's one second, with data files of 1,000, 5,000 and 20,000 taxpayers.
 //
-// Baseline: a bare Qt main window (an empty QMainWindow) shown by the same executable, so both
-// sides pay the same loading of the same libraries; each run is a new process, the two sides
-// run in turn and the figures are medians.
+// Baseline: a bare Qt main window, bench_arranque_nua: a program that links Qt Widgets alone and
+// shows an empty QMainWindow of the program's main window's size. Both sides are new processes
+// started the same way, on the same platform plugin (offscreen unless QT_QPA_PLATFORM says
+// otherwise), timed from the start of the process to the end of the main window's first paint
+// and its flush; the two run in turn and the figures are medians.
 //
 // The program's side does what the program's main does (locale, translations, every
 // subsystem's hooks, the start-up window's load, the splash, the main window). Its parts are
 // taken by the child at each step on the clock both processes share. Its data file is checked
 // whole at every start unless the program's own clean close marked it (the usual start); both
-// cases are measured.
+// cases are measured. The last line, "ratio ...", gives the ratio at 5,000 taxpayers with the
+// mark and the parts of both sides.
 
 #include "Banco.h"
 #include "BancoArquivos.h"
 #include "BancoTeste.h"
 #include "ConferenciaArquivo.h"
 #include "Globais.h"
+#include "MarcasArranque.h"
+#include "Medicao.h"
 #include "Programa.h"
 #include "TraducaoQt.h"
-#include "frmAbertura.h"
-#include "Medicao.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
 constexpr int Rodadas = 15;
 constexpr double Splash = 1000.0;
 
-// Milliseconds on the monotonic clock, the same in parent and child.
-double agora()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-void marca(const char *nome)
-{
-    std::printf("marco %s %.4f\n", nome, agora());
-    std::fflush(stdout);
-}
-
-// Marks the start-up window shown (its load done) and hidden (its second over); says "pronto"
-// once the main window has been shown and its first paint done, then ends the process.
-class Vigia : public QObject {
-public:
-    bool eventFilter(QObject *alvo, QEvent *evento) override
-    {
-        const bool mostra = evento->type() == QEvent::Show, esconde = evento->type() == QEvent::Hide;
-        if (!(mostra || esconde) || !alvo->isWidgetType() || !static_cast<QWidget *>(alvo)->isWindow())
-            return false;
-        if (qobject_cast<frmAbertura *>(alvo))
-            marca(mostra ? "carga" : "splash");
-        else if (mostra && qobject_cast<QMainWindow *>(alvo))
-            QTimer::singleShot(0, [] {
-                marca("mostrada");
-                std::puts("pronto");
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
-        return false;
-    }
-};
-
 // What the program's main does, watched.
 int filhoPrincipal(int argc, char **argv, const QString &pasta)
 {
-    marca("main");
+    marcaArranque("main");
     PreparaLocalePortugues();
     QApplication app(argc, argv);
     ConcluiLocalePortugues();
-    marca("aplicacao");
+    marcaArranque("aplicacao");
     DefinePastaPrograma(pasta);
     InstalaPrograma();
-    marca("instalacao");
-    Vigia vigia;
+    marcaArranque("instalacao");
+    VigiaArranque vigia;
     app.installEventFilter(&vigia);
     return ExecutaPrograma(app);
-}
-
-int filhoNu(int argc, char **argv)
-{
-    marca("main");
-    QApplication app(argc, argv);
-    marca("aplicacao");
-    Vigia vigia;
-    QMainWindow janela;
-    janela.installEventFilter(&vigia);
-    janela.setWindowTitle(QStringLiteral("nua"));
-    janela.resize(900, 640);
-    janela.show();
-    return app.exec();
 }
 
 void preparaBanco(const QString &pasta, int contribuintes)
@@ -122,8 +72,8 @@ void preparaBanco(const QString &pasta, int contribuintes)
 
 using Marcos = std::map<std::string, double>;
 
-// One run of a child: its marks, and "fim" when its window was shown.
-Marcos mede(const QString &programa, const QStringList &argumentos)
+// One run of a child: its marks, "fim" when it said its window was painted, and the window's size.
+Marcos mede(const QString &programa, const QStringList &argumentos, QSize *tamanho = nullptr)
 {
     QProcess filho;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -131,22 +81,25 @@ Marcos mede(const QString &programa, const QStringList &argumentos)
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     filho.setProcessEnvironment(ambiente);
     Marcos m;
-    m["inicio"] = agora();
+    m["inicio"] = agoraMonotonico();
     filho.start(programa, argumentos);
     QByteArray saida;
     while (!saida.contains("pronto") && filho.waitForReadyRead(30000))
         saida += filho.readAllStandardOutput();
-    m["fim"] = agora();
+    m["fim"] = agoraMonotonico();
     filho.waitForFinished();
     saida += filho.readAllStandardOutput();
     if (!saida.contains("pronto")) {
-        std::fprintf(stderr, "child did not show its window: %s\n", filho.readAllStandardError().constData());
+        std::fprintf(stderr, "%s did not show its window: %s\n", qPrintable(programa),
+                     filho.readAllStandardError().constData());
         std::exit(1);
     }
     for (const QByteArray &linha : saida.split('\n')) {
         const QList<QByteArray> p = linha.split(' ');
         if (p.size() == 3 && p[0] == "marco")
             m[p[1].toStdString()] = p[2].toDouble();
+        else if (p.size() == 3 && p[0] == "tamanho" && tamanho)
+            *tamanho = QSize(p[1].toInt(), p[2].toInt());
     }
     return m;
 }
@@ -160,6 +113,7 @@ void acumula(Medida &medida, const Marcos &m, bool programa)
 {
     medida.partes["carregamento"].push_back(m.at("main") - m.at("inicio"));
     medida.partes["aplicacao"].push_back(m.at("aplicacao") - m.at("main"));
+    medida.partes["pintura"].push_back(m.at("pintada") - m.at("mostrada"));
     if (programa) {
         medida.partes["instalacao"].push_back(m.at("instalacao") - m.at("aplicacao"));
         medida.partes["carga"].push_back(m.at("carga") - m.at("instalacao"));
@@ -189,24 +143,25 @@ int main(int argc, char **argv)
 {
     if (argc >= 3 && QByteArray(argv[1]) == "principal")
         return filhoPrincipal(argc, argv, QString::fromLocal8Bit(argv[2]));
-    if (argc >= 2 && QByteArray(argv[1]) == "nua")
-        return filhoNu(argc, argv);
 
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("PELMORA_DATA_DIR"))
         qputenv("PELMORA_DATA_DIR",
                 QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../data")).absolutePath().toLocal8Bit());
     const QString eu = QCoreApplication::applicationFilePath();
+    const QString nua = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_arranque_nua");
 
-    std::printf("start-up, ms, medians of %d runs (program less the %.0f ms splash)\n", Rodadas, Splash);
+    std::printf("start-up, ms, medians of %d runs (program less the %.0f ms splash), to the main window painted\n",
+                Rodadas, Splash);
     std::printf("program: load = process start to main, qapp = application object, install = translations and hooks,\n"
                 "  formload = start-up window built and loaded (lock, check, parameters), splash+ = its timer past its\n"
-                "  second, mainwin = main window loaded and shown; bare: load, qapp, window shown; check = the check of\n"
-                "  the file alone (whole, or its digest against the mark); mark = the file marked at the last clean close\n");
-    std::printf("%-9s %-4s %6s %6s %6s %8s %7s %7s %7s | %6s %6s %6s %6s | %6s | %6s\n", "taxpayers", "mark", "load",
-                "qapp", "install", "formload", "splash+", "mainwin", "total", "load", "qapp", "window", "total",
-                "ratio", "check");
-    double razao5000 = 0, programa5000 = 0, nua5000 = 0;
+                "  second, mainwin = main window loaded and shown, paint = its first paint; bare (an empty QMainWindow\n"
+                "  of the same size, Qt Widgets alone): load, qapp, window shown, paint; check = the check of the file\n"
+                "  alone, in process (whole, or its digest against the mark); mark = marked at the last clean close\n");
+    std::printf("%-9s %-4s %6s %6s %7s %8s %7s %7s %6s %6s | %6s %6s %6s %6s %6s | %6s | %6s\n", "taxpayers", "mark",
+                "load", "qapp", "install", "formload", "splash+", "mainwin", "paint", "total", "load", "qapp", "window",
+                "paint", "total", "ratio", "check");
+    std::string linhaRazao;
     for (const int contribuintes : {1000, 5000, 20000}) {
         QTemporaryDir pasta;
         DefinePastaPrograma(pasta.path());
@@ -217,27 +172,40 @@ int main(int argc, char **argv)
             else
                 QFile::remove(CaminhoMarcaConferencia(CaminhoBanco()));
             const double check = conferencia(CaminhoBanco(), comMarca);
-            Medida nua, principal;
+            // One run not counted, which also gives the main window's size to the bare one.
+            QSize tamanho;
+            QFile::remove(pasta.filePath(QStringLiteral(".pelmora.lock")));
+            mede(eu, {QStringLiteral("principal"), pasta.path()}, &tamanho);
+            const QStringList argumentosNua{QString::number(tamanho.width()), QString::number(tamanho.height())};
+            Medida n, p;
             for (int i = 0; i < Rodadas; ++i) {
+                acumula(n, mede(nua, argumentosNua), false);
+                // The child ends without a clean close: its lock file goes as a clean close's would.
                 QFile::remove(pasta.filePath(QStringLiteral(".pelmora.lock")));
-                acumula(nua, mede(eu, {QStringLiteral("nua")}), false);
-                acumula(principal, mede(eu, {QStringLiteral("principal"), pasta.path()}), true);
+                acumula(p, mede(eu, {QStringLiteral("principal"), pasta.path()}), true);
             }
-            const double p = principal.parte("total"), n = nua.parte("total");
-            std::printf("%-9d %-4s %6.1f %6.1f %6.1f %8.1f %7.1f %7.1f %7.1f | %6.1f %6.1f %6.1f %6.1f | %6.2f | %6.1f\n",
-                        contribuintes, comMarca ? "yes" : "no", principal.parte("carregamento"),
-                        principal.parte("aplicacao"), principal.parte("instalacao"), principal.parte("carga"),
-                        principal.parte("splash"), principal.parte("principal"), p, nua.parte("carregamento"),
-                        nua.parte("aplicacao"), nua.parte("janela"), n, p / n, check);
+            const double tp = p.parte("total"), tn = n.parte("total");
+            std::printf("%-9d %-4s %6.1f %6.1f %7.1f %8.1f %7.1f %7.1f %6.1f %6.1f | %6.1f %6.1f %6.1f %6.1f %6.1f | "
+                        "%6.2f | %6.1f\n",
+                        contribuintes, comMarca ? "yes" : "no", p.parte("carregamento"), p.parte("aplicacao"),
+                        p.parte("instalacao"), p.parte("carga"), p.parte("splash"), p.parte("principal"),
+                        p.parte("pintura"), tp, n.parte("carregamento"), n.parte("aplicacao"), n.parte("janela"),
+                        n.parte("pintura"), tn, tp / tn, check);
             if (contribuintes == 5000 && comMarca) {
-                razao5000 = p / n;
-                programa5000 = p;
-                nua5000 = n;
+                char linha[600];
+                std::snprintf(linha, sizeof linha,
+                              "ratio %.2f = %.1f / %.1f ms, 5,000 taxpayers, file marked at the last clean close "
+                              "(goal: at most 1.5); program: load %.1f qapp %.1f install %.1f formload %.1f "
+                              "splash+ %.1f mainwin %.1f paint %.1f; bare Qt main window %dx%d: load %.1f qapp %.1f "
+                              "window %.1f paint %.1f",
+                              tp / tn, tp, tn, p.parte("carregamento"), p.parte("aplicacao"), p.parte("instalacao"),
+                              p.parte("carga"), p.parte("splash"), p.parte("principal"), p.parte("pintura"),
+                              tamanho.width(), tamanho.height(), n.parte("carregamento"), n.parte("aplicacao"),
+                              n.parte("janela"), n.parte("pintura"));
+                linhaRazao = linha;
             }
         }
     }
-    std::printf("ratio %.2f: start-up less splash %.1f ms / bare Qt main window %.1f ms, 5,000 taxpayers, data file "
-                "marked at the last clean close (goal: at most 1.5)\n",
-                razao5000, programa5000, nua5000);
+    std::printf("%s\n", linhaRazao.c_str());
     return 0;
 }
