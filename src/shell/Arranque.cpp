@@ -8,8 +8,10 @@
 
 void PreparaPrincipal(frmAbertura *abertura)
 {
-    if (!frmPrincipal::instancia())
-        new frmPrincipal(abertura->entregaTrava());
+    if (frmPrincipal::instancia())
+        return;
+    // The splash offers nothing to do: nothing writes the data file before the load.
+    (new frmPrincipal(abertura->entregaTrava()))->PreparaCarga();
 }
 
 frmPrincipal *AbrePrincipal(frmAbertura *abertura)

@@ -9,6 +9,7 @@ class frmPrincipal;
 // lock) and lets the start-up window go; returns the main window.
 frmPrincipal *AbrePrincipal(frmAbertura *abertura);
 
-// Builds the main window, hidden, while the splash is up (taking the single-instance lock), so
-// that the splash's second hides that work; AbrePrincipal then shows it.
+// Builds the main window, hidden, while the splash is up (taking the single-instance lock), and
+// does ahead what its load reads and its first show draws, so that the splash's second hides
+// that work; AbrePrincipal then loads and shows it.
 void PreparaPrincipal(frmAbertura *abertura);

@@ -26,6 +26,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 frmPrincipal *g_instancia = nullptr;
 }
@@ -83,24 +85,43 @@ frmPrincipal::~frmPrincipal()
         MarcaArquivoConferido(CaminhoBanco());
 }
 
+void frmPrincipal::ajustaATela()
+{
+    if (m_carregado)
+        return;
+    m_carregado = true;
+    // Big enough for the declaration entry window, the largest child, but never past the screen.
+    if (const QScreen *tela = screen()) {
+        resize(size().boundedTo(tela->availableGeometry().size()));
+        move(tela->availableGeometry().center() - rect().center());
+    }
+}
+
 void frmPrincipal::showEvent(QShowEvent *e)
 {
-    if (!m_carregado) {
-        m_carregado = true;
-        // Big enough for the declaration entry window, the largest child, but never past the screen.
-        if (const QScreen *tela = screen()) {
-            resize(size().boundedTo(tela->availableGeometry().size()));
-            move(tela->availableGeometry().center() - rect().center());
-        }
-    }
+    ajustaATela();
     QMainWindow::showEvent(e);
+}
+
+void frmPrincipal::PreparaCarga()
+{
+    try {
+        m_parametrosLidos = LeParametros();
+    } catch (const std::exception &) {
+        // The load reads them again and reports what fails.
+    }
+    ajustaATela();
+    // Fonts, glyphs and the menu bar's layout are ready once the window has been drawn; the
+    // show after the splash then only draws it again.
+    grab();
 }
 
 void frmPrincipal::MDIForm_Load()
 {
     booFecha = false;
     try {
-        if (LeParametros().in_mostrardialogo == QLatin1String("S")) {
+        const Parametros parametros = m_parametrosLidos ? *std::exchange(m_parametrosLidos, std::nullopt) : LeParametros();
+        if (parametros.in_mostrardialogo == QLatin1String("S")) {
             frmBemVindo bemVindo(this);
             bemVindo.exec();
         }

@@ -2,12 +2,14 @@
 // The main window: the menus that open every function, the area of the child windows,
 // and the exit dialogue.
 
+#include "Parametros.h"
 #include "ui_frmPrincipal.h"
 
 #include <QLockFile>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class frmPrincipal : public QMainWindow {
     Q_OBJECT
@@ -61,6 +63,10 @@ public:
     QAction *const mnuSobre;
     QAction *const mnuSair;
 
+    // Work of the load and of the first show done ahead, while the splash is up: the
+    // parameters the load reads, the size on this screen, and one unseen drawing of the
+    // window. Only while nothing can write the data file before the load.
+    void PreparaCarga();
     void MDIForm_Load();
     void MDIForm_QueryUnload();
     // The exit questions; false when the user refuses to end the program.
@@ -85,8 +91,10 @@ protected:
 
 private:
     void ChamaKavimo();
+    void ajustaATela();
 
     bool m_carregado = false;
+    std::optional<Parametros> m_parametrosLidos; // read by PreparaCarga, taken by the load
     // The program runs as one instance for as long as this window lives.
     std::unique_ptr<QLockFile> m_trava;
 };

@@ -142,16 +142,32 @@ void TstPrincipal::bemVindoNaCarga_data()
 {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<bool>("mostra");
-    QTest::newRow("S") << "S" << true;
-    QTest::newRow("N") << "N" << false;
-    QTest::newRow("lower-case s") << "s" << false;
+    // Whether the load's reading was done ahead (while the splash is up): "", "lido", or
+    // "falhou" (the data file could not be read then and is back for the load).
+    QTest::addColumn<QString>("antes");
+    for (const QString antes : {"", "lido", "falhou"}) {
+        const QByteArray sufixo = antes.isEmpty() ? QByteArray() : ", " + antes.toUtf8();
+        QTest::newRow("S" + sufixo) << "S" << true << antes;
+        QTest::newRow("N" + sufixo) << "N" << false << antes;
+        QTest::newRow("lower-case s" + sufixo) << "s" << false << antes;
+    }
 }
 
 void TstPrincipal::bemVindoNaCarga()
 {
     QFETCH(QString, valor);
     QFETCH(bool, mostra);
+    QFETCH(QString, antes);
     defineParametro("in_mostrardialogo", valor);
+    frmPrincipal janela;
+    if (antes == "falhou") {
+        const QString banco = m_dir->filePath("Contribuinte.mdb"), longe = m_dir->filePath("longe.mdb");
+        QVERIFY(QFile::rename(banco, longe));
+        janela.PreparaCarga();
+        QVERIFY(QFile::rename(longe, banco));
+    } else if (antes == "lido") {
+        janela.PreparaCarga();
+    }
     bool mostrado = false;
     QTimer::singleShot(0, [&] {
         if (auto *b = qobject_cast<frmBemVindo *>(QApplication::activeModalWidget())) {
@@ -159,7 +175,6 @@ void TstPrincipal::bemVindoNaCarga()
             b->cmdFechar->click();
         }
     });
-    frmPrincipal janela;
     janela.MDIForm_Load();
     QCOMPARE(mostrado, mostra);
     QVERIFY(!janela.booFecha);
