@@ -3,11 +3,42 @@
 #include "Foco.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 
 namespace {
+// Puts the focus back in the field when the button it was lent to gets it back with its window:
+// the press showed a window (a question) that took the activation away meanwhile. Once only.
+class VoltaAoCampo : public QObject {
+public:
+    VoltaAoCampo(QPushButton *botao, QWidget *campo) : QObject(botao), m_campo(campo)
+    {
+        botao->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *botao, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::FocusIn)
+            return false;
+        botao->removeEventFilter(this);
+        deleteLater();
+        // The user going to the button himself keeps it; coming back with the window (the main
+        // window's child windows give it back as an "other" reason) goes on to the field.
+        const Qt::FocusReason razao = static_cast<QFocusEvent *>(evento)->reason();
+        const bool doUsuario = razao == Qt::MouseFocusReason || razao == Qt::TabFocusReason ||
+                               razao == Qt::BacktabFocusReason || razao == Qt::ShortcutFocusReason;
+        if (doUsuario || !m_campo || !m_campo->isVisible() || !m_campo->isEnabled())
+            return false;
+        m_campo->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_campo;
+};
+
 class FiltroBotoes : public QObject {
 public:
     FiltroBotoes(QWidget *janela, QPushButton *padrao, std::function<QPushButton *()> cancelar)
@@ -53,9 +84,12 @@ private:
         QPointer<FiltroBotoes> vivo(this);
         QPointer<QPushButton> pressionado(botao);
         botao->click();
-        if (vivo && campo && pressionado && pressionado->hasFocus() && m_janela->isVisible() && campo->isVisible() &&
-            campo->isEnabled())
+        if (!vivo || !campo || !pressionado || !m_janela->isVisible() || !campo->isVisible() || !campo->isEnabled())
+            return;
+        if (pressionado->hasFocus())
             campo->setFocus(Qt::OtherFocusReason);
+        else if (m_janela->focusWidget() == pressionado)
+            new VoltaAoCampo(pressionado, campo);
     }
 
     QWidget *m_janela;

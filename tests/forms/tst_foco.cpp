@@ -125,13 +125,17 @@ void TstFoco::windowKeyLeavesFirst_data()
 {
     QTest::addColumn<int>("tecla");
     QTest::addColumn<bool>("recusa");
+    QTest::addColumn<bool>("mostraJanela");
     QTest::addColumn<QStringList>("esperado");
 
-    // Pressed, the window stays open: the focus goes back into the field.
-    QTest::newRow("Enter, default button") << int(Qt::Key_Return) << false << QStringList{"leave", "click", "enter"};
-    QTest::newRow("Esc, cancel button") << int(Qt::Key_Escape) << false << QStringList{"leave", "click", "enter"};
-    QTest::newRow("Enter, refused leave") << int(Qt::Key_Return) << true << QStringList{"leave", "enter"};
-    QTest::newRow("Esc, refused leave") << int(Qt::Key_Escape) << true << QStringList{"leave", "enter"};
+    // Pressed, the window stays open: the focus goes back into the field, also when the press
+    // showed a window (a question) and the focus comes back with the activation.
+    const QStringList volta{"leave", "click", "enter"};
+    QTest::newRow("Enter, default button") << int(Qt::Key_Return) << false << false << volta;
+    QTest::newRow("Esc, cancel button") << int(Qt::Key_Escape) << false << false << volta;
+    QTest::newRow("Esc, the press shows a window") << int(Qt::Key_Escape) << false << true << volta;
+    QTest::newRow("Enter, refused leave") << int(Qt::Key_Return) << true << false << QStringList{"leave", "enter"};
+    QTest::newRow("Esc, refused leave") << int(Qt::Key_Escape) << true << false << QStringList{"leave", "enter"};
 }
 
 // Enter and Esc typed in a field press the window's button as a click does: the field's leave
@@ -140,19 +144,32 @@ void TstFoco::windowKeyLeavesFirst()
 {
     QFETCH(int, tecla);
     QFETCH(bool, recusa);
+    QFETCH(bool, mostraJanela);
     QFETCH(QStringList, esperado);
 
     Janela w;
+    QWidget outra;
     DefineBotoesJanela(&w, w.botao, w.botao);
+    if (mostraJanela)
+        connect(w.botao, &QPushButton::clicked, &w, [&outra] {
+            outra.show();
+            QApplication::setActiveWindow(&outra);
+        });
     QVERIFY(w.noCampo(recusa));
     RoteiroMsgBox roteiro;
     if (recusa)
         roteiro.espera(QStringLiteral("Valor muito grande."), QStringLiteral("Atenção"));
     QTest::keyClick(w.campo, Qt::Key(tecla));
     QTest::qWait(20);
+    if (mostraJanela) {
+        QVERIFY(QTest::qWaitForWindowActive(&outra));
+        outra.hide();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
     QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QTRY_VERIFY(w.campo->hasFocus());
     QCOMPARE(w.log, esperado);
-    QVERIFY(w.campo->hasFocus());
 }
 
 namespace {
