@@ -397,8 +397,33 @@ QVariant LinhaConsulta::valor(int posicao) const
     return valorDaColuna(m_comando, posicao);
 }
 
-QString LinhaConsulta::texto(int posicao) const { return comoTexto(valor(posicao)); }
-double LinhaConsulta::numero(int posicao) const { return comoNumero(valor(posicao)); }
+// Text and number columns are read straight from the engine, without a QVariant between:
+// an export reads every value of the data file this way.
+QString LinhaConsulta::texto(int posicao) const
+{
+    if (posicao >= 0 && posicao < colunas()) {
+        switch (sqlite3_column_type(m_comando, posicao)) {
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_comando, posicao)),
+                                     sqlite3_column_bytes(m_comando, posicao));
+        case SQLITE_NULL: return QStringLiteral("");
+        default: break;
+        }
+    }
+    return comoTexto(valor(posicao));
+}
+double LinhaConsulta::numero(int posicao) const
+{
+    if (posicao >= 0 && posicao < colunas()) {
+        switch (sqlite3_column_type(m_comando, posicao)) {
+        case SQLITE_FLOAT: return sqlite3_column_double(m_comando, posicao);
+        case SQLITE_INTEGER: return double(sqlite3_column_int64(m_comando, posicao));
+        case SQLITE_NULL: return 0;
+        default: break;
+        }
+    }
+    return comoNumero(valor(posicao));
+}
 qint64 LinhaConsulta::inteiro(int posicao) const { return comoInteiro(valor(posicao)); }
 
 // ---------------------------------------------------------------- EscopoBanco

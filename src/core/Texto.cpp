@@ -2,6 +2,7 @@
 
 #include "Erro.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -118,48 +119,74 @@ std::optional<double> TextoParaNumero(const QString &texto)
     return v;
 }
 
-QString NumeroParaTexto(double valor)
+namespace {
+
+// A finite amount other than zero rounded to 15 significant digits: the digits, the first never
+// "0", and where the decimal point goes.
+struct Significativos {
+    bool negativo = false;
+    char algarismos[DigitosSignificativos];
+    int expoente = 0; // the point goes after algarismos[expoente]; -1 puts it before them
+
+    // The digit at a position counted as algarismos is: "0" on either side of them.
+    char algarismo(int i) const { return i >= 0 && i < DigitosSignificativos ? algarismos[i] : '0'; }
+};
+
+Significativos significativos(double valor)
 {
     if (!std::isfinite(valor))
         throw Erro(NumeroErro::ArgumentoInvalido,
                    QStringLiteral("Chamada de procedimento ou argumento inválido: valor não numérico."));
-    if (valor == 0)
-        return QStringLiteral("0"); // also for -0
-
-    // Scientific form rounded to 15 significant digits ("d.dddddddddddddde±x"), then laid out
-    // in plain notation ourselves: never an exponent, and no locale involved.
+    // The scientific form rounds to 15 significant digits ("d.dddddddddddddde±x") without any
+    // locale; the plain form is laid out from it by the callers, never with an exponent.
     char buf[64];
     const auto r =
         std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::scientific, DigitosSignificativos - 1);
     if (r.ec != std::errc())
         throw Erro(NumeroErro::ArgumentoInvalido,
                    QStringLiteral("Chamada de procedimento ou argumento inválido: valor não convertido."));
-    const QString cientifico = QString::fromLatin1(buf, r.ptr - buf);
-    const qsizetype e = cientifico.indexOf(u'e');
-    const bool negativo = cientifico.startsWith(Menos);
-    QString algarismos = cientifico.left(e);
-    algarismos.remove(Ponto);
-    algarismos.remove(Menos);
-    const int expoente = cientifico.mid(e + 1).toInt();
+    Significativos s;
+    const char *p = buf;
+    s.negativo = *p == '-';
+    p += s.negativo;
+    int n = 0;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.' && n < DigitosSignificativos)
+            s.algarismos[n++] = *p;
+    const bool expoenteNegativo = p + 1 < r.ptr && p[1] == '-';
+    int expoente = 0;
+    for (p += 2; p < r.ptr; ++p)
+        expoente = expoente * 10 + (*p - '0');
+    s.expoente = expoenteNegativo ? -expoente : expoente;
+    return s;
+}
 
-    // The decimal point goes after algarismos[expoente].
-    QString inteiros, decimais;
-    if (expoente < 0) {
-        inteiros = QStringLiteral("0");
-        decimais = QString(-expoente - 1, u'0') + algarismos;
-    } else if (expoente + 1 >= algarismos.size()) {
-        inteiros = algarismos + QString(expoente + 1 - algarismos.size(), u'0');
-    } else {
-        inteiros = algarismos.left(expoente + 1);
-        decimais = algarismos.mid(expoente + 1);
+} // namespace
+
+QString NumeroParaTexto(double valor)
+{
+    if (valor == 0)
+        return QStringLiteral("0"); // also for -0
+    const Significativos s = significativos(valor);
+    // The integer digits (one "0" when the amount is below one), then the decimals without the
+    // zeros that end them.
+    const int inteiros = std::max(s.expoente + 1, 1);
+    int fim = DigitosSignificativos;
+    while (fim > 0 && s.algarismos[fim - 1] == '0')
+        --fim;
+    const int decimais = std::max(fim - 1 - s.expoente, 0);
+    QString texto;
+    texto.reserve(1 + inteiros + 1 + decimais);
+    if (s.negativo)
+        texto += Menos;
+    const int primeiro = s.expoente + 1 - inteiros;
+    for (int i = 0; i < inteiros; ++i)
+        texto += QLatin1Char(s.algarismo(primeiro + i));
+    if (decimais > 0) {
+        texto += Virgula;
+        for (int i = 0; i < decimais; ++i)
+            texto += QLatin1Char(s.algarismo(s.expoente + 1 + i));
     }
-    while (decimais.endsWith(u'0'))
-        decimais.chop(1);
-
-    QString texto = negativo ? QStringLiteral("-") : QString();
-    texto += inteiros;
-    if (!decimais.isEmpty())
-        texto += Virgula + decimais;
     return texto;
 }
 
@@ -181,14 +208,48 @@ QString FormataValorArquivo(double valor, int largura)
     // Most amounts of a file are zero: "000" padded, without formatting it.
     if (valor == 0 && largura >= 3)
         return QString(largura, u'0');
-    QString texto = NumeroParaTexto(valor);
-    QString centavos = FormataValor(texto);
-    centavos.remove(Ponto);
-    centavos.remove(Virgula);
+    // The integer digits and the first two decimals of the plain form with 15 significant
+    // digits: the money text of the amount without its points and comma ("0" below one).
+    char centavos[DigitosSignificativos + 330];
+    int n = 0;
+    bool negativo = false;
+    // Nearly every stored amount is whole centavos c, at most 15 digits: then the double
+    // nearest to c/100 has c/100 as its 15-digit form, and the centavos are c, uncut.
+    const double inteiros = std::round(valor * 100);
+    if (std::abs(inteiros) < 1e15 && inteiros / 100 == valor) {
+        negativo = inteiros < 0;
+        auto c = static_cast<qint64>(std::abs(inteiros));
+        char invertidos[16];
+        int k = 0;
+        do {
+            invertidos[k++] = char('0' + c % 10);
+            c /= 10;
+        } while (c > 0);
+        for (; k < 3; ++k)
+            invertidos[k] = '0';
+        while (k > 0)
+            centavos[n++] = invertidos[--k];
+    } else {
+        const Significativos s = significativos(valor);
+        negativo = s.negativo;
+        for (int i = std::min(s.expoente, 0); i <= s.expoente + 2; ++i)
+            centavos[n++] = s.algarismo(i);
+    }
     // A negative amount that cuts to zero hundredths is zero: no "-000" in a file.
-    if (centavos.startsWith(Menos) && centavos.count(u'0') == centavos.size() - 1)
-        centavos.remove(0, 1);
-    return CompletaZerosEsquerda(centavos, largura);
+    negativo = negativo && std::any_of(centavos, centavos + n, [](char c) { return c != '0'; });
+    const int tamanho = n + negativo;
+    if (tamanho > largura) {
+        // The shared padding refuses it with its own message.
+        return CompletaZerosEsquerda(QString(negativo ? QStringLiteral("-") : QString()) + QLatin1String(centavos, n),
+                                     largura);
+    }
+    QString texto(largura, u'0');
+    QChar *saida = texto.data() + (largura - tamanho);
+    if (negativo)
+        *saida++ = Menos;
+    for (int i = 0; i < n; ++i)
+        *saida++ = QLatin1Char(centavos[i]);
+    return texto;
 }
 
 int FiltraTeclaDecimalTexto(int tecla, const QString &textoAtual)

@@ -149,9 +149,14 @@ std::vector<DeclaracaoTroca> LeDeclaracoesDoBanco(const EscopoBanco &banco, cons
                                               {},
                                               {}});
                    });
+    // The rows come in the order of the months: one look-up for each month.
+    DeclaracaoTroca *ultima = nullptr;
     auto declaracaoDe = [&](const QString &ref) -> DeclaracaoTroca * {
+        if (ultima && ultima->cabecalho.referencia == ref)
+            return ultima;
         const auto p = posicao.constFind(ref);
-        return p == posicao.constEnd() ? nullptr : &declaracoes[*p];
+        ultima = p == posicao.constEnd() ? nullptr : &declaracoes[*p];
+        return ultima;
     };
     if (declaracoes.empty())
         return declaracoes;
@@ -190,11 +195,7 @@ QString GravaArquivoDeclaracao(const DeclaracaoTroca &declaracao, const QString 
 {
     const QString caminho =
         JuntaCaminho(pasta, NomeArquivoDeclaracao(declaracao.cabecalho.inscricao, declaracao.cabecalho.referencia));
-    const QStringList linhas = LinhasArquivoDeclaracao(declaracao, opcoes);
-    ArquivoTextoSaida saida(caminho);
-    for (const QString &linha : linhas)
-        saida.escreveLinha(linha);
-    saida.conclui();
+    GravaArquivoTexto(caminho, TextoArquivoDeclaracao(declaracao, opcoes));
     return caminho;
 }
 

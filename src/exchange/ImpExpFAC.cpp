@@ -14,16 +14,28 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include "Troca.h"
 
 namespace {
 
+// The row key of a column: its name in lower case, made once for each name (an export reads
+// the same columns for every FAC).
+QString chaveDaColuna(const QString &nome)
+{
+    thread_local QHash<QString, QString> chaves;
+    auto it = chaves.constFind(nome);
+    if (it == chaves.constEnd())
+        it = chaves.insert(nome, nome.toLower());
+    return *it;
+}
+
 RegistroFac registroAtual(const Registros &r)
 {
     RegistroFac registro;
     for (int i = 0; i < r.colunas(); ++i)
-        registro[r.nomeColuna(i).toLower()] = r.valor(i);
+        registro[chaveDaColuna(r.nomeColuna(i))] = r.valor(i);
     return registro;
 }
 

@@ -162,10 +162,29 @@ bool algumPositivo(const ValoresLinhaDeclaracao &v, int quantos)
     return false;
 }
 
-QString registro(const QString &tipo, const QString &campos)
-{
-    return QLatin1Char('{') + tipo + campos + QLatin1Char('}');
-}
+// A record as it is built: "{", its type, its fields and "}", in one text reserved for the line.
+class Registro {
+public:
+    template <class Tipo> explicit Registro(const Tipo &tipo)
+    {
+        m_texto.reserve(96);
+        m_texto += u'{';
+        m_texto += tipo;
+    }
+    Registro &operator<<(QStringView campo)
+    {
+        m_texto += campo;
+        return *this;
+    }
+    QString fecha()
+    {
+        m_texto += u'}';
+        return std::move(m_texto);
+    }
+
+private:
+    QString m_texto;
+};
 
 } // namespace
 
@@ -184,51 +203,62 @@ QString NomeArquivoDeclaracao(const QString &inscricao, const QString &referenci
 QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &opcoes)
 {
     const CabecalhoDeclaracao &c = d.cabecalho;
-    QStringList linhas{MarcaInicialDeclaracao};
-    linhas << registro(RegistroCabecalho, c.inscricao + c.referencia +
-                                              dataCabecalho(c.dtInventarioFinal, opcoes.todosDados) +
-                                              valorCabecalho(c.vlTributadoFinal) + valorCabecalho(c.vlNTributadoFinal));
-    linhas << registro(RegistroCabecalho2,
-                       receitaCabecalho(c.coReceita) +
-                           dataCabecalho(c.dtInventarioInicial, opcoes.todosDados) +
-                           valorCabecalho(c.vlTributadoInicial) + valorCabecalho(c.vlNTributadoInicial) +
-                           c.inRetificadora);
+    QStringList linhas;
+    linhas.reserve(qsizetype(d.linhas.size() + d.guias.size()) + 4);
+    linhas << MarcaInicialDeclaracao;
+    linhas << (Registro(RegistroCabecalho)
+               << c.inscricao << c.referencia << dataCabecalho(c.dtInventarioFinal, opcoes.todosDados)
+               << valorCabecalho(c.vlTributadoFinal) << valorCabecalho(c.vlNTributadoFinal))
+                  .fecha();
+    linhas << (Registro(RegistroCabecalho2)
+               << receitaCabecalho(c.coReceita) << dataCabecalho(c.dtInventarioInicial, opcoes.todosDados)
+               << valorCabecalho(c.vlTributadoInicial) << valorCabecalho(c.vlNTributadoInicial) << c.inRetificadora)
+                  .fecha();
 
     for (const LinhaDeclaracao &l : d.linhas) {
         const QChar quadro = l.tipoOperacao.size() == 1 ? l.tipoOperacao.front() : QChar();
         if (quadro >= u'1' && quadro <= u'6') {
             if (!algumPositivo(l.valores, ValoresPorLinha))
                 continue;
-            QString campos = l.codigo;
+            Registro r(RegistroCfop);
+            r << l.codigo;
             for (double v : l.valores)
-                campos += valorArquivo(v);
-            linhas << registro(RegistroCfop, campos);
+                r << valorArquivo(v);
+            linhas << r.fecha();
             continue;
         }
-        const RegistroFixo *r = registroDoCodigo(l.codigo, quadro, opcoes.todosDados);
-        if (!r || !algumPositivo(l.valores, r->quadro == '7' ? 4 : ValoresPorLinha))
+        const RegistroFixo *f = registroDoCodigo(l.codigo, quadro, opcoes.todosDados);
+        if (!f || !algumPositivo(l.valores, f->quadro == '7' ? 4 : ValoresPorLinha))
             continue;
-        QString campos;
-        for (int i = 0; i < valoresDaForma(r->forma); ++i)
-            campos += valorArquivo(l.valores[size_t(i)]);
-        if (r->forma == Forma::TresValoresReceita)
-            campos += receitaDaLinha(l.valores[3]);
-        linhas << registro(QLatin1String(r->tipo), campos);
+        Registro r(QLatin1String(f->tipo));
+        for (int i = 0; i < valoresDaForma(f->forma); ++i)
+            r << valorArquivo(l.valores[size_t(i)]);
+        if (f->forma == Forma::TresValoresReceita)
+            r << receitaDaLinha(l.valores[3]);
+        linhas << r.fecha();
     }
 
     for (const GuiaDeclaracao &g : d.guias)
-        linhas << registro(RegistroGuia, CompletaZerosEsquerda(g.guia, 14) + CompletaZerosEsquerda(g.parcela, 2) +
-                                             CompletaZerosEsquerda(g.receita, 4) + g.tipoGiam +
-                                             valorArquivo(g.principal));
+        linhas << (Registro(RegistroGuia)
+                   << CompletaZerosEsquerda(g.guia, 14) << CompletaZerosEsquerda(g.parcela, 2)
+                   << CompletaZerosEsquerda(g.receita, 4) << g.tipoGiam << valorArquivo(g.principal))
+                      .fecha();
     linhas << MarcaFinalDeclaracao;
     return linhas;
 }
 
 QString TextoArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes)
 {
+    const QStringList linhas = LinhasArquivoDeclaracao(declaracao, opcoes);
+    qsizetype tamanho = 0;
+    for (const QString &linha : linhas)
+        tamanho += linha.size() + 2;
     QString texto;
-    for (const QString &linha : LinhasArquivoDeclaracao(declaracao, opcoes))
-        texto += linha + QStringLiteral("\r\n");
+    texto.reserve(tamanho);
+    for (const QString &linha : linhas) {
+        texto += linha;
+        texto += QLatin1String("\r\n");
+    }
     return texto;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 using F = FormaItemFac;
@@ -16,19 +18,20 @@ const QString LinhaControle = QStringLiteral("000");
 constexpr int PrimeiroItemSocio = 67;
 constexpr int PrimeiroItemProdutorRural = 97;
 
-QString textoDe(const RegistroFac &registro, const char *coluna)
+QString textoDe(const RegistroFac &registro, const QString &chave)
 {
-    const auto it = registro.find(QString::fromLatin1(coluna).toLower());
+    const auto it = registro.find(chave);
     return it == registro.end() || it->second.isNull() ? QString() : it->second.toString();
 }
 
-QString valorDoItem(const RegistroFac &registro, const ItemFac &item)
+// `chave` is the item's column as the row's keys name it (lower case).
+QString valorDoItem(const RegistroFac &registro, const ItemFac &item, const QString &chave)
 {
     switch (item.forma) {
-    case F::Armazenado: return textoDe(registro, item.coluna);
-    case F::Texto: return TrocaAspas(textoDe(registro, item.coluna));
+    case F::Armazenado: return textoDe(registro, chave);
+    case F::Texto: return TrocaAspas(textoDe(registro, chave));
     case F::Indicador: {
-        const auto it = registro.find(QString::fromLatin1(item.coluna).toLower());
+        const auto it = registro.find(chave);
         return it != registro.end() && IndicadorFac(it->second.toString()) ? QStringLiteral("S") : QStringLiteral("N");
     }
     case F::ConstanteN: return QStringLiteral("N");
@@ -36,10 +39,31 @@ QString valorDoItem(const RegistroFac &registro, const ItemFac &item)
     return QString();
 }
 
-QString numeroItem(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+// The row keys of the items' columns, made once for each table of items.
+std::vector<QString> chavesDe(const std::vector<ItemFac> &itens)
+{
+    std::vector<QString> chaves;
+    chaves.reserve(itens.size());
+    for (const ItemFac &item : itens)
+        chaves.push_back(QString::fromLatin1(item.coluna).toLower());
+    return chaves;
+}
 
-// What a text reads back as once written in Windows-1252.
-QString comoGravado(const QString &texto) { return Windows1252::decodifica(Windows1252::codifica(texto)); }
+// The item's line: its three-digit number and its value, as it reads back once written in
+// Windows-1252 (a text of the code page is already so).
+QString linhaDoItem(int numero, const QString &valor)
+{
+    QString linha;
+    linha.reserve(3 + valor.size());
+    linha += QChar(u'0' + numero / 100 % 10);
+    linha += QChar(u'0' + numero / 10 % 10);
+    linha += QChar(u'0' + numero % 10);
+    linha += valor;
+    const bool daPagina = std::all_of(valor.begin(), valor.end(), [](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+    });
+    return daPagina ? linha : Windows1252::decodifica(Windows1252::codifica(linha));
+}
 
 } // namespace
 
@@ -186,13 +210,18 @@ QString NomeArquivoFac(const QString &cpfCnpj, const QString &sequencial)
 QStringList TextosArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
                              const OpcoesEscritaFac &opcoes)
 {
+    static const std::vector<QString> chavesContribuinte = chavesDe(ItensContribuinteFac());
+    static const std::vector<QString> chavesSocio = chavesDe(ItensSocioFac());
     QStringList textos{MarcaInicialFac};
-    for (const ItemFac &item : ItensContribuinteFac())
+    textos.reserve(qsizetype(ItensContribuinteFac().size() + socios.size() * ItensSocioFac().size()) + 2);
+    for (size_t i = 0; i < ItensContribuinteFac().size(); ++i) {
+        const ItemFac &item = ItensContribuinteFac()[i];
         if (opcoes.itensProdutorRural || item.numero < PrimeiroItemProdutorRural)
-            textos << comoGravado(numeroItem(item.numero) + valorDoItem(contribuinte, item));
+            textos << linhaDoItem(item.numero, valorDoItem(contribuinte, item, chavesContribuinte[i]));
+    }
     for (const RegistroFac &socio : socios)
-        for (const ItemFac &item : ItensSocioFac())
-            textos << comoGravado(numeroItem(item.numero) + valorDoItem(socio, item));
+        for (size_t i = 0; i < ItensSocioFac().size(); ++i)
+            textos << linhaDoItem(ItensSocioFac()[i].numero, valorDoItem(socio, ItensSocioFac()[i], chavesSocio[i]));
     textos << LinhaControle + QStringLiteral("  ") + CalculaCodigoControle(textos.join(QString()));
     return textos;
 }
@@ -200,9 +229,18 @@ QStringList TextosArquivoFac(const RegistroFac &contribuinte, const std::vector<
 QString TextoArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
                         const OpcoesEscritaFac &opcoes)
 {
+    const QStringList textos = TextosArquivoFac(contribuinte, socios, opcoes);
+    qsizetype tamanho = 0;
+    for (const QString &t : textos)
+        tamanho += t.size() + 4;
     QString texto;
-    for (const QString &t : TextosArquivoFac(contribuinte, socios, opcoes))
-        texto += Aspas + t + Aspas + QStringLiteral("\r\n");
+    texto.reserve(tamanho);
+    for (const QString &t : textos) {
+        texto += Aspas;
+        texto += t;
+        texto += Aspas;
+        texto += QLatin1String("\r\n");
+    }
     return texto;
 }
 

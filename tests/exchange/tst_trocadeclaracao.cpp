@@ -8,6 +8,7 @@
 #include "CorrecaoDeclaracao.h"
 #include "Erro.h"
 #include "EsquemaCfop.h"
+#include "ExportaTodos.h"
 #include "FixtureBanco.h"
 #include "ImpExpDec.h"
 #include "InstalaTroca.h"
@@ -249,6 +250,20 @@ void TestArquivoDeclaracao::bytesDoArquivo()
     GravaArquivoDeclaracao(b, Ins, QStringLiteral("200212"), destino.path(), {todosDados});
     QCOMPARE(ConteudoDe(caminho), ConteudoDe(esperado));
     QCOMPARE(QDir(destino.path()).entryList(QDir::Files).size(), 1);
+
+    // The export of all data reads all the declarations of the taxpayer together (here with
+    // those of the next month): the same bytes.
+    if (todosDados) {
+        DeclaracaoTroca seguinte = DeclaracaoDe2003(QStringLiteral("1658"));
+        seguinte.linhas = {{QStringLiteral("5102"), QStringLiteral("4"), {9, 0, 0, 0, 0}}};
+        seguinte.guias = {
+            {QStringLiteral("777"), QStringLiteral("01"), QStringLiteral("1658"), QStringLiteral("N"), 1}};
+        GravaNoBanco(seguinte);
+        const ResultadoExportacaoTodos r = ExportaTodosDados();
+        QVERIFY(r.semFalhas());
+        QCOMPARE(r.declaracoes, 2);
+        QCOMPARE(ConteudoDe(pasta.caminho(QStringLiteral("Export/D10000000000019_12_2002.txt"))), ConteudoDe(esperado));
+    }
 }
 
 void TestArquivoDeclaracao::valoresNoCampo_data()
