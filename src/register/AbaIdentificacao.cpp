@@ -65,10 +65,16 @@ void frmAtualizaContribuinte::LigaIdentificacao()
 
 void frmAtualizaContribuinte::HabilitaCamposEmpresa(bool cpf)
 {
-    for (QLineEdit *caixa : {static_cast<QLineEdit *>(Identificacao().ui.txtJuntaComercial),
-                             static_cast<QLineEdit *>(Identificacao().ui.txtCapitalSocial),
-                             static_cast<QLineEdit *>(Endereco().ui.txtAlvara),
-                             static_cast<QLineEdit *>(Endereco().ui.txtAreaUtilizada)}) {
+    m_camposEmpresaFechados = cpf;
+    std::vector<QLineEdit *> caixas;
+    if (Construida(AbaEditor::Identificacao))
+        caixas.insert(caixas.end(), {Identificacao().ui.txtJuntaComercial, Identificacao().ui.txtCapitalSocial});
+    if (Construida(AbaEditor::Endereco)) {
+        caixas.insert(caixas.end(), {Endereco().ui.txtAlvara, Endereco().ui.txtAreaUtilizada});
+        Endereco().ui.optAlugado->setEnabled(!cpf);
+        Endereco().ui.optProprio->setEnabled(!cpf);
+    }
+    for (QLineEdit *caixa : caixas) {
         if (cpf)
             caixa->clear();
         caixa->setEnabled(!cpf);
@@ -76,8 +82,6 @@ void frmAtualizaContribuinte::HabilitaCamposEmpresa(bool cpf)
         p.setColor(QPalette::Base, cpf ? FundoDesabilitado : palette().color(QPalette::Base));
         caixa->setPalette(p);
     }
-    Endereco().ui.optAlugado->setEnabled(!cpf);
-    Endereco().ui.optProprio->setEnabled(!cpf);
 }
 
 void frmAtualizaContribuinte::MostraIdentificacao(const DadosIdentificacao &d)
@@ -309,6 +313,9 @@ void frmAtualizaContribuinte::RestauraIdentificacao()
 // unsaved data of a CPF's tab from here on.
 void frmAtualizaContribuinte::TrocaChaveGravada(bool naturezaCompativel)
 {
+    // The rural producer's tab shows what it held before the change, as the values it may lose.
+    if (!(m_salva.produtor == DadosProdutorRural{}))
+        Aba(AbaEditor::ProdutorRural);
     const bool cpf = m_strCpfCgc.trimmed().size() == TamanhoCPF;
     AplicaTrocaChave(m_salva, cpf);
     const std::size_t tippes = IndiceCompatibilidade(QStringLiteral("Flg_natjur_tippes"));

@@ -173,8 +173,13 @@ void frmAtualizaContribuinte::MostraProdutor(const DadosProdutorRural &d)
     SelecionaCodigo(ProdutorRural().ui.cmbTipDoc, d.tipoDocumento);
     // This FAC's activities only, never those of one shown before.
     ProdutorRural().ui.lstAtvSecundariaProdutor->Clear();
-    if (!d.atividades.isEmpty())
+    // The lines read when the FAC was loaded, before the tab was made, are shown once.
+    if (!d.atividades.isEmpty() && m_atividadesLidas && m_atividadesLidas->first == d.atividades)
+        for (const QString &item : m_atividadesLidas->second)
+            ProdutorRural().ui.lstAtvSecundariaProdutor->AddItem(item);
+    else if (!d.atividades.isEmpty())
         CarregaAtividadesSecundarias(ProdutorRural().ui.lstAtvSecundariaProdutor, d.atividades);
+    m_atividadesLidas.reset();
 }
 
 DadosProdutorRural frmAtualizaContribuinte::ProdutorMostrado() const

@@ -136,14 +136,15 @@ void CarregaUfs(std::initializer_list<CaixaCombinacao *> combos)
     }
 }
 
-void CarregaAtividadesSecundarias(CaixaLista *lista, const QString &codigos)
+QStringList ItensAtividadesSecundarias(const QString &codigos)
 {
+    QStringList itens;
     try {
         QStringList desconhecidas;
         for (const AtividadeLida &a : LeAtividades(codigos)) {
             if (!a.conhecida)
                 desconhecidas << a.codigo;
-            lista->AddItem(a.codigo + QStringLiteral("  ") + a.nome);
+            itens << a.codigo + QStringLiteral("  ") + a.nome;
         }
         // Listed all the same, so that a save keeps the codes that follow an unknown one.
         if (!desconhecidas.isEmpty())
@@ -154,6 +155,13 @@ void CarregaAtividadesSecundarias(CaixaLista *lista, const QString &codigos)
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
+    return itens;
+}
+
+void CarregaAtividadesSecundarias(CaixaLista *lista, const QString &codigos)
+{
+    for (const QString &item : ItensAtividadesSecundarias(codigos))
+        lista->AddItem(item);
 }
 
 int DigitosInteiros(const QString &texto)

@@ -40,8 +40,9 @@ int CarregaTipoLogradouro(CaixaCombinacao *combo, const QString &sigla);
 int CarregaUf(CaixaCombinacao *combo, const QString &uf);
 // The UF codes in order in every combo given, read once; none selected.
 void CarregaUfs(std::initializer_list<CaixaCombinacao *> combos);
-// Adds "code  name" for each 7-character code; an unknown code is listed with an empty name
-// and reported once (as "9999" would be), never dropped.
+// "code  name" for each 7-character code; an unknown code is listed with an empty name and
+// reported once (as "9999" would be), never dropped. The lines, or added to the list.
+QStringList ItensAtividadesSecundarias(const QString &codigos);
 void CarregaAtividadesSecundarias(CaixaLista *lista, const QString &codigos);
 
 // Background of a box the key or the form rules out (as that of the activity name).

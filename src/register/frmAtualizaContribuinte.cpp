@@ -38,6 +38,20 @@ const std::array<const char *, QuantidadeAbasEditor> PrimeiroControle{
     "txtCpfCgc",     "cmbTpLogr",      "txtEnderecoCorresp", "cmbNatJur",
     "txtCpfCgcCont", "txtCpfCgcSocio", "txtAreaTotal",       "txtCpfResponsavel"};
 
+// The close button of each tab.
+const std::array<const char *, QuantidadeAbasEditor> BotaoFechar{
+    "cmdFecharIdentificacao", "cmdFecharEndereco", "cmdFecharCorrespondencia", "cmdFecharQualificacao",
+    "cmdFecharContador",      "cmdFecharSocio",    "cmdFecharProdutorRural",   "cmdFecharResponsavel"};
+
+const std::array<QString, 8> CondicoesContribuinte{QStringLiteral("01 PROPRIETÁRIO / ÚNICO"),
+                                                   QStringLiteral("02 ARRENDATÁRIO"),
+                                                   QStringLiteral("03 CONDÔMINO"),
+                                                   QStringLiteral("04 ESPÓLIO"),
+                                                   QStringLiteral("05 USUFRUTUÁRIO"),
+                                                   QStringLiteral("06 MEEIRO"),
+                                                   QStringLiteral("07 PARCEIRO"),
+                                                   QStringLiteral("08 OCUPANTE")};
+
 // What the close question names of each tab.
 const std::array<QString, QuantidadeAbasEditor> SecaoNaoSalva{
     QStringLiteral("Dados de Identificação não salvos."),
@@ -113,77 +127,27 @@ QDateTime agora() { return relogio() ? relogio()() : QDateTime::currentDateTime(
 
 }
 
+// Only the frame is made here; each tab is made the first time it is shown or reached.
 frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(parent)
 {
     ui.setupUi(this);
-    for (int aba = 0; aba < QuantidadeAbasEditor; ++aba)
-        Aba(static_cast<AbaEditor>(aba));
     setAttribute(Qt::WA_DeleteOnClose);
-
-    for (int i = 0; i < QuantidadeAbasEditor; ++i) {
-        cmdSalvar[size_t(i)] = findChild<QPushButton *>(QStringLiteral("cmdSalvar_%1").arg(i));
-        cmdCancelar[size_t(i)] = findChild<QPushButton *>(QStringLiteral("cmdCancelar_%1").arg(i));
-        cmdSalvar[size_t(i)]->setIcon(IconeFigura(Figura::Disquete));
-        cmdCancelar[size_t(i)]->setIcon(IconeFigura(Figura::CaixaComX));
-    }
-    for (QPushButton *salvar : cmdSalvar)
-        connect(salvar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdSalvar_Click);
-    for (QPushButton *cancelar : cmdCancelar)
-        connect(cancelar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdCancelar_Click);
-    cmdFechar = {Identificacao().ui.cmdFecharIdentificacao,
-                 Endereco().ui.cmdFecharEndereco,
-                 Correspondencia().ui.cmdFecharCorrespondencia,
-                 Qualificacao().ui.cmdFecharQualificacao,
-                 Contador().ui.cmdFecharContador,
-                 Socios().ui.cmdFecharSocio,
-                 ProdutorRural().ui.cmdFecharProdutorRural,
-                 Responsavel().ui.cmdFecharResponsavel};
-    for (QPushButton *fechar : cmdFechar) {
-        fechar->setIcon(IconeFigura(Figura::PastaSetaVermelha));
-        connect(fechar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdFechar_Click);
-    }
-    for (MaskEdBox *caixa : findChildren<MaskEdBox *>())
-        m_mascarasProjeto.insert(caixa->objectName(), caixa->Mask());
     // No default button; Esc presses the close button of the tab shown, so it asks about unsaved
     // data as the close does.
-    DefineBotoesJanela(this, nullptr, [this] { return cmdFechar[size_t(ui.mpgAtualizaContrib->Tab())]; });
-
-    const std::array<QString, 8> condicoes{QStringLiteral("01 PROPRIETÁRIO / ÚNICO"),
-                                           QStringLiteral("02 ARRENDATÁRIO"),
-                                           QStringLiteral("03 CONDÔMINO"),
-                                           QStringLiteral("04 ESPÓLIO"),
-                                           QStringLiteral("05 USUFRUTUÁRIO"),
-                                           QStringLiteral("06 MEEIRO"),
-                                           QStringLiteral("07 PARCEIRO"),
-                                           QStringLiteral("08 OCUPANTE")};
-    for (const QString &c : condicoes)
-        ProdutorRural().ui.cmbCondicaoContribuinte->AddItem(c);
-    ProdutorRural().ui.cmbCondicaoContribuinte->setListIndex(-1);
-    Socios().ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
-    QPalette fundo = Qualificacao().ui.txtNoAtividade->palette();
-    fundo.setColor(QPalette::Base, FundoDesabilitado);
-    Qualificacao().ui.txtNoAtividade->setPalette(fundo);
-
+    DefineBotoesJanela(this, nullptr, [this] {
+        Aba(AbaAtual());
+        return cmdFechar[PosicaoAba(AbaAtual())];
+    });
     connect(ui.mpgAtualizaContrib, &ControleAbas::Click, this, &frmAtualizaContribuinte::mpgAtualizaContrib_Click);
     connect(ui.mpgAtualizaContrib, &ControleAbas::KeyDown, this, [this](int &codigo, int) {
         if (codigo != Qt::Key_Tab)
             return;
-        if (auto *primeiro =
-                findChild<QWidget *>(QLatin1String(PrimeiroControle[size_t(ui.mpgAtualizaContrib->Tab())])))
+        Aba(AbaAtual());
+        if (auto *primeiro = findChild<QWidget *>(QLatin1String(PrimeiroControle[PosicaoAba(AbaAtual())])))
             primeiro->setFocus(Qt::TabFocusReason);
         codigo = 0;
     });
     connect(&Timer1, &QTimer::timeout, this, &frmAtualizaContribuinte::Timer1_Timer);
-    LigaHandlersGenericos();
-    LigaIdentificacao();
-    LigaEndereco();
-    LigaCorrespondencia();
-    LigaQualificacao();
-    LigaContador();
-    LigaSocios();
-    LigaProdutor();
-    LigaResponsavel();
-
     Form_Load();
 }
 
@@ -209,7 +173,83 @@ QWidget *frmAtualizaContribuinte::Aba(AbaEditor aba) const
     auto *layout = new QVBoxLayout(pagina);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(widget);
+    // Shown now, as a tab made with the window would be, not when the events are next processed.
+    widget->show();
+    const_cast<frmAtualizaContribuinte *>(this)->PreparaAba(aba);
     return widget;
+}
+
+bool frmAtualizaContribuinte::Construida(AbaEditor aba) const { return m_abas.at(PosicaoAba(aba)) != nullptr; }
+
+AbaEditor frmAtualizaContribuinte::AbaAtual() const { return static_cast<AbaEditor>(ui.mpgAtualizaContrib->Tab()); }
+
+QWidget *frmAtualizaContribuinte::Campo(const QString &nome)
+{
+    for (int aba = 0;; ++aba) {
+        if (auto *campo = findChild<QWidget *>(nome))
+            return campo;
+        if (aba == QuantidadeAbasEditor)
+            return nullptr;
+        Aba(static_cast<AbaEditor>(aba));
+    }
+}
+
+// A tab made late is what it would have been if made with the window: its buttons, its
+// handlers, its lookup lists once the FAC's are read, and the FAC's last saved values once a
+// FAC is loaded (a tab never shown has not changed).
+void frmAtualizaContribuinte::PreparaAba(AbaEditor aba)
+{
+    QWidget *pagina = m_abas.at(PosicaoAba(aba));
+    for (int i = 0; i < QuantidadeAbasEditor; ++i) {
+        if (auto *salvar = pagina->findChild<QPushButton *>(QStringLiteral("cmdSalvar_%1").arg(i))) {
+            cmdSalvar[size_t(i)] = salvar;
+            salvar->setIcon(IconeFigura(Figura::Disquete));
+            connect(salvar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdSalvar_Click);
+        }
+        if (auto *cancelar = pagina->findChild<QPushButton *>(QStringLiteral("cmdCancelar_%1").arg(i))) {
+            cmdCancelar[size_t(i)] = cancelar;
+            cancelar->setIcon(IconeFigura(Figura::CaixaComX));
+            connect(cancelar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdCancelar_Click);
+        }
+    }
+    QPushButton *fechar = pagina->findChild<QPushButton *>(QLatin1String(BotaoFechar[PosicaoAba(aba)]));
+    cmdFechar[PosicaoAba(aba)] = fechar;
+    fechar->setIcon(IconeFigura(Figura::PastaSetaVermelha));
+    connect(fechar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdFechar_Click);
+    for (MaskEdBox *caixa : pagina->findChildren<MaskEdBox *>())
+        m_mascarasProjeto.insert(caixa->objectName(), caixa->Mask());
+    LigaHandlersGenericos(aba);
+    switch (aba) {
+    case AbaEditor::Identificacao: LigaIdentificacao(); break;
+    case AbaEditor::Endereco: LigaEndereco(); break;
+    case AbaEditor::Correspondencia: LigaCorrespondencia(); break;
+    case AbaEditor::Qualificacao: {
+        QPalette fundo = Qualificacao().ui.txtNoAtividade->palette();
+        fundo.setColor(QPalette::Base, FundoDesabilitado);
+        Qualificacao().ui.txtNoAtividade->setPalette(fundo);
+        LigaQualificacao();
+        break;
+    }
+    case AbaEditor::Contador: LigaContador(); break;
+    case AbaEditor::Socios:
+        Socios().ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
+        LigaSocios();
+        break;
+    case AbaEditor::ProdutorRural:
+        for (const QString &c : CondicoesContribuinte)
+            ProdutorRural().ui.cmbCondicaoContribuinte->AddItem(c);
+        ProdutorRural().ui.cmbCondicaoContribuinte->setListIndex(-1);
+        LigaProdutor();
+        break;
+    case AbaEditor::Responsavel: LigaResponsavel(); break;
+    }
+    HabilitaBotoesAba(AbaAtual());
+    if ((aba == AbaEditor::Identificacao || aba == AbaEditor::Endereco) && m_camposEmpresaFechados)
+        HabilitaCamposEmpresa(true);
+    if (m_combosCarregados)
+        CarregaCombos(aba);
+    if (m_facCarregada)
+        MostraAba(aba, m_salva);
 }
 
 PaginaIdentificacao &frmAtualizaContribuinte::Identificacao() const
@@ -324,6 +364,7 @@ std::optional<ChaveFac> frmAtualizaContribuinte::FacEmEdicao() const
 
 void frmAtualizaContribuinte::MostraCampo(AbaEditor aba, const QString &controle)
 {
+    Aba(aba);
     ui.mpgAtualizaContrib->setTab(IndiceAba(aba));
     if (controle.isEmpty())
         return;
@@ -333,7 +374,8 @@ void frmAtualizaContribuinte::MostraCampo(AbaEditor aba, const QString &controle
 
 void frmAtualizaContribuinte::mpgAtualizaContrib_Click(int)
 {
-    const auto aba = static_cast<AbaEditor>(ui.mpgAtualizaContrib->Tab());
+    const AbaEditor aba = AbaAtual();
+    Aba(aba);
     if (aba == AbaEditor::Socios && !m_booSociosCarregados) {
         CarregaListaSocios(m_strCodigoSocio);
         m_booSociosCarregados = true;
@@ -345,11 +387,10 @@ void frmAtualizaContribuinte::mpgAtualizaContrib_Click(int)
 void frmAtualizaContribuinte::HabilitaBotoesAba(AbaEditor aba)
 {
     // Elements 6 and 7 and their close buttons are never switched.
-    for (int i = 0; i <= 5; ++i) {
-        cmdSalvar[size_t(i)]->setEnabled(i == IndiceAba(aba));
-        cmdCancelar[size_t(i)]->setEnabled(i == IndiceAba(aba));
-        cmdFechar[size_t(i)]->setEnabled(i == IndiceAba(aba));
-    }
+    for (int i = 0; i <= 5; ++i)
+        for (QPushButton *botao : {cmdSalvar[size_t(i)], cmdCancelar[size_t(i)], cmdFechar[size_t(i)]})
+            if (botao)
+                botao->setEnabled(i == IndiceAba(aba));
 }
 
 void frmAtualizaContribuinte::MarcaAbaAlterada(AbaEditor aba)
@@ -399,12 +440,16 @@ DadosLocal frmAtualizaContribuinte::LocalMostrado(const CaixasLocal &caixas)
 
 bool frmAtualizaContribuinte::ChaveMostradaCpf() const
 {
-    return DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc).trimmed().size() == TamanhoCPF;
+    const QString chave = Construida(AbaEditor::Identificacao) ? DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc)
+                                                               : m_salva.identificacao.cpfCgc;
+    return chave.trimmed().size() == TamanhoCPF;
 }
 
-void frmAtualizaContribuinte::LigaHandlersGenericos()
+void frmAtualizaContribuinte::LigaHandlersGenericos(AbaEditor feita)
 {
-    auto textos = [this](AbaEditor aba, const auto &campos, auto salvo, const char *sufixo = "") {
+    auto textos = [this, feita](AbaEditor aba, const auto &campos, auto salvo, const char *sufixo = "") {
+        if (aba != feita)
+            return;
         for (const auto &c : campos) {
             auto *caixa = findChild<CaixaTexto *>(QLatin1String(c.controle) + QLatin1String(sufixo));
             connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa, aba, membro = c.salvo, salvo] {
@@ -413,7 +458,9 @@ void frmAtualizaContribuinte::LigaHandlersGenericos()
             });
         }
     };
-    auto mascarados = [this](AbaEditor aba, const auto &campos, auto salvo, const char *sufixo = "") {
+    auto mascarados = [this, feita](AbaEditor aba, const auto &campos, auto salvo, const char *sufixo = "") {
+        if (aba != feita)
+            return;
         for (const auto &c : campos) {
             auto *caixa = findChild<MaskEdBox *>(QLatin1String(c.controle) + QLatin1String(sufixo));
             connect(caixa, &EntradaTexto::LostFocus, this,
@@ -448,34 +495,36 @@ void frmAtualizaContribuinte::LigaHandlersGenericos()
     }
 
     // Combos compare the code they show with the one saved.
-    auto combo = [this](CaixaCombinacao *c, AbaEditor aba, auto mostrado, auto salvo) {
+    auto combo = [this, feita](const char *nome, AbaEditor aba, auto mostrado, auto salvo) {
+        if (aba != feita)
+            return;
+        auto *c = findChild<CaixaCombinacao *>(QLatin1String(nome));
         connect(c, &CaixaCombinacao::LostFocus, this,
                 [this, aba, mostrado, salvo] { Compara(aba, mostrado(), salvo()); });
     };
     combo(
-        Endereco().ui.cmbTpLogr, AbaEditor::Endereco, [this] { return SiglaTipoLogradouro(); },
+        "cmbTpLogr", AbaEditor::Endereco, [this] { return SiglaTipoLogradouro(); },
         [this] { return m_salva.endereco.tipoLogradouro; });
     combo(
-        Correspondencia().ui.cmbUfCorresp, AbaEditor::Correspondencia,
-        [this] { return textoCombo(Correspondencia().ui.cmbUfCorresp); },
+        "cmbUfCorresp", AbaEditor::Correspondencia, [this] { return textoCombo(Correspondencia().ui.cmbUfCorresp); },
         [this] { return m_salva.correspondencia.local.uf; });
     combo(
-        Qualificacao().ui.cmbRegFis, AbaEditor::Qualificacao, [this] { return CodigoRegiaoFiscal(); },
+        "cmbRegFis", AbaEditor::Qualificacao, [this] { return CodigoRegiaoFiscal(); },
         [this] { return m_salva.qualificacao.regiaoFiscal; });
     combo(
-        Contador().ui.cmbUfCRC, AbaEditor::Contador, [this] { return textoCombo(Contador().ui.cmbUfCRC); },
+        "cmbUfCRC", AbaEditor::Contador, [this] { return textoCombo(Contador().ui.cmbUfCRC); },
         [this] { return PartesDoCrc(m_salva.contador.crc).uf; });
     combo(
-        Contador().ui.cmbUfCont, AbaEditor::Contador, [this] { return textoCombo(Contador().ui.cmbUfCont); },
+        "cmbUfCont", AbaEditor::Contador, [this] { return textoCombo(Contador().ui.cmbUfCont); },
         [this] { return m_salva.contador.local.uf; });
     combo(
-        Socios().ui.cmbUfSocio, AbaEditor::Socios, [this] { return textoCombo(Socios().ui.cmbUfSocio); },
+        "cmbUfSocio", AbaEditor::Socios, [this] { return textoCombo(Socios().ui.cmbUfSocio); },
         [this] { return m_socioSalvo.local.uf; });
     combo(
-        Socios().ui.cmbRGUf, AbaEditor::Socios, [this] { return textoCombo(Socios().ui.cmbRGUf); },
+        "cmbRGUf", AbaEditor::Socios, [this] { return textoCombo(Socios().ui.cmbRGUf); },
         [this] { return m_socioSalvo.rgUf; });
     combo(
-        ProdutorRural().ui.cmbTipDoc, AbaEditor::ProdutorRural, [this] { return CodigoTipoDocumento(); },
+        "cmbTipDoc", AbaEditor::ProdutorRural, [this] { return CodigoTipoDocumento(); },
         [this] { return m_salva.produtor.tipoDocumento; });
 }
 
@@ -510,7 +559,7 @@ void frmAtualizaContribuinte::RestauraAba(AbaEditor aba)
 
 void frmAtualizaContribuinte::cmdSalvar_Click()
 {
-    const auto aba = static_cast<AbaEditor>(ui.mpgAtualizaContrib->Tab());
+    const AbaEditor aba = AbaAtual();
     if (aba == AbaEditor::Contador && !CrcCompleto())
         return;
     SalvaAba(aba);
@@ -522,7 +571,7 @@ void frmAtualizaContribuinte::cmdSalvar_Click()
 
 void frmAtualizaContribuinte::cmdCancelar_Click()
 {
-    const auto aba = static_cast<AbaEditor>(ui.mpgAtualizaContrib->Tab());
+    const AbaEditor aba = AbaAtual();
     try {
         RestauraAba(aba);
     } catch (const std::exception &e) {
@@ -591,15 +640,20 @@ void frmAtualizaContribuinte::LimpaCampos()
     }
     for (CaixaTexto *caixa : findChildren<CaixaTexto *>())
         caixa->clear();
-    Socios().ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
+    if (Construida(AbaEditor::Socios))
+        Socios().ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
     for (CaixaCombinacao *combo : findChildren<CaixaCombinacao *>())
         combo->setListIndex(-1);
     for (CaixaVerificacao *marca : findChildren<CaixaVerificacao *>())
         marca->setValue(0);
-    Socios().ui.lstSocio->Clear();
-    ProdutorRural().ui.lstAtvSecundariaProdutor->Clear();
-    DesmarcaPredio();
+    if (Construida(AbaEditor::Socios))
+        Socios().ui.lstSocio->Clear();
+    if (Construida(AbaEditor::ProdutorRural))
+        ProdutorRural().ui.lstAtvSecundariaProdutor->Clear();
+    if (Construida(AbaEditor::Endereco))
+        DesmarcaPredio();
     HabilitaCamposEmpresa(false);
+    m_facCarregada = false;
     strCodMunicipio.clear();
     m_booAbaSalva.fill(true);
     ui.lblMensagem->clear();
@@ -725,7 +779,6 @@ void frmAtualizaContribuinte::BuscaDadosContribuinte()
         fac.endereco.alvara.clear();
         fac.endereco.areaUtilizada.clear();
     }
-    CarregaCombos(fac);
     MostraFac(fac);
 
     const QString natureza = fac.qualificacao.naturezaJuridica;
@@ -755,14 +808,24 @@ ValorFac frmAtualizaContribuinte::CarregaDadosContribuinte()
     }
 }
 
-void frmAtualizaContribuinte::CarregaCombos(const ValorFac &fac)
+void frmAtualizaContribuinte::CarregaCombos(AbaEditor aba)
 {
+    QWidget *pagina = Aba(aba);
     try {
-        CarregaTipoLogradouro(Endereco().ui.cmbTpLogr, fac.endereco.tipoLogradouro);
-        CarregaUfs({Endereco().ui.cmbUf, Correspondencia().ui.cmbUfCorresp, Contador().ui.cmbUfCont,
-                    Contador().ui.cmbUfCRC, Socios().ui.cmbUfSocio, Socios().ui.cmbRGUf});
+        switch (aba) {
+        case AbaEditor::Endereco:
+            CarregaTipoLogradouro(Endereco().ui.cmbTpLogr, m_salva.endereco.tipoLogradouro);
+            CarregaUfs({Endereco().ui.cmbUf});
+            break;
+        case AbaEditor::Correspondencia: CarregaUfs({Correspondencia().ui.cmbUfCorresp}); break;
+        case AbaEditor::Contador: CarregaUfs({Contador().ui.cmbUfCont, Contador().ui.cmbUfCRC}); break;
+        case AbaEditor::Socios: CarregaUfs({Socios().ui.cmbUfSocio, Socios().ui.cmbRGUf}); break;
+        default: break;
+        }
         for (const ComboCodigo &c : combosCodigo()) {
-            auto *combo = findChild<CaixaCombinacao *>(QLatin1String(c.combo));
+            auto *combo = pagina->findChild<CaixaCombinacao *>(QLatin1String(c.combo));
+            if (!combo)
+                continue;
             QString codigos;
             CarregaComboCodigo(combo, c.sql, QString(), codigos);
             m_codigosCombo.insert(QLatin1String(c.combo), codigos);
@@ -775,17 +838,39 @@ void frmAtualizaContribuinte::CarregaCombos(const ValorFac &fac)
 void frmAtualizaContribuinte::MostraFac(const ValorFac &fac)
 {
     // Saved before anything is shown: the click rules that showing fires compare with this
-    // FAC's own values, not with those of a FAC shown before, and mark nothing.
+    // FAC's own values, not with those of a FAC shown before, and mark nothing. The tabs not
+    // made yet show them when they are made.
     m_salva = fac;
-    MostraIdentificacao(fac.identificacao);
-    MostraEndereco(fac.endereco);
-    MostraCorrespondencia(fac.correspondencia);
-    MostraQualificacao(fac.qualificacao);
-    MostraContador(fac.contador);
-    MostraResponsavel(fac.responsavel);
-    MostraProdutor(fac.produtor);
+    m_combosCarregados = true;
+    m_facCarregada = true;
+    // The secondary activities are looked up with the load, which reports an unknown code.
+    m_atividadesLidas.reset();
+    if (!Construida(AbaEditor::ProdutorRural) && !fac.produtor.atividades.isEmpty())
+        m_atividadesLidas.emplace(fac.produtor.atividades, ItensAtividadesSecundarias(fac.produtor.atividades));
+    for (int i = 0; i < QuantidadeAbasEditor; ++i) {
+        const auto aba = static_cast<AbaEditor>(i);
+        if (!Construida(aba))
+            continue;
+        CarregaCombos(aba);
+        MostraAba(aba, fac);
+    }
 }
 
+void frmAtualizaContribuinte::MostraAba(AbaEditor aba, const ValorFac &fac)
+{
+    switch (aba) {
+    case AbaEditor::Identificacao: MostraIdentificacao(fac.identificacao); break;
+    case AbaEditor::Endereco: MostraEndereco(fac.endereco); break;
+    case AbaEditor::Correspondencia: MostraCorrespondencia(fac.correspondencia); break;
+    case AbaEditor::Qualificacao: MostraQualificacao(fac.qualificacao); break;
+    case AbaEditor::Contador: MostraContador(fac.contador); break;
+    case AbaEditor::Socios: break;
+    case AbaEditor::ProdutorRural: MostraProdutor(fac.produtor); break;
+    case AbaEditor::Responsavel: MostraResponsavel(fac.responsavel); break;
+    }
+}
+
+// Every tab is made to be read: one not shown yet shows its last saved values.
 ValorFac frmAtualizaContribuinte::FacMostrada() const
 {
     return ValorFac{IdentificacaoMostrada(), EnderecoMostrado(), CorrespondenciaMostrada(), QualificacaoMostrada(),
@@ -892,6 +977,13 @@ bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, AbaEditor aba, const QString 
     if (auto *aberto = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>())
         if (!aberto->LiberaParaOutraFac())
             return false;
+    // One connection for the whole opening, shown tabs included: each step's scope shares it.
+    std::optional<EscopoBanco> conexao;
+    try {
+        conexao.emplace();
+    } catch (const std::exception &) {
+        // Each step reports its own failure.
+    }
     auto &editor = RegistroJanelas::Janela<frmAtualizaContribuinte>();
     editor.SinalizaAcao(2, lista.CpfCgcSelecionado(), lista.SequencialSelecionado());
     lista.intIndLstContrib = indice;

@@ -2,9 +2,11 @@
 // The taxpayer editor: one FAC in eight tabs, each loaded, checked, saved and cancelled on its
 // own. The FAC is a value (ValorFac): the load reads it, each tab shows its part and reads it
 // back, and the last saved value of every tab is what "changed" is measured against and what
-// Cancel puts back. The frame (mode, key, the tabs' enabled state and unsaved flags, the clock,
-// the save, cancel and close dispatch by the current tab, the generic change handlers) lives
-// in frmAtualizaContribuinte.cpp; each tab's rules, saver and restore in the tab's own file.
+// Cancel puts back. Each tab is a widget with its own form (Pagina…), made the first time it is
+// shown or reached and then showing the FAC's last saved values, so a tab never shown has not
+// changed. The frame (mode, key, the tabs' enabled state and unsaved flags, the clock, the save,
+// cancel and close dispatch by the current tab, the generic change handlers) lives in
+// frmAtualizaContribuinte.cpp; each tab's rules, saver and restore in the tab's own file.
 
 #include "AbaEditor.h"
 #include "Banco.h"
@@ -72,6 +74,8 @@ public:
     // Empties every field and stored copy, as a window just opened shows them ("Novo").
     void LimpaCampos();
 
+    // The control of that name, its tab made first when it was not yet; null when none has it.
+    QWidget *Campo(const QString &nome);
     // Makes the tab current and gives the focus to the control of that name (none when empty).
     void MostraCampo(AbaEditor aba, const QString &controle);
     // The FAC held, when one is stored (alter mode).
@@ -104,10 +108,11 @@ private:
     void Form_Load();
     // Reads the FAC of the key; an empty FAC when it cannot be read (the failure reported).
     ValorFac CarregaDadosContribuinte();
-    // Fills the lookup combos, selecting this FAC's codes.
-    void CarregaCombos(const ValorFac &fac);
+    // Fills the tab's lookup combos, selecting the saved FAC's codes.
+    void CarregaCombos(AbaEditor aba);
     // Shows a whole FAC as the last saved one, tab by tab.
     void MostraFac(const ValorFac &fac);
+    void MostraAba(AbaEditor aba, const ValorFac &fac);
     void mpgAtualizaContrib_Click(int anterior);
     void HabilitaBotoesAba(AbaEditor aba);
     void MostraHora(const QDateTime &agora);
@@ -124,7 +129,7 @@ private:
     int VerificaDadosNaoSalvos();
     // The CRC parts are all given when the accountant is; otherwise says so and refuses.
     bool CrcCompleto();
-    void LigaHandlersGenericos();
+    void LigaHandlersGenericos(AbaEditor feita);
 
     // Unsaved-data flag of a tab, and the message it shows while current.
     void MarcaAbaAlterada(AbaEditor aba);
@@ -295,6 +300,9 @@ private:
 
     // The tab's widget, made and put in its page the first time it is reached.
     QWidget *Aba(AbaEditor aba) const;
+    bool Construida(AbaEditor aba) const;
+    void PreparaAba(AbaEditor aba);
+    AbaEditor AbaAtual() const;
     PaginaIdentificacao &Identificacao() const;
     PaginaEndereco &Endereco() const;
     PaginaCorrespondencia &Correspondencia() const;
@@ -306,6 +314,13 @@ private:
 
     Ui::frmAtualizaContribuinte ui;
     mutable std::array<QWidget *, QuantidadeAbasEditor> m_abas{};
+    // Whether the lookup combos and a FAC were read: a tab made later shows them then.
+    bool m_combosCarregados = false;
+    bool m_facCarregada = false;
+    // The company's fields are closed (the key shown is a CPF's).
+    bool m_camposEmpresaFechados = false;
+    // The secondary activities' lines read by the load for the rural producer's tab not made yet.
+    std::optional<std::pair<QString, QStringList>> m_atividadesLidas;
     int m_intAcao = 0;
     QString m_strCpfCgc;
     QString m_strSequencial;

@@ -40,9 +40,10 @@ inline frmAtualizaContribuinte &AlteraFac(const QString &cpfCgc, const QString &
     return EditorAberto();
 }
 
+// The control of that name; a tab not shown yet is made first, as showing it would.
 template <class T = QWidget> T *Controle(frmAtualizaContribuinte &editor, const QString &nome)
 {
-    T *c = editor.findChild<T *>(nome);
+    T *c = qobject_cast<T *>(editor.Campo(nome));
     if (!c)
         qFatal("no control %s", qPrintable(nome));
     return c;

@@ -214,7 +214,7 @@ void TstAtualizaContribuinte::alterarMostraCampos()
     QFETCH(bool, habilitado);
     CaixasVistas vistas;
     frmAtualizaContribuinte &editor = abre(chave);
-    auto *caixa = editor.findChild<QLineEdit *>(controle);
+    auto *caixa = qobject_cast<QLineEdit *>(editor.Campo(controle));
     QVERIFY(caixa);
     // A masked box reads as its kind says (the typed digits for CEP and number boxes).
     const QString lido = qobject_cast<MaskEdBox *>(caixa) ? static_cast<MaskEdBox *>(caixa)->text() : caixa->text();
@@ -247,8 +247,8 @@ void TstAtualizaContribuinte::alterarAbas()
     QCOMPARE(habilitadas.join(""), QStringLiteral("11111101"));
     QCOMPARE(editor.CodigoNaturezaJuridica(), QStringLiteral("01"));
     QCOMPARE(editor.SiglaTipoLogradouro(), QStringLiteral("RU"));
-    QCOMPARE(editor.findChild<CaixaCombinacao *>("cmbUf")->Text(), QStringLiteral("SP"));
-    QVERIFY(editor.findChild<QRadioButton *>("optAlugado")->isChecked());
+    QCOMPARE(Controle<CaixaCombinacao>(editor, "cmbUf")->Text(), QStringLiteral("SP"));
+    QVERIFY(Controle<QRadioButton>(editor, "optAlugado")->isChecked());
     QCOMPARE(editor.FacEmEdicao(), (std::optional<ChaveFac>{ChaveFac{Cnpj, "01"}}));
     QCOMPARE(lista().intIndLstContrib, lista().IndiceSelecionado());
 
@@ -260,13 +260,13 @@ void TstAtualizaContribuinte::alterarAbas()
         habilitadas << (abas->isTabEnabled(i) ? "1" : "0");
     QCOMPARE(habilitadas.join(""), QStringLiteral("11111011"));
     QCOMPARE(editor.CodigoNaturezaJuridica(), QString());
-    QCOMPARE(editor.findChild<CaixaCombinacao *>("cmbCondicaoContribuinte")->Text(), QStringLiteral("03 CONDÔMINO"));
-    auto *atividades = editor.findChild<CaixaLista *>("lstAtvSecundariaProdutor");
+    QCOMPARE(Controle<CaixaCombinacao>(editor, "cmbCondicaoContribuinte")->Text(), QStringLiteral("03 CONDÔMINO"));
+    auto *atividades = Controle<CaixaLista>(editor, "lstAtvSecundariaProdutor");
     QCOMPARE(atividades->ListCount(), 2);
     QCOMPARE(atividades->List(0), QStringLiteral("0111301  Cultivo de arroz"));
     QCOMPARE(atividades->List(1), QStringLiteral("0111302  Cultivo de milho"));
-    QVERIFY(!editor.findChild<QRadioButton *>("optAlugado")->isEnabled());
-    QVERIFY(!editor.findChild<QCheckBox *>("chkLivros")->isChecked());
+    QVERIFY(!Controle<QRadioButton>(editor, "optAlugado")->isEnabled());
+    QVERIFY(!Controle<QCheckBox>(editor, "chkLivros")->isChecked());
 }
 
 void TstAtualizaContribuinte::novoAbas()

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -40,6 +41,7 @@ private slots:
     void init();
     void cleanup();
     void reusoNaoHerdaCondicao();
+    void abaVistaDepoisDoReuso();
     void cancelaDesfazSaidaDaChave();
     void trocaChaveAtualizaOutrasAbas();
     void trocaChaveDeixaProdutorNaoSalvo();
@@ -79,6 +81,29 @@ void TstEstadoEditor::reusoNaoHerdaCondicao()
     QCOMPARE(ColunaContrib("co_condicao_contribuinte", OutroCpf, "01"), QString());
     QCOMPARE(ColunaContrib("nu_area_total", OutroCpf, "01"), QStringLiteral("1000"));
     QCOMPARE(ColunaContrib("co_condicao_contribuinte", Cpf, "01"), QStringLiteral("02"));
+}
+
+// A tab first shown after the editor took another FAC shows that FAC's saved values, unchanged:
+// nothing of the FAC opened first, and nothing asked when the window closes.
+void TstEstadoEditor::abaVistaDepoisDoReuso()
+{
+    InsereFac({Cnpj, "01", "Empresa"});
+    InsereFac({Cpf, "01", "Produtor"});
+    Executa("UPDATE CONTRIB SET No_contador = 'Contador A', No_bairro_corresp = 'Centro' WHERE Nu_cpf_cgc_contrib = ?",
+            {Cnpj});
+    Executa("UPDATE CONTRIB SET No_contador = 'Contador B', nu_area_total = '10000' WHERE Nu_cpf_cgc_contrib = ?",
+            {Cpf});
+    RoteiroMsgBox semCaixas;
+    frmAtualizaContribuinte &editor = AlteraFac(Cnpj, "01");
+    QCOMPARE(&AlteraFac(Cpf, "01"), &editor);
+    for (const auto &[aba, campo, valor] :
+         {std::tuple{4, "txtNomeCont", "Contador B"}, std::tuple{2, "txtBairroCorresp", ""},
+          std::tuple{6, "txtAreaTotal", "100,00"}}) {
+        MostraAba(editor, aba);
+        QCOMPARE(Controle<QLineEdit>(editor, QLatin1String(campo))->text(), QLatin1String(valor));
+        QVERIFY(editor.booAbaSalva(aba));
+    }
+    QVERIFY(editor.close());
 }
 
 // Cancel on the identification tab after a CPF was typed into a company's key box puts the key
@@ -187,10 +212,14 @@ void TstEstadoEditor::mascarasDoSocio_data()
     QTest::addColumn<QString>("endereco");
     QTest::addColumn<QString>("socio");
 
-    QTest::newRow("CEP") << "txtCep" << "txtCepSocio";
-    QTest::newRow("DDD") << "txtDDD" << "txtDDDSocio";
-    QTest::newRow("phone") << "txtFone" << "txtFoneSocio";
-    QTest::newRow("fax") << "txtFax" << "txtFaxSocio";
+    QTest::newRow("CEP") << "txtCep"
+                         << "txtCepSocio";
+    QTest::newRow("DDD") << "txtDDD"
+                         << "txtDDDSocio";
+    QTest::newRow("phone") << "txtFone"
+                           << "txtFoneSocio";
+    QTest::newRow("fax") << "txtFax"
+                         << "txtFaxSocio";
 }
 
 // The partner tab's empty boxes show their prompts as the address tab's do, with no partner
