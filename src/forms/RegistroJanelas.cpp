@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 
 namespace {
 struct Entrada {
@@ -58,8 +59,14 @@ bool Descarrega(QWidget *janela)
     QWidget *alvo = janela;
     if (auto *sub = qobject_cast<QMdiSubWindow *>(janela->parentWidget()))
         alvo = sub;
-    if (alvo == janela)
+    if (alvo == janela) {
+        // An accepted or rejected dialog has lost its native window, and Qt's close() of such a
+        // window does nothing: no close event, no delete on close, so it would stay loaded for
+        // good. With a native window again it closes as any other.
+        if (QWindow *nativa = janela->windowHandle(); nativa && !nativa->handle())
+            janela->winId();
         return janela->close();
+    }
     // The sub-window passes the close to the window and goes with it.
     const bool fechou = alvo->close();
     return fechou && !viva(janela);

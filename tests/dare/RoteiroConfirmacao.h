@@ -52,6 +52,9 @@ private:
         }
         if (m_atual == d)
             return;
+        // Focus moves reach the fields only once the dialog is active, as when a person types.
+        if (!d->isActiveWindow())
+            return;
         m_atual = d;
         ++m_mostradas;
         vistos << d->findChild<QLineEdit *>(QStringLiteral("txtValorPrincipalOriginal"))->text() + QLatin1Char(' ') +

@@ -118,7 +118,11 @@ void TstServicos::registryModalReturnsAfterClose()
     });
     RegistroJanelas::MostraModal(&dialogo);
     QCOMPARE(dialogo.resposta, QStringLiteral("/tmp/"));
-    RegistroJanelas::Descarrega(&dialogo);
+    // Accepted, the dialog is hidden; unloading it still closes it and lets it go.
+    QPointer<frmDialogo> fechado(&dialogo);
+    QVERIFY(RegistroJanelas::Descarrega(&dialogo));
+    QVERIFY(!RegistroJanelas::EstaCarregada<frmDialogo>());
+    QTRY_VERIFY(fechado.isNull());
 }
 
 void TstServicos::registryMdiChild()
