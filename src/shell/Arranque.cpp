@@ -3,7 +3,6 @@
 #include "frmAbertura.h"
 #include "frmPrincipal.h"
 
-#include <QLockFile>
 #include <QTimer>
 
 void PreparaPrincipal(frmAbertura *abertura)

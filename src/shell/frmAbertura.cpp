@@ -62,17 +62,9 @@ protected:
 };
 }
 
-std::unique_ptr<QLockFile> TravaInstanciaUnica(QLockFile::LockError *erro)
+std::unique_ptr<TravaInstancia> TravaInstanciaUnica(TravaInstancia::Falha *falha)
 {
-    auto trava = std::make_unique<QLockFile>(JuntaCaminho(PastaPrograma(), QStringLiteral(".pelmora.lock")));
-    // Never stale by age: only a dead holder frees it, which QLockFile detects by its pid.
-    trava->setStaleLockTime(0);
-    const bool tomada = trava->tryLock(0);
-    if (erro)
-        *erro = trava->error();
-    if (!tomada)
-        return nullptr;
-    return trava;
+    return TravaInstancia::toma(JuntaCaminho(PastaPrograma(), QStringLiteral(".pelmora.lock")), falha);
 }
 
 frmAbertura *frmAbertura::instancia() { return g_instancia; }
@@ -148,10 +140,10 @@ void frmAbertura::mostraAviso()
 frmAbertura::Resultado frmAbertura::Form_Load()
 {
     // 1. One instance only.
-    QLockFile::LockError erroTrava = QLockFile::NoError;
-    m_trava = TravaInstanciaUnica(&erroTrava);
+    TravaInstancia::Falha falhaTrava = TravaInstancia::Falha::Nenhuma;
+    m_trava = TravaInstanciaUnica(&falhaTrava);
     if (!m_trava) {
-        if (erroTrava == QLockFile::LockFailedError)
+        if (falhaTrava == TravaInstancia::Falha::EmUso)
             MsgBox(QStringLiteral("O sistema já está aberto!"), vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
         else // the data file could not be written there either: say what is wrong, not "already open"
             MsgBox(QStringLiteral("Não é possível gravar na pasta do programa:\n") + PastaPrograma() +

@@ -2,9 +2,9 @@
 // The start-up window: one instance only, the pending migration, the parameters and the
 // version check; its timer then shows the main window.
 
+#include "TravaInstancia.h"
 #include "ui_frmAbertura.h"
 
-#include <QLockFile>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -59,7 +59,7 @@ public:
     static QString AvisoMigracao();
 
     // Hands the single-instance lock to the window that outlives this one.
-    std::unique_ptr<QLockFile> entregaTrava() { return std::move(m_trava); }
+    std::unique_ptr<TravaInstancia> entregaTrava() { return std::move(m_trava); }
 
 signals:
     // The program must end now (a cancelled installation).
@@ -73,10 +73,10 @@ protected:
 private:
     void mostraAviso();
 
-    std::unique_ptr<QLockFile> m_trava;
+    std::unique_ptr<TravaInstancia> m_trava;
     bool m_emManipulador = false; // a handler of this window is running (a box may be open)
 };
 
 // Takes the single-instance lock of the program folder. Null when it could not be taken; then
-// `erro` tells whether another instance holds it (LockFailedError) or the folder refused it.
-std::unique_ptr<QLockFile> TravaInstanciaUnica(QLockFile::LockError *erro = nullptr);
+// `falha` tells whether another instance holds it or the folder refused it.
+std::unique_ptr<TravaInstancia> TravaInstanciaUnica(TravaInstancia::Falha *falha = nullptr);

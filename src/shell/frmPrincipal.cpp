@@ -18,7 +18,6 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -40,7 +39,7 @@ frmPrincipal::Acoes &frmPrincipal::acoes()
 
 frmPrincipal *frmPrincipal::instancia() { return g_instancia; }
 
-frmPrincipal::frmPrincipal(std::unique_ptr<QLockFile> trava, QWidget *parent)
+frmPrincipal::frmPrincipal(std::unique_ptr<TravaInstancia> trava, QWidget *parent)
     : QMainWindow(parent), mnuCadastro(MontaFormulario(ui, this).mnuCadastro), mnuDeclaracao(ui.mnuDeclaracao),
       mnuFerramentas(ui.mnuFerramentas->menuAction()), mnuGeral(ui.mnuGeral), mnuCorrigirBanco(ui.mnuCorrigirBanco),
       mnuCompactarBanco(ui.mnuCompactarBanco), mnuFazerCopiaSeguranca(ui.mnuFazerCopiaSeguranca),

@@ -3,9 +3,9 @@
 // and the exit dialogue.
 
 #include "Parametros.h"
+#include "TravaInstancia.h"
 #include "ui_frmPrincipal.h"
 
-#include <QLockFile>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@ class frmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
     // The single-instance lock, when given, is held for as long as this window lives.
-    explicit frmPrincipal(std::unique_ptr<QLockFile> trava = nullptr, QWidget *parent = nullptr);
+    explicit frmPrincipal(std::unique_ptr<TravaInstancia> trava = nullptr, QWidget *parent = nullptr);
     ~frmPrincipal() override;
 
     // The one instance of the run (null before it is created and after it is gone).
@@ -96,7 +96,7 @@ private:
     bool m_carregado = false;
     std::optional<Parametros> m_parametrosLidos; // read by PreparaCarga, taken by the load
     // The program runs as one instance for as long as this window lives.
-    std::unique_ptr<QLockFile> m_trava;
+    std::unique_ptr<TravaInstancia> m_trava;
 };
 
 // Starts Kavimo.exe from the program folder, or says that it is not installed.

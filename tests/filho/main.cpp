@@ -10,6 +10,8 @@
 //                                          its exchange copy (an existing file is overwritten)
 //   importa-todos <folder> <source> <n>    the menu's import of all data from the source folder
 //   abertura <folder> <n>                  the start-up window's load
+//   aberta <folder> 0                      the start-up window's load, then "pronto", holding the
+//                                          single-instance lock until it is killed
 // A durable step is a sync, truncation or deletion of the engine's files, or a step of a file the
 // program writes or removes (completion, rename, removal). With n = 0 the run completes and
 // prints its step count.
@@ -137,6 +139,12 @@ int main(int argc, char *argv[])
     } else if (modo == QLatin1String("abertura")) {
         frmAbertura abertura;
         std::printf("abertura: %d\n", int(abertura.Form_Load()));
+    } else if (modo == QLatin1String("aberta")) {
+        frmAbertura abertura;
+        std::printf("abertura: %d\npronto\n", int(abertura.Form_Load()));
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
     } else {
         return 2;
     }

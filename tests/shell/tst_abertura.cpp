@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
-#include <QLockFile>
 #include <QPointer>
 #include <QProcess>
 #include <QElapsedTimer>
@@ -84,6 +83,7 @@ private slots:
     void segundaInstancia();
     void segundaInstanciaComPrincipalAberta();
     void travaAbandonada();
+    void travaDeOutroProcesso();
     void pastaSemGravacao();
     void arquivoNoLugarDefeituoso_data();
     void arquivoNoLugarDefeituoso();
@@ -367,7 +367,7 @@ void TstAbertura::segundaInstanciaComPrincipalAberta()
 void TstAbertura::travaAbandonada()
 {
     criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
-    // A lock left by a process that no longer runs.
+    // A lock file left by a process that no longer runs (an earlier version's, naming its holder).
     QProcess morto;
     morto.start("sh", {"-c", "echo $$"});
     QVERIFY(morto.waitForFinished());
@@ -380,6 +380,28 @@ void TstAbertura::travaAbandonada()
     }
     frmAbertura janela;
     QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+}
+
+void TstAbertura::travaDeOutroProcesso()
+{
+    // Another running instance holds the lock; killed, it lets it go at once.
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    QProcess outra;
+    outra.start(PELMORA_FILHO, {"aberta", m_pasta, "0"});
+    QByteArray lido;
+    while (!lido.contains("pronto") && outra.waitForReadyRead(60000))
+        lido += outra.readAllStandardOutput();
+    QVERIFY2(lido.contains("abertura: 1"), lido.constData());
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera("O sistema já está aberto!", "Atenção!!!", vbOK, vbCritical | vbOKOnly);
+        frmAbertura segunda;
+        QCOMPARE(segunda.Form_Load(), frmAbertura::Resultado::Encerrar);
+    }
+    outra.kill();
+    QVERIFY(outra.waitForFinished());
+    frmAbertura depois;
+    QCOMPARE(depois.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
 }
 
 void TstAbertura::pastaSemGravacao()

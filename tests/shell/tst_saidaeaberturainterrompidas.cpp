@@ -186,6 +186,7 @@ void TstSaidaEAberturaInterrompidas::aberturaMorta()
         QVERIFY2(Conta(QStringLiteral("SELECT db_versao FROM PARAMETRO")) == VersaoBancoEsperada, qPrintable(passo));
         Arquivos agora = ArquivosDe(pasta.pasta());
         QVERIFY2(agora.erase(NomePrograma::Banco) == 1, qPrintable(passo));
+        agora.erase(QStringLiteral(".pelmora.lock")); // the single-instance lock's file stays
         QStringList nomes;
         for (const auto &[nome, bytes] : agora)
             nomes << nome;
