@@ -6,21 +6,17 @@
 #include "Erro.h"
 #include "EsquemaSql.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <sqlite3.h>
+#include <xxhash.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -169,70 +165,46 @@ const QStringList &layoutDoPrograma()
     return esperado;
 }
 
-// The digest of all the file's bytes: each piece digested on its own thread, then the list of
-// the pieces' digests. A cryptographic digest: no accidental change of the bytes keeps it.
+// The digest of all the file's bytes, read in order. The mark it goes into is no signature:
+// whoever can replace the data file can rewrite the mark beside it. What the digest must tell
+// apart are bytes that changed since the check (a write by the program or by anything else, a
+// file copied over it, damage on the disk), and a 128-bit XXH3 does: two different files share
+// it by chance once in 2^128, and it runs at the speed of memory, so a start pays little more
+// than the reading of the file from the cache.
 QByteArray resumoDoArquivo(const QString &caminho, qint64 &tamanho)
 {
-    constexpr qint64 Pedaco = 1 << 20;
-    const QByteArray nome = QFile::encodeName(caminho);
-    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
-    const bool lido = ::fstat(fd, &info) == 0;
+    struct Estado {
+        void operator()(XXH3_state_t *e) const { XXH3_freeState(e); }
+    };
+    const std::unique_ptr<XXH3_state_t, Estado> estado(XXH3_createState());
+    std::vector<char> bloco(256 * 1024);
+    bool lido = estado && XXH3_128bits_reset(estado.get()) == XXH_OK;
+    tamanho = 0;
+    while (lido) {
+        const ssize_t n = ::read(fd, bloco.data(), bloco.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            lido = n == 0;
+            break;
+        }
+        tamanho += n;
+        lido = XXH3_128bits_update(estado.get(), bloco.data(), size_t(n)) == XXH_OK;
+    }
     ::close(fd);
     if (!lido)
         return {};
-    tamanho = info.st_size;
-    const qint64 pedacos = std::max<qint64>(1, (tamanho + Pedaco - 1) / Pedaco);
-    std::vector<QByteArray> resumos(static_cast<size_t>(pedacos));
-    std::atomic<qint64> proximo{0};
-    std::atomic<bool> falhou{false};
-    const auto trabalha = [&] {
-        const int f = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
-        if (f < 0) {
-            falhou = true;
-            return;
-        }
-        QByteArray bloco(Pedaco, Qt::Uninitialized);
-        for (qint64 i = proximo++; i < pedacos && !falhou; i = proximo++) {
-            const qint64 esperado = std::min(Pedaco, tamanho - i * Pedaco);
-            qint64 feito = 0;
-            while (feito < esperado) {
-                const ssize_t n = ::pread(f, bloco.data() + feito, size_t(esperado - feito), off_t(i * Pedaco + feito));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    break;
-                feito += n;
-            }
-            if (feito != esperado) {
-                falhou = true;
-                break;
-            }
-            resumos[size_t(i)] = QCryptographicHash::hash(QByteArrayView(bloco.constData(), esperado),
-                                                          QCryptographicHash::Blake2b_256);
-        }
-        ::close(f);
-    };
-    const int auxiliares = int(std::min<qint64>(pedacos, std::max(1u, std::thread::hardware_concurrency()))) - 1;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < auxiliares; ++i)
-        threads.emplace_back(trabalha);
-    trabalha();
-    for (std::thread &t : threads)
-        t.join();
-    if (falhou)
-        return {};
-    QCryptographicHash todos(QCryptographicHash::Blake2b_256);
-    for (const QByteArray &r : resumos)
-        todos.addData(r);
-    return todos.result().toHex();
+    XXH128_canonical_t canonico;
+    XXH128_canonicalFromHash(&canonico, XXH3_128bits_digest(estado.get()));
+    return QByteArray(reinterpret_cast<const char *>(canonico.digest), sizeof canonico.digest).toHex();
 }
 
-// Raised whenever ConfereEstruturaDoArquivo checks more or otherwise: older marks then no longer
-// vouch for anything.
-constexpr int VersaoConferencia = 1;
+// Raised whenever ConfereEstruturaDoArquivo checks more or otherwise, or the digest changes:
+// older marks then no longer vouch for anything.
+constexpr int VersaoConferencia = 2;
 
 // What a mark vouches for: the check and the engine that ran it, the file's size and digest.
 QByteArray identidade(const QString &caminho)
@@ -242,7 +214,7 @@ QByteArray identidade(const QString &caminho)
     if (resumo.isEmpty())
         return {};
     return QByteArray("conferencia ") + QByteArray::number(VersaoConferencia) + " sqlite " + sqlite3_sourceid() +
-           " bytes " + QByteArray::number(tamanho) + " blake2b " + resumo + '\n';
+           " bytes " + QByteArray::number(tamanho) + " xxh3-128 " + resumo + '\n';
 }
 
 // A journal beside the file is work the engine has yet to undo or to remove: the bytes alone do

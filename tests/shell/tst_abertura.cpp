@@ -574,6 +574,8 @@ void TstAbertura::marcaDaSaidaLimpa_data()
     QTest::newRow("nada") << "nada" << true << false;
     QTest::newRow("linha gravada") << "linha" << false << false;
     QTest::newRow("indice danificado no lugar") << "indice" << false << true;
+    // Whether the engine's check finds it depends on what the byte was; the mark must not vouch for it.
+    QTest::newRow("um byte trocado perto do fim") << "fim" << false << false;
     QTest::newRow("substituido por um danificado") << "substituido" << false << true;
     QTest::newRow("marca alterada") << "marca" << false << false;
     QTest::newRow("jornal ao lado") << "jornal" << false << false;
@@ -623,6 +625,15 @@ void TstAbertura::marcaDaSaidaLimpa()
     } else if (depois == "jornal") {
         QFile j(banco + "-journal");
         QVERIFY(j.open(QIODevice::WriteOnly));
+    } else if (depois == "fim") {
+        QFile f(banco);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 onde = f.size() - 100;
+        char c = 0;
+        QVERIFY(f.seek(onde) && f.getChar(&c));
+        QVERIFY(f.seek(onde) && f.putChar(char(c ^ 0x20)));
+        f.close();
+        recusado = bool(ConfereEstruturaDoArquivo(banco));
     }
 
     QCOMPARE(ConfereArquivoNoLugar(banco).pelaMarca, pelaMarca);
