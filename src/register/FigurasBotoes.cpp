@@ -1,9 +1,12 @@
 #include "FigurasBotoes.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <cmath>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <map>
 
 namespace {
 
@@ -117,13 +120,22 @@ void desenha(QPainter &p, Figura figura)
 
 }
 
+// Drawn once a run: the taxpayer editor asks for its buttons' drawings each time it makes a tab.
+// Let go with the application, before the graphics it needs are gone.
 QIcon IconeFigura(Figura figura)
 {
-    QPixmap imagem(Lado, Lado);
-    imagem.fill(Qt::transparent);
-    QPainter p(&imagem);
-    p.setRenderHint(QPainter::Antialiasing);
-    desenha(p, figura);
-    p.end();
-    return QIcon(imagem);
+    static std::map<Figura, QIcon> feitas;
+    if (feitas.empty())
+        QObject::connect(qApp, &QObject::destroyed, [] { feitas.clear(); });
+    QIcon &icone = feitas[figura];
+    if (icone.isNull()) {
+        QPixmap imagem(Lado, Lado);
+        imagem.fill(Qt::transparent);
+        QPainter p(&imagem);
+        p.setRenderHint(QPainter::Antialiasing);
+        desenha(p, figura);
+        p.end();
+        icone = QIcon(imagem);
+    }
+    return icone;
 }

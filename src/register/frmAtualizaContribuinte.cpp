@@ -132,6 +132,10 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
 {
     ui.setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Dark blue, by the palette: a style sheet would cost more than the rest of the frame.
+    QPalette azul = ui.lblMensagem->palette();
+    azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    ui.lblMensagem->setPalette(azul);
     // No default button; Esc presses the close button of the tab shown, so it asks about unsaved
     // data as the close does.
     DefineBotoesJanela(this, nullptr, [this] {
