@@ -169,7 +169,8 @@ void TstPrincipal::bemVindoNaCarga()
         janela.PreparaCarga();
     }
     bool mostrado = false;
-    QTimer::singleShot(0, [&] {
+    // Goes with the window: a row without the dialog leaves it unrun, and no later row may run it.
+    QTimer::singleShot(0, &janela, [&] {
         if (auto *b = qobject_cast<frmBemVindo *>(QApplication::activeModalWidget())) {
             mostrado = true;
             b->cmdFechar->click();
