@@ -117,6 +117,55 @@ const std::array<ComboCodigo, 6> &combosCodigo()
     return c;
 }
 
+QWidget *NovaPagina(AbaEditor aba, QWidget *pai)
+{
+    switch (aba) {
+    case AbaEditor::Identificacao: return new PaginaIdentificacao(pai);
+    case AbaEditor::Endereco: return new PaginaEndereco(pai);
+    case AbaEditor::Correspondencia: return new PaginaCorrespondencia(pai);
+    case AbaEditor::Qualificacao: return new PaginaQualificacao(pai);
+    case AbaEditor::Contador: return new PaginaContador(pai);
+    case AbaEditor::Socios: return new PaginaSocios(pai);
+    case AbaEditor::ProdutorRural: return new PaginaProdutorRural(pai);
+    case AbaEditor::Responsavel: return new PaginaResponsavel(pai);
+    }
+    return nullptr;
+}
+
+// What a page holds until its tab is made: the sizes the tab's form asks for, so that the window
+// opens as large, and shrinks as far, as with every tab made.
+class ReservaAba : public QWidget {
+public:
+    ReservaAba(QSize dica, QSize minimo, QWidget *pai) : QWidget(pai), m_dica(dica), m_minimo(minimo) {}
+    QSize sizeHint() const override { return m_dica; }
+    QSize minimumSizeHint() const override { return m_minimo; }
+
+private:
+    QSize m_dica;
+    QSize m_minimo;
+};
+
+struct TamanhoAba {
+    QSize dica;
+    QSize minimo;
+};
+
+// Measured once a run, on the tabs' forms made for it alone.
+const std::array<TamanhoAba, QuantidadeAbasEditor> &tamanhosAbas()
+{
+    static const std::array<TamanhoAba, QuantidadeAbasEditor> tamanhos = [] {
+        std::array<TamanhoAba, QuantidadeAbasEditor> t;
+        for (int i = 0; i < QuantidadeAbasEditor; ++i) {
+            // Inside a widget, as in its page: a window's form would have a window's margins.
+            QWidget pai;
+            const QWidget *forma = NovaPagina(static_cast<AbaEditor>(i), &pai);
+            t.at(size_t(i)) = {forma->sizeHint(), forma->minimumSizeHint()};
+        }
+        return t;
+    }();
+    return tamanhos;
+}
+
 std::function<QDateTime()> &relogio()
 {
     static std::function<QDateTime()> r;
@@ -132,6 +181,12 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
 {
     ui.setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
+    for (int i = 0; i < QuantidadeAbasEditor; ++i) {
+        auto *layout = new QVBoxLayout(ui.mpgAtualizaContrib->widget(i));
+        layout->setContentsMargins(0, 0, 0, 0);
+        const TamanhoAba &tamanho = tamanhosAbas().at(size_t(i));
+        layout->addWidget(new ReservaAba(tamanho.dica, tamanho.minimo, ui.mpgAtualizaContrib->widget(i)));
+    }
     // Dark blue, by the palette: a style sheet would cost more than the rest of the frame.
     QPalette azul = ui.lblMensagem->palette();
     azul.setColor(QPalette::WindowText, QColor(0, 0, 128));
@@ -162,21 +217,12 @@ QWidget *frmAtualizaContribuinte::Aba(AbaEditor aba) const
     QWidget *&widget = m_abas.at(PosicaoAba(aba));
     if (widget)
         return widget;
-    // Made inside its page, so that its form's Tab order is laid in the window's own.
+    // Made inside its page, so that its form's Tab order is laid in the window's own; it takes
+    // the place the page kept for it.
     QWidget *pagina = ui.mpgAtualizaContrib->widget(IndiceAba(aba));
-    switch (aba) {
-    case AbaEditor::Identificacao: widget = new PaginaIdentificacao(pagina); break;
-    case AbaEditor::Endereco: widget = new PaginaEndereco(pagina); break;
-    case AbaEditor::Correspondencia: widget = new PaginaCorrespondencia(pagina); break;
-    case AbaEditor::Qualificacao: widget = new PaginaQualificacao(pagina); break;
-    case AbaEditor::Contador: widget = new PaginaContador(pagina); break;
-    case AbaEditor::Socios: widget = new PaginaSocios(pagina); break;
-    case AbaEditor::ProdutorRural: widget = new PaginaProdutorRural(pagina); break;
-    case AbaEditor::Responsavel: widget = new PaginaResponsavel(pagina); break;
-    }
-    auto *layout = new QVBoxLayout(pagina);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(widget);
+    widget = NovaPagina(aba, pagina);
+    delete pagina->findChild<ReservaAba *>(QString(), Qt::FindDirectChildrenOnly);
+    pagina->layout()->addWidget(widget);
     // Shown now, as a tab made with the window would be, not when the events are next processed.
     widget->show();
     const_cast<frmAtualizaContribuinte *>(this)->PreparaAba(aba);

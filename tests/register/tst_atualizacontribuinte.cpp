@@ -97,6 +97,7 @@ private slots:
     void crcObrigatorio();
     void reusoPerguntaAntes();
     void novoComecaVazio();
+    void janelaDoTamanhoDasAbas();
     void cancelarEnderecoAposCarga();
     void abasLegiveis();
     void idaEVolta_data();
@@ -529,6 +530,22 @@ void TstAtualizaContribuinte::novoComecaVazio()
     // The company's fields are open again for a CNPJ.
     QVERIFY(Controle<QLineEdit>(editor, "txtCapitalSocial")->isEnabled());
     COMPARA_FAC(editor.FacSalva(), ValorFac{});
+}
+
+// The window opens as large as its largest tab, as it is once every tab has been made, and no
+// smaller than that tab allows.
+void TstAtualizaContribuinte::janelaDoTamanhoDasAbas()
+{
+    RoteiroMsgBox roteiro;
+    lista().findChild<QPushButton *>("cmdNovo")->click();
+    frmAtualizaContribuinte &editor = EditorAberto();
+    const QSize dica = editor.sizeHint();
+    const QSize minimo = editor.minimumSizeHint();
+    QVERIFY(editor.width() >= dica.width() && editor.height() >= dica.height());
+    QVERIFY(!editor.Campo(QStringLiteral("nenhum controle tem este nome")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(editor.sizeHint(), dica);
+    QCOMPARE(editor.minimumSizeHint(), minimo);
 }
 
 void TstAtualizaContribuinte::cancelarEnderecoAposCarga()
