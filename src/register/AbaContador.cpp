@@ -102,61 +102,59 @@ void frmAtualizaContribuinte::IndicadorContador_Click(CaixaVerificacao *marcada,
         MarcaAbaAlterada(AbaEditor::Contador);
 }
 
-PartesCrc frmAtualizaContribuinte::CrcDigitado() const
+PartesCrc PaginaContador::CrcDigitado() const
 {
-    return PartesCrc{Contador().ui.cmbUfCRC->ListIndex() < 0 ? QString() : Contador().ui.cmbUfCRC->Text(),
-                     Contador().ui.txtNuCRC->text(), Contador().ui.txtTpSitCRC->text(), Contador().ui.txtDvCRC->text()};
+    return PartesCrc{ui.cmbUfCRC->ListIndex() < 0 ? QString() : ui.cmbUfCRC->Text(), ui.txtNuCRC->text(),
+                     ui.txtTpSitCRC->text(), ui.txtDvCRC->text()};
 }
 
 void frmAtualizaContribuinte::ComparaCrc()
 {
-    Compara(AbaEditor::Contador, MontaCrc(CrcDigitado()), m_salva.contador.crc);
+    Compara(AbaEditor::Contador, MontaCrc(Contador().CrcDigitado()), m_salva.contador.crc);
 }
 
-void frmAtualizaContribuinte::MostraContador(const DadosContador &d)
+void PaginaContador::Mostra(const DadosContador &d)
 {
-    Contador().ui.txtCpfCgcCont->setMask(QString());
-    Contador().ui.txtCpfCgcCont->setText(PadraoChave(d.cpfCgc));
+    ui.txtCpfCgcCont->setMask(QString());
+    ui.txtCpfCgcCont->setText(PadraoChave(d.cpfCgc));
     const PartesCrc crc = PartesDoCrc(d.crc);
-    SelecionaItem(Contador().ui.cmbUfCRC, crc.uf, 0);
-    MostraMascarado(Contador().ui.txtNuCRC, crc.numero);
-    MostraMascarado(Contador().ui.txtTpSitCRC, crc.tipo);
-    MostraMascarado(Contador().ui.txtDvCRC, crc.digito);
-    Contador().ui.txtNomeCont->setText(d.nome);
-    Contador().ui.txtEnderecoCont->setText(d.endereco);
-    MostraLocal(CaixasLocal{Contador().ui.txtBairroCont, Contador().ui.txtDistritoCont, Contador().ui.txtMunicipioCont,
-                            Contador().ui.cmbUfCont, Contador().ui.txtCepCont, Contador().ui.txtEmailCont,
-                            Contador().ui.txtDDDCont, Contador().ui.txtFoneCont, Contador().ui.txtFaxCont},
-                d.local);
-    FormataCampoData(Contador().ui.txtDataInicioEscrituracao, d.inicioEscrituracao);
-    FormataCampoData(Contador().ui.txtDataFimEscrituracao, d.fimEscrituracao);
-    Contador().ui.chkLivros->setValue(d.livros ? 1 : 0);
-    Contador().ui.chkContadorEmpregado->setValue(d.empregado ? 1 : 0);
+    SelecionaItem(ui.cmbUfCRC, crc.uf, 0);
+    PaginaEditor::MostraMascarado(ui.txtNuCRC, crc.numero);
+    PaginaEditor::MostraMascarado(ui.txtTpSitCRC, crc.tipo);
+    PaginaEditor::MostraMascarado(ui.txtDvCRC, crc.digito);
+    ui.txtNomeCont->setText(d.nome);
+    ui.txtEnderecoCont->setText(d.endereco);
+    PaginaEditor::MostraLocal(CaixasLocal{ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont, ui.cmbUfCont,
+                                          ui.txtCepCont, ui.txtEmailCont, ui.txtDDDCont, ui.txtFoneCont, ui.txtFaxCont},
+                              d.local);
+    FormataCampoData(ui.txtDataInicioEscrituracao, d.inicioEscrituracao);
+    FormataCampoData(ui.txtDataFimEscrituracao, d.fimEscrituracao);
+    ui.chkLivros->setValue(d.livros ? 1 : 0);
+    ui.chkContadorEmpregado->setValue(d.empregado ? 1 : 0);
 }
 
-DadosContador frmAtualizaContribuinte::ContadorMostrado() const
+DadosContador PaginaContador::Mostrado() const
 {
     DadosContador d;
-    d.cpfCgc = DesformataCampoCpfCnpj(Contador().ui.txtCpfCgcCont);
+    d.cpfCgc = DesformataCampoCpfCnpj(ui.txtCpfCgcCont);
     d.crc = MontaCrc(CrcDigitado());
-    d.nome = Contador().ui.txtNomeCont->text();
-    d.endereco = Contador().ui.txtEnderecoCont->text();
-    d.local = LocalMostrado(CaixasLocal{Contador().ui.txtBairroCont, Contador().ui.txtDistritoCont,
-                                        Contador().ui.txtMunicipioCont, Contador().ui.cmbUfCont,
-                                        Contador().ui.txtCepCont, Contador().ui.txtEmailCont, Contador().ui.txtDDDCont,
-                                        Contador().ui.txtFoneCont, Contador().ui.txtFaxCont});
-    d.inicioEscrituracao = DataParaAAAAMMDD(Contador().ui.txtDataInicioEscrituracao->text());
-    d.fimEscrituracao = DataParaAAAAMMDD(Contador().ui.txtDataFimEscrituracao->text());
-    d.livros = Contador().ui.chkLivros->Value() == 1;
-    d.empregado = Contador().ui.chkContadorEmpregado->Value() == 1;
+    d.nome = ui.txtNomeCont->text();
+    d.endereco = ui.txtEnderecoCont->text();
+    d.local = PaginaEditor::LocalMostrado(CaixasLocal{ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont,
+                                                      ui.cmbUfCont, ui.txtCepCont, ui.txtEmailCont, ui.txtDDDCont,
+                                                      ui.txtFoneCont, ui.txtFaxCont});
+    d.inicioEscrituracao = DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text());
+    d.fimEscrituracao = DataParaAAAAMMDD(ui.txtDataFimEscrituracao->text());
+    d.livros = ui.chkLivros->Value() == 1;
+    d.empregado = ui.chkContadorEmpregado->Value() == 1;
     return d;
 }
 
 void frmAtualizaContribuinte::SalvaContador()
 {
-    if (!MostraRecusa(RecusaCrc(CrcDigitado())))
+    if (!MostraRecusa(RecusaCrc(Contador().CrcDigitado())))
         return;
-    const DadosContador dados = ContadorMostrado();
+    const DadosContador dados = Contador().Mostrado();
     if (!GravaColunasDaAba(ColunasDe(dados)))
         return;
     m_salva.contador = dados;
@@ -165,6 +163,6 @@ void frmAtualizaContribuinte::SalvaContador()
 
 void frmAtualizaContribuinte::RestauraContador()
 {
-    MostraContador(m_salva.contador);
+    Contador().Mostra(m_salva.contador);
     MarcaAbaSalva(AbaEditor::Contador);
 }

@@ -43,31 +43,27 @@ void frmAtualizaContribuinte::txtCepCorresp_LostFocus()
     Compara(AbaEditor::Correspondencia, Correspondencia().ui.txtCepCorresp->text(), m_salva.correspondencia.local.cep);
 }
 
-void frmAtualizaContribuinte::MostraCorrespondencia(const DadosCorrespondencia &d)
+void PaginaCorrespondencia::Mostra(const DadosCorrespondencia &d)
 {
-    Correspondencia().ui.txtEnderecoCorresp->setText(d.endereco);
-    MostraLocal(CaixasLocal{Correspondencia().ui.txtBairroCorresp, Correspondencia().ui.txtDistritoCorresp,
-                            Correspondencia().ui.txtMunicipioCorresp, Correspondencia().ui.cmbUfCorresp,
-                            Correspondencia().ui.txtCepCorresp, Correspondencia().ui.txtEmailCorresp,
-                            Correspondencia().ui.txtDDDCorresp, Correspondencia().ui.txtFoneCorresp,
-                            Correspondencia().ui.txtFaxCorresp},
-                d.local);
+    ui.txtEnderecoCorresp->setText(d.endereco);
+    PaginaEditor::MostraLocal(CaixasLocal{ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp,
+                                          ui.cmbUfCorresp, ui.txtCepCorresp, ui.txtEmailCorresp, ui.txtDDDCorresp,
+                                          ui.txtFoneCorresp, ui.txtFaxCorresp},
+                              d.local);
 }
 
-DadosCorrespondencia frmAtualizaContribuinte::CorrespondenciaMostrada() const
+DadosCorrespondencia PaginaCorrespondencia::Mostrado() const
 {
     return DadosCorrespondencia{
-        Correspondencia().ui.txtEnderecoCorresp->text(),
-        LocalMostrado(CaixasLocal{Correspondencia().ui.txtBairroCorresp, Correspondencia().ui.txtDistritoCorresp,
-                                  Correspondencia().ui.txtMunicipioCorresp, Correspondencia().ui.cmbUfCorresp,
-                                  Correspondencia().ui.txtCepCorresp, Correspondencia().ui.txtEmailCorresp,
-                                  Correspondencia().ui.txtDDDCorresp, Correspondencia().ui.txtFoneCorresp,
-                                  Correspondencia().ui.txtFaxCorresp})};
+        ui.txtEnderecoCorresp->text(),
+        PaginaEditor::LocalMostrado(CaixasLocal{ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp,
+                                                ui.cmbUfCorresp, ui.txtCepCorresp, ui.txtEmailCorresp, ui.txtDDDCorresp,
+                                                ui.txtFoneCorresp, ui.txtFaxCorresp})};
 }
 
 void frmAtualizaContribuinte::SalvaCorrespondencia()
 {
-    const DadosCorrespondencia dados = CorrespondenciaMostrada();
+    const DadosCorrespondencia dados = Correspondencia().Mostrado();
     if (!GravaColunasDaAba(ColunasDe(dados)))
         return;
     m_salva.correspondencia = dados;
@@ -76,6 +72,6 @@ void frmAtualizaContribuinte::SalvaCorrespondencia()
 
 void frmAtualizaContribuinte::RestauraCorrespondencia()
 {
-    MostraCorrespondencia(m_salva.correspondencia);
+    Correspondencia().Mostra(m_salva.correspondencia);
     MarcaAbaSalva(AbaEditor::Correspondencia);
 }

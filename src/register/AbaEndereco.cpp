@@ -60,12 +60,13 @@ void frmAtualizaContribuinte::MostraEndereco(const DadosEndereco &d)
 {
     SelecionaItem(Endereco().ui.cmbTpLogr, d.tipoLogradouro, 2);
     Endereco().ui.txtLogradouro->setText(d.logradouro);
-    MostraMascarado(Endereco().ui.txtNumero, d.numero);
+    PaginaEditor::MostraMascarado(Endereco().ui.txtNumero, d.numero);
     Endereco().ui.txtComplemento->setText(d.complemento);
-    MostraLocal(CaixasLocal{Endereco().ui.txtBairro, Endereco().ui.txtDistrito, Endereco().ui.txtMunicipio,
-                            Endereco().ui.cmbUf, Endereco().ui.txtCep, Endereco().ui.txtEmail, Endereco().ui.txtDDD,
-                            Endereco().ui.txtFone, Endereco().ui.txtFax},
-                d.local);
+    PaginaEditor::MostraLocal(CaixasLocal{Endereco().ui.txtBairro, Endereco().ui.txtDistrito,
+                                          Endereco().ui.txtMunicipio, Endereco().ui.cmbUf, Endereco().ui.txtCep,
+                                          Endereco().ui.txtEmail, Endereco().ui.txtDDD, Endereco().ui.txtFone,
+                                          Endereco().ui.txtFax},
+                              d.local);
     MostraCamposEmpresa(d);
     strCodMunicipio = d.codMunicipio;
     intUfAnterior = Endereco().ui.cmbUf->ListIndex();
@@ -99,9 +100,10 @@ DadosEndereco frmAtualizaContribuinte::EnderecoMostrado() const
     d.logradouro = Endereco().ui.txtLogradouro->text();
     d.numero = Endereco().ui.txtNumero->text();
     d.complemento = Endereco().ui.txtComplemento->text();
-    d.local = LocalMostrado(CaixasLocal{Endereco().ui.txtBairro, Endereco().ui.txtDistrito, Endereco().ui.txtMunicipio,
-                                        Endereco().ui.cmbUf, Endereco().ui.txtCep, Endereco().ui.txtEmail,
-                                        Endereco().ui.txtDDD, Endereco().ui.txtFone, Endereco().ui.txtFax});
+    d.local = PaginaEditor::LocalMostrado(
+        CaixasLocal{Endereco().ui.txtBairro, Endereco().ui.txtDistrito, Endereco().ui.txtMunicipio, Endereco().ui.cmbUf,
+                    Endereco().ui.txtCep, Endereco().ui.txtEmail, Endereco().ui.txtDDD, Endereco().ui.txtFone,
+                    Endereco().ui.txtFax});
     // The code is kept for the home state only.
     d.codMunicipio = d.local.uf == UfDoEstado ? strCodMunicipio : QString();
     d.alvara = Endereco().ui.txtAlvara->text();

@@ -75,28 +75,27 @@ void frmAtualizaContribuinte::txtCpfResponsavel_LostFocus()
             m_salva.responsavel.cpf);
 }
 
-void frmAtualizaContribuinte::MostraResponsavel(const DadosResponsavel &d)
+void PaginaResponsavel::Mostra(const DadosResponsavel &d)
 {
-    Responsavel().ui.txtCpfResponsavel->setMask(QString());
+    ui.txtCpfResponsavel->setMask(QString());
     if (d.cpf.isEmpty()) {
-        Responsavel().ui.txtCpfResponsavel->clear();
-        Responsavel().ui.txtCpfResponsavel->setMask(MascaraCpf);
+        ui.txtCpfResponsavel->clear();
+        ui.txtCpfResponsavel->setMask(MascaraCpf);
     } else {
-        Responsavel().ui.txtCpfResponsavel->setText(PadraoPessoa(d.cpf));
+        ui.txtCpfResponsavel->setText(PadraoPessoa(d.cpf));
     }
-    Responsavel().ui.txtLocalResponsavel->setText(d.local);
+    ui.txtLocalResponsavel->setText(d.local);
 }
 
-DadosResponsavel frmAtualizaContribuinte::ResponsavelMostrado() const
+DadosResponsavel PaginaResponsavel::Mostrado() const
 {
-    return DadosResponsavel{DesformataCampoCpfCnpj(Responsavel().ui.txtCpfResponsavel),
-                            Responsavel().ui.txtLocalResponsavel->text()};
+    return DadosResponsavel{DesformataCampoCpfCnpj(ui.txtCpfResponsavel), ui.txtLocalResponsavel->text()};
 }
 
 // Saving who is responsible leaves the FAC's consistency as it was.
 void frmAtualizaContribuinte::SalvaResponsavel()
 {
-    const DadosResponsavel dados = ResponsavelMostrado();
+    const DadosResponsavel dados = Responsavel().Mostrado();
     try {
         EscopoBanco banco;
         TransacaoBanco transacao(banco);
@@ -112,6 +111,6 @@ void frmAtualizaContribuinte::SalvaResponsavel()
 
 void frmAtualizaContribuinte::RestauraResponsavel()
 {
-    MostraResponsavel(m_salva.responsavel);
+    Responsavel().Mostra(m_salva.responsavel);
     MarcaAbaSalva(AbaEditor::Responsavel);
 }

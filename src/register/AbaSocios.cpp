@@ -247,10 +247,11 @@ void frmAtualizaContribuinte::MostraSocio(const DadosSocio &d)
     SelecionaItem(Socios().ui.cmbRGUf, d.rgUf, 0);
     Socios().ui.txtNomeSocio->setText(d.nome);
     Socios().ui.txtEnderecoSocio->setText(d.endereco);
-    MostraLocal(CaixasLocal{Socios().ui.txtBairroSocio, Socios().ui.txtDistritoSocio, Socios().ui.txtMunicipioSocio,
-                            Socios().ui.cmbUfSocio, Socios().ui.txtCepSocio, Socios().ui.txtEmailSocio,
-                            Socios().ui.txtDDDSocio, Socios().ui.txtFoneSocio, Socios().ui.txtFaxSocio},
-                d.local);
+    PaginaEditor::MostraLocal(CaixasLocal{Socios().ui.txtBairroSocio, Socios().ui.txtDistritoSocio,
+                                          Socios().ui.txtMunicipioSocio, Socios().ui.cmbUfSocio,
+                                          Socios().ui.txtCepSocio, Socios().ui.txtEmailSocio, Socios().ui.txtDDDSocio,
+                                          Socios().ui.txtFoneSocio, Socios().ui.txtFaxSocio},
+                              d.local);
     SelecionaCargo(d.cargo);
     intCargoAnterior = Socios().ui.cmbCargoSocio->ListIndex();
     Socios().ui.txtParticipacaoSocio->setText(ParticipacaoExibida(d.participacao));
@@ -280,10 +281,10 @@ DadosSocio frmAtualizaContribuinte::SocioMostrado() const
     d.rgUf = uf(Socios().ui.cmbRGUf);
     d.nome = Socios().ui.txtNomeSocio->text();
     d.endereco = Socios().ui.txtEnderecoSocio->text();
-    d.local = LocalMostrado(CaixasLocal{Socios().ui.txtBairroSocio, Socios().ui.txtDistritoSocio,
-                                        Socios().ui.txtMunicipioSocio, Socios().ui.cmbUfSocio, Socios().ui.txtCepSocio,
-                                        Socios().ui.txtEmailSocio, Socios().ui.txtDDDSocio, Socios().ui.txtFoneSocio,
-                                        Socios().ui.txtFaxSocio});
+    d.local = PaginaEditor::LocalMostrado(
+        CaixasLocal{Socios().ui.txtBairroSocio, Socios().ui.txtDistritoSocio, Socios().ui.txtMunicipioSocio,
+                    Socios().ui.cmbUfSocio, Socios().ui.txtCepSocio, Socios().ui.txtEmailSocio, Socios().ui.txtDDDSocio,
+                    Socios().ui.txtFoneSocio, Socios().ui.txtFaxSocio});
     d.participacao = ParticipacaoArmazenada(Socios().ui.txtParticipacaoSocio->text());
     d.inicio = DataParaAAAAMMDD(Socios().ui.txtDataInicioPartSocio->text());
     d.fim = DataParaAAAAMMDD(Socios().ui.txtDataFimPartSocio->text());

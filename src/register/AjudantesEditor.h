@@ -45,6 +45,10 @@ void CarregaUfs(std::initializer_list<CaixaCombinacao *> combos);
 QStringList ItensAtividadesSecundarias(const QString &codigos);
 void CarregaAtividadesSecundarias(CaixaLista *lista, const QString &codigos);
 
+// Selects the combo's item whose first characters (or, for width 0, whole text) are the code;
+// the last when several are, none for an empty code.
+void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura);
+
 // Background of a box the key or the form rules out (as that of the activity name).
 inline const QColor FundoDesabilitado(224, 224, 224);
 

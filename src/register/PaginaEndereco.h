@@ -3,10 +3,14 @@
 
 #include "ui_PaginaEndereco.h"
 
-#include <QWidget>
+#include "PaginaEditor.h"
 
-class PaginaEndereco : public QWidget {
+class PaginaEndereco : public PaginaEditor {
 public:
-    explicit PaginaEndereco(QWidget *parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    explicit PaginaEndereco(QWidget *parent = nullptr) : PaginaEditor(parent)
+    {
+        ui.setupUi(this);
+        GuardaMascaras();
+    }
     Ui::PaginaEndereco ui;
 };

@@ -3,10 +3,14 @@
 
 #include "ui_PaginaIdentificacao.h"
 
-#include <QWidget>
+#include "PaginaEditor.h"
 
-class PaginaIdentificacao : public QWidget {
+class PaginaIdentificacao : public PaginaEditor {
 public:
-    explicit PaginaIdentificacao(QWidget *parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    explicit PaginaIdentificacao(QWidget *parent = nullptr) : PaginaEditor(parent)
+    {
+        ui.setupUi(this);
+        GuardaMascaras();
+    }
     Ui::PaginaIdentificacao ui;
 };

@@ -3,10 +3,14 @@
 
 #include "ui_PaginaProdutorRural.h"
 
-#include <QWidget>
+#include "PaginaEditor.h"
 
-class PaginaProdutorRural : public QWidget {
+class PaginaProdutorRural : public PaginaEditor {
 public:
-    explicit PaginaProdutorRural(QWidget *parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    explicit PaginaProdutorRural(QWidget *parent = nullptr) : PaginaEditor(parent)
+    {
+        ui.setupUi(this);
+        GuardaMascaras();
+    }
     Ui::PaginaProdutorRural ui;
 };

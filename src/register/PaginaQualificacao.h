@@ -3,10 +3,14 @@
 
 #include "ui_PaginaQualificacao.h"
 
-#include <QWidget>
+#include "PaginaEditor.h"
 
-class PaginaQualificacao : public QWidget {
+class PaginaQualificacao : public PaginaEditor {
 public:
-    explicit PaginaQualificacao(QWidget *parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    explicit PaginaQualificacao(QWidget *parent = nullptr) : PaginaEditor(parent)
+    {
+        ui.setupUi(this);
+        GuardaMascaras();
+    }
     Ui::PaginaQualificacao ui;
 };

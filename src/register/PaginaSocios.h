@@ -3,10 +3,14 @@
 
 #include "ui_PaginaSocios.h"
 
-#include <QWidget>
+#include "PaginaEditor.h"
 
-class PaginaSocios : public QWidget {
+class PaginaSocios : public PaginaEditor {
 public:
-    explicit PaginaSocios(QWidget *parent = nullptr) : QWidget(parent) { ui.setupUi(this); }
+    explicit PaginaSocios(QWidget *parent = nullptr) : PaginaEditor(parent)
+    {
+        ui.setupUi(this);
+        GuardaMascaras();
+    }
     Ui::PaginaSocios ui;
 };

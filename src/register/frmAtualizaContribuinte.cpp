@@ -266,8 +266,6 @@ void frmAtualizaContribuinte::PreparaAba(AbaEditor aba)
     cmdFechar[PosicaoAba(aba)] = fechar;
     fechar->setIcon(IconeFigura(Figura::PastaSetaVermelha));
     connect(fechar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdFechar_Click);
-    for (MaskEdBox *caixa : pagina->findChildren<MaskEdBox *>())
-        m_mascarasProjeto.insert(caixa->objectName(), caixa->Mask());
     LigaHandlersGenericos(aba);
     switch (aba) {
     case AbaEditor::Identificacao: LigaIdentificacao(); break;
@@ -461,32 +459,6 @@ void frmAtualizaContribuinte::Compara(AbaEditor aba, const QString &mostrado, co
         MarcaAbaAlterada(aba);
 }
 
-void frmAtualizaContribuinte::MostraMascarado(MaskEdBox *caixa, const QString &texto)
-{
-    caixa->setMask(QString());
-    caixa->setText(texto);
-    caixa->setMask(m_mascarasProjeto.value(caixa->objectName()));
-}
-
-void frmAtualizaContribuinte::MostraLocal(const CaixasLocal &caixas, const DadosLocal &d)
-{
-    caixas.bairro->setText(d.bairro);
-    caixas.distrito->setText(d.distrito);
-    caixas.municipio->setText(d.municipio);
-    SelecionaItem(caixas.uf, d.uf, 0);
-    MostraMascarado(caixas.cep, d.cep);
-    caixas.email->setText(d.email);
-    MostraMascarado(caixas.ddd, d.ddd);
-    MostraMascarado(caixas.fone, d.fone);
-    MostraMascarado(caixas.fax, d.fax);
-}
-
-DadosLocal frmAtualizaContribuinte::LocalMostrado(const CaixasLocal &caixas)
-{
-    return DadosLocal{caixas.bairro->text(), caixas.distrito->text(), caixas.municipio->text(),
-                      textoCombo(caixas.uf), caixas.cep->text(),      caixas.email->text(),
-                      caixas.ddd->text(),    caixas.fone->text(),     caixas.fax->text()};
-}
 
 bool frmAtualizaContribuinte::ChaveMostradaCpf() const
 {
@@ -686,7 +658,7 @@ void frmAtualizaContribuinte::LimpaCampos()
     for (MaskEdBox *caixa : findChildren<MaskEdBox *>()) {
         caixa->setMask(QString());
         caixa->clear();
-        caixa->setMask(m_mascarasProjeto.value(caixa->objectName()));
+        caixa->setMask(PaginaEditor::MascaraProjeto(caixa));
     }
     for (CaixaTexto *caixa : findChildren<CaixaTexto *>())
         caixa->clear();
@@ -911,20 +883,20 @@ void frmAtualizaContribuinte::MostraAba(AbaEditor aba, const ValorFac &fac)
     switch (aba) {
     case AbaEditor::Identificacao: MostraIdentificacao(fac.identificacao); break;
     case AbaEditor::Endereco: MostraEndereco(fac.endereco); break;
-    case AbaEditor::Correspondencia: MostraCorrespondencia(fac.correspondencia); break;
+    case AbaEditor::Correspondencia: Correspondencia().Mostra(fac.correspondencia); break;
     case AbaEditor::Qualificacao: MostraQualificacao(fac.qualificacao); break;
-    case AbaEditor::Contador: MostraContador(fac.contador); break;
+    case AbaEditor::Contador: Contador().Mostra(fac.contador); break;
     case AbaEditor::Socios: break;
     case AbaEditor::ProdutorRural: MostraProdutor(fac.produtor); break;
-    case AbaEditor::Responsavel: MostraResponsavel(fac.responsavel); break;
+    case AbaEditor::Responsavel: Responsavel().Mostra(fac.responsavel); break;
     }
 }
 
 // Every tab is made to be read: one not shown yet shows its last saved values.
 ValorFac frmAtualizaContribuinte::FacMostrada() const
 {
-    return ValorFac{IdentificacaoMostrada(), EnderecoMostrado(), CorrespondenciaMostrada(), QualificacaoMostrada(),
-                    ContadorMostrado(),      ProdutorMostrado(), ResponsavelMostrado()};
+    return ValorFac{IdentificacaoMostrada(), EnderecoMostrado(), Correspondencia().Mostrado(), QualificacaoMostrada(),
+                    Contador().Mostrado(),   ProdutorMostrado(), Responsavel().Mostrado()};
 }
 
 namespace {

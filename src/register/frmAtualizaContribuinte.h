@@ -140,22 +140,6 @@ private:
     QString CodigoDoCombo(const CaixaCombinacao *combo) const;
     // Marks the tab when what a field shows differs from its last saved value.
     void Compara(AbaEditor aba, const QString &mostrado, const QString &salvo);
-    // The boxes of a tab's local part, shown from and read into its value.
-    struct CaixasLocal {
-        CaixaTexto *bairro;
-        CaixaTexto *distrito;
-        CaixaTexto *municipio;
-        CaixaCombinacao *uf;
-        MaskEdBox *cep;
-        CaixaTexto *email;
-        MaskEdBox *ddd;
-        MaskEdBox *fone;
-        MaskEdBox *fax;
-    };
-    void MostraLocal(const CaixasLocal &caixas, const DadosLocal &d);
-    static DadosLocal LocalMostrado(const CaixasLocal &caixas);
-    // Shows a text in a masked box under the mask the form gives it.
-    void MostraMascarado(MaskEdBox *caixa, const QString &texto);
     // Whether the key box holds a CPF (the company's fields are closed then).
     bool ChaveMostradaCpf() const;
     // Marks the FAC as neither consistent nor generated: the data-file part (inside the
@@ -216,8 +200,6 @@ private:
     void txtCepCorresp_LostFocus();
     void SalvaCorrespondencia();
     void RestauraCorrespondencia();
-    void MostraCorrespondencia(const DadosCorrespondencia &d);
-    DadosCorrespondencia CorrespondenciaMostrada() const;
 
     // The other tabs (each in its own file).
     void SalvaQualificacao();
@@ -233,12 +215,8 @@ private:
     void CarregaListaSocios(const QString &codigo);
     void MostraQualificacao(const DadosQualificacao &d);
     DadosQualificacao QualificacaoMostrada() const;
-    void MostraContador(const DadosContador &d);
-    DadosContador ContadorMostrado() const;
     void MostraProdutor(const DadosProdutorRural &d);
     DadosProdutorRural ProdutorMostrado() const;
-    void MostraResponsavel(const DadosResponsavel &d);
-    DadosResponsavel ResponsavelMostrado() const;
     void MostraSocio(const DadosSocio &d);
 
     // Qualification tab
@@ -259,7 +237,6 @@ private:
     void txtNuCRC_LostFocus();
     void txtTpSitCRC_LostFocus();
     void IndicadorContador_Click(CaixaVerificacao *marcada, CaixaVerificacao *outra);
-    PartesCrc CrcDigitado() const;
     // Marks the tab when the CRC typed differs from the one saved.
     void ComparaCrc();
 
@@ -332,8 +309,6 @@ private:
     std::array<bool, QuantidadeAbasEditor> m_booAbaSalva{true, true, true, true, true, true, true, true};
     ValorFac m_salva;
     DadosSocio m_socioSalvo;
-    // The masks the boxes have in the form, put back when the fields are emptied.
-    QHash<QString, QString> m_mascarasProjeto;
     // Codes of the lookup combos' items, in list order, at their fixed widths.
     QHash<QString, QString> m_codigosCombo;
     // The seven compatibility results as the qualification tab works them out (the saved ones
@@ -359,9 +334,6 @@ private:
     std::array<QPushButton *, QuantidadeAbasEditor> cmdFechar{};
 };
 
-// Selects the combo's item whose first characters (or, for width 0, whole text) are the code;
-// the last when several are, none for an empty code.
-void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura);
 
 // Opens the editor from the taxpayer list: a new FAC, the selected one, or the selected one at
 // a tab and field (the FAC check's jump). An editor already open first asks about its unsaved

@@ -1,0 +1,44 @@
+#pragma once
+// What every tab of the taxpayer editor has: the masks its form gives its masked boxes, put back
+// whenever a box is shown, and the local part of an address shown from and read into its value.
+
+#include "ValorFac.h"
+
+#include <QHash>
+#include <QWidget>
+
+class CaixaCombinacao;
+class CaixaTexto;
+class MaskEdBox;
+
+// The boxes of a tab's local part.
+struct CaixasLocal {
+    CaixaTexto *bairro;
+    CaixaTexto *distrito;
+    CaixaTexto *municipio;
+    CaixaCombinacao *uf;
+    MaskEdBox *cep;
+    CaixaTexto *email;
+    MaskEdBox *ddd;
+    MaskEdBox *fone;
+    MaskEdBox *fax;
+};
+
+class PaginaEditor : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    // The mask the form of the box's tab gives it; empty for none.
+    static QString MascaraProjeto(const MaskEdBox *caixa);
+    // Shows a text in a masked box under the mask the form gives it.
+    static void MostraMascarado(MaskEdBox *caixa, const QString &texto);
+    static void MostraLocal(const CaixasLocal &caixas, const DadosLocal &d);
+    static DadosLocal LocalMostrado(const CaixasLocal &caixas);
+
+protected:
+    // Keeps the masks as the form has just set them.
+    void GuardaMascaras();
+
+private:
+    QHash<QString, QString> m_mascaras;
+};
