@@ -56,17 +56,49 @@ void frmAtualizaContribuinte::LigaEndereco()
             &frmAtualizaContribuinte::txtAreaUtilizada_LostFocus);
 }
 
+void PaginaEndereco::Mostra(const DadosEndereco &d)
+{
+    SelecionaItem(ui.cmbTpLogr, d.tipoLogradouro, 2);
+    ui.txtLogradouro->setText(d.logradouro);
+    MostraMascarado(ui.txtNumero, d.numero);
+    ui.txtComplemento->setText(d.complemento);
+    MostraLocal(CaixasLocal{ui.txtBairro, ui.txtDistrito, ui.txtMunicipio, ui.cmbUf, ui.txtCep, ui.txtEmail, ui.txtDDD,
+                            ui.txtFone, ui.txtFax},
+                d.local);
+}
+
+void PaginaEndereco::MostraPredio(const DadosEndereco &d)
+{
+    ui.txtAlvara->setText(d.alvara);
+    FormataCampoValor(ui.txtAreaUtilizada, d.areaUtilizada);
+    (d.qualificacaoPredio == Alugado ? ui.optAlugado : ui.optProprio)->setValue(true);
+}
+
+DadosEndereco PaginaEndereco::Mostrado() const
+{
+    DadosEndereco d;
+    d.tipoLogradouro = SiglaTipoLogradouro();
+    d.logradouro = ui.txtLogradouro->text();
+    d.numero = ui.txtNumero->text();
+    d.complemento = ui.txtComplemento->text();
+    d.local = LocalMostrado(CaixasLocal{ui.txtBairro, ui.txtDistrito, ui.txtMunicipio, ui.cmbUf, ui.txtCep, ui.txtEmail,
+                                        ui.txtDDD, ui.txtFone, ui.txtFax});
+    d.alvara = ui.txtAlvara->text();
+    const QString area = ui.txtAreaUtilizada->text();
+    d.areaUtilizada = ValorDecimalArmazenado(area, DigitosAreaUtilizada).value_or(area);
+    d.qualificacaoPredio = ui.optAlugado->Value() ? Alugado : Proprio;
+    return d;
+}
+
+QString PaginaEndereco::SiglaTipoLogradouro() const
+{
+    return ui.cmbTpLogr->ListIndex() < 0 ? QString() : ui.cmbTpLogr->Text().left(2);
+}
+
+// The premises follow the key shown, the municipality's mode the UF.
 void frmAtualizaContribuinte::MostraEndereco(const DadosEndereco &d)
 {
-    SelecionaItem(Endereco().ui.cmbTpLogr, d.tipoLogradouro, 2);
-    Endereco().ui.txtLogradouro->setText(d.logradouro);
-    PaginaEditor::MostraMascarado(Endereco().ui.txtNumero, d.numero);
-    Endereco().ui.txtComplemento->setText(d.complemento);
-    PaginaEditor::MostraLocal(CaixasLocal{Endereco().ui.txtBairro, Endereco().ui.txtDistrito,
-                                          Endereco().ui.txtMunicipio, Endereco().ui.cmbUf, Endereco().ui.txtCep,
-                                          Endereco().ui.txtEmail, Endereco().ui.txtDDD, Endereco().ui.txtFone,
-                                          Endereco().ui.txtFax},
-                              d.local);
+    Endereco().Mostra(d);
     MostraCamposEmpresa(d);
     strCodMunicipio = d.codMunicipio;
     intUfAnterior = Endereco().ui.cmbUf->ListIndex();
@@ -80,9 +112,7 @@ void frmAtualizaContribuinte::MostraCamposEmpresa(const DadosEndereco &d)
         DesmarcaPredio();
         return;
     }
-    Endereco().ui.txtAlvara->setText(d.alvara);
-    FormataCampoValor(Endereco().ui.txtAreaUtilizada, d.areaUtilizada);
-    (d.qualificacaoPredio == Alugado ? Endereco().ui.optAlugado : Endereco().ui.optProprio)->setValue(true);
+    Endereco().MostraPredio(d);
 }
 
 void frmAtualizaContribuinte::MostraModoMunicipio()
@@ -95,21 +125,9 @@ void frmAtualizaContribuinte::MostraModoMunicipio()
 
 DadosEndereco frmAtualizaContribuinte::EnderecoMostrado() const
 {
-    DadosEndereco d;
-    d.tipoLogradouro = SiglaTipoLogradouro();
-    d.logradouro = Endereco().ui.txtLogradouro->text();
-    d.numero = Endereco().ui.txtNumero->text();
-    d.complemento = Endereco().ui.txtComplemento->text();
-    d.local = PaginaEditor::LocalMostrado(
-        CaixasLocal{Endereco().ui.txtBairro, Endereco().ui.txtDistrito, Endereco().ui.txtMunicipio, Endereco().ui.cmbUf,
-                    Endereco().ui.txtCep, Endereco().ui.txtEmail, Endereco().ui.txtDDD, Endereco().ui.txtFone,
-                    Endereco().ui.txtFax});
+    DadosEndereco d = Endereco().Mostrado();
     // The code is kept for the home state only.
     d.codMunicipio = d.local.uf == UfDoEstado ? strCodMunicipio : QString();
-    d.alvara = Endereco().ui.txtAlvara->text();
-    const QString area = Endereco().ui.txtAreaUtilizada->text();
-    d.areaUtilizada = ValorDecimalArmazenado(area, DigitosAreaUtilizada).value_or(area);
-    d.qualificacaoPredio = Endereco().ui.optAlugado->Value() ? Alugado : Proprio;
     return d;
 }
 

@@ -84,32 +84,35 @@ void frmAtualizaContribuinte::HabilitaCamposEmpresa(bool cpf)
     }
 }
 
-void frmAtualizaContribuinte::MostraIdentificacao(const DadosIdentificacao &d)
+void PaginaIdentificacao::Mostra(const DadosIdentificacao &d)
 {
-    const bool cpf = d.cpfCgc.trimmed().size() == TamanhoCPF;
-    Identificacao().ui.txtCpfCgc->setMask(QString());
-    Identificacao().ui.txtCpfCgc->setText(PadraoChave(d.cpfCgc));
-    Identificacao().ui.txtInscricao->setText(d.inscricao);
-    Identificacao().ui.txtRazaoSocial->setText(d.nome);
-    Identificacao().ui.txtNomeFantasia->setText(d.fantasia);
-    HabilitaCamposEmpresa(cpf);
-    if (!cpf) {
-        Identificacao().ui.txtJuntaComercial->setText(d.juntaComercial);
-        FormataCampoValor(Identificacao().ui.txtCapitalSocial, d.capital);
-    }
-    FormataCampoData(Identificacao().ui.txtDataInicioAtv, d.inicioAtividade);
+    ui.txtCpfCgc->setMask(QString());
+    ui.txtCpfCgc->setText(PadraoChave(d.cpfCgc));
+    ui.txtInscricao->setText(d.inscricao);
+    ui.txtRazaoSocial->setText(d.nome);
+    ui.txtNomeFantasia->setText(d.fantasia);
+    ui.txtJuntaComercial->setText(d.juntaComercial);
+    FormataCampoValor(ui.txtCapitalSocial, d.capital);
+    FormataCampoData(ui.txtDataInicioAtv, d.inicioAtividade);
 }
 
-DadosIdentificacao frmAtualizaContribuinte::IdentificacaoMostrada() const
+// The company's fields follow the key shown (a CPF's are empty and closed).
+void frmAtualizaContribuinte::MostraIdentificacao(const DadosIdentificacao &d)
 {
-    const QString capital = Identificacao().ui.txtCapitalSocial->text();
-    return DadosIdentificacao{DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc),
-                              Identificacao().ui.txtInscricao->text(),
-                              Identificacao().ui.txtRazaoSocial->text(),
-                              Identificacao().ui.txtNomeFantasia->text(),
-                              Identificacao().ui.txtJuntaComercial->text(),
+    Identificacao().Mostra(d);
+    HabilitaCamposEmpresa(d.cpfCgc.trimmed().size() == TamanhoCPF);
+}
+
+DadosIdentificacao PaginaIdentificacao::Mostrado() const
+{
+    const QString capital = ui.txtCapitalSocial->text();
+    return DadosIdentificacao{DesformataCampoCpfCnpj(ui.txtCpfCgc),
+                              ui.txtInscricao->text(),
+                              ui.txtRazaoSocial->text(),
+                              ui.txtNomeFantasia->text(),
+                              ui.txtJuntaComercial->text(),
                               ValorDecimalArmazenado(capital, DigitosCapital).value_or(capital),
-                              DataParaAAAAMMDD(Identificacao().ui.txtDataInicioAtv->text())};
+                              DataParaAAAAMMDD(ui.txtDataInicioAtv->text())};
 }
 
 void frmAtualizaContribuinte::txtCpfCgc_GotFocus()
@@ -196,7 +199,7 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
         Identificacao().ui.txtCapitalSocial->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const DadosIdentificacao dados = IdentificacaoMostrada();
+    const DadosIdentificacao dados = Identificacao().Mostrado();
     const QString inscricaoAnterior = m_salva.identificacao.inscricao;
     try {
         MudancaIdentificacao mudanca;

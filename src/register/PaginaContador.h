@@ -1,6 +1,6 @@
 #pragma once
-// The accountant tab of the taxpayer editor: its controls, laid out by its own form, and its part of
-// the FAC shown and read back.
+// The accountant tab of the taxpayer editor: its controls, laid out by its own form, and its
+// part of the FAC shown and read back.
 
 #include "ui_PaginaContador.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The identification tab of the taxpayer editor: its controls, laid out by its own form.
+// The identification tab of the taxpayer editor: its controls, laid out by its own form, and its
+// part of the FAC shown and read back.
 
 #include "ui_PaginaIdentificacao.h"
 
@@ -12,5 +13,8 @@ public:
         ui.setupUi(this);
         GuardaMascaras();
     }
+    // Shows the tab's part of a FAC, and reads what the tab shows.
+    void Mostra(const DadosIdentificacao &d);
+    DadosIdentificacao Mostrado() const;
     Ui::PaginaIdentificacao ui;
 };

@@ -895,8 +895,9 @@ void frmAtualizaContribuinte::MostraAba(AbaEditor aba, const ValorFac &fac)
 // Every tab is made to be read: one not shown yet shows its last saved values.
 ValorFac frmAtualizaContribuinte::FacMostrada() const
 {
-    return ValorFac{IdentificacaoMostrada(), EnderecoMostrado(), Correspondencia().Mostrado(), QualificacaoMostrada(),
-                    Contador().Mostrado(),   ProdutorMostrado(), Responsavel().Mostrado()};
+    return ValorFac{Identificacao().Mostrado(), EnderecoMostrado(),    Correspondencia().Mostrado(),
+                    QualificacaoMostrada(),     Contador().Mostrado(), ProdutorMostrado(),
+                    Responsavel().Mostrado()};
 }
 
 namespace {
@@ -950,10 +951,7 @@ QString frmAtualizaContribuinte::CodigoTipoEstabelecimento() const
 }
 QString frmAtualizaContribuinte::CodigoRegimePagamento() const { return CodigoDoCombo(Qualificacao().ui.cmbRegPag); }
 QString frmAtualizaContribuinte::CodigoTipoDocumento() const { return CodigoDoCombo(ProdutorRural().ui.cmbTipDoc); }
-QString frmAtualizaContribuinte::SiglaTipoLogradouro() const
-{
-    return Endereco().ui.cmbTpLogr->ListIndex() < 0 ? QString() : Endereco().ui.cmbTpLogr->Text().left(2);
-}
+QString frmAtualizaContribuinte::SiglaTipoLogradouro() const { return Endereco().SiglaTipoLogradouro(); }
 
 namespace {
 // Shows the editor as a child of the main window at its place, and makes it the active one.

@@ -172,7 +172,6 @@ private:
     void RestauraIdentificacao();
     void TrocaChaveGravada(bool naturezaCompativel);
     void MostraIdentificacao(const DadosIdentificacao &d);
-    DadosIdentificacao IdentificacaoMostrada() const;
 
     // Address tab
     void cmbUf_LostFocus();
