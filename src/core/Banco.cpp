@@ -122,8 +122,8 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Modo
     // seconds), without loading the driver's plugin for every run.
     QUrl url = QUrl::fromLocalFile(chave);
     url.setQuery(c->somenteLeitura ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
-    const int modo = (c->somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI |
-                     SQLITE_OPEN_NOMUTEX;
+    const int modo =
+        (c->somenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(url.toString(QUrl::FullyEncoded).toUtf8().constData(), &c->db, modo, nullptr) != SQLITE_OK) {
         // The engine words the reason in English; the user reads the file's name.
         throw Erro(NumeroErroBanco::ArquivoInacessivel,
@@ -287,6 +287,20 @@ QVariant valorDaColuna(sqlite3_stmt *stmt, int i)
     }
 }
 
+
+// The engine's affinity rule for a declared type: REAL, FLOAT, DOUBLE, in any case. Read in
+// place: a result of many columns asks it for each of them at every query.
+bool tipoReal(const char *declarado)
+{
+    if (!declarado)
+        return false;
+    const QByteArrayView tipo(declarado);
+    for (const char *parte : {"REAL", "FLOA", "DOUB"})
+        for (qsizetype i = 0; i + 4 <= tipo.size(); ++i)
+            if (qstrnicmp(tipo.data() + i, parte, 4) == 0)
+                return true;
+    return false;
+}
 
 Erro campoInexistente(const QString &nome)
 {
@@ -470,9 +484,7 @@ Registros EscopoBanco::consulta(const QString &sql, const QVariantList &valores)
     rs.m_nomes.reserve(n);
     for (int i = 0; i < n; ++i) {
         rs.m_nomes.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
-        // The engine's affinity rule for a declared type: REAL, FLOAT, DOUBLE.
-        const QByteArray tipo = QByteArray(sqlite3_column_decltype(stmt, i)).toUpper();
-        rs.m_numericas.append(tipo.contains("REAL") || tipo.contains("FLOA") || tipo.contains("DOUB"));
+        rs.m_numericas.append(tipoReal(sqlite3_column_decltype(stmt, i)));
     }
     while (cmd.passo())
         for (int i = 0; i < n; ++i)

@@ -203,11 +203,13 @@ QString ValorArmazenadoParaTexto(const QString &armazenado, ZerosValor zeros)
     return FormataValor(valor);
 }
 
-QString FormataValorArquivo(double valor, int largura)
+void AcrescentaValorArquivo(QString &texto, double valor, int largura)
 {
     // Most amounts of a file are zero: "000" padded, without formatting it.
-    if (valor == 0 && largura >= 3)
-        return QString(largura, u'0');
+    if (valor == 0 && largura >= 3) {
+        texto.resize(texto.size() + largura, u'0');
+        return;
+    }
     // The integer digits and the first two decimals of the plain form with 15 significant
     // digits: the money text of the amount without its points and comma ("0" below one).
     char centavos[DigitosSignificativos + 330];
@@ -240,15 +242,23 @@ QString FormataValorArquivo(double valor, int largura)
     const int tamanho = n + negativo;
     if (tamanho > largura) {
         // The shared padding refuses it with its own message.
-        return CompletaZerosEsquerda(QString(negativo ? QStringLiteral("-") : QString()) + QLatin1String(centavos, n),
-                                     largura);
+        CompletaZerosEsquerda(QString(negativo ? QStringLiteral("-") : QString()) + QLatin1String(centavos, n),
+                              largura);
+        return;
     }
-    QString texto(largura, u'0');
-    QChar *saida = texto.data() + (largura - tamanho);
+    const qsizetype inicio = texto.size();
+    texto.resize(inicio + largura, u'0');
+    QChar *saida = texto.data() + inicio + (largura - tamanho);
     if (negativo)
         *saida++ = Menos;
     for (int i = 0; i < n; ++i)
         *saida++ = QLatin1Char(centavos[i]);
+}
+
+QString FormataValorArquivo(double valor, int largura)
+{
+    QString texto;
+    AcrescentaValorArquivo(texto, valor, largura);
     return texto;
 }
 

@@ -39,6 +39,8 @@ QString ValorArmazenadoParaTexto(const QString &armazenado, ZerosValor zeros = Z
 // The amount in hundredths, cut (never rounded) after the second decimal, zero-padded to the
 // width; throws Erro 5 when it does not fit.
 QString FormataValorArquivo(double valor, int largura);
+// The same field appended to the text (left as it was when it throws).
+void AcrescentaValorArquivo(QString &texto, double valor, int largura);
 
 // The amount as text with at most 15 significant digits, decimal comma, never an exponent.
 QString NumeroParaTexto(double valor);

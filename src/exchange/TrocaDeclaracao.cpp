@@ -116,8 +116,6 @@ const RegistroFixo *registroDoTipo(const QString &tipo)
 
 bool vazio(const QString &texto) { return AparaBrancos(texto).isEmpty(); }
 
-QString valorArquivo(double valor) { return FormataValorArquivo(valor, LarguraValor); }
-
 QString valorCabecalho(const QString &texto)
 {
     return vazio(texto) ? QString(LarguraValor, QLatin1Char(' ')) : CompletaZerosEsquerda(texto, LarguraValor);
@@ -162,29 +160,97 @@ bool algumPositivo(const ValoresLinhaDeclaracao &v, int quantos)
     return false;
 }
 
-// A record as it is built: "{", its type, its fields and "}", in one text reserved for the line.
-class Registro {
+// The file's text as it is built, line after line, each ended by CR LF; the lines' ends are
+// noted for whoever wants them apart.
+class TextoDoArquivo {
 public:
-    template <class Tipo> explicit Registro(const Tipo &tipo)
+    TextoDoArquivo(qsizetype linhas, std::vector<qsizetype> *fins) : m_fins(fins) { m_texto.reserve(linhas * 95); }
+
+    void linha(QStringView texto)
     {
-        m_texto.reserve(96);
+        m_texto += texto;
+        termina();
+    }
+    // A record: "{", its type, its fields and "}".
+    template <class Tipo> TextoDoArquivo &abre(const Tipo &tipo)
+    {
         m_texto += u'{';
         m_texto += tipo;
+        return *this;
     }
-    Registro &operator<<(QStringView campo)
+    TextoDoArquivo &operator<<(QStringView campo)
     {
         m_texto += campo;
         return *this;
     }
-    QString fecha()
+    TextoDoArquivo &valor(double v)
+    {
+        AcrescentaValorArquivo(m_texto, v, LarguraValor);
+        return *this;
+    }
+    void fecha()
     {
         m_texto += u'}';
-        return std::move(m_texto);
+        termina();
     }
+    QString texto() && { return std::move(m_texto); }
 
 private:
+    void termina()
+    {
+        if (m_fins)
+            m_fins->push_back(m_texto.size());
+        m_texto += QLatin1String("\r\n");
+    }
+
     QString m_texto;
+    std::vector<qsizetype> *m_fins;
 };
+
+QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &opcoes, std::vector<qsizetype> *fins)
+{
+    const CabecalhoDeclaracao &c = d.cabecalho;
+    TextoDoArquivo t(qsizetype(d.linhas.size() + d.guias.size()) + 4, fins);
+    t.linha(MarcaInicialDeclaracao);
+    (t.abre(RegistroCabecalho) << c.inscricao << c.referencia << dataCabecalho(c.dtInventarioFinal, opcoes.todosDados)
+                               << valorCabecalho(c.vlTributadoFinal) << valorCabecalho(c.vlNTributadoFinal))
+        .fecha();
+    (t.abre(RegistroCabecalho2) << receitaCabecalho(c.coReceita)
+                                << dataCabecalho(c.dtInventarioInicial, opcoes.todosDados)
+                                << valorCabecalho(c.vlTributadoInicial) << valorCabecalho(c.vlNTributadoInicial)
+                                << c.inRetificadora)
+        .fecha();
+
+    for (const LinhaDeclaracao &l : d.linhas) {
+        const QChar quadro = l.tipoOperacao.size() == 1 ? l.tipoOperacao.front() : QChar();
+        if (quadro >= u'1' && quadro <= u'6') {
+            if (!algumPositivo(l.valores, ValoresPorLinha))
+                continue;
+            t.abre(RegistroCfop) << l.codigo;
+            for (double v : l.valores)
+                t.valor(v);
+            t.fecha();
+            continue;
+        }
+        const RegistroFixo *f = registroDoCodigo(l.codigo, quadro, opcoes.todosDados);
+        if (!f || !algumPositivo(l.valores, f->quadro == '7' ? 4 : ValoresPorLinha))
+            continue;
+        t.abre(QLatin1String(f->tipo));
+        for (int i = 0; i < valoresDaForma(f->forma); ++i)
+            t.valor(l.valores[size_t(i)]);
+        if (f->forma == Forma::TresValoresReceita)
+            t << receitaDaLinha(l.valores[3]);
+        t.fecha();
+    }
+
+    for (const GuiaDeclaracao &g : d.guias)
+        (t.abre(RegistroGuia) << CompletaZerosEsquerda(g.guia, 14) << CompletaZerosEsquerda(g.parcela, 2)
+                              << CompletaZerosEsquerda(g.receita, 4) << g.tipoGiam)
+            .valor(g.principal)
+            .fecha();
+    t.linha(MarcaFinalDeclaracao);
+    return std::move(t).texto();
+}
 
 } // namespace
 
@@ -192,7 +258,12 @@ QString NomeArquivoDeclaracao(const QString &inscricao, const QString &referenci
 {
     static const QRegularExpression inscricaoValida(QStringLiteral("^[0-9]{14}$"));
     static const QRegularExpression referenciaValida(QStringLiteral("^[0-9]{6}$"));
-    if (!inscricaoValida.match(inscricao).hasMatch() || !referenciaValida.match(referencia).hasMatch())
+    // Plain digits, as every stored key is, need no pattern.
+    const auto algarismos = [](const QString &t, qsizetype n) {
+        return t.size() == n && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if ((!algarismos(inscricao, 14) && !inscricaoValida.match(inscricao).hasMatch()) ||
+        (!algarismos(referencia, 6) && !referenciaValida.match(referencia).hasMatch()))
         throw Erro(NumeroErro::NomeArquivoInvalido,
                    QStringLiteral("Inscrição ou referência inválida para o nome do arquivo: ") + inscricao +
                        QLatin1Char(' ') + referencia);
@@ -200,66 +271,23 @@ QString NomeArquivoDeclaracao(const QString &inscricao, const QString &referenci
            referencia.left(4) + QStringLiteral(".txt");
 }
 
-QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &opcoes)
+QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes)
 {
-    const CabecalhoDeclaracao &c = d.cabecalho;
+    std::vector<qsizetype> fins;
+    const QString texto = textoDoArquivo(declaracao, opcoes, &fins);
     QStringList linhas;
-    linhas.reserve(qsizetype(d.linhas.size() + d.guias.size()) + 4);
-    linhas << MarcaInicialDeclaracao;
-    linhas << (Registro(RegistroCabecalho)
-               << c.inscricao << c.referencia << dataCabecalho(c.dtInventarioFinal, opcoes.todosDados)
-               << valorCabecalho(c.vlTributadoFinal) << valorCabecalho(c.vlNTributadoFinal))
-                  .fecha();
-    linhas << (Registro(RegistroCabecalho2)
-               << receitaCabecalho(c.coReceita) << dataCabecalho(c.dtInventarioInicial, opcoes.todosDados)
-               << valorCabecalho(c.vlTributadoInicial) << valorCabecalho(c.vlNTributadoInicial) << c.inRetificadora)
-                  .fecha();
-
-    for (const LinhaDeclaracao &l : d.linhas) {
-        const QChar quadro = l.tipoOperacao.size() == 1 ? l.tipoOperacao.front() : QChar();
-        if (quadro >= u'1' && quadro <= u'6') {
-            if (!algumPositivo(l.valores, ValoresPorLinha))
-                continue;
-            Registro r(RegistroCfop);
-            r << l.codigo;
-            for (double v : l.valores)
-                r << valorArquivo(v);
-            linhas << r.fecha();
-            continue;
-        }
-        const RegistroFixo *f = registroDoCodigo(l.codigo, quadro, opcoes.todosDados);
-        if (!f || !algumPositivo(l.valores, f->quadro == '7' ? 4 : ValoresPorLinha))
-            continue;
-        Registro r(QLatin1String(f->tipo));
-        for (int i = 0; i < valoresDaForma(f->forma); ++i)
-            r << valorArquivo(l.valores[size_t(i)]);
-        if (f->forma == Forma::TresValoresReceita)
-            r << receitaDaLinha(l.valores[3]);
-        linhas << r.fecha();
+    linhas.reserve(qsizetype(fins.size()));
+    qsizetype inicio = 0;
+    for (const qsizetype fim : fins) {
+        linhas << texto.mid(inicio, fim - inicio);
+        inicio = fim + 2;
     }
-
-    for (const GuiaDeclaracao &g : d.guias)
-        linhas << (Registro(RegistroGuia)
-                   << CompletaZerosEsquerda(g.guia, 14) << CompletaZerosEsquerda(g.parcela, 2)
-                   << CompletaZerosEsquerda(g.receita, 4) << g.tipoGiam << valorArquivo(g.principal))
-                      .fecha();
-    linhas << MarcaFinalDeclaracao;
     return linhas;
 }
 
 QString TextoArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes)
 {
-    const QStringList linhas = LinhasArquivoDeclaracao(declaracao, opcoes);
-    qsizetype tamanho = 0;
-    for (const QString &linha : linhas)
-        tamanho += linha.size() + 2;
-    QString texto;
-    texto.reserve(tamanho);
-    for (const QString &linha : linhas) {
-        texto += linha;
-        texto += QLatin1String("\r\n");
-    }
-    return texto;
+    return textoDoArquivo(declaracao, opcoes, nullptr);
 }
 
 // ---------------------------------------------------------------- reading
