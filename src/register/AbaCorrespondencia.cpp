@@ -12,10 +12,6 @@
 void frmAtualizaContribuinte::LigaCorrespondencia()
 {
     connect(Correspondencia().ui.cmdCopiar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdCopiar_Click);
-    connect(Correspondencia().ui.txtCepCorresp, &EntradaTexto::GotFocus, this,
-            &frmAtualizaContribuinte::txtCepCorresp_GotFocus);
-    connect(Correspondencia().ui.txtCepCorresp, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtCepCorresp_LostFocus);
 }
 
 void frmAtualizaContribuinte::cmdCopiar_Click()
@@ -35,12 +31,18 @@ void frmAtualizaContribuinte::cmdCopiar_Click()
     MarcaAbaAlterada(AbaEditor::Correspondencia);
 }
 
-void frmAtualizaContribuinte::txtCepCorresp_GotFocus() { Correspondencia().ui.txtCepCorresp->setSelStart(0); }
-
-void frmAtualizaContribuinte::txtCepCorresp_LostFocus()
+void PaginaCorrespondencia::Liga(JanelaDasAbas &janela)
 {
-    ValidaTamanhoCampo(Correspondencia().ui.txtCepCorresp, 8, MsgCepIncompleto, QStringLiteral("#####-###"));
-    Compara(AbaEditor::Correspondencia, Correspondencia().ui.txtCepCorresp->text(), m_salva.correspondencia.local.cep);
+    m_janela = &janela;
+    connect(ui.txtCepCorresp, &EntradaTexto::GotFocus, this, [this] { ui.txtCepCorresp->setSelStart(0); });
+    connect(ui.txtCepCorresp, &EntradaTexto::LostFocus, this, &PaginaCorrespondencia::txtCepCorresp_LostFocus);
+}
+
+void PaginaCorrespondencia::txtCepCorresp_LostFocus()
+{
+    ValidaTamanhoCampo(ui.txtCepCorresp, 8, MsgCepIncompleto, QStringLiteral("#####-###"));
+    m_janela->Compara(AbaEditor::Correspondencia, ui.txtCepCorresp->text(),
+                      m_janela->FacSalva().correspondencia.local.cep);
 }
 
 void PaginaCorrespondencia::Mostra(const DadosCorrespondencia &d)

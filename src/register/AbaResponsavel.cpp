@@ -20,59 +20,60 @@ namespace {
 const QString MascaraCpf = QStringLiteral("###########");
 }
 
-void frmAtualizaContribuinte::LigaResponsavel()
+void PaginaResponsavel::Liga(JanelaDasAbas &janela)
 {
-    connect(Responsavel().ui.txtCpfResponsavel, &EntradaTexto::GotFocus, this,
-            &frmAtualizaContribuinte::txtCpfResponsavel_GotFocus);
-    connect(Responsavel().ui.txtCpfResponsavel, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtCpfResponsavel_LostFocus);
-    connect(Responsavel().ui.txtLocalResponsavel, &EntradaTexto::LostFocus, this, [this] {
-        Responsavel().ui.txtLocalResponsavel->setText(AparaBrancos(Responsavel().ui.txtLocalResponsavel->text()));
-        Compara(AbaEditor::Responsavel, Responsavel().ui.txtLocalResponsavel->text(), m_salva.responsavel.local);
-        Responsavel().ui.txtLocalResponsavel->setText(Responsavel().ui.txtLocalResponsavel->text().toUpper());
+    m_janela = &janela;
+    connect(ui.txtCpfResponsavel, &EntradaTexto::GotFocus, this, &PaginaResponsavel::txtCpfResponsavel_GotFocus);
+    connect(ui.txtCpfResponsavel, &EntradaTexto::LostFocus, this, &PaginaResponsavel::txtCpfResponsavel_LostFocus);
+    connect(ui.txtLocalResponsavel, &EntradaTexto::LostFocus, this, [this] {
+        ui.txtLocalResponsavel->setText(AparaBrancos(ui.txtLocalResponsavel->text()));
+        m_janela->Compara(AbaEditor::Responsavel, ui.txtLocalResponsavel->text(),
+                          m_janela->FacSalva().responsavel.local);
+        ui.txtLocalResponsavel->setText(ui.txtLocalResponsavel->text().toUpper());
     });
 }
 
-void frmAtualizaContribuinte::txtCpfResponsavel_GotFocus()
+void PaginaResponsavel::txtCpfResponsavel_GotFocus()
 {
-    const QString digitos = DesformataCampoCpfCnpj(Responsavel().ui.txtCpfResponsavel);
-    Responsavel().ui.txtCpfResponsavel->setMask(QString());
-    Responsavel().ui.txtCpfResponsavel->setText(digitos);
-    Responsavel().ui.txtCpfResponsavel->setMask(MascaraCpf);
+    const QString digitos = DesformataCampoCpfCnpj(ui.txtCpfResponsavel);
+    ui.txtCpfResponsavel->setMask(QString());
+    ui.txtCpfResponsavel->setText(digitos);
+    ui.txtCpfResponsavel->setMask(MascaraCpf);
 }
 
-void frmAtualizaContribuinte::txtCpfResponsavel_LostFocus()
+void PaginaResponsavel::txtCpfResponsavel_LostFocus()
 {
-    QString digitos = Responsavel().ui.txtCpfResponsavel->text();
+    QString digitos = ui.txtCpfResponsavel->text();
     digitos.remove(u'_');
     if (!digitos.isEmpty()) {
         QString cpf = digitos.rightJustified(TamanhoCPF, u'0');
         auto recusa = [this](const QString &mensagem) {
             MsgBox(mensagem, vbOKOnly, TituloAtencao);
-            Responsavel().ui.txtCpfResponsavel->setMask(QString());
-            Responsavel().ui.txtCpfResponsavel->clear();
-            Responsavel().ui.txtCpfResponsavel->setFocus(Qt::OtherFocusReason);
+            ui.txtCpfResponsavel->setMask(QString());
+            ui.txtCpfResponsavel->clear();
+            ui.txtCpfResponsavel->setFocus(Qt::OtherFocusReason);
         };
         if (cpf.size() != TamanhoCPF || !ValidaCPF(cpf)) {
             recusa(MsgInformeCpfValido);
         } else {
-            Responsavel().ui.txtCpfResponsavel->setMask(QString());
-            Responsavel().ui.txtCpfResponsavel->setText(PadraoPessoa(cpf));
+            ui.txtCpfResponsavel->setMask(QString());
+            ui.txtCpfResponsavel->setText(PadraoPessoa(cpf));
             bool aceito = false;
             try {
-                aceito = ContadorEhSocio(m_strCpfCgc, m_strSequencial, cpf);
+                const ChaveFac fac = m_janela->ChaveEmEdicao();
+                aceito = ContadorEhSocio(fac.cpfCgc, fac.sequencial, cpf);
             } catch (const std::exception &e) {
                 // Not known to be the accountant or a partner: not kept.
                 TrataErroPendente(e);
-                Responsavel().ui.txtCpfResponsavel->clear();
-                Responsavel().ui.txtCpfResponsavel->setFocus(Qt::OtherFocusReason);
+                ui.txtCpfResponsavel->clear();
+                ui.txtCpfResponsavel->setFocus(Qt::OtherFocusReason);
             }
-            if (!aceito && !Responsavel().ui.txtCpfResponsavel->text().isEmpty())
+            if (!aceito && !ui.txtCpfResponsavel->text().isEmpty())
                 recusa(MsgResponsavelNaoAceito);
         }
     }
-    Compara(AbaEditor::Responsavel, DesformataCampoCpfCnpj(Responsavel().ui.txtCpfResponsavel),
-            m_salva.responsavel.cpf);
+    m_janela->Compara(AbaEditor::Responsavel, DesformataCampoCpfCnpj(ui.txtCpfResponsavel),
+                      m_janela->FacSalva().responsavel.cpf);
 }
 
 void PaginaResponsavel::Mostra(const DadosResponsavel &d)

@@ -1,6 +1,7 @@
 #pragma once
-// The correspondence tab of the taxpayer editor: its controls, laid out by its own form, and its
-// part of the FAC shown and read back.
+// The correspondence tab of the taxpayer editor: its controls, laid out by its own form,
+// its part of the FAC shown and read back, and its own handlers (the copy of the establishment's
+// address, which reads another tab, is the frame's).
 
 #include "ui_PaginaCorrespondencia.h"
 
@@ -16,5 +17,11 @@ public:
     // Shows the tab's part of a FAC, and reads what the tab shows.
     void Mostra(const DadosCorrespondencia &d);
     DadosCorrespondencia Mostrado() const;
+    // Connects the tab's own handlers, which compare with what the window last saved.
+    void Liga(JanelaDasAbas &janela);
     Ui::PaginaCorrespondencia ui;
+
+private:
+    void txtCepCorresp_LostFocus();
+    JanelaDasAbas *m_janela = nullptr;
 };

@@ -2,6 +2,7 @@
 // What every tab of the taxpayer editor has: the masks its form gives its masked boxes, put back
 // whenever a box is shown, and the local part of an address shown from and read into its value.
 
+#include "AbaEditor.h"
 #include "ValorFac.h"
 
 #include <QHash>
@@ -22,6 +23,20 @@ struct CaixasLocal {
     MaskEdBox *ddd;
     MaskEdBox *fone;
     MaskEdBox *fax;
+};
+
+// What a tab's own handlers ask of the window that holds the tabs.
+class JanelaDasAbas {
+public:
+    // The FAC as each tab last saved it: what a tab's fields are compared with.
+    virtual const ValorFac &FacSalva() const = 0;
+    // The FAC held (empty for a new one).
+    virtual ChaveFac ChaveEmEdicao() const = 0;
+    // Marks the tab as holding unsaved data, when what is shown differs from what was saved.
+    virtual void Compara(AbaEditor aba, const QString &mostrado, const QString &salvo) = 0;
+
+protected:
+    ~JanelaDasAbas() = default;
 };
 
 class PaginaEditor : public QWidget {

@@ -1,6 +1,6 @@
 #pragma once
-// The responsible person tab of the taxpayer editor: its controls, laid out by its own form, and its
-// part of the FAC shown and read back.
+// The responsible person tab of the taxpayer editor: its controls, laid out by its own form,
+// its part of the FAC shown and read back, and its own handlers.
 
 #include "ui_PaginaResponsavel.h"
 
@@ -16,5 +16,12 @@ public:
     // Shows the tab's part of a FAC, and reads what the tab shows.
     void Mostra(const DadosResponsavel &d);
     DadosResponsavel Mostrado() const;
+    // Connects the tab's own handlers, which compare with what the window last saved.
+    void Liga(JanelaDasAbas &janela);
     Ui::PaginaResponsavel ui;
+
+private:
+    void txtCpfResponsavel_GotFocus();
+    void txtCpfResponsavel_LostFocus();
+    JanelaDasAbas *m_janela = nullptr;
 };

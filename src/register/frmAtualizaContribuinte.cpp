@@ -270,7 +270,10 @@ void frmAtualizaContribuinte::PreparaAba(AbaEditor aba)
     switch (aba) {
     case AbaEditor::Identificacao: LigaIdentificacao(); break;
     case AbaEditor::Endereco: LigaEndereco(); break;
-    case AbaEditor::Correspondencia: LigaCorrespondencia(); break;
+    case AbaEditor::Correspondencia:
+        Correspondencia().Liga(*this);
+        LigaCorrespondencia();
+        break;
     case AbaEditor::Qualificacao: {
         QPalette fundo = Qualificacao().ui.txtNoAtividade->palette();
         fundo.setColor(QPalette::Base, FundoDesabilitado);
@@ -289,7 +292,7 @@ void frmAtualizaContribuinte::PreparaAba(AbaEditor aba)
         ProdutorRural().ui.cmbCondicaoContribuinte->setListIndex(-1);
         LigaProdutor();
         break;
-    case AbaEditor::Responsavel: LigaResponsavel(); break;
+    case AbaEditor::Responsavel: Responsavel().Liga(*this); break;
     }
     HabilitaBotoesAba(AbaAtual());
     if ((aba == AbaEditor::Identificacao || aba == AbaEditor::Endereco) && m_camposEmpresaFechados)
@@ -402,6 +405,8 @@ void frmAtualizaContribuinte::InicializaVars()
 }
 
 void frmAtualizaContribuinte::SetaCodigoSocio(const QString &cpfcgc) { m_strCodigoSocio = cpfcgc; }
+
+ChaveFac frmAtualizaContribuinte::ChaveEmEdicao() const { return ChaveFac{m_strCpfCgc, m_strSequencial}; }
 
 std::optional<ChaveFac> frmAtualizaContribuinte::FacEmEdicao() const
 {

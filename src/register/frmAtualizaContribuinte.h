@@ -10,6 +10,7 @@
 
 #include "AbaEditor.h"
 #include "Banco.h"
+#include "PaginaEditor.h"
 #include "ValorFac.h"
 #include "frmAbreContribuinte.h"
 #include "ui_frmAtualizaContribuinte.h"
@@ -44,7 +45,7 @@ enum class CampoQualificacao;
 struct PartesCrc;
 struct SelecaoQualificacao;
 
-class frmAtualizaContribuinte : public QWidget {
+class frmAtualizaContribuinte : public QWidget, public JanelaDasAbas {
     Q_OBJECT
 public:
     explicit frmAtualizaContribuinte(QWidget *parent = nullptr);
@@ -84,7 +85,7 @@ public:
     bool booAbaSalva(int aba) const { return m_booAbaSalva.at(size_t(aba)); }
     // The FAC as each tab last saved it (or as loaded), and as the tabs show it now; the same
     // for the partner shown.
-    const ValorFac &FacSalva() const { return m_salva; }
+    const ValorFac &FacSalva() const override { return m_salva; }
     ValorFac FacMostrada() const;
     const DadosSocio &SocioSalvo() const { return m_socioSalvo; }
     DadosSocio SocioMostrado() const;
@@ -139,7 +140,8 @@ private:
     // The code of a lookup combo's item selected; empty for none.
     QString CodigoDoCombo(const CaixaCombinacao *combo) const;
     // Marks the tab when what a field shows differs from its last saved value.
-    void Compara(AbaEditor aba, const QString &mostrado, const QString &salvo);
+    void Compara(AbaEditor aba, const QString &mostrado, const QString &salvo) override;
+    ChaveFac ChaveEmEdicao() const override;
     // Whether the key box holds a CPF (the company's fields are closed then).
     bool ChaveMostradaCpf() const;
     // Marks the FAC as neither consistent nor generated: the data-file part (inside the
@@ -195,8 +197,6 @@ private:
 
     // Correspondence tab
     void cmdCopiar_Click();
-    void txtCepCorresp_GotFocus();
-    void txtCepCorresp_LostFocus();
     void SalvaCorrespondencia();
     void RestauraCorrespondencia();
 
@@ -270,9 +270,6 @@ private:
     void cmdExcluiAtvProdutor_Click();
 
     // Responsible person tab
-    void LigaResponsavel();
-    void txtCpfResponsavel_GotFocus();
-    void txtCpfResponsavel_LostFocus();
 
     // The tab's widget, made and put in its page the first time it is reached.
     QWidget *Aba(AbaEditor aba) const;
