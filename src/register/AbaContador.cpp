@@ -22,84 +22,69 @@ constexpr int TamanhoCep = 8;
 constexpr int TamanhoNumeroCrc = 6;
 }
 
-void frmAtualizaContribuinte::LigaContador()
+void PaginaContador::Liga(JanelaDasAbas &janela)
 {
-    connect(Contador().ui.txtCpfCgcCont, &EntradaTexto::GotFocus, this,
-            [this] { EntraCampoIdentificacao(Contador().ui.txtCpfCgcCont); });
-    connect(Contador().ui.txtCpfCgcCont, &EntradaTexto::LostFocus, this, [this] {
-        SaiCampoIdentificacao(Contador().ui.txtCpfCgcCont, false);
-        Compara(AbaEditor::Contador, DesformataCampoCpfCnpj(Contador().ui.txtCpfCgcCont), m_salva.contador.cpfCgc);
+    m_janela = &janela;
+    connect(ui.txtCpfCgcCont, &EntradaTexto::GotFocus, this, [this] { EntraCampoIdentificacao(ui.txtCpfCgcCont); });
+    connect(ui.txtCpfCgcCont, &EntradaTexto::LostFocus, this, [this] {
+        SaiCampoIdentificacao(ui.txtCpfCgcCont, false);
+        m_janela->Compara(AbaEditor::Contador, DesformataCampoCpfCnpj(ui.txtCpfCgcCont),
+                          m_janela->FacSalva().contador.cpfCgc);
     });
-    connect(Contador().ui.txtNuCRC, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtNuCRC_LostFocus);
-    connect(Contador().ui.txtTpSitCRC, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtTpSitCRC_LostFocus);
+    connect(ui.txtNuCRC, &EntradaTexto::LostFocus, this, &PaginaContador::txtNuCRC_LostFocus);
+    connect(ui.txtTpSitCRC, &EntradaTexto::LostFocus, this, &PaginaContador::txtTpSitCRC_LostFocus);
     // The check digit alone changed must not be lost on closing.
-    connect(Contador().ui.txtDvCRC, &EntradaTexto::LostFocus, this, [this] { ComparaCrc(); });
-    connect(Contador().ui.txtCepCont, &EntradaTexto::LostFocus, this, [this] {
-        ValidaTamanhoCampo(Contador().ui.txtCepCont, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        Compara(AbaEditor::Contador, Contador().ui.txtCepCont->text(), m_salva.contador.local.cep);
+    connect(ui.txtDvCRC, &EntradaTexto::LostFocus, this, [this] { ComparaCrc(); });
+    connect(ui.txtCepCont, &EntradaTexto::LostFocus, this, [this] {
+        ValidaTamanhoCampo(ui.txtCepCont, TamanhoCep, MsgCepIncompleto, MascaraCep);
+        m_janela->Compara(AbaEditor::Contador, ui.txtCepCont->text(), m_janela->FacSalva().contador.local.cep);
     });
-    connect(Contador().ui.txtDataInicioEscrituracao, &EntradaTexto::LostFocus, this, [this] {
-        ValidaData(Contador().ui.txtDataInicioEscrituracao, false);
-        Compara(AbaEditor::Contador, DataParaAAAAMMDD(Contador().ui.txtDataInicioEscrituracao->text()),
-                m_salva.contador.inicioEscrituracao);
+    connect(ui.txtDataInicioEscrituracao, &EntradaTexto::LostFocus, this, [this] {
+        ValidaData(ui.txtDataInicioEscrituracao, false);
+        m_janela->Compara(AbaEditor::Contador, DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text()),
+                          m_janela->FacSalva().contador.inicioEscrituracao);
     });
-    connect(Contador().ui.txtDataFimEscrituracao, &EntradaTexto::LostFocus, this, [this] {
-        ValidaPeriodo(Contador().ui.txtDataFimEscrituracao, Contador().ui.txtDataInicioEscrituracao->text(), false);
-        Compara(AbaEditor::Contador, DataParaAAAAMMDD(Contador().ui.txtDataFimEscrituracao->text()),
-                m_salva.contador.fimEscrituracao);
+    connect(ui.txtDataFimEscrituracao, &EntradaTexto::LostFocus, this, [this] {
+        ValidaPeriodo(ui.txtDataFimEscrituracao, ui.txtDataInicioEscrituracao->text(), false);
+        m_janela->Compara(AbaEditor::Contador, DataParaAAAAMMDD(ui.txtDataFimEscrituracao->text()),
+                          m_janela->FacSalva().contador.fimEscrituracao);
     });
-    connect(Contador().ui.chkLivros, &CaixaVerificacao::Click, this,
-            [this] { IndicadorContador_Click(Contador().ui.chkLivros, Contador().ui.chkContadorEmpregado); });
-    connect(Contador().ui.chkContadorEmpregado, &CaixaVerificacao::Click, this,
-            [this] { IndicadorContador_Click(Contador().ui.chkContadorEmpregado, Contador().ui.chkLivros); });
+    connect(ui.chkLivros, &CaixaVerificacao::Click, this,
+            [this] { IndicadorContador_Click(ui.chkLivros, ui.chkContadorEmpregado); });
+    connect(ui.chkContadorEmpregado, &CaixaVerificacao::Click, this,
+            [this] { IndicadorContador_Click(ui.chkContadorEmpregado, ui.chkLivros); });
 }
 
-// Entering a key box: the bare digits under the edit mask, also for an empty box, so that only
-// digits can be typed.
-void frmAtualizaContribuinte::EntraCampoIdentificacao(MaskEdBox *caixa) { PreparaCampoCpfCnpj(caixa); }
-
-// Leaving a key box: a valid key in its display form, a refused one emptied; a box left without
-// digits is empty and unmasked, as the load shows it, so leaving it changes nothing.
-void frmAtualizaContribuinte::SaiCampoIdentificacao(MaskEdBox *caixa, bool permiteCpe)
+void PaginaContador::txtNuCRC_LostFocus()
 {
-    if (DesformataCampoCpfCnpj(caixa).isEmpty()) {
-        caixa->setMask(QString());
-        caixa->clear();
-        return;
-    }
-    ValidaCampoCpfCnpj(caixa, permiteCpe);
-}
-
-void frmAtualizaContribuinte::txtNuCRC_LostFocus()
-{
-    QString digitos = Contador().ui.txtNuCRC->text();
+    QString digitos = ui.txtNuCRC->text();
     digitos.remove(u'_');
     if (!digitos.isEmpty()) {
-        Contador().ui.txtNuCRC->setMask(QString());
-        Contador().ui.txtNuCRC->setText(digitos.rightJustified(TamanhoNumeroCrc, u'0'));
-        Contador().ui.txtNuCRC->setMask(MascaraNumeroCrc);
+        ui.txtNuCRC->setMask(QString());
+        ui.txtNuCRC->setText(digitos.rightJustified(TamanhoNumeroCrc, u'0'));
+        ui.txtNuCRC->setMask(MascaraNumeroCrc);
     }
     ComparaCrc();
 }
 
 // Compared before it is turned to upper case: a lower-case letter over the same stored one counts
 // as a change.
-void frmAtualizaContribuinte::txtTpSitCRC_LostFocus()
+void PaginaContador::txtTpSitCRC_LostFocus()
 {
     ComparaCrc();
-    const QString tipo = Contador().ui.txtTpSitCRC->text().toUpper();
-    Contador().ui.txtTpSitCRC->setMask(QString());
-    Contador().ui.txtTpSitCRC->setText(tipo);
-    Contador().ui.txtTpSitCRC->setMask(MascaraTipoCrc);
+    const QString tipo = ui.txtTpSitCRC->text().toUpper();
+    ui.txtTpSitCRC->setMask(QString());
+    ui.txtTpSitCRC->setText(tipo);
+    ui.txtTpSitCRC->setMask(MascaraTipoCrc);
 }
 
-void frmAtualizaContribuinte::IndicadorContador_Click(CaixaVerificacao *marcada, CaixaVerificacao *outra)
+void PaginaContador::IndicadorContador_Click(CaixaVerificacao *marcada, CaixaVerificacao *outra)
 {
     if (marcada->Value())
         outra->setValue(0);
-    const bool salvo = marcada == Contador().ui.chkLivros ? m_salva.contador.livros : m_salva.contador.empregado;
-    if (marcada->Value() != (salvo ? 1 : 0))
-        MarcaAbaAlterada(AbaEditor::Contador);
+    const bool salvo =
+        marcada == ui.chkLivros ? m_janela->FacSalva().contador.livros : m_janela->FacSalva().contador.empregado;
+    m_janela->Compara(AbaEditor::Contador, QString::number(marcada->Value()), QString::number(salvo ? 1 : 0));
 }
 
 PartesCrc PaginaContador::CrcDigitado() const
@@ -108,9 +93,9 @@ PartesCrc PaginaContador::CrcDigitado() const
                      ui.txtTpSitCRC->text(), ui.txtDvCRC->text()};
 }
 
-void frmAtualizaContribuinte::ComparaCrc()
+void PaginaContador::ComparaCrc()
 {
-    Compara(AbaEditor::Contador, MontaCrc(Contador().CrcDigitado()), m_salva.contador.crc);
+    m_janela->Compara(AbaEditor::Contador, MontaCrc(CrcDigitado()), m_janela->FacSalva().contador.crc);
 }
 
 void PaginaContador::Mostra(const DadosContador &d)

@@ -58,7 +58,7 @@ void frmAtualizaContribuinte::LigaProdutor()
         ProdutorRural().ui.txtCpfProprietario->setMask(MascaraCpf);
     });
     connect(ProdutorRural().ui.txtCpfProprietario, &EntradaTexto::LostFocus, this, [this] {
-        SaiCampoIdentificacao(ProdutorRural().ui.txtCpfProprietario, false);
+        PaginaEditor::SaiCampoIdentificacao(ProdutorRural().ui.txtCpfProprietario, false);
         Compara(AbaEditor::ProdutorRural, CpfProprietarioMostrado(), m_salva.produtor.cpfProprietario);
     });
     connect(ProdutorRural().ui.txtNomeProprietario, &EntradaTexto::LostFocus, this, [this] {

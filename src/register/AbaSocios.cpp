@@ -60,7 +60,7 @@ void frmAtualizaContribuinte::LigaSocios()
     connect(Socios().ui.cmdNovoSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdNovoSocio_Click);
     connect(Socios().ui.cmdExcluirSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdExcluirSocio_Click);
     connect(Socios().ui.txtCpfCgcSocio, &EntradaTexto::GotFocus, this,
-            [this] { EntraCampoIdentificacao(Socios().ui.txtCpfCgcSocio); });
+            [this] { PaginaEditor::EntraCampoIdentificacao(Socios().ui.txtCpfCgcSocio); });
     connect(Socios().ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this,
             &frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus);
     connect(Socios().ui.txtCepSocio, &EntradaTexto::LostFocus, this, [this] {
@@ -241,7 +241,7 @@ void frmAtualizaContribuinte::MostraSocio(const DadosSocio &d)
     // The tab brought by the keyboard gives the key box the focus before the list loads: the
     // key is then shown as entering the box shows it, or leaving would refuse its punctuation.
     if (Socios().ui.txtCpfCgcSocio->hasFocus())
-        EntraCampoIdentificacao(Socios().ui.txtCpfCgcSocio);
+        PaginaEditor::EntraCampoIdentificacao(Socios().ui.txtCpfCgcSocio);
     Socios().ui.txtRGSocio->setText(d.rg);
     Socios().ui.txtRGOrgao->setText(d.rgOrgao);
     SelecionaItem(Socios().ui.cmbRGUf, d.rgUf, 0);
@@ -370,7 +370,7 @@ void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
         caixa->setMask(MascaraCpfCnpj);
         caixa->setFocus(Qt::OtherFocusReason);
     };
-    SaiCampoIdentificacao(caixa, true);
+    PaginaEditor::SaiCampoIdentificacao(caixa, true);
     const QString digitos = DesformataCampoCpfCnpj(caixa);
     if (Qualificacao().ui.cmbRegPag->ListIndex() >= 0 && digitos.size() == TamanhoCNPJ &&
         !LeIndicadorSimNao(QStringLiteral("REGIMPAG"), QStringLiteral("in_socio_pode_cgc"),

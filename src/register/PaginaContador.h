@@ -1,11 +1,13 @@
 #pragma once
-// The accountant tab of the taxpayer editor: its controls, laid out by its own form, and its
-// part of the FAC shown and read back.
+// The accountant tab of the taxpayer editor: its controls, laid out by its own form,
+// its part of the FAC shown and read back, and its own handlers.
 
 #include "ui_PaginaContador.h"
 
 #include "PaginaEditor.h"
 #include "RegrasEditor.h"
+
+class CaixaVerificacao;
 
 class PaginaContador : public PaginaEditor {
 public:
@@ -19,5 +21,16 @@ public:
     DadosContador Mostrado() const;
     // The CRC as typed in its four parts.
     PartesCrc CrcDigitado() const;
+    // Connects the tab's own handlers, which compare with what the window last saved.
+    void Liga(JanelaDasAbas &janela);
     Ui::PaginaContador ui;
+
+private:
+    void txtNuCRC_LostFocus();
+    void txtTpSitCRC_LostFocus();
+    // Marks the tab when the CRC typed differs from the one saved.
+    void ComparaCrc();
+    // The two indicators exclude each other.
+    void IndicadorContador_Click(CaixaVerificacao *marcada, CaixaVerificacao *outra);
+    JanelaDasAbas *m_janela = nullptr;
 };

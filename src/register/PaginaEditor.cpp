@@ -4,6 +4,7 @@
 #include "CaixaCombinacao.h"
 #include "CaixaTexto.h"
 #include "MaskEdBox.h"
+#include "RotinasCampo.h"
 
 void PaginaEditor::GuardaMascaras()
 {
@@ -45,4 +46,20 @@ DadosLocal PaginaEditor::LocalMostrado(const CaixasLocal &caixas)
     return DadosLocal{caixas.bairro->text(), caixas.distrito->text(), caixas.municipio->text(),
                       uf(caixas.uf),         caixas.cep->text(),      caixas.email->text(),
                       caixas.ddd->text(),    caixas.fone->text(),     caixas.fax->text()};
+}
+
+// Entering a key box: the bare digits under the edit mask, also for an empty box, so that only
+// digits can be typed.
+void PaginaEditor::EntraCampoIdentificacao(MaskEdBox *caixa) { PreparaCampoCpfCnpj(caixa); }
+
+// Leaving a key box: a valid key in its display form, a refused one emptied; a box left without
+// digits is empty and unmasked, as the load shows it, so leaving it changes nothing.
+void PaginaEditor::SaiCampoIdentificacao(MaskEdBox *caixa, bool permiteCpe)
+{
+    if (DesformataCampoCpfCnpj(caixa).isEmpty()) {
+        caixa->setMask(QString());
+        caixa->clear();
+        return;
+    }
+    ValidaCampoCpfCnpj(caixa, permiteCpe);
 }

@@ -49,6 +49,9 @@ public:
     static void MostraMascarado(MaskEdBox *caixa, const QString &texto);
     static void MostraLocal(const CaixasLocal &caixas, const DadosLocal &d);
     static DadosLocal LocalMostrado(const CaixasLocal &caixas);
+    // Entering and leaving a key box (accountant, partner, owner).
+    static void EntraCampoIdentificacao(MaskEdBox *caixa);
+    static void SaiCampoIdentificacao(MaskEdBox *caixa, bool permiteCpe);
 
 protected:
     // Keeps the masks as the form has just set them.

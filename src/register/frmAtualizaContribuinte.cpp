@@ -281,7 +281,7 @@ void frmAtualizaContribuinte::PreparaAba(AbaEditor aba)
         LigaQualificacao();
         break;
     }
-    case AbaEditor::Contador: LigaContador(); break;
+    case AbaEditor::Contador: Contador().Liga(*this); break;
     case AbaEditor::Socios:
         Socios().ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
         LigaSocios();

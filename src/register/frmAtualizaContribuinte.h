@@ -228,17 +228,6 @@ private:
     void txtAtvEco_LostFocus();
     void cmdTabAtiv_Click();
 
-    // Accountant tab
-    void LigaContador();
-    // Entering and leaving a key box (accountant, partner, owner).
-    void EntraCampoIdentificacao(MaskEdBox *caixa);
-    void SaiCampoIdentificacao(MaskEdBox *caixa, bool permiteCpe);
-    void txtNuCRC_LostFocus();
-    void txtTpSitCRC_LostFocus();
-    void IndicadorContador_Click(CaixaVerificacao *marcada, CaixaVerificacao *outra);
-    // Marks the tab when the CRC typed differs from the one saved.
-    void ComparaCrc();
-
     // Partners tab
     void LigaSocios();
     QString CodigoCargoSocio() const;
