@@ -34,26 +34,29 @@ void frmAtualizaContribuinte::LigaEndereco()
     connect(Endereco().ui.dbgMunicipio, &GradeConsulta::DblClick, this, &frmAtualizaContribuinte::EscolheMunicipio);
     connect(Endereco().ui.dbgMunicipio, &GradeConsulta::KeyPress, this,
             &frmAtualizaContribuinte::dbgMunicipio_KeyPress);
-    connect(Endereco().ui.optProprio, &BotaoOpcao::Click, this, &frmAtualizaContribuinte::optProprio_Click);
-    connect(Endereco().ui.optAlugado, &BotaoOpcao::Click, this, &frmAtualizaContribuinte::optAlugado_Click);
+}
+
+void PaginaEndereco::Liga(JanelaDasAbas &janela)
+{
+    m_janela = &janela;
+    connect(ui.optProprio, &BotaoOpcao::Click, this, &PaginaEndereco::optProprio_Click);
+    connect(ui.optAlugado, &BotaoOpcao::Click, this, &PaginaEndereco::optAlugado_Click);
     using Salvo = QString (*)(const DadosEndereco &);
     const std::pair<CaixaTexto *, Salvo> maiusculas[] = {
-        {Endereco().ui.txtLogradouro, [](const DadosEndereco &d) { return d.logradouro; }},
-        {Endereco().ui.txtBairro, [](const DadosEndereco &d) { return d.local.bairro; }},
-        {Endereco().ui.txtDistrito, [](const DadosEndereco &d) { return d.local.distrito; }},
-        {Endereco().ui.txtMunicipio, [](const DadosEndereco &d) { return d.local.municipio; }}};
+        {ui.txtLogradouro, [](const DadosEndereco &d) { return d.logradouro; }},
+        {ui.txtBairro, [](const DadosEndereco &d) { return d.local.bairro; }},
+        {ui.txtDistrito, [](const DadosEndereco &d) { return d.local.distrito; }},
+        {ui.txtMunicipio, [](const DadosEndereco &d) { return d.local.municipio; }}};
     for (const auto &[caixa, salvo] : maiusculas)
         connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa = caixa, salvo = salvo] {
-            txtEnderecoMaiusculas_LostFocus(caixa, salvo(m_salva.endereco));
+            txtEnderecoMaiusculas_LostFocus(caixa, salvo(m_janela->FacSalva().endereco));
         });
-    connect(Endereco().ui.txtAlvara, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAlvara_LostFocus);
-    connect(Endereco().ui.txtCep, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtCep_LostFocus);
-    connect(Endereco().ui.txtAreaUtilizada, &EntradaTexto::GotFocus, this,
-            &frmAtualizaContribuinte::txtAreaUtilizada_GotFocus);
-    connect(Endereco().ui.txtAreaUtilizada, &EntradaTexto::KeyPress, this,
-            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, Endereco().ui.txtAreaUtilizada); });
-    connect(Endereco().ui.txtAreaUtilizada, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtAreaUtilizada_LostFocus);
+    connect(ui.txtAlvara, &EntradaTexto::LostFocus, this, &PaginaEndereco::txtAlvara_LostFocus);
+    connect(ui.txtCep, &EntradaTexto::LostFocus, this, &PaginaEndereco::txtCep_LostFocus);
+    connect(ui.txtAreaUtilizada, &EntradaTexto::GotFocus, this, &PaginaEndereco::txtAreaUtilizada_GotFocus);
+    connect(ui.txtAreaUtilizada, &EntradaTexto::KeyPress, this,
+            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtAreaUtilizada); });
+    connect(ui.txtAreaUtilizada, &EntradaTexto::LostFocus, this, &PaginaEndereco::txtAreaUtilizada_LostFocus);
 }
 
 void PaginaEndereco::Mostra(const DadosEndereco &d)
@@ -179,59 +182,58 @@ void frmAtualizaContribuinte::EscolheMunicipio()
         MarcaAbaAlterada(AbaEditor::Endereco);
 }
 
-void frmAtualizaContribuinte::optProprio_Click()
+void PaginaEndereco::optProprio_Click()
 {
-    if (m_salva.endereco.qualificacaoPredio == Alugado)
-        MarcaAbaAlterada(AbaEditor::Endereco);
+    if (m_janela->FacSalva().endereco.qualificacaoPredio == Alugado)
+        m_janela->MarcaAbaAlterada(AbaEditor::Endereco);
 }
 
-void frmAtualizaContribuinte::optAlugado_Click()
+void PaginaEndereco::optAlugado_Click()
 {
-    if (m_salva.endereco.qualificacaoPredio == Proprio)
-        MarcaAbaAlterada(AbaEditor::Endereco);
+    if (m_janela->FacSalva().endereco.qualificacaoPredio == Proprio)
+        m_janela->MarcaAbaAlterada(AbaEditor::Endereco);
 }
 
 // Compared before it is turned to upper case, as typed.
-void frmAtualizaContribuinte::txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa, const QString &salvo)
+void PaginaEndereco::txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa, const QString &salvo)
 {
     const QString texto = caixa->text().trimmed();
     caixa->setText(texto);
-    Compara(AbaEditor::Endereco, texto, salvo);
+    m_janela->Compara(AbaEditor::Endereco, texto, salvo);
     caixa->setText(texto.toUpper());
 }
 
-void frmAtualizaContribuinte::txtAlvara_LostFocus()
+void PaginaEndereco::txtAlvara_LostFocus()
 {
-    Compara(AbaEditor::Endereco, Endereco().ui.txtAlvara->text(), m_salva.endereco.alvara);
+    m_janela->Compara(AbaEditor::Endereco, ui.txtAlvara->text(), m_janela->FacSalva().endereco.alvara);
 }
 
-void frmAtualizaContribuinte::txtCep_LostFocus()
+void PaginaEndereco::txtCep_LostFocus()
 {
-    ValidaTamanhoCampo(Endereco().ui.txtCep, 8, MsgCepIncompleto, MascaraCep);
-    Compara(AbaEditor::Endereco, Endereco().ui.txtCep->text(), m_salva.endereco.local.cep);
+    ValidaTamanhoCampo(ui.txtCep, 8, MsgCepIncompleto, MascaraCep);
+    m_janela->Compara(AbaEditor::Endereco, ui.txtCep->text(), m_janela->FacSalva().endereco.local.cep);
 }
 
-void frmAtualizaContribuinte::txtAreaUtilizada_GotFocus()
+void PaginaEndereco::txtAreaUtilizada_GotFocus()
 {
-    if (!Endereco().ui.txtAreaUtilizada->text().isEmpty())
-        Endereco().ui.txtAreaUtilizada->setText(
-            SubstituiTexto(Endereco().ui.txtAreaUtilizada->text(), QStringLiteral("."), QString()));
+    if (!ui.txtAreaUtilizada->text().isEmpty())
+        ui.txtAreaUtilizada->setText(SubstituiTexto(ui.txtAreaUtilizada->text(), QStringLiteral("."), QString()));
 }
 
-void frmAtualizaContribuinte::txtAreaUtilizada_LostFocus()
+void PaginaEndereco::txtAreaUtilizada_LostFocus()
 {
-    if (!Endereco().ui.txtAreaUtilizada->text().isEmpty()) {
-        if (DigitosInteiros(Endereco().ui.txtAreaUtilizada->text()) > DigitosAreaUtilizada) {
+    if (!ui.txtAreaUtilizada->text().isEmpty()) {
+        if (DigitosInteiros(ui.txtAreaUtilizada->text()) > DigitosAreaUtilizada) {
             MsgBox(MsgAreaMuitoGrande, vbOKOnly, TituloAviso);
-            Endereco().ui.txtAreaUtilizada->clear();
-            Endereco().ui.txtAreaUtilizada->setFocus(Qt::OtherFocusReason);
+            ui.txtAreaUtilizada->clear();
+            ui.txtAreaUtilizada->setFocus(Qt::OtherFocusReason);
         } else {
-            QString valor = Endereco().ui.txtAreaUtilizada->text();
-            Endereco().ui.txtAreaUtilizada->setText(FormataValor(valor));
+            QString valor = ui.txtAreaUtilizada->text();
+            ui.txtAreaUtilizada->setText(FormataValor(valor));
         }
     }
-    Compara(AbaEditor::Endereco, Endereco().ui.txtAreaUtilizada->text(),
-            TextoValorArmazenado(m_salva.endereco.areaUtilizada));
+    m_janela->Compara(AbaEditor::Endereco, ui.txtAreaUtilizada->text(),
+                      TextoValorArmazenado(m_janela->FacSalva().endereco.areaUtilizada));
 }
 
 void frmAtualizaContribuinte::SalvaEndereco()

@@ -34,6 +34,7 @@ public:
     virtual ChaveFac ChaveEmEdicao() const = 0;
     // Marks the tab as holding unsaved data, when what is shown differs from what was saved.
     virtual void Compara(AbaEditor aba, const QString &mostrado, const QString &salvo) = 0;
+    virtual void MarcaAbaAlterada(AbaEditor aba) = 0;
 
 protected:
     ~JanelaDasAbas() = default;

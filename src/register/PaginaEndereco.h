@@ -1,6 +1,7 @@
 #pragma once
-// The address tab of the taxpayer editor: its controls, laid out by its own form, and its
-// part of the FAC shown and read back.
+// The address tab of the taxpayer editor: its controls, laid out by its own form,
+// its part of the FAC shown and read back, and its own handlers (the municipality's grid, code
+// and mode, and the premises closed for a CPF, are the frame's).
 
 #include "ui_PaginaEndereco.h"
 
@@ -19,5 +20,18 @@ public:
     // The licence, the area in use and the premises, shown only while the key is not a CPF's.
     void MostraPredio(const DadosEndereco &d);
     QString SiglaTipoLogradouro() const;
+    // Connects the tab's own handlers, which compare with what the window last saved (the
+    // municipality's grid, code and mode are the frame's).
+    void Liga(JanelaDasAbas &janela);
     Ui::PaginaEndereco ui;
+
+private:
+    void optProprio_Click();
+    void optAlugado_Click();
+    void txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa, const QString &salvo);
+    void txtAlvara_LostFocus();
+    void txtCep_LostFocus();
+    void txtAreaUtilizada_GotFocus();
+    void txtAreaUtilizada_LostFocus();
+    JanelaDasAbas *m_janela = nullptr;
 };

@@ -269,7 +269,10 @@ void frmAtualizaContribuinte::PreparaAba(AbaEditor aba)
     LigaHandlersGenericos(aba);
     switch (aba) {
     case AbaEditor::Identificacao: LigaIdentificacao(); break;
-    case AbaEditor::Endereco: LigaEndereco(); break;
+    case AbaEditor::Endereco:
+        Endereco().Liga(*this);
+        LigaEndereco();
+        break;
     case AbaEditor::Correspondencia:
         Correspondencia().Liga(*this);
         LigaCorrespondencia();

@@ -133,7 +133,7 @@ private:
     void LigaHandlersGenericos(AbaEditor feita);
 
     // Unsaved-data flag of a tab, and the message it shows while current.
-    void MarcaAbaAlterada(AbaEditor aba);
+    void MarcaAbaAlterada(AbaEditor aba) override;
     void MarcaAbaSalva(AbaEditor aba);
     // Selects a lookup combo's item of that code (the last when several have it; none for none).
     void SelecionaCodigo(CaixaCombinacao *combo, const QString &codigo);
@@ -180,13 +180,6 @@ private:
     void cmdMunicipio_Click();
     void dbgMunicipio_KeyPress(int &KeyAscii);
     void EscolheMunicipio();
-    void optProprio_Click();
-    void optAlugado_Click();
-    void txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa, const QString &salvo);
-    void txtAlvara_LostFocus();
-    void txtCep_LostFocus();
-    void txtAreaUtilizada_GotFocus();
-    void txtAreaUtilizada_LostFocus();
     void SalvaEndereco();
     void RestauraEndereco();
     void MostraEndereco(const DadosEndereco &d);
