@@ -256,6 +256,9 @@ frmAbertura::Resultado frmAbertura::Form_Load()
         return Resultado::AguardaBotao;
     if (!tmrTimer->isActive())
         tmrTimer->start();
+    // The system may end a sleep of a whole second up to a thousandth of it late (its allowance
+    // for long sleeps); woken shortly before the tick, the wait for it is short and ends on time.
+    QTimer::singleShot(tmrTimer->interval() - 20, Qt::PreciseTimer, this, [] {});
     return Resultado::MostraPrincipal;
 }
 
