@@ -33,34 +33,32 @@ QString completaZeros(const QString &texto, int largura)
 
 void frmAtualizaContribuinte::LigaIdentificacao()
 {
+    connect(Identificacao().ui.txtCpfCgc, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtCpfCgc_GotFocus);
+    connect(Identificacao().ui.txtCpfCgc, &EntradaTexto::LostFocus, this,
+            &frmAtualizaContribuinte::txtCpfCgc_LostFocus);
+}
+
+void PaginaIdentificacao::Liga(JanelaDasAbas &janela)
+{
+    m_janela = &janela;
     // The first three fields' labels in dark blue, the others in the highlight colour.
     int ordem = 0;
-    for (QLabel *rotulo :
-         {Identificacao().ui.lbl_txtCpfCgc, Identificacao().ui.lbl_txtInscricao, Identificacao().ui.lbl_txtRazaoSocial,
-          Identificacao().ui.lbl_txtNomeFantasia, Identificacao().ui.lbl_txtCapitalSocial,
-          Identificacao().ui.lbl_txtJuntaComercial, Identificacao().ui.lbl_txtDataInicioAtv}) {
+    for (QLabel *rotulo : {ui.lbl_txtCpfCgc, ui.lbl_txtInscricao, ui.lbl_txtRazaoSocial, ui.lbl_txtNomeFantasia,
+                           ui.lbl_txtCapitalSocial, ui.lbl_txtJuntaComercial, ui.lbl_txtDataInicioAtv}) {
         QPalette p = rotulo->palette();
         p.setColor(QPalette::WindowText, ordem++ < 3 ? QColor(0, 0, 128) : p.color(QPalette::Highlight));
         rotulo->setPalette(p);
     }
-    connect(Identificacao().ui.txtCpfCgc, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtCpfCgc_GotFocus);
-    connect(Identificacao().ui.txtCpfCgc, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtCpfCgc_LostFocus);
-    for (CaixaTexto *numerico : {Identificacao().ui.txtInscricao, Identificacao().ui.txtJuntaComercial})
+    for (CaixaTexto *numerico : {ui.txtInscricao, ui.txtJuntaComercial})
         connect(numerico, &EntradaTexto::KeyPress, this,
                 [numerico](int &KeyAscii) { FiltraTeclaNumerica(KeyAscii, numerico); });
-    connect(Identificacao().ui.txtInscricao, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtInscricao_LostFocus);
-    connect(Identificacao().ui.txtJuntaComercial, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtJuntaComercial_LostFocus);
-    connect(Identificacao().ui.txtDataInicioAtv, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtDataInicioAtv_LostFocus);
-    connect(Identificacao().ui.txtCapitalSocial, &EntradaTexto::GotFocus, this,
-            [this] { PreparaCampoDecimal(Identificacao().ui.txtCapitalSocial); });
-    connect(Identificacao().ui.txtCapitalSocial, &EntradaTexto::KeyPress, this,
-            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, Identificacao().ui.txtCapitalSocial); });
-    connect(Identificacao().ui.txtCapitalSocial, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtCapitalSocial_LostFocus);
+    connect(ui.txtInscricao, &EntradaTexto::LostFocus, this, &PaginaIdentificacao::txtInscricao_LostFocus);
+    connect(ui.txtJuntaComercial, &EntradaTexto::LostFocus, this, &PaginaIdentificacao::txtJuntaComercial_LostFocus);
+    connect(ui.txtDataInicioAtv, &EntradaTexto::LostFocus, this, &PaginaIdentificacao::txtDataInicioAtv_LostFocus);
+    connect(ui.txtCapitalSocial, &EntradaTexto::GotFocus, this, [this] { PreparaCampoDecimal(ui.txtCapitalSocial); });
+    connect(ui.txtCapitalSocial, &EntradaTexto::KeyPress, this,
+            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtCapitalSocial); });
+    connect(ui.txtCapitalSocial, &EntradaTexto::LostFocus, this, &PaginaIdentificacao::txtCapitalSocial_LostFocus);
 }
 
 void frmAtualizaContribuinte::HabilitaCamposEmpresa(bool cpf)
@@ -146,40 +144,38 @@ void frmAtualizaContribuinte::txtCpfCgc_LostFocus()
     Compara(AbaEditor::Identificacao, digitos, salva);
 }
 
-void frmAtualizaContribuinte::txtInscricao_LostFocus()
+void PaginaIdentificacao::txtInscricao_LostFocus()
 {
-    if (!Identificacao().ui.txtInscricao->text().isEmpty()) {
-        Identificacao().ui.txtInscricao->setText(
-            completaZeros(Identificacao().ui.txtInscricao->text(), TamanhoInscricaoEstadual));
-        if (!ValidaInscricaoEstadual(Identificacao().ui.txtInscricao->text())) {
-            MsgBox(MensagemInscricaoIncorreta(Identificacao().ui.txtInscricao->text()), vbOKOnly, TituloAtencao);
-            Identificacao().ui.txtInscricao->clear();
-            Identificacao().ui.txtInscricao->setFocus(Qt::OtherFocusReason);
+    if (!ui.txtInscricao->text().isEmpty()) {
+        ui.txtInscricao->setText(completaZeros(ui.txtInscricao->text(), TamanhoInscricaoEstadual));
+        if (!ValidaInscricaoEstadual(ui.txtInscricao->text())) {
+            MsgBox(MensagemInscricaoIncorreta(ui.txtInscricao->text()), vbOKOnly, TituloAtencao);
+            ui.txtInscricao->clear();
+            ui.txtInscricao->setFocus(Qt::OtherFocusReason);
         }
     }
-    Compara(AbaEditor::Identificacao, Identificacao().ui.txtInscricao->text(), m_salva.identificacao.inscricao);
+    m_janela->Compara(AbaEditor::Identificacao, ui.txtInscricao->text(), m_janela->FacSalva().identificacao.inscricao);
 }
 
-void frmAtualizaContribuinte::txtJuntaComercial_LostFocus()
+void PaginaIdentificacao::txtJuntaComercial_LostFocus()
 {
-    Identificacao().ui.txtJuntaComercial->setText(
-        completaZeros(Identificacao().ui.txtJuntaComercial->text(), TamanhoJunta));
-    Compara(AbaEditor::Identificacao, Identificacao().ui.txtJuntaComercial->text(),
-            m_salva.identificacao.juntaComercial);
+    ui.txtJuntaComercial->setText(completaZeros(ui.txtJuntaComercial->text(), TamanhoJunta));
+    m_janela->Compara(AbaEditor::Identificacao, ui.txtJuntaComercial->text(),
+                      m_janela->FacSalva().identificacao.juntaComercial);
 }
 
-void frmAtualizaContribuinte::txtDataInicioAtv_LostFocus()
+void PaginaIdentificacao::txtDataInicioAtv_LostFocus()
 {
-    ValidaData(Identificacao().ui.txtDataInicioAtv, false);
-    Compara(AbaEditor::Identificacao, DataParaAAAAMMDD(Identificacao().ui.txtDataInicioAtv->text()),
-            m_salva.identificacao.inicioAtividade);
+    ValidaData(ui.txtDataInicioAtv, false);
+    m_janela->Compara(AbaEditor::Identificacao, DataParaAAAAMMDD(ui.txtDataInicioAtv->text()),
+                      m_janela->FacSalva().identificacao.inicioAtividade);
 }
 
-void frmAtualizaContribuinte::txtCapitalSocial_LostFocus()
+void PaginaIdentificacao::txtCapitalSocial_LostFocus()
 {
-    ValidaCampoDecimal(Identificacao().ui.txtCapitalSocial, DigitosCapital);
-    Compara(AbaEditor::Identificacao, Identificacao().ui.txtCapitalSocial->text(),
-            TextoValorArmazenado(m_salva.identificacao.capital));
+    ValidaCampoDecimal(ui.txtCapitalSocial, DigitosCapital);
+    m_janela->Compara(AbaEditor::Identificacao, ui.txtCapitalSocial->text(),
+                      TextoValorArmazenado(m_janela->FacSalva().identificacao.capital));
 }
 
 void frmAtualizaContribuinte::SalvaIdentificacao()

@@ -1,6 +1,6 @@
 #pragma once
-// The identification tab of the taxpayer editor: its controls, laid out by its own form, and its
-// part of the FAC shown and read back.
+// The identification tab of the taxpayer editor: its controls, laid out by its own form,
+// its part of the FAC shown and read back, and its own handlers.
 
 #include "ui_PaginaIdentificacao.h"
 
@@ -16,5 +16,15 @@ public:
     // Shows the tab's part of a FAC, and reads what the tab shows.
     void Mostra(const DadosIdentificacao &d);
     DadosIdentificacao Mostrado() const;
+    // Connects the tab's own handlers, which compare with what the window last saved (the key's,
+    // whose rules reach the other tabs, are the frame's).
+    void Liga(JanelaDasAbas &janela);
     Ui::PaginaIdentificacao ui;
+
+private:
+    void txtInscricao_LostFocus();
+    void txtJuntaComercial_LostFocus();
+    void txtDataInicioAtv_LostFocus();
+    void txtCapitalSocial_LostFocus();
+    JanelaDasAbas *m_janela = nullptr;
 };

@@ -268,7 +268,10 @@ void frmAtualizaContribuinte::PreparaAba(AbaEditor aba)
     connect(fechar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdFechar_Click);
     LigaHandlersGenericos(aba);
     switch (aba) {
-    case AbaEditor::Identificacao: LigaIdentificacao(); break;
+    case AbaEditor::Identificacao:
+        Identificacao().Liga(*this);
+        LigaIdentificacao();
+        break;
     case AbaEditor::Endereco:
         Endereco().Liga(*this);
         LigaEndereco();

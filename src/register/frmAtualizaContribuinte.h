@@ -163,10 +163,6 @@ private:
     // Identification tab
     void txtCpfCgc_GotFocus();
     void txtCpfCgc_LostFocus();
-    void txtInscricao_LostFocus();
-    void txtJuntaComercial_LostFocus();
-    void txtDataInicioAtv_LostFocus();
-    void txtCapitalSocial_LostFocus();
     void HabilitaCamposEmpresa(bool cpf);
     // Neither "próprio" nor "alugado" chosen (a new FAC, or a CPF's disabled pair).
     void DesmarcaPredio();
