@@ -23,61 +23,66 @@ const QString MascaraPessoa = QStringLiteral("&&&.&&&.&&&-&&");
 const QString MascaraCpf = QStringLiteral("###########");
 }
 
-std::array<QLineEdit *, 5> frmAtualizaContribuinte::CaixasArea() const
+std::array<QLineEdit *, 5> PaginaProdutorRural::CaixasArea() const
 {
-    return {ProdutorRural().ui.txtAreaTotal, ProdutorRural().ui.txtAreaOutroEstado, ProdutorRural().ui.txtAreaArrendada,
-            ProdutorRural().ui.txtAreaCultivo, ProdutorRural().ui.txtAreaPasto};
+    return {ui.txtAreaTotal, ui.txtAreaOutroEstado, ui.txtAreaArrendada, ui.txtAreaCultivo, ui.txtAreaPasto};
 }
 
 void frmAtualizaContribuinte::LigaProdutor()
 {
-    ProdutorRural().ui.cmdIncluiAtvProdutor->setIcon(IconeFigura(Figura::PaginaEmBranco));
-    ProdutorRural().ui.cmdExcluiAtvProdutor->setIcon(IconeFigura(Figura::CaixaComX));
+    connect(ProdutorRural().ui.cmbCondicaoContribuinte, &CaixaCombinacao::LostFocus, this,
+            &frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus);
+    connect(ProdutorRural().ui.cmdIncluiAtvProdutor, &QPushButton::clicked, this,
+            &frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click);
+}
+
+void PaginaProdutorRural::Liga(JanelaDasAbas &janela)
+{
+    m_janela = &janela;
+    ui.cmdIncluiAtvProdutor->setIcon(IconeFigura(Figura::PaginaEmBranco));
+    ui.cmdExcluiAtvProdutor->setIcon(IconeFigura(Figura::CaixaComX));
     for (QLineEdit *area : CaixasArea()) {
         auto *caixa = static_cast<CaixaTexto *>(area);
         connect(caixa, &EntradaTexto::GotFocus, this, [caixa] { PreparaCampoDecimal(caixa); });
         connect(caixa, &EntradaTexto::KeyPress, this, [caixa](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, caixa); });
     }
     const std::pair<CaixaTexto *, QString DadosProdutorRural::*> areas[] = {
-        {ProdutorRural().ui.txtAreaTotal, &DadosProdutorRural::areaTotal},
-        {ProdutorRural().ui.txtAreaOutroEstado, &DadosProdutorRural::areaOutroEstado},
-        {ProdutorRural().ui.txtAreaArrendada, &DadosProdutorRural::areaArrendada},
-        {ProdutorRural().ui.txtAreaCultivo, &DadosProdutorRural::areaCultivo},
-        {ProdutorRural().ui.txtAreaPasto, &DadosProdutorRural::areaPasto}};
+        {ui.txtAreaTotal, &DadosProdutorRural::areaTotal},
+        {ui.txtAreaOutroEstado, &DadosProdutorRural::areaOutroEstado},
+        {ui.txtAreaArrendada, &DadosProdutorRural::areaArrendada},
+        {ui.txtAreaCultivo, &DadosProdutorRural::areaCultivo},
+        {ui.txtAreaPasto, &DadosProdutorRural::areaPasto}};
     for (const auto &[caixa, salvo] : areas)
         connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa = caixa, salvo = salvo] {
             ValidaCampoDecimal(caixa, DigitosArea);
-            Compara(AbaEditor::ProdutorRural, caixa->text(), TextoValorArmazenado(m_salva.produtor.*salvo));
+            m_janela->Compara(AbaEditor::ProdutorRural, caixa->text(),
+                              TextoValorArmazenado(m_janela->FacSalva().produtor.*salvo));
         });
-    connect(ProdutorRural().ui.cmbCondicaoContribuinte, &CaixaCombinacao::LostFocus, this,
-            &frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus);
-    connect(ProdutorRural().ui.txtCpfProprietario, &EntradaTexto::GotFocus, this, [this] {
-        const QString digitos = DesformataCampoCpfCnpj(ProdutorRural().ui.txtCpfProprietario);
-        ProdutorRural().ui.txtCpfProprietario->setMask(QString());
-        ProdutorRural().ui.txtCpfProprietario->setText(digitos);
-        ProdutorRural().ui.txtCpfProprietario->setMask(MascaraCpf);
+    connect(ui.txtCpfProprietario, &EntradaTexto::GotFocus, this, [this] {
+        const QString digitos = DesformataCampoCpfCnpj(ui.txtCpfProprietario);
+        ui.txtCpfProprietario->setMask(QString());
+        ui.txtCpfProprietario->setText(digitos);
+        ui.txtCpfProprietario->setMask(MascaraCpf);
     });
-    connect(ProdutorRural().ui.txtCpfProprietario, &EntradaTexto::LostFocus, this, [this] {
-        PaginaEditor::SaiCampoIdentificacao(ProdutorRural().ui.txtCpfProprietario, false);
-        Compara(AbaEditor::ProdutorRural, CpfProprietarioMostrado(), m_salva.produtor.cpfProprietario);
+    connect(ui.txtCpfProprietario, &EntradaTexto::LostFocus, this, [this] {
+        PaginaEditor::SaiCampoIdentificacao(ui.txtCpfProprietario, false);
+        m_janela->Compara(AbaEditor::ProdutorRural, CpfProprietarioMostrado(),
+                          m_janela->FacSalva().produtor.cpfProprietario);
     });
-    connect(ProdutorRural().ui.txtNomeProprietario, &EntradaTexto::LostFocus, this, [this] {
-        Compara(AbaEditor::ProdutorRural, ProdutorRural().ui.txtNomeProprietario->text(),
-                m_salva.produtor.nomeProprietario);
+    connect(ui.txtNomeProprietario, &EntradaTexto::LostFocus, this, [this] {
+        m_janela->Compara(AbaEditor::ProdutorRural, ui.txtNomeProprietario->text(),
+                          m_janela->FacSalva().produtor.nomeProprietario);
     });
-    connect(ProdutorRural().ui.txtNumeroDocumento, &EntradaTexto::LostFocus, this, [this] {
-        Compara(AbaEditor::ProdutorRural, ProdutorRural().ui.txtNumeroDocumento->text(),
-                m_salva.produtor.numeroDocumento);
+    connect(ui.txtNumeroDocumento, &EntradaTexto::LostFocus, this, [this] {
+        m_janela->Compara(AbaEditor::ProdutorRural, ui.txtNumeroDocumento->text(),
+                          m_janela->FacSalva().produtor.numeroDocumento);
     });
-    connect(ProdutorRural().ui.txtTerminoContrato, &EntradaTexto::LostFocus, this, [this] {
-        ValidaData(ProdutorRural().ui.txtTerminoContrato, true);
-        Compara(AbaEditor::ProdutorRural, DataParaAAAAMMDD(ProdutorRural().ui.txtTerminoContrato->text()),
-                m_salva.produtor.terminoContrato);
+    connect(ui.txtTerminoContrato, &EntradaTexto::LostFocus, this, [this] {
+        ValidaData(ui.txtTerminoContrato, true);
+        m_janela->Compara(AbaEditor::ProdutorRural, DataParaAAAAMMDD(ui.txtTerminoContrato->text()),
+                          m_janela->FacSalva().produtor.terminoContrato);
     });
-    connect(ProdutorRural().ui.cmdIncluiAtvProdutor, &QPushButton::clicked, this,
-            &frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click);
-    connect(ProdutorRural().ui.cmdExcluiAtvProdutor, &QPushButton::clicked, this,
-            &frmAtualizaContribuinte::cmdExcluiAtvProdutor_Click);
+    connect(ui.cmdExcluiAtvProdutor, &QPushButton::clicked, this, &PaginaProdutorRural::cmdExcluiAtvProdutor_Click);
 }
 
 // The owner or sole holder is the taxpayer: its CPF and name are copied (which does not count
@@ -91,7 +96,7 @@ void frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus()
         ProdutorRural().ui.txtCpfProprietario->setMask(MascaraPessoa);
         ProdutorRural().ui.txtNomeProprietario->setText(Identificacao().ui.txtRazaoSocial->text());
     }
-    Compara(AbaEditor::ProdutorRural, CondicaoMostrada(), m_salva.produtor.condicao);
+    Compara(AbaEditor::ProdutorRural, ProdutorRural().CondicaoMostrada(), m_salva.produtor.condicao);
 }
 
 bool frmAtualizaContribuinte::AtividadeSecundariaExiste(const QString &codigo)
@@ -120,33 +125,33 @@ void frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click()
     MarcaAbaAlterada(AbaEditor::ProdutorRural);
 }
 
-void frmAtualizaContribuinte::cmdExcluiAtvProdutor_Click()
+void PaginaProdutorRural::cmdExcluiAtvProdutor_Click()
 {
-    if (ProdutorRural().ui.lstAtvSecundariaProdutor->ListCount() == 0) {
+    if (ui.lstAtvSecundariaProdutor->ListCount() == 0) {
         MsgBox(QStringLiteral("Lista vazia."), vbOKOnly, TituloAtencao);
-        ProdutorRural().ui.lstAtvSecundariaProdutor->setFocus(Qt::OtherFocusReason);
+        ui.lstAtvSecundariaProdutor->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const int selecionada = ProdutorRural().ui.lstAtvSecundariaProdutor->ListIndex();
+    const int selecionada = ui.lstAtvSecundariaProdutor->ListIndex();
     if (selecionada < 0) {
         MsgBox(QStringLiteral("Selecione, na listagem, a atividade a ser excluída."), vbOKOnly, TituloAtencao);
-        ProdutorRural().ui.lstAtvSecundariaProdutor->setFocus(Qt::OtherFocusReason);
+        ui.lstAtvSecundariaProdutor->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ProdutorRural().ui.lstAtvSecundariaProdutor->RemoveItem(selecionada);
-    MarcaAbaAlterada(AbaEditor::ProdutorRural);
+    ui.lstAtvSecundariaProdutor->RemoveItem(selecionada);
+    m_janela->MarcaAbaAlterada(AbaEditor::ProdutorRural);
 }
 
-QString frmAtualizaContribuinte::CondicaoMostrada() const
+QString PaginaProdutorRural::CondicaoMostrada() const
 {
-    const int selecao = ProdutorRural().ui.cmbCondicaoContribuinte->ListIndex();
-    return selecao < 0 ? QString() : ProdutorRural().ui.cmbCondicaoContribuinte->List(selecao).left(2);
+    const int selecao = ui.cmbCondicaoContribuinte->ListIndex();
+    return selecao < 0 ? QString() : ui.cmbCondicaoContribuinte->List(selecao).left(2);
 }
 
 // Digits only, whatever mask the box had.
-QString frmAtualizaContribuinte::CpfProprietarioMostrado() const
+QString PaginaProdutorRural::CpfProprietarioMostrado() const
 {
-    QString proprietario = DesformataCampoCpfCnpj(ProdutorRural().ui.txtCpfProprietario);
+    QString proprietario = DesformataCampoCpfCnpj(ui.txtCpfProprietario);
     proprietario.removeIf([](QChar c) { return c < u'0' || c > u'9'; });
     return proprietario;
 }
@@ -154,7 +159,7 @@ QString frmAtualizaContribuinte::CpfProprietarioMostrado() const
 // An empty condition selects none, never the one of a FAC shown before.
 void frmAtualizaContribuinte::MostraProdutor(const DadosProdutorRural &d)
 {
-    const auto areas = CaixasArea();
+    const auto areas = ProdutorRural().CaixasArea();
     const std::array<QString, 5> valores{d.areaTotal, d.areaOutroEstado, d.areaArrendada, d.areaCultivo, d.areaPasto};
     for (std::size_t i = 0; i < areas.size(); ++i)
         FormataCampoValor(areas[i], valores[i]);
@@ -191,7 +196,7 @@ DadosProdutorRural frmAtualizaContribuinte::ProdutorMostrado() const
     for (int i = 0; i < ProdutorRural().ui.lstAtvSecundariaProdutor->ListCount(); ++i)
         itens << ProdutorRural().ui.lstAtvSecundariaProdutor->List(i);
     DadosProdutorRural d;
-    d.condicao = CondicaoMostrada();
+    d.condicao = ProdutorRural().CondicaoMostrada();
     d.tipoDocumento = CodigoTipoDocumento();
     d.numeroDocumento = ProdutorRural().ui.txtNumeroDocumento->text();
     d.terminoContrato = DataParaAAAAMMDD(ProdutorRural().ui.txtTerminoContrato->text());
@@ -200,7 +205,7 @@ DadosProdutorRural frmAtualizaContribuinte::ProdutorMostrado() const
     d.areaCultivo = area(ProdutorRural().ui.txtAreaCultivo);
     d.areaPasto = area(ProdutorRural().ui.txtAreaPasto);
     d.areaOutroEstado = area(ProdutorRural().ui.txtAreaOutroEstado);
-    d.cpfProprietario = CpfProprietarioMostrado();
+    d.cpfProprietario = ProdutorRural().CpfProprietarioMostrado();
     d.nomeProprietario = ProdutorRural().ui.txtNomeProprietario->text();
     d.atividades = JuntaAtividades(itens);
     return d;
@@ -214,7 +219,7 @@ void frmAtualizaContribuinte::SalvaProdutor()
     }
     // An area is written in hundredths only when it is one: a text the box kept after a refusal
     // is refused again here rather than stored at another scale.
-    for (QLineEdit *caixa : CaixasArea())
+    for (QLineEdit *caixa : ProdutorRural().CaixasArea())
         if (!ValorDecimalArmazenado(caixa->text(), DigitosArea)) {
             MsgBox(MsgValorMuitoGrande, vbOKOnly, TituloAviso);
             caixa->setFocus(Qt::OtherFocusReason);

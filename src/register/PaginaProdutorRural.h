@@ -1,9 +1,12 @@
 #pragma once
-// The rural producer tab of the taxpayer editor: its controls, laid out by its own form.
+// The rural producer tab of the taxpayer editor: its controls, laid out by its own form, and
+// its own handlers.
 
 #include "ui_PaginaProdutorRural.h"
 
 #include "PaginaEditor.h"
+
+#include <array>
 
 class PaginaProdutorRural : public PaginaEditor {
 public:
@@ -12,5 +15,16 @@ public:
         ui.setupUi(this);
         GuardaMascaras();
     }
+    // Connects the tab's own handlers, which compare with what the window last saved (the
+    // condition's copy of the taxpayer and the activity picker are the frame's).
+    void Liga(JanelaDasAbas &janela);
+    std::array<QLineEdit *, 5> CaixasArea() const;
+    // The condition's code, and the owner's CPF as digits, as shown.
+    QString CondicaoMostrada() const;
+    QString CpfProprietarioMostrado() const;
     Ui::PaginaProdutorRural ui;
+
+private:
+    void cmdExcluiAtvProdutor_Click();
+    JanelaDasAbas *m_janela = nullptr;
 };

@@ -296,6 +296,7 @@ void frmAtualizaContribuinte::PreparaAba(AbaEditor aba)
         for (const QString &c : CondicoesContribuinte)
             ProdutorRural().ui.cmbCondicaoContribuinte->AddItem(c);
         ProdutorRural().ui.cmbCondicaoContribuinte->setListIndex(-1);
+        ProdutorRural().Liga(*this);
         LigaProdutor();
         break;
     case AbaEditor::Responsavel: Responsavel().Liga(*this); break;

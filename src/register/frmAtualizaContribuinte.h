@@ -239,13 +239,9 @@ private:
 
     // Rural producer tab
     void LigaProdutor();
-    std::array<QLineEdit *, 5> CaixasArea() const;
     void cmbCondicaoContribuinte_LostFocus();
-    QString CondicaoMostrada() const;
-    QString CpfProprietarioMostrado() const;
     bool AtividadeSecundariaExiste(const QString &codigo);
     void cmdIncluiAtvProdutor_Click();
-    void cmdExcluiAtvProdutor_Click();
 
     // Responsible person tab
 
