@@ -320,7 +320,7 @@ void frmAtualizaContribuinte::TrocaChaveGravada(bool naturezaCompativel)
     const std::size_t tippes = IndiceCompatibilidade(QStringLiteral("Flg_natjur_tippes"));
     m_compatibilidade[tippes] = naturezaCompativel;
     m_salva.qualificacao.compatibilidade[tippes] = naturezaCompativel;
-    if (ProdutorMostrado() == m_salva.produtor)
+    if (ProdutorRural().Mostrado() == m_salva.produtor)
         return;
     if (cpf)
         m_booAbaSalva.at(PosicaoAba(AbaEditor::ProdutorRural)) = false;

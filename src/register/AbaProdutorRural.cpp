@@ -157,25 +157,31 @@ QString PaginaProdutorRural::CpfProprietarioMostrado() const
 }
 
 // An empty condition selects none, never the one of a FAC shown before.
-void frmAtualizaContribuinte::MostraProdutor(const DadosProdutorRural &d)
+void PaginaProdutorRural::Mostra(const DadosProdutorRural &d)
 {
-    const auto areas = ProdutorRural().CaixasArea();
+    const auto areas = CaixasArea();
     const std::array<QString, 5> valores{d.areaTotal, d.areaOutroEstado, d.areaArrendada, d.areaCultivo, d.areaPasto};
     for (std::size_t i = 0; i < areas.size(); ++i)
         FormataCampoValor(areas[i], valores[i]);
-    FormataCampoData(ProdutorRural().ui.txtTerminoContrato, d.terminoContrato);
-    ProdutorRural().ui.txtCpfProprietario->setMask(QString());
+    FormataCampoData(ui.txtTerminoContrato, d.terminoContrato);
+    ui.txtCpfProprietario->setMask(QString());
     if (d.cpfProprietario.isEmpty()) {
         // An empty owner gets the digit mask, so that no punctuation can stand in for a CPF.
-        ProdutorRural().ui.txtCpfProprietario->clear();
-        ProdutorRural().ui.txtCpfProprietario->setMask(MascaraCpf);
+        ui.txtCpfProprietario->clear();
+        ui.txtCpfProprietario->setMask(MascaraCpf);
     } else {
-        ProdutorRural().ui.txtCpfProprietario->setText(PadraoPessoa(d.cpfProprietario));
+        ui.txtCpfProprietario->setText(PadraoPessoa(d.cpfProprietario));
     }
-    ProdutorRural().ui.txtNomeProprietario->setText(d.nomeProprietario);
-    ProdutorRural().ui.txtNumeroDocumento->setText(d.numeroDocumento);
-    SelecionaItem(ProdutorRural().ui.cmbCondicaoContribuinte, d.condicao, 2);
-    SelecionaCodigo(ProdutorRural().ui.cmbTipDoc, d.tipoDocumento);
+    ui.txtNomeProprietario->setText(d.nomeProprietario);
+    ui.txtNumeroDocumento->setText(d.numeroDocumento);
+    SelecionaItem(ui.cmbCondicaoContribuinte, d.condicao, 2);
+    PaginaEditor::SelecionaCodigo(ui.cmbTipDoc, d.tipoDocumento);
+}
+
+// The activities read with the load are listed as read.
+void frmAtualizaContribuinte::MostraProdutor(const DadosProdutorRural &d)
+{
+    ProdutorRural().Mostra(d);
     // This FAC's activities only, never those of one shown before.
     ProdutorRural().ui.lstAtvSecundariaProdutor->Clear();
     // The lines read when the FAC was loaded, before the tab was made, are shown once.
@@ -187,26 +193,26 @@ void frmAtualizaContribuinte::MostraProdutor(const DadosProdutorRural &d)
     m_atividadesLidas.reset();
 }
 
-DadosProdutorRural frmAtualizaContribuinte::ProdutorMostrado() const
+DadosProdutorRural PaginaProdutorRural::Mostrado() const
 {
     auto area = [](const QLineEdit *caixa) {
         return ValorDecimalArmazenado(caixa->text(), DigitosArea).value_or(caixa->text());
     };
     QStringList itens;
-    for (int i = 0; i < ProdutorRural().ui.lstAtvSecundariaProdutor->ListCount(); ++i)
-        itens << ProdutorRural().ui.lstAtvSecundariaProdutor->List(i);
+    for (int i = 0; i < ui.lstAtvSecundariaProdutor->ListCount(); ++i)
+        itens << ui.lstAtvSecundariaProdutor->List(i);
     DadosProdutorRural d;
-    d.condicao = ProdutorRural().CondicaoMostrada();
-    d.tipoDocumento = CodigoTipoDocumento();
-    d.numeroDocumento = ProdutorRural().ui.txtNumeroDocumento->text();
-    d.terminoContrato = DataParaAAAAMMDD(ProdutorRural().ui.txtTerminoContrato->text());
-    d.areaTotal = area(ProdutorRural().ui.txtAreaTotal);
-    d.areaArrendada = area(ProdutorRural().ui.txtAreaArrendada);
-    d.areaCultivo = area(ProdutorRural().ui.txtAreaCultivo);
-    d.areaPasto = area(ProdutorRural().ui.txtAreaPasto);
-    d.areaOutroEstado = area(ProdutorRural().ui.txtAreaOutroEstado);
-    d.cpfProprietario = ProdutorRural().CpfProprietarioMostrado();
-    d.nomeProprietario = ProdutorRural().ui.txtNomeProprietario->text();
+    d.condicao = CondicaoMostrada();
+    d.tipoDocumento = CodigoDoCombo(ui.cmbTipDoc);
+    d.numeroDocumento = ui.txtNumeroDocumento->text();
+    d.terminoContrato = DataParaAAAAMMDD(ui.txtTerminoContrato->text());
+    d.areaTotal = area(ui.txtAreaTotal);
+    d.areaArrendada = area(ui.txtAreaArrendada);
+    d.areaCultivo = area(ui.txtAreaCultivo);
+    d.areaPasto = area(ui.txtAreaPasto);
+    d.areaOutroEstado = area(ui.txtAreaOutroEstado);
+    d.cpfProprietario = CpfProprietarioMostrado();
+    d.nomeProprietario = ui.txtNomeProprietario->text();
     d.atividades = JuntaAtividades(itens);
     return d;
 }
@@ -225,7 +231,7 @@ void frmAtualizaContribuinte::SalvaProdutor()
             caixa->setFocus(Qt::OtherFocusReason);
             return;
         }
-    const DadosProdutorRural dados = ProdutorMostrado();
+    const DadosProdutorRural dados = ProdutorRural().Mostrado();
     if (!GravaColunasDaAba(ColunasDe(dados)))
         return;
     m_salva.produtor = dados;

@@ -43,21 +43,28 @@ void frmAtualizaContribuinte::LigaQualificacao()
     connect(Qualificacao().ui.cmdTabAtiv, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdTabAtiv_Click);
 }
 
-void frmAtualizaContribuinte::MostraQualificacao(const DadosQualificacao &d)
+void PaginaQualificacao::Mostra(const DadosQualificacao &d)
 {
-    SelecionaCodigo(Qualificacao().ui.cmbNatJur, d.naturezaJuridica);
-    SelecionaCodigo(Qualificacao().ui.cmbRegFis, d.regiaoFiscal);
-    SelecionaCodigo(Qualificacao().ui.cmbRegEnq, d.regimeEnquadramento);
-    SelecionaCodigo(Qualificacao().ui.cmbTipEst, d.tipoEstabelecimento);
-    SelecionaCodigo(Qualificacao().ui.cmbRegPag, d.regimePagamento);
-    Qualificacao().ui.txtAtvEco->setText(d.atividade);
+    SelecionaCodigo(ui.cmbNatJur, d.naturezaJuridica);
+    SelecionaCodigo(ui.cmbRegFis, d.regiaoFiscal);
+    SelecionaCodigo(ui.cmbRegEnq, d.regimeEnquadramento);
+    SelecionaCodigo(ui.cmbTipEst, d.tipoEstabelecimento);
+    SelecionaCodigo(ui.cmbRegPag, d.regimePagamento);
+    ui.txtAtvEco->setText(d.atividade);
     // No name rather than the name of another activity.
-    Qualificacao().ui.txtNoAtividade->clear();
+    ui.txtNoAtividade->clear();
     try {
-        Qualificacao().ui.txtNoAtividade->setText(NomeDaAtividade(d.atividade));
+        ui.txtNoAtividade->setText(NomeDaAtividade(d.atividade));
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
+}
+
+// The compatibility outcomes are worked out from the saved ones, and each combo's previous
+// choice is the one shown.
+void frmAtualizaContribuinte::MostraQualificacao(const DadosQualificacao &d)
+{
+    Qualificacao().Mostra(d);
     m_compatibilidade = d.compatibilidade;
     intNatJurAnterior = Qualificacao().ui.cmbNatJur->ListIndex();
     intTipEstAnterior = Qualificacao().ui.cmbTipEst->ListIndex();
@@ -65,15 +72,22 @@ void frmAtualizaContribuinte::MostraQualificacao(const DadosQualificacao &d)
     intRegEnqAnterior = Qualificacao().ui.cmbRegEnq->ListIndex();
 }
 
+DadosQualificacao PaginaQualificacao::Mostrado() const
+{
+    return DadosQualificacao{CodigoDoCombo(ui.cmbNatJur),
+                             CodigoDoCombo(ui.cmbRegFis),
+                             CodigoDoCombo(ui.cmbRegEnq),
+                             CodigoDoCombo(ui.cmbTipEst),
+                             CodigoDoCombo(ui.cmbRegPag),
+                             ui.txtAtvEco->text(),
+                             {}};
+}
+
 DadosQualificacao frmAtualizaContribuinte::QualificacaoMostrada() const
 {
-    return DadosQualificacao{CodigoNaturezaJuridica(),
-                             CodigoRegiaoFiscal(),
-                             CodigoRegimeEnquadramento(),
-                             CodigoTipoEstabelecimento(),
-                             CodigoRegimePagamento(),
-                             Qualificacao().ui.txtAtvEco->text(),
-                             m_compatibilidade};
+    DadosQualificacao d = Qualificacao().Mostrado();
+    d.compatibilidade = m_compatibilidade;
+    return d;
 }
 
 SelecaoQualificacao frmAtualizaContribuinte::SelecaoAtual() const
@@ -110,7 +124,7 @@ void frmAtualizaContribuinte::SaiComboRestrito(CaixaCombinacao *combo, int &ante
     if (selecao != anterior)
         VerificaCampo(campo);
     anterior = selecao;
-    Compara(AbaEditor::Qualificacao, CodigoDoCombo(combo), salvo);
+    Compara(AbaEditor::Qualificacao, PaginaEditor::CodigoDoCombo(combo), salvo);
 }
 
 void frmAtualizaContribuinte::cmbNatJur_LostFocus()

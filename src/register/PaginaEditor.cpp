@@ -12,12 +12,46 @@ void PaginaEditor::GuardaMascaras()
         m_mascaras.insert(caixa->objectName(), caixa->Mask());
 }
 
+PaginaEditor *PaginaEditor::PaginaDe(const QWidget *controle)
+{
+    for (QWidget *w = controle->parentWidget(); w; w = w->parentWidget())
+        if (auto *pagina = dynamic_cast<PaginaEditor *>(w))
+            return pagina;
+    return nullptr;
+}
+
 QString PaginaEditor::MascaraProjeto(const MaskEdBox *caixa)
 {
-    for (const QWidget *w = caixa->parentWidget(); w; w = w->parentWidget())
-        if (const auto *pagina = dynamic_cast<const PaginaEditor *>(w))
-            return pagina->m_mascaras.value(caixa->objectName());
-    return QString();
+    const PaginaEditor *pagina = PaginaDe(caixa);
+    return pagina ? pagina->m_mascaras.value(caixa->objectName()) : QString();
+}
+
+void PaginaEditor::DefineCodigos(const CaixaCombinacao *combo, const QString &codigos, int largura)
+{
+    if (PaginaEditor *pagina = PaginaDe(combo))
+        pagina->m_codigos.insert(combo->objectName(), Codigos{codigos, largura});
+}
+
+void PaginaEditor::SelecionaCodigo(CaixaCombinacao *combo, const QString &codigo)
+{
+    const PaginaEditor *pagina = PaginaDe(combo);
+    const Codigos c = pagina ? pagina->m_codigos.value(combo->objectName()) : Codigos{};
+    int achado = -1;
+    if (!codigo.isEmpty())
+        for (int i = 0; qsizetype(i) * c.largura < c.codigos.size(); ++i)
+            if (c.codigos.mid(qsizetype(i) * c.largura, c.largura) == codigo)
+                achado = i;
+    combo->setListIndex(achado);
+}
+
+QString PaginaEditor::CodigoDoCombo(const CaixaCombinacao *combo)
+{
+    const int i = combo->ListIndex();
+    const PaginaEditor *pagina = PaginaDe(combo);
+    if (i < 0 || !pagina)
+        return QString();
+    const Codigos c = pagina->m_codigos.value(combo->objectName());
+    return c.codigos.mid(qsizetype(i) * c.largura, c.largura);
 }
 
 void PaginaEditor::MostraMascarado(MaskEdBox *caixa, const QString &texto)

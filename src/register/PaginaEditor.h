@@ -50,6 +50,12 @@ public:
     static void MostraMascarado(MaskEdBox *caixa, const QString &texto);
     static void MostraLocal(const CaixasLocal &caixas, const DadosLocal &d);
     static DadosLocal LocalMostrado(const CaixasLocal &caixas);
+    // A lookup combo's codes, in list order at their fixed width, kept when its list is filled.
+    static void DefineCodigos(const CaixaCombinacao *combo, const QString &codigos, int largura);
+    // Selects the lookup combo's item of that code (the last when several have it; none for none).
+    static void SelecionaCodigo(CaixaCombinacao *combo, const QString &codigo);
+    // The code of the lookup combo's item selected; empty for none.
+    static QString CodigoDoCombo(const CaixaCombinacao *combo);
     // Entering and leaving a key box (accountant, partner, owner).
     static void EntraCampoIdentificacao(MaskEdBox *caixa);
     static void SaiCampoIdentificacao(MaskEdBox *caixa, bool permiteCpe);
@@ -59,5 +65,12 @@ protected:
     void GuardaMascaras();
 
 private:
+    struct Codigos {
+        QString codigos;
+        int largura = 1;
+    };
+    static PaginaEditor *PaginaDe(const QWidget *controle);
+
     QHash<QString, QString> m_mascaras;
+    QHash<QString, Codigos> m_codigos;
 };

@@ -22,6 +22,9 @@ public:
     // The condition's code, and the owner's CPF as digits, as shown.
     QString CondicaoMostrada() const;
     QString CpfProprietarioMostrado() const;
+    // Shows the tab's part of a FAC, and reads what the tab shows (the activities' list the frame fills).
+    void Mostra(const DadosProdutorRural &d);
+    DadosProdutorRural Mostrado() const;
     Ui::PaginaProdutorRural ui;
 
 private:

@@ -12,5 +12,8 @@ public:
         ui.setupUi(this);
         GuardaMascaras();
     }
+    // Shows the tab's part of a FAC, and reads what the tab shows (the compatibility outcomes are the frame's).
+    void Mostra(const DadosQualificacao &d);
+    DadosQualificacao Mostrado() const;
     Ui::PaginaQualificacao ui;
 };

@@ -862,7 +862,7 @@ void frmAtualizaContribuinte::CarregaCombos(AbaEditor aba)
                 continue;
             QString codigos;
             CarregaComboCodigo(combo, c.sql, QString(), codigos);
-            m_codigosCombo.insert(QLatin1String(c.combo), codigos);
+            PaginaEditor::DefineCodigos(combo, codigos, c.largura);
         }
     } catch (const std::exception &e) {
         TrataErroPendente(e);
@@ -908,38 +908,10 @@ void frmAtualizaContribuinte::MostraAba(AbaEditor aba, const ValorFac &fac)
 ValorFac frmAtualizaContribuinte::FacMostrada() const
 {
     return ValorFac{Identificacao().Mostrado(), EnderecoMostrado(),    Correspondencia().Mostrado(),
-                    QualificacaoMostrada(),     Contador().Mostrado(), ProdutorMostrado(),
+                    QualificacaoMostrada(),     Contador().Mostrado(), ProdutorRural().Mostrado(),
                     Responsavel().Mostrado()};
 }
 
-namespace {
-int larguraCodigo(const CaixaCombinacao *combo)
-{
-    for (const ComboCodigo &c : combosCodigo())
-        if (combo->objectName() == QLatin1String(c.combo))
-            return c.largura;
-    return 1;
-}
-}
-
-void frmAtualizaContribuinte::SelecionaCodigo(CaixaCombinacao *combo, const QString &codigo)
-{
-    const QString codigos = m_codigosCombo.value(combo->objectName());
-    const int largura = larguraCodigo(combo);
-    int achado = -1;
-    if (!codigo.isEmpty())
-        for (int i = 0; qsizetype(i) * largura < codigos.size(); ++i)
-            if (codigos.mid(qsizetype(i) * largura, largura) == codigo)
-                achado = i;
-    combo->setListIndex(achado);
-}
-
-QString frmAtualizaContribuinte::CodigoDoCombo(const CaixaCombinacao *combo) const
-{
-    const int i = combo->ListIndex();
-    const int largura = larguraCodigo(combo);
-    return i < 0 ? QString() : m_codigosCombo.value(combo->objectName()).mid(qsizetype(i) * largura, largura);
-}
 
 void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura)
 {
@@ -951,18 +923,30 @@ void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura)
     combo->setListIndex(achado);
 }
 
-QString frmAtualizaContribuinte::CodigoNaturezaJuridica() const { return CodigoDoCombo(Qualificacao().ui.cmbNatJur); }
-QString frmAtualizaContribuinte::CodigoRegiaoFiscal() const { return CodigoDoCombo(Qualificacao().ui.cmbRegFis); }
+QString frmAtualizaContribuinte::CodigoNaturezaJuridica() const
+{
+    return PaginaEditor::CodigoDoCombo(Qualificacao().ui.cmbNatJur);
+}
+QString frmAtualizaContribuinte::CodigoRegiaoFiscal() const
+{
+    return PaginaEditor::CodigoDoCombo(Qualificacao().ui.cmbRegFis);
+}
 QString frmAtualizaContribuinte::CodigoRegimeEnquadramento() const
 {
-    return CodigoDoCombo(Qualificacao().ui.cmbRegEnq);
+    return PaginaEditor::CodigoDoCombo(Qualificacao().ui.cmbRegEnq);
 }
 QString frmAtualizaContribuinte::CodigoTipoEstabelecimento() const
 {
-    return CodigoDoCombo(Qualificacao().ui.cmbTipEst);
+    return PaginaEditor::CodigoDoCombo(Qualificacao().ui.cmbTipEst);
 }
-QString frmAtualizaContribuinte::CodigoRegimePagamento() const { return CodigoDoCombo(Qualificacao().ui.cmbRegPag); }
-QString frmAtualizaContribuinte::CodigoTipoDocumento() const { return CodigoDoCombo(ProdutorRural().ui.cmbTipDoc); }
+QString frmAtualizaContribuinte::CodigoRegimePagamento() const
+{
+    return PaginaEditor::CodigoDoCombo(Qualificacao().ui.cmbRegPag);
+}
+QString frmAtualizaContribuinte::CodigoTipoDocumento() const
+{
+    return PaginaEditor::CodigoDoCombo(ProdutorRural().ui.cmbTipDoc);
+}
 QString frmAtualizaContribuinte::SiglaTipoLogradouro() const { return Endereco().SiglaTipoLogradouro(); }
 
 namespace {

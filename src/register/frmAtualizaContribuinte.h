@@ -135,10 +135,6 @@ private:
     // Unsaved-data flag of a tab, and the message it shows while current.
     void MarcaAbaAlterada(AbaEditor aba) override;
     void MarcaAbaSalva(AbaEditor aba);
-    // Selects a lookup combo's item of that code (the last when several have it; none for none).
-    void SelecionaCodigo(CaixaCombinacao *combo, const QString &codigo);
-    // The code of a lookup combo's item selected; empty for none.
-    QString CodigoDoCombo(const CaixaCombinacao *combo) const;
     // Marks the tab when what a field shows differs from its last saved value.
     void Compara(AbaEditor aba, const QString &mostrado, const QString &salvo) override;
     ChaveFac ChaveEmEdicao() const override;
@@ -204,7 +200,6 @@ private:
     void MostraQualificacao(const DadosQualificacao &d);
     DadosQualificacao QualificacaoMostrada() const;
     void MostraProdutor(const DadosProdutorRural &d);
-    DadosProdutorRural ProdutorMostrado() const;
     void MostraSocio(const DadosSocio &d);
 
     // Qualification tab
@@ -279,8 +274,6 @@ private:
     std::array<bool, QuantidadeAbasEditor> m_booAbaSalva{true, true, true, true, true, true, true, true};
     ValorFac m_salva;
     DadosSocio m_socioSalvo;
-    // Codes of the lookup combos' items, in list order, at their fixed widths.
-    QHash<QString, QString> m_codigosCombo;
     // The seven compatibility results as the qualification tab works them out (the saved ones
     // are in m_salva).
     std::array<bool, 7> m_compatibilidade{};
