@@ -234,29 +234,33 @@ void frmAtualizaContribuinte::MostraDadosSocio(const DadosSocio &d)
         Socios().ui.txtParticipacaoSocio->setEnabled(false);
 }
 
-void frmAtualizaContribuinte::MostraSocio(const DadosSocio &d)
+void PaginaSocios::Mostra(const DadosSocio &d)
 {
-    Socios().ui.txtCpfCgcSocio->setMask(QString());
-    Socios().ui.txtCpfCgcSocio->setText(FormataCpfCnpj(d.cpfCgc));
+    ui.txtCpfCgcSocio->setMask(QString());
+    ui.txtCpfCgcSocio->setText(FormataCpfCnpj(d.cpfCgc));
     // The tab brought by the keyboard gives the key box the focus before the list loads: the
     // key is then shown as entering the box shows it, or leaving would refuse its punctuation.
-    if (Socios().ui.txtCpfCgcSocio->hasFocus())
-        PaginaEditor::EntraCampoIdentificacao(Socios().ui.txtCpfCgcSocio);
-    Socios().ui.txtRGSocio->setText(d.rg);
-    Socios().ui.txtRGOrgao->setText(d.rgOrgao);
-    SelecionaItem(Socios().ui.cmbRGUf, d.rgUf, 0);
-    Socios().ui.txtNomeSocio->setText(d.nome);
-    Socios().ui.txtEnderecoSocio->setText(d.endereco);
-    PaginaEditor::MostraLocal(CaixasLocal{Socios().ui.txtBairroSocio, Socios().ui.txtDistritoSocio,
-                                          Socios().ui.txtMunicipioSocio, Socios().ui.cmbUfSocio,
-                                          Socios().ui.txtCepSocio, Socios().ui.txtEmailSocio, Socios().ui.txtDDDSocio,
-                                          Socios().ui.txtFoneSocio, Socios().ui.txtFaxSocio},
-                              d.local);
+    if (ui.txtCpfCgcSocio->hasFocus())
+        EntraCampoIdentificacao(ui.txtCpfCgcSocio);
+    ui.txtRGSocio->setText(d.rg);
+    ui.txtRGOrgao->setText(d.rgOrgao);
+    SelecionaItem(ui.cmbRGUf, d.rgUf, 0);
+    ui.txtNomeSocio->setText(d.nome);
+    ui.txtEnderecoSocio->setText(d.endereco);
+    MostraLocal(CaixasLocal{ui.txtBairroSocio, ui.txtDistritoSocio, ui.txtMunicipioSocio, ui.cmbUfSocio, ui.txtCepSocio,
+                            ui.txtEmailSocio, ui.txtDDDSocio, ui.txtFoneSocio, ui.txtFaxSocio},
+                d.local);
+    ui.txtParticipacaoSocio->setText(ParticipacaoExibida(d.participacao));
+    FormataCampoData(ui.txtDataInicioPartSocio, d.inicio);
+    FormataCampoData(ui.txtDataFimPartSocio, d.fim);
+}
+
+// The cargo is chosen among the codes the frame read for the legal nature.
+void frmAtualizaContribuinte::MostraSocio(const DadosSocio &d)
+{
+    Socios().Mostra(d);
     SelecionaCargo(d.cargo);
     intCargoAnterior = Socios().ui.cmbCargoSocio->ListIndex();
-    Socios().ui.txtParticipacaoSocio->setText(ParticipacaoExibida(d.participacao));
-    FormataCampoData(Socios().ui.txtDataInicioPartSocio, d.inicio);
-    FormataCampoData(Socios().ui.txtDataFimPartSocio, d.fim);
     booNatjurCargo = d.natjurCargo;
 }
 
@@ -270,24 +274,29 @@ void frmAtualizaContribuinte::SelecionaCargo(const QString &codigo)
     Socios().ui.cmbCargoSocio->setListIndex(cargo);
 }
 
-DadosSocio frmAtualizaContribuinte::SocioMostrado() const
+DadosSocio PaginaSocios::Mostrado() const
 {
     auto uf = [](const CaixaCombinacao *combo) { return combo->ListIndex() < 0 ? QString() : combo->Text(); };
     DadosSocio d;
-    d.cpfCgc = DesformataCampoCpfCnpj(Socios().ui.txtCpfCgcSocio);
+    d.cpfCgc = DesformataCampoCpfCnpj(ui.txtCpfCgcSocio);
+    d.rg = ui.txtRGSocio->text();
+    d.rgOrgao = ui.txtRGOrgao->text();
+    d.rgUf = uf(ui.cmbRGUf);
+    d.nome = ui.txtNomeSocio->text();
+    d.endereco = ui.txtEnderecoSocio->text();
+    d.local =
+        LocalMostrado(CaixasLocal{ui.txtBairroSocio, ui.txtDistritoSocio, ui.txtMunicipioSocio, ui.cmbUfSocio,
+                                  ui.txtCepSocio, ui.txtEmailSocio, ui.txtDDDSocio, ui.txtFoneSocio, ui.txtFaxSocio});
+    d.participacao = ParticipacaoArmazenada(ui.txtParticipacaoSocio->text());
+    d.inicio = DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text());
+    d.fim = DataParaAAAAMMDD(ui.txtDataFimPartSocio->text());
+    return d;
+}
+
+DadosSocio frmAtualizaContribuinte::SocioMostrado() const
+{
+    DadosSocio d = Socios().Mostrado();
     d.cargo = CodigoCargoSocio();
-    d.rg = Socios().ui.txtRGSocio->text();
-    d.rgOrgao = Socios().ui.txtRGOrgao->text();
-    d.rgUf = uf(Socios().ui.cmbRGUf);
-    d.nome = Socios().ui.txtNomeSocio->text();
-    d.endereco = Socios().ui.txtEnderecoSocio->text();
-    d.local = PaginaEditor::LocalMostrado(
-        CaixasLocal{Socios().ui.txtBairroSocio, Socios().ui.txtDistritoSocio, Socios().ui.txtMunicipioSocio,
-                    Socios().ui.cmbUfSocio, Socios().ui.txtCepSocio, Socios().ui.txtEmailSocio, Socios().ui.txtDDDSocio,
-                    Socios().ui.txtFoneSocio, Socios().ui.txtFaxSocio});
-    d.participacao = ParticipacaoArmazenada(Socios().ui.txtParticipacaoSocio->text());
-    d.inicio = DataParaAAAAMMDD(Socios().ui.txtDataInicioPartSocio->text());
-    d.fim = DataParaAAAAMMDD(Socios().ui.txtDataFimPartSocio->text());
     d.natjurCargo = booNatjurCargo;
     return d;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The partners tab of the taxpayer editor: its controls, laid out by its own form.
+// The partners tab of the taxpayer editor: its controls, laid out by its own form, and a
+// partner shown and read back.
 
 #include "ui_PaginaSocios.h"
 
@@ -12,5 +13,8 @@ public:
         ui.setupUi(this);
         GuardaMascaras();
     }
+    // Shows a partner, and reads the partner shown (the cargo and its outcome are the frame's).
+    void Mostra(const DadosSocio &d);
+    DadosSocio Mostrado() const;
     Ui::PaginaSocios ui;
 };
