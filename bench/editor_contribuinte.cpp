@@ -157,7 +157,7 @@ int main(int argc, char *argv[])
     });
     const double recarrega =
         medianaDe(Rodadas, [&] { AbreEdicaoNoCampo(lista, AbaEditor::Socios, QString(), false, QString()); });
-    // The window alone, its form laid out and no FAC read.
+    // The window alone, no FAC read: the frame, its tabs made only when shown or reached.
     const double janela = medianaDe(Rodadas, [&] { delete new frmAtualizaContribuinte(); });
 
     std::printf("taxpayer editor on a FAC with %d partners and %d secondary activities (%d rows read), median of "
