@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -107,13 +108,19 @@ void Exportacao::exportaDeclaracoes(const EscopoBanco &banco)
 {
     const OpcoesEscritaDeclaracao opcoes{true};
     const bool comGuias = TabelaExiste(QStringLiteral("Garantido"));
+    // The operation types are read once; if that fails, each taxpayer's read tries and reports.
+    std::optional<TiposOperacao> tipos;
+    try {
+        tipos = LeTiposOperacao(banco);
+    } catch (const std::exception &) {
+    }
     // A taxpayer at a time: three statements read all of its declarations.
     for (Registros r = banco.consulta(
              QStringLiteral("SELECT Co_Inscricao, count(*) FROM Declar GROUP BY Co_Inscricao ORDER BY Co_Inscricao"));
          !r.eof(); r.proximo()) {
         std::vector<DeclaracaoTroca> declaracoes;
         try {
-            declaracoes = LeDeclaracoesDoBanco(banco, r.texto(0), QString(), comGuias);
+            declaracoes = LeDeclaracoesDoBanco(banco, r.texto(0), QString(), comGuias, tipos ? &*tipos : nullptr);
         } catch (const std::exception &e) {
             falha(descricaoDe(e));
             for (qint64 i = r.inteiro(1); i > 0; --i)

@@ -128,8 +128,17 @@ QByteArray leArquivo(const QString &caminho)
 
 } // namespace
 
+TiposOperacao LeTiposOperacao(const EscopoBanco &banco)
+{
+    TiposOperacao tipos;
+    banco.percorre(QStringLiteral("SELECT Co_Operacao, Tp_Operacao FROM Operacao"), {},
+                   [&](const LinhaConsulta &r) { tipos.insert(r.texto(0), r.texto(1)); });
+    return tipos;
+}
+
 std::vector<DeclaracaoTroca> LeDeclaracoesDoBanco(const EscopoBanco &banco, const QString &inscricao,
-                                                  const QString &referencia, bool comGuias)
+                                                  const QString &referencia, bool comGuias,
+                                                  const TiposOperacao *tipos)
 {
     // The same three statements read one declaration or every declaration of the taxpayer.
     const bool uma = !referencia.isEmpty();
@@ -160,15 +169,26 @@ std::vector<DeclaracaoTroca> LeDeclaracoesDoBanco(const EscopoBanco &banco, cons
     };
     if (declaracoes.empty())
         return declaracoes;
-    banco.percorre(QStringLiteral("SELECT DC.Da_Declaracao, DC.Co_Operacao, O.Tp_Operacao, DC.Va_Camp1, "
-                                  "DC.Va_Camp2, DC.Va_Camp3, DC.Va_Camp4, DC.Va_Camp5 FROM DeclCamp DC "
-                                  "JOIN Operacao O ON DC.Co_Operacao = O.Co_Operacao") +
-                       filtro + QStringLiteral(" ORDER BY DC.Da_Declaracao, DC.Co_Operacao"),
+    // The types are looked up here rather than joined in the statement: the export of all data
+    // reads them once for every taxpayer.
+    TiposOperacao lidos;
+    if (!tipos) {
+        lidos = LeTiposOperacao(banco);
+        tipos = &lidos;
+    }
+    banco.percorre(QStringLiteral("SELECT Da_Declaracao, Co_Operacao, Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, "
+                                  "Va_Camp5 FROM DeclCamp") +
+                       filtro + QStringLiteral(" ORDER BY Da_Declaracao, Co_Operacao"),
                    chave, [&](const LinhaConsulta &r) {
-                       if (DeclaracaoTroca *d = declaracaoDe(r.texto(0)))
-                           d->linhas.push_back({r.texto(1),
-                                                r.texto(2),
-                                                {r.numero(3), r.numero(4), r.numero(5), r.numero(6), r.numero(7)}});
+                       DeclaracaoTroca *d = declaracaoDe(r.texto(0));
+                       if (!d)
+                           return;
+                       QString codigo = r.texto(1);
+                       const auto tipo = tipos->constFind(codigo);
+                       if (tipo != tipos->constEnd())
+                           d->linhas.push_back({std::move(codigo),
+                                                *tipo,
+                                                {r.numero(2), r.numero(3), r.numero(4), r.numero(5), r.numero(6)}});
                    });
     if (comGuias)
         banco.percorre(QStringLiteral("SELECT Da_Declaracao, Nu_Guia_Lancamento, Nu_Parcela, Co_Receita, "

@@ -6,6 +6,7 @@
 
 #include "TrocaDeclaracao.h"
 
+#include <QHash>
 #include <QString>
 
 #include <utility>
@@ -15,11 +16,18 @@ class EscopoBanco;
 
 // The declaration as the file carries it; throws Erro 3021 when it has no Declar row.
 DeclaracaoTroca LeDeclaracaoDoBanco(const EscopoBanco &banco, const QString &inscricao, const QString &referencia);
+// Each operation code's type (Operacao.Tp_Operacao), as the declaration lines carry it; throws Erro.
+using TiposOperacao = QHash<QString, QString>;
+TiposOperacao LeTiposOperacao(const EscopoBanco &banco);
+
 // Every declaration of the taxpayer (an empty reference) or the one of that reference, in
 // order of reference, each as LeDeclaracaoDoBanco reads it; guides only when asked for (the
-// data file has the table). Three statements however many declarations; throws Erro.
+// data file has the table). A line whose code has no operation is left out. Three statements
+// however many declarations, plus one for the types unless a caller that reads many
+// taxpayers gives them; throws Erro.
 std::vector<DeclaracaoTroca> LeDeclaracoesDoBanco(const EscopoBanco &banco, const QString &inscricao,
-                                                  const QString &referencia, bool comGuias);
+                                                  const QString &referencia, bool comGuias,
+                                                  const TiposOperacao *tipos = nullptr);
 
 // Writes the declaration's exchange file into the folder (through a temporary file renamed
 // when complete) and returns its path; throws Erro.

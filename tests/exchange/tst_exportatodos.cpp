@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <tuple>
 
 namespace {
 
@@ -58,6 +59,7 @@ private slots:
     void arquivoQueNaoSeMoveEhInformadoUmaVez();
     void umArquivoPorFacEDeclaracao();
     void nomesRepetidosSaoFalhas();
+    void linhaSemOperacaoFicaDeFora();
     void sincroniaFinalFalhaSemArquivoPelaMetade();
     void janelaMostraContagemEFalhas();
 };
@@ -147,6 +149,44 @@ void TestExportaTodos::nomesRepetidosSaoFalhas()
     QCOMPARE(r.facs, 1);
     QCOMPARE(r.falhas.size(), 1);
     QVERIFY(r.falhas.front().contains(QStringLiteral("F12345678909_01.txt já foi gravado nesta exportação.")));
+}
+
+// The export of all data reads the operations once for every taxpayer; a line whose code is
+// not an operation is left out as the single export leaves it out, the files the same bytes.
+void TestExportaTodos::linhaSemOperacaoFicaDeFora()
+{
+    PastaComBanco pasta;
+    InsereFac(QStringLiteral("12345678909"), QStringLiteral("01"), QStringLiteral("10000000000019"));
+    InsereDeclaracao(QStringLiteral("10000000000019"), QStringLiteral("200401"));
+    InsereLinha(QStringLiteral("10000000000019"), QStringLiteral("200401"), QStringLiteral("Z999"), {7, 7, 7, 7, 7});
+    InsereDeclaracao(QStringLiteral("10000000000027"), QStringLiteral("200402"));
+    const ResultadoExportacaoTodos r = ExportaTodosDados();
+    QVERIFY(r.semFalhas());
+    QCOMPARE(r.declaracoes, 2);
+    QTemporaryDir unica;
+    for (const auto &[inscricao, ref, nome] :
+         {std::tuple{"10000000000019", "200401", "D10000000000019_01_2004.txt"},
+          std::tuple{"10000000000027", "200402", "D10000000000027_02_2004.txt"}}) {
+        {
+            EscopoBanco banco;
+            GravaArquivoDeclaracao(banco, QString::fromLatin1(inscricao), QString::fromLatin1(ref), unica.path(),
+                                   OpcoesEscritaDeclaracao{true});
+        }
+        const QByteArray todos = ConteudoDe(pasta.caminho(QStringLiteral("Export/") + QString::fromLatin1(nome)));
+        QCOMPARE(todos, ConteudoDe(unica.filePath(QString::fromLatin1(nome))));
+        QVERIFY(todos.contains("{27"));
+    }
+    // Read with the types given or by itself, the declaration has the one line of an operation.
+    EscopoBanco banco;
+    const TiposOperacao tipos = LeTiposOperacao(banco);
+    for (const TiposOperacao *dados : {&tipos, static_cast<const TiposOperacao *>(nullptr)}) {
+        const std::vector<DeclaracaoTroca> d =
+            LeDeclaracoesDoBanco(banco, QStringLiteral("10000000000019"), QString(), false, dados);
+        QCOMPARE(d.size(), size_t(1));
+        QCOMPARE(d.front().linhas.size(), size_t(1));
+        QCOMPARE(d.front().linhas.front().codigo, QStringLiteral("T013"));
+        QCOMPARE(d.front().linhas.front().tipoOperacao, QStringLiteral("9"));
+    }
 }
 
 // The files are synced together at the end: when that fails the export says so, and none
