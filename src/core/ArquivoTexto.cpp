@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,9 +164,12 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho) : m_caminho(caminho)
         throw Erro(NumeroErro::NomeArquivoInvalido, QStringLiteral("Nome de arquivo incorreto: ") + caminho);
     const QString destino = info.absoluteFilePath();
     // One look at the destination: a folder is refused, a file lends its permissions to the new
-    // one. A missing folder fails the creation of the temporary file below.
+    // one. A missing folder fails the creation of the temporary file below. A batch that listed
+    // the folder skips the look for a name the list does not hold.
     struct stat atual {};
-    const bool existe = ::stat(QFile::encodeName(destino).constData(), &atual) == 0;
+    const LoteArquivos *lote = loteAtivo();
+    const bool existe = !(lote && lote->destinoAusente(info.absolutePath(), info.fileName())) &&
+                        ::stat(QFile::encodeName(destino).constData(), &atual) == 0;
     if (existe && S_ISDIR(atual.st_mode))
         falha(EISDIR);
     if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura, m_caminho))
@@ -176,9 +180,9 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho) : m_caminho(caminho)
     if (m_fd < 0)
         falha(errno);
     m_temporario = QFile::decodeName(modelo);
-    if (LoteArquivos *lote = loteAtivo()) {
+    if (LoteArquivos *ativo = loteAtivo()) {
         try {
-            lote->acompanhaPasta(info.absolutePath());
+            ativo->acompanhaPasta(info.absolutePath());
         } catch (...) {
             descarta();
             throw;
@@ -282,6 +286,36 @@ void LoteArquivos::acompanhaPasta(const QString &pasta)
     if (fd < 0)
         throw ErroArquivo(errno, pasta);
     m_pastas.emplace_back(pasta, fd);
+}
+
+void LoteArquivos::listaPasta(const QString &pasta)
+{
+    // Read by the system's calls, which report a listing cut short: a name left out would be
+    // taken for a new file.
+    DIR *dir = ::opendir(QFile::encodeName(pasta).constData());
+    if (!dir)
+        throw ErroArquivo(errno, pasta);
+    QSet<QString> nomes;
+    int codigo = 0;
+    for (;;) {
+        errno = 0;
+        const dirent *entrada = ::readdir(dir);
+        if (!entrada) {
+            codigo = errno;
+            break;
+        }
+        nomes.insert(QFile::decodeName(entrada->d_name));
+    }
+    ::closedir(dir);
+    if (codigo)
+        throw ErroArquivo(codigo, pasta);
+    m_nomesListados = std::move(nomes);
+    m_pastaListada = QFileInfo(pasta).absoluteFilePath();
+}
+
+bool LoteArquivos::destinoAusente(const QString &pasta, const QString &nome) const
+{
+    return !m_pastaListada.isEmpty() && pasta == m_pastaListada && !m_nomesListados.contains(nome);
 }
 
 void LoteArquivos::descarta()

@@ -4,6 +4,7 @@
 // half-written file and never spoils an existing good one. Failures throw Erro with the
 // numbers the callers test (61 disk full, 70 permission, 71 not ready, 75 access, 76 path).
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -63,8 +64,14 @@ public:
     // place; when one cannot be renamed the others still are and the first failure is thrown.
     void conclui();
 
+    // For a run that has just prepared the folder: its entries are listed now, and a file of
+    // this batch whose name is not among them is written without a look at its destination
+    // (its permissions then come from the mask, as for a new file). Throws Erro.
+    void listaPasta(const QString &pasta);
+
 private:
     friend class ArquivoAtomico;
+    bool destinoAusente(const QString &pasta, const QString &nome) const;
     struct Pendente {
         QString temporario;
         QString destino;
@@ -77,6 +84,8 @@ private:
     // Each folder's descriptor, open from before its first file was written: the sync reports
     // a failed write-back of any file written since.
     std::vector<std::pair<QString, int>> m_pastas;
+    QString m_pastaListada;
+    QSet<QString> m_nomesListados;
 };
 
 // Writes the bytes as the whole file at the path; throws Erro.

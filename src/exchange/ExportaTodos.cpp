@@ -147,6 +147,11 @@ ResultadoExportacaoTodos Exportacao::executa()
     try {
         // The files are synced together at the end instead of one by one.
         LoteArquivos lote;
+        try {
+            lote.listaPasta(m_export);
+        } catch (const std::exception &) {
+            // Without the list every destination is looked at, as a single file's is.
+        }
         EscopoBanco banco;
         try {
             exportaFacs(banco);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <ctime>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 class TstArquivoTexto : public QObject {
@@ -30,6 +31,7 @@ private slots:
     void substituicaoGuardaPermissoes();
     void lote_data();
     void lote();
+    void lotePastaListada();
     void leituraFalha_data();
     void leituraFalha();
     void sobrasDeExecucaoMorta();
@@ -240,6 +242,37 @@ void TstArquivoTexto::lote()
     // Past the batch a file is in place as soon as it is written.
     GravaArquivoTexto(b, QStringLiteral("depois"));
     QCOMPARE(conteudo(b), QStringLiteral("depois"));
+}
+
+// A batch that lists its folder first looks only at the destinations the list names: a file
+// there keeps its permissions, a folder is refused, a new file takes the mask's.
+void TstArquivoTexto::lotePastaListada()
+{
+    const QString a = m_pasta->filePath("a.txt");
+    const QString c = m_pasta->filePath("c.txt");
+    GravaArquivoTexto(a, QStringLiteral("antigo"));
+    const auto permissoesA = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(a, permissoesA));
+    QVERIFY(QDir(m_pasta->path()).mkdir("pasta"));
+    {
+        LoteArquivos lote;
+        lote.listaPasta(m_pasta->path());
+        GravaArquivoTexto(a, QStringLiteral("novo a"));
+        QCOMPARE(ErroLancado([&] { GravaArquivoTexto(m_pasta->filePath("pasta"), QStringLiteral("x")); }),
+                 NumeroErro::ErroAcessoArquivo);
+        GravaArquivoTexto(c, QStringLiteral("novo c"));
+        lote.conclui();
+    }
+    QCOMPARE(conteudo(a), QStringLiteral("novo a"));
+    QCOMPARE(conteudo(c), QStringLiteral("novo c"));
+    QCOMPARE(QFile::permissions(a) & 0x7077, permissoesA);
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(c).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0666 & ~mascara);
+    QVERIFY(QFileInfo(m_pasta->filePath("pasta")).isDir());
+    QCOMPARE(QDir(m_pasta->path()).entryList(QDir::Files), (QStringList{"a.txt", "c.txt"}));
 }
 
 void TstArquivoTexto::falhasReais_data()
