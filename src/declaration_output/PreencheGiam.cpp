@@ -2,7 +2,6 @@
 
 #include "ControleRelatorio.h"
 #include "ModeloPagina.h"
-#include "MsgBox.h"
 #include "Recusa.h"
 #include "Texto.h"
 
@@ -45,7 +44,7 @@ void PreencheApuracao(DestinoGiam &destino, const QString &codigo, const std::ar
     }
 }
 
-void PreencheOutrosRecolhimentos(DestinoGiam &destino, const QString &codigo, const std::array<double, 4> &v)
+bool PreencheOutrosRecolhimentos(DestinoGiam &destino, const QString &codigo, const std::array<double, 4> &v)
 {
     // Which of Tot, Inc, Dar, Rec each line fills, and the page's control-array index of
     // each (-1: a plain label; a null column: the page has no label there).
@@ -85,7 +84,7 @@ void PreencheOutrosRecolhimentos(DestinoGiam &destino, const QString &codigo, co
             destino.define(QString::fromUtf16(Colunas[i]) + QString::fromUtf16(linha.sufixo),
                            destino.formulas() ? -1 : a.indice, texto);
         }
-        return;
+        return true;
     }
-    MsgBox(MsgGiamIncompleta, vbOKOnly, TituloAtencao);
+    return false;
 }

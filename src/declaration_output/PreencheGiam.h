@@ -50,5 +50,6 @@ QString TextoValorGiam(double valor);
 
 // Values of an apuração line (T029 to T032); any other code sets nothing.
 void PreencheApuracao(DestinoGiam &destino, const QString &codigo, const std::array<double, 5> &valores);
-// Values of a quadro D line; an unknown code shows "GIAM incompleta." and sets nothing.
-void PreencheOutrosRecolhimentos(DestinoGiam &destino, const QString &codigo, const std::array<double, 4> &valores);
+// Values of a quadro D line. False for an unknown code, which sets nothing: the window says
+// MsgGiamIncompleta.
+bool PreencheOutrosRecolhimentos(DestinoGiam &destino, const QString &codigo, const std::array<double, 4> &valores);

@@ -163,7 +163,9 @@ void frmImprGiam::ImprimeGiam(const MesDeclaracao &mes, const QString &nome)
         for (Registros r = banco.consulta(linhas + QStringLiteral(" ORDER BY d.Co_Operacao"),
                                           {inscricao, referencia, QStringLiteral("7")});
              !r.eof(); r.proximo())
-            PreencheOutrosRecolhimentos(destino, r.texto(0), {r.numero(1), r.numero(2), r.numero(3), r.numero(4)});
+            if (!PreencheOutrosRecolhimentos(destino, r.texto(0),
+                                             {r.numero(1), r.numero(2), r.numero(3), r.numero(4)}))
+                MsgBox(MsgGiamIncompleta, vbOKOnly, TituloAtencao);
 
         const Registros declar = banco.consulta(
             QStringLiteral("SELECT dt_inventario_final, vl_tributado_final, vl_ntributado_final, Co_Receita, "

@@ -258,12 +258,8 @@ void TstImprimeGiam::quadrosCeD()
                           "lblRA_Tot_CF= '1.234,50'", "lblRA_Inc_CF= '0,00'", "lblRA_Dar_CF= '2,00'",
                           "lblRA_Rec_CF= '0'", "lblRA_Tot_FE= '1,00'", "lblRA_Dar_FE= '3,00'", "lblRA_Rec_FE= '6307'",
                           "lblRA_Tot_TT= '1,00'", "lblRA_Inc_TT= '2,00'", "lblRA_Dar_TT= '3,00'"}));
-    {
-        RoteiroMsgBox roteiro;
-        roteiro.espera(MsgIncompleta, TituloAtencao).espera(MsgIncompleta, TituloAtencao);
-        PreencheOutrosRecolhimentos(formulas, QStringLiteral("T040"), {1, 2, 3, 4});
-        PreencheOutrosRecolhimentos(formulas, QStringLiteral("T041"), {1, 2, 3, 4});
-    }
+    QVERIFY(!PreencheOutrosRecolhimentos(formulas, QStringLiteral("T040"), {1, 2, 3, 4}));
+    QVERIFY(!PreencheOutrosRecolhimentos(formulas, QStringLiteral("T041"), {1, 2, 3, 4}));
     QCOMPARE(contador, obtidas.size());
 }
 
