@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 MaskEdBox::MaskEdBox(QWidget *parent) : EntradaTexto(parent)
 {
@@ -201,6 +202,21 @@ void MaskEdBox::poeCaractere(QChar c)
         limpaFaixa(pos, selectionEnd());
     m_posicoes[alvo] = c;
     mostra(proximoMarcador(alvo + 1) < m_mascara.size() ? proximoMarcador(alvo + 1) : alvo + 1);
+}
+
+void MaskEdBox::mousePressEvent(QMouseEvent *evento)
+{
+    EntradaTexto::mousePressEvent(evento);
+    if (m_mascara.isEmpty() || evento->button() != Qt::LeftButton || (evento->modifiers() & Qt::ShiftModifier))
+        return;
+    // Past the last typed character every placeholder is empty: a key typed there would find
+    // no placeholder after the caret and be dropped without a word.
+    int ultimo = int(m_posicoes.size()) - 1;
+    while (ultimo >= 0 && m_posicoes.at(ultimo).isNull())
+        --ultimo;
+    const int fim = proximoMarcador(ultimo + 1);
+    if (fim < m_mascara.size() && cursorPosition() > fim)
+        setCursorPosition(fim);
 }
 
 bool MaskEdBox::editaSemDigitar(QKeyEvent *evento)

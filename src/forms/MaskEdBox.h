@@ -14,7 +14,8 @@
 // character the placeholder accepts, each placeholder takes the character at its position
 // (a prompt leaves it empty); otherwise the characters fill the placeholders from the
 // left, skipping prompts and characters the next placeholder does not accept.
-// Typing a literal of the mask jumps past it.
+// Typing a literal of the mask jumps past it. A click past what was typed puts the caret just
+// after it, where the next character goes, as a click past the end of a plain box does.
 
 #include "EntradaTexto.h"
 
@@ -57,6 +58,7 @@ public:
 protected:
     void poeCaractere(QChar c) override;
     bool editaSemDigitar(QKeyEvent *evento) override;
+    void mousePressEvent(QMouseEvent *evento) override;
 
 private:
     void preenche(const QString &texto);

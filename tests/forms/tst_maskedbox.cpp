@@ -15,6 +15,7 @@ private slots:
     void placeholders_data();
     void placeholders();
     void typingSkipsLiteralsAndBackspaceClears();
+    void clickPastTypedTextTypesOn();
     void typingOverSelection_data();
     void typingOverSelection();
     void emptyMaskIsPlainBox();
@@ -153,6 +154,28 @@ void TstMaskEdBox::typingSkipsLiteralsAndBackspaceClears()
     QCOMPARE(caixa.text(), QStringLiteral("__34_-___"));
     caixa.setPromptInclude(false);
     QCOMPARE(caixa.text(), QStringLiteral("34"));
+}
+
+// A click right of what was typed (the box is wider than its mask) leaves the caret where the
+// next character goes, so the keys typed after it are not dropped; a click inside stays put.
+void TstMaskEdBox::clickPastTypedTextTypesOn()
+{
+    MaskEdBox caixa;
+    caixa.setMask(QStringLiteral("#####-###"));
+    caixa.resize(300, caixa.sizeHint().height());
+    caixa.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&caixa));
+    const QPoint direita(caixa.width() - 5, caixa.height() / 2);
+    QTest::mouseClick(&caixa, Qt::LeftButton, {}, direita);
+    QTest::keyClicks(&caixa, QStringLiteral("123456"));
+    QCOMPARE(caixa.text(), QStringLiteral("12345-6__"));
+    QTest::mouseClick(&caixa, Qt::LeftButton, {}, direita);
+    QCOMPARE(caixa.cursorPosition(), 7);
+    QTest::keyClicks(&caixa, QStringLiteral("78"));
+    QCOMPARE(caixa.text(), QStringLiteral("12345-678"));
+    caixa.setText(QStringLiteral("12"));
+    QTest::mouseClick(&caixa, Qt::LeftButton, {}, QPoint(2, caixa.height() / 2));
+    QCOMPARE(caixa.cursorPosition(), 0);
 }
 
 // clang-format off
