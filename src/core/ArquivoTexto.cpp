@@ -103,12 +103,10 @@ void removeSobrasDaPasta(const QString &pasta)
             return;
         vistas.insert(pasta);
     }
-    static const QRegularExpression padrao(QStringLiteral("^.+") + QRegularExpression::escape(SufixoTemporario) +
-                                           QStringLiteral("[A-Za-z0-9]{6}$"));
     const QDir dir(pasta);
     for (const QString &nome :
          dir.entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
-        if (!padrao.match(nome).hasMatch())
+        if (!NomeTemporario(nome))
             continue;
         const QByteArray caminho = QFile::encodeName(dir.filePath(nome));
         struct stat info {};
@@ -416,3 +414,10 @@ FalhaArquivoSimulada::FalhaArquivoSimulada(EtapaArquivo etapa, int codigoSistema
 }
 
 FalhaArquivoSimulada::~FalhaArquivoSimulada() { falhaAtiva() = m_anterior; }
+
+bool NomeTemporario(const QString &nome)
+{
+    static const QRegularExpression padrao(QStringLiteral("^.+") + QRegularExpression::escape(SufixoTemporario) +
+                                           QStringLiteral("[A-Za-z0-9]{6}$"));
+    return padrao.match(nome).hasMatch();
+}

@@ -16,6 +16,9 @@ class Erro;
 // What follows a destination's name in the name of its temporary file while it is written.
 inline const QString SufixoTemporario = QStringLiteral(".pelmora-tmp.");
 
+// Whether a file name is one this writer gives a temporary file.
+bool NomeTemporario(const QString &nome);
+
 // The CR LF that ends a line of the program's files.
 inline const QString FimDeLinha = QStringLiteral("\r\n");
 

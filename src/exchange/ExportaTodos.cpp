@@ -66,9 +66,10 @@ void Exportacao::preparaPastas()
         return;
     }
     // Each file is tried once: one that cannot be moved is reported and left, never retried.
+    // A killed run's temporary files stay: the first write into the folder removes them.
     const QFileInfoList arquivos = QDir(m_export).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &arquivo : arquivos) {
-        if (arquivo.isSymLink())
+        if (arquivo.isSymLink() || NomeTemporario(arquivo.fileName()))
             continue;
         try {
             if (!QFileInfo(anterior).isDir() && !programa.mkpath(anterior))

@@ -9,6 +9,7 @@
 //   gera-fac <folder> <key> <seq> <dest> <n>  "Gerar Arq" of that FAC into the folder dest, with
 //                                          its exchange copy (an existing file is overwritten)
 //   importa-todos <folder> <source> <n>    the menu's import of all data from the source folder
+//   exporta-todos <folder> <n>             the menu's export of all data into the folder's Export
 //   abertura <folder> <n>                  the start-up window's load
 //   aberta <folder> 0                      the start-up window's load, then "pronto", holding the
 //                                          single-instance lock until it is killed
@@ -20,6 +21,7 @@
 #include "Banco.h"
 #include "BancoArquivos.h"
 #include "ComandosFac.h"
+#include "ExportaTodos.h"
 #include "ConferenciaArquivo.h"
 #include "Continuador.h"
 #include "FalhaDiscoBanco.h"
@@ -136,6 +138,11 @@ int main(int argc, char *argv[])
         acompanha.aviso = [](const QString &texto, const QString &) { std::printf("caixa: %s\n", qPrintable(texto)); };
         const ResultadoImportacaoTodos r = ImportaTodosDados(args.value(2), opcoes, acompanha);
         std::printf("fim: %d recusados: %d\n", int(r.fim), int(r.recusados.size()));
+    } else if (modo == QLatin1String("exporta-todos")) {
+        const ResultadoExportacaoTodos r = ExportaTodosDados();
+        std::printf("fim: %d %d falhas: %d\n", r.facs, r.declaracoes, int(r.falhas.size()));
+        for (const QString &f : r.falhas)
+            std::printf("falha: %s\n", qPrintable(f));
     } else if (modo == QLatin1String("abertura")) {
         frmAbertura abertura;
         std::printf("abertura: %d\n", int(abertura.Form_Load()));
