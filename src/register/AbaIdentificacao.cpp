@@ -318,7 +318,8 @@ void frmAtualizaContribuinte::TrocaChaveGravada(bool naturezaCompativel)
     const bool cpf = m_strCpfCgc.trimmed().size() == TamanhoCPF;
     AplicaTrocaChave(m_salva, cpf);
     const std::size_t tippes = IndiceCompatibilidade(QStringLiteral("Flg_natjur_tippes"));
-    m_compatibilidade[tippes] = naturezaCompativel;
+    if (Construida(AbaEditor::Qualificacao))
+        Qualificacao().DefineCompatibilidade(tippes, naturezaCompativel);
     m_salva.qualificacao.compatibilidade[tippes] = naturezaCompativel;
     if (ProdutorRural().Mostrado() == m_salva.produtor)
         return;

@@ -112,14 +112,9 @@ bool frmAtualizaContribuinte::AtividadeSecundariaExiste(const QString &codigo)
 
 void frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click()
 {
-    strCodAtividade.clear();
-    strNomeAtividade.clear();
-    if (const std::optional<ItemEscolhido> escolhida = EscolheAtividade()) {
-        strCodAtividade = escolhida->codigo;
-        strNomeAtividade = escolhida->nome;
-    }
-    const QString item = ItemAtividade(strCodAtividade, strNomeAtividade);
-    if (item.trimmed().isEmpty() || AtividadeSecundariaExiste(strCodAtividade))
+    const ItemEscolhido escolhida = PedeAtividade();
+    const QString item = ItemAtividade(escolhida.codigo, escolhida.nome);
+    if (item.trimmed().isEmpty() || AtividadeSecundariaExiste(escolhida.codigo))
         return;
     ProdutorRural().ui.lstAtvSecundariaProdutor->AddItem(item);
     MarcaAbaAlterada(AbaEditor::ProdutorRural);

@@ -5,6 +5,7 @@
 
 #include "AbasEditor.h"
 
+#include "AjudantesEditor.h"
 #include "Banco.h"
 #include "FigurasBotoes.h"
 #include "GravacaoContribuinte.h"
@@ -16,31 +17,41 @@
 #include "TrataErro.h"
 #include "frmEscolheAtividade.h"
 
-namespace {}
-
-void frmAtualizaContribuinte::LigaQualificacao()
+PaginaQualificacao::PaginaQualificacao(QWidget *parent) : PaginaEditor(parent)
 {
-    Qualificacao().ui.cmdTabAtiv->setIcon(IconeFigura(Figura::Lupa));
+    ui.setupUi(this);
+    GuardaMascaras();
+    ui.cmdTabAtiv->setIcon(IconeFigura(Figura::Lupa));
+    QPalette fundo = ui.txtNoAtividade->palette();
+    fundo.setColor(QPalette::Base, FundoDesabilitado);
+    ui.txtNoAtividade->setPalette(fundo);
     // A long activity name shows its beginning, wherever it was set from.
-    connect(Qualificacao().ui.txtNoAtividade, &QLineEdit::textChanged, this,
-            [this] { Qualificacao().ui.txtNoAtividade->setCursorPosition(0); });
-    connect(Qualificacao().ui.cmbNatJur, &CaixaCombinacao::LostFocus, this,
-            &frmAtualizaContribuinte::cmbNatJur_LostFocus);
-    connect(Qualificacao().ui.cmbTipEst, &CaixaCombinacao::LostFocus, this, [this] {
-        SaiComboRestrito(Qualificacao().ui.cmbTipEst, intTipEstAnterior, CampoQualificacao::TipoEstabelecimento,
-                         m_salva.qualificacao.tipoEstabelecimento);
+    connect(ui.txtNoAtividade, &QLineEdit::textChanged, this, [this] { ui.txtNoAtividade->setCursorPosition(0); });
+}
+
+void PaginaQualificacao::Liga(JanelaDasAbas &janela)
+{
+    m_janela = &janela;
+    connect(ui.cmbNatJur, &CaixaCombinacao::LostFocus, this, &PaginaQualificacao::cmbNatJur_LostFocus);
+    connect(ui.cmbTipEst, &CaixaCombinacao::LostFocus, this, [this] {
+        SaiComboRestrito(ui.cmbTipEst, intTipEstAnterior, CampoQualificacao::TipoEstabelecimento,
+                         &DadosQualificacao::tipoEstabelecimento);
     });
-    connect(Qualificacao().ui.cmbRegPag, &CaixaCombinacao::LostFocus, this, [this] {
-        SaiComboRestrito(Qualificacao().ui.cmbRegPag, intRegPagAnterior, CampoQualificacao::RegimePagamento,
-                         m_salva.qualificacao.regimePagamento);
+    connect(ui.cmbRegPag, &CaixaCombinacao::LostFocus, this, [this] {
+        SaiComboRestrito(ui.cmbRegPag, intRegPagAnterior, CampoQualificacao::RegimePagamento,
+                         &DadosQualificacao::regimePagamento);
     });
-    connect(Qualificacao().ui.cmbRegEnq, &CaixaCombinacao::LostFocus, this, [this] {
-        SaiComboRestrito(Qualificacao().ui.cmbRegEnq, intRegEnqAnterior, CampoQualificacao::RegimeEnquadramento,
-                         m_salva.qualificacao.regimeEnquadramento);
+    connect(ui.cmbRegEnq, &CaixaCombinacao::LostFocus, this, [this] {
+        SaiComboRestrito(ui.cmbRegEnq, intRegEnqAnterior, CampoQualificacao::RegimeEnquadramento,
+                         &DadosQualificacao::regimeEnquadramento);
     });
-    connect(Qualificacao().ui.txtAtvEco, &EntradaTexto::KeyPress, this, &frmAtualizaContribuinte::txtAtvEco_KeyPress);
-    connect(Qualificacao().ui.txtAtvEco, &EntradaTexto::LostFocus, this, &frmAtualizaContribuinte::txtAtvEco_LostFocus);
-    connect(Qualificacao().ui.cmdTabAtiv, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdTabAtiv_Click);
+    connect(ui.cmbRegFis, &CaixaCombinacao::LostFocus, this, [this] {
+        m_janela->Compara(AbaEditor::Qualificacao, CodigoRegiaoFiscal(), m_janela->FacSalva().qualificacao.regiaoFiscal);
+    });
+    connect(ui.txtAtvEco, &EntradaTexto::KeyPress, this,
+            [](int &KeyAscii) { KeyAscii = FiltraTeclaNumericaTexto(KeyAscii); });
+    connect(ui.txtAtvEco, &EntradaTexto::LostFocus, this, &PaginaQualificacao::txtAtvEco_LostFocus);
+    connect(ui.cmdTabAtiv, &QPushButton::clicked, this, &PaginaQualificacao::cmdTabAtiv_Click);
 }
 
 void PaginaQualificacao::Mostra(const DadosQualificacao &d)
@@ -58,54 +69,40 @@ void PaginaQualificacao::Mostra(const DadosQualificacao &d)
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
-}
-
-// The compatibility outcomes are worked out from the saved ones, and each combo's previous
-// choice is the one shown.
-void frmAtualizaContribuinte::MostraQualificacao(const DadosQualificacao &d)
-{
-    Qualificacao().Mostra(d);
     m_compatibilidade = d.compatibilidade;
-    intNatJurAnterior = Qualificacao().ui.cmbNatJur->ListIndex();
-    intTipEstAnterior = Qualificacao().ui.cmbTipEst->ListIndex();
-    intRegPagAnterior = Qualificacao().ui.cmbRegPag->ListIndex();
-    intRegEnqAnterior = Qualificacao().ui.cmbRegEnq->ListIndex();
+    intNatJurAnterior = ui.cmbNatJur->ListIndex();
+    intTipEstAnterior = ui.cmbTipEst->ListIndex();
+    intRegPagAnterior = ui.cmbRegPag->ListIndex();
+    intRegEnqAnterior = ui.cmbRegEnq->ListIndex();
 }
 
 DadosQualificacao PaginaQualificacao::Mostrado() const
 {
-    return DadosQualificacao{CodigoDoCombo(ui.cmbNatJur),
-                             CodigoDoCombo(ui.cmbRegFis),
-                             CodigoDoCombo(ui.cmbRegEnq),
-                             CodigoDoCombo(ui.cmbTipEst),
-                             CodigoDoCombo(ui.cmbRegPag),
+    return DadosQualificacao{CodigoNaturezaJuridica(),
+                             CodigoRegiaoFiscal(),
+                             CodigoRegimeEnquadramento(),
+                             CodigoTipoEstabelecimento(),
+                             CodigoRegimePagamento(),
                              ui.txtAtvEco->text(),
-                             {}};
+                             m_compatibilidade};
 }
 
-DadosQualificacao frmAtualizaContribuinte::QualificacaoMostrada() const
-{
-    DadosQualificacao d = Qualificacao().Mostrado();
-    d.compatibilidade = m_compatibilidade;
-    return d;
-}
-
-SelecaoQualificacao frmAtualizaContribuinte::SelecaoAtual() const
+SelecaoQualificacao PaginaQualificacao::SelecaoAtual() const
 {
     SelecaoQualificacao s;
-    s.naturezaJuridica = Qualificacao().ui.cmbNatJur->ListIndex();
-    s.tipoEstabelecimento = Qualificacao().ui.cmbTipEst->ListIndex();
-    s.regimePagamento = Qualificacao().ui.cmbRegPag->ListIndex();
-    s.regimeEnquadramento = Qualificacao().ui.cmbRegEnq->ListIndex();
+    s.naturezaJuridica = ui.cmbNatJur->ListIndex();
+    s.tipoEstabelecimento = ui.cmbTipEst->ListIndex();
+    s.regimePagamento = ui.cmbRegPag->ListIndex();
+    s.regimeEnquadramento = ui.cmbRegEnq->ListIndex();
     s.codNaturezaJuridica = CodigoNaturezaJuridica();
     s.codTipoEstabelecimento = CodigoTipoEstabelecimento();
     s.codRegimePagamento = CodigoRegimePagamento();
     s.codRegimeEnquadramento = CodigoRegimeEnquadramento();
-    s.atividade = Qualificacao().ui.txtAtvEco->text();
+    s.atividade = ui.txtAtvEco->text();
     return s;
 }
 
-void frmAtualizaContribuinte::VerificaCampo(CampoQualificacao campo)
+void PaginaQualificacao::VerificaCampo(CampoQualificacao campo)
 {
     const SelecaoQualificacao s = SelecaoAtual();
     for (const VerificacaoPar &v : VerificacoesAoSair(campo)) {
@@ -115,8 +112,8 @@ void frmAtualizaContribuinte::VerificaCampo(CampoQualificacao campo)
 }
 
 // Each check runs once per change of selection; the value stays chosen after a warning.
-void frmAtualizaContribuinte::SaiComboRestrito(CaixaCombinacao *combo, int &anterior, CampoQualificacao campo,
-                                               const QString &salvo)
+void PaginaQualificacao::SaiComboRestrito(CaixaCombinacao *combo, int &anterior, CampoQualificacao campo,
+                                          QString DadosQualificacao::*salvo)
 {
     const int selecao = combo->ListIndex();
     if (selecao < 0)
@@ -124,50 +121,47 @@ void frmAtualizaContribuinte::SaiComboRestrito(CaixaCombinacao *combo, int &ante
     if (selecao != anterior)
         VerificaCampo(campo);
     anterior = selecao;
-    Compara(AbaEditor::Qualificacao, PaginaEditor::CodigoDoCombo(combo), salvo);
+    m_janela->Compara(AbaEditor::Qualificacao, CodigoDoCombo(combo), m_janela->FacSalva().qualificacao.*salvo);
 }
 
-void frmAtualizaContribuinte::cmbNatJur_LostFocus()
+void PaginaQualificacao::cmbNatJur_LostFocus()
 {
-    const int selecao = Qualificacao().ui.cmbNatJur->ListIndex();
+    const int selecao = ui.cmbNatJur->ListIndex();
     if (selecao < 0)
         return;
     const QString natureza = CodigoNaturezaJuridica();
     bool permite = false;
     try {
-        permite = PermiteNovaFac(DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc), natureza);
+        permite = PermiteNovaFac(m_janela->ChaveMostrada(), natureza);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
     if (!permite) {
         MsgBox(MsgNaturezaNaoPermitida, vbOKOnly);
-        Qualificacao().ui.cmbNatJur->setListIndex(intNatJurAnterior);
-        Qualificacao().ui.cmbNatJur->setFocus(Qt::OtherFocusReason);
+        ui.cmbNatJur->setListIndex(intNatJurAnterior);
+        ui.cmbNatJur->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (selecao != intNatJurAnterior) {
-        m_booRestricaoSocio = LeIndicadorSimNao(QStringLiteral("NATJUR"), QStringLiteral("in_restricao_socio"),
-                                                QStringLiteral("Co_natureza_juridica"), natureza);
-        AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));
-        const RespostaRegra tipoPessoa = ValidaNaturezaJuridica(natureza, m_strCpfCgc, MensagemTipoPessoa(m_strCpfCgc));
+        m_janela->NaturezaJuridicaMudou(natureza);
+        const QString chave = m_janela->ChaveEmEdicao().cpfCgc;
+        const RespostaRegra tipoPessoa = ValidaNaturezaJuridica(natureza, chave, MensagemTipoPessoa(chave));
         m_compatibilidade[IndiceCompatibilidade(QStringLiteral("Flg_natjur_tippes"))] =
             MostraRecusa(tipoPessoa.recusa) && tipoPessoa.sim;
         VerificaCampo(CampoQualificacao::NaturezaJuridica);
     }
     intNatJurAnterior = selecao;
-    Compara(AbaEditor::Qualificacao, natureza, m_salva.qualificacao.naturezaJuridica);
+    m_janela->Compara(AbaEditor::Qualificacao, natureza, m_janela->FacSalva().qualificacao.naturezaJuridica);
 }
-
-void frmAtualizaContribuinte::txtAtvEco_KeyPress(int &KeyAscii) { KeyAscii = FiltraTeclaNumericaTexto(KeyAscii); }
 
 // The name beside the code is not looked up for a typed code: it changes with the picker and
 // the load only.
-void frmAtualizaContribuinte::txtAtvEco_LostFocus()
+void PaginaQualificacao::txtAtvEco_LostFocus()
 {
-    const QString texto = Qualificacao().ui.txtAtvEco->text();
-    const QString armazenado = m_salva.qualificacao.atividade;
+    const QString texto = ui.txtAtvEco->text();
+    const QString armazenado = m_janela->FacSalva().qualificacao.atividade;
     if (texto.isEmpty())
-        Qualificacao().ui.txtNoAtividade->clear();
+        ui.txtNoAtividade->clear();
     if (!texto.isEmpty() && texto != armazenado) {
         bool existe = false;
         // A code is whole or it is none: seven digits, whatever way it came into the box.
@@ -182,36 +176,31 @@ void frmAtualizaContribuinte::txtAtvEco_LostFocus()
         }
         if (!existe) {
             MsgBox(MsgAtividadeIncorreta, vbOKOnly, TituloAtencao);
-            Qualificacao().ui.txtAtvEco->clear();
-            Qualificacao().ui.txtAtvEco->setFocus(Qt::OtherFocusReason);
+            ui.txtAtvEco->clear();
+            ui.txtAtvEco->setFocus(Qt::OtherFocusReason);
             return;
         }
         VerificaCampo(CampoQualificacao::Atividade);
     }
     if (texto != armazenado)
-        MarcaAbaAlterada(AbaEditor::Qualificacao);
+        m_janela->MarcaAbaAlterada(AbaEditor::Qualificacao);
 }
 
 // A pick counts as typed: the activity's pairs are checked and the tab is marked, so that a
 // forbidden pair is never saved with the previous activity's outcome.
-void frmAtualizaContribuinte::cmdTabAtiv_Click()
+void PaginaQualificacao::cmdTabAtiv_Click()
 {
-    strCodAtividade.clear();
-    strNomeAtividade.clear();
-    if (const std::optional<ItemEscolhido> escolhida = EscolheAtividade()) {
-        strCodAtividade = escolhida->codigo;
-        strNomeAtividade = escolhida->nome;
-    }
-    if (strCodAtividade.isEmpty())
+    const ItemEscolhido escolhida = m_janela->PedeAtividade();
+    if (escolhida.codigo.isEmpty())
         return;
-    Qualificacao().ui.txtAtvEco->setText(strCodAtividade);
-    Qualificacao().ui.txtNoAtividade->setText(strNomeAtividade);
+    ui.txtAtvEco->setText(escolhida.codigo);
+    ui.txtNoAtividade->setText(escolhida.nome);
     txtAtvEco_LostFocus();
 }
 
 void frmAtualizaContribuinte::SalvaQualificacao()
 {
-    const DadosQualificacao dados = QualificacaoMostrada();
+    const DadosQualificacao dados = Qualificacao().Mostrado();
     if (!GravaColunasDaAba(ColunasDe(dados)))
         return;
     if (Qualificacao().ui.cmbNatJur->ListIndex() >= 0)
@@ -222,6 +211,6 @@ void frmAtualizaContribuinte::SalvaQualificacao()
 
 void frmAtualizaContribuinte::RestauraQualificacao()
 {
-    MostraQualificacao(m_salva.qualificacao);
+    Qualificacao().Mostra(m_salva.qualificacao);
     MarcaAbaSalva(AbaEditor::Qualificacao);
 }

@@ -10,7 +10,10 @@
 
 class CaixaCombinacao;
 class CaixaTexto;
+class EscopoBanco;
 class MaskEdBox;
+class PaginaQualificacao;
+struct ItemEscolhido;
 
 // The boxes of a tab's local part.
 struct CaixasLocal {
@@ -35,6 +38,23 @@ public:
     // Marks the tab as holding unsaved data, when what is shown differs from what was saved.
     virtual void Compara(AbaEditor aba, const QString &mostrado, const QString &salvo) = 0;
     virtual void MarcaAbaAlterada(AbaEditor aba) = 0;
+    virtual void MarcaAbaSalva(AbaEditor aba) = 0;
+    virtual bool AbaSalva(AbaEditor aba) const = 0;
+    // The digits the key box shows now, saved or not.
+    virtual QString ChaveMostrada() const = 0;
+    // The activity picker, through the window's public code and name (both empty for no pick).
+    virtual ItemEscolhido PedeAtividade() = 0;
+    // The qualification tab as it shows now: the partners' rules read its combos, saved or not.
+    virtual const PaginaQualificacao &QualificacaoAtual() const = 0;
+    // The legal nature shown changed: the partners' restriction and percentage follow it.
+    virtual void NaturezaJuridicaMudou(const QString &natureza) = 0;
+    // One partner and one proxy at most, by the legal nature; whether the partners were listed.
+    virtual bool RestricaoSocio() const = 0;
+    virtual bool SociosCarregados() const = 0;
+    // Marks the FAC as neither consistent nor generated: in the data file, inside the caller's
+    // transaction, and then in the list window.
+    virtual void InvalidaNoBanco(const EscopoBanco &banco, const ChaveFac &chave) const = 0;
+    virtual void InvalidaNaLista() = 0;
 
 protected:
     ~JanelaDasAbas() = default;

@@ -15,6 +15,7 @@
 #include "RegrasEditor.h"
 #include "RotinasCampo.h"
 #include "TrataErro.h"
+#include "frmEscolheAtividade.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -280,13 +281,7 @@ void frmAtualizaContribuinte::PreparaAba(AbaEditor aba)
         Correspondencia().Liga(*this);
         LigaCorrespondencia();
         break;
-    case AbaEditor::Qualificacao: {
-        QPalette fundo = Qualificacao().ui.txtNoAtividade->palette();
-        fundo.setColor(QPalette::Base, FundoDesabilitado);
-        Qualificacao().ui.txtNoAtividade->setPalette(fundo);
-        LigaQualificacao();
-        break;
-    }
+    case AbaEditor::Qualificacao: Qualificacao().Liga(*this); break;
     case AbaEditor::Contador: Contador().Liga(*this); break;
     case AbaEditor::Socios:
         Socios().ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
@@ -414,6 +409,26 @@ void frmAtualizaContribuinte::InicializaVars()
 void frmAtualizaContribuinte::SetaCodigoSocio(const QString &cpfcgc) { m_strCodigoSocio = cpfcgc; }
 
 ChaveFac frmAtualizaContribuinte::ChaveEmEdicao() const { return ChaveFac{m_strCpfCgc, m_strSequencial}; }
+
+QString frmAtualizaContribuinte::ChaveMostrada() const { return DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc); }
+
+ItemEscolhido frmAtualizaContribuinte::PedeAtividade()
+{
+    strCodAtividade.clear();
+    strNomeAtividade.clear();
+    if (const std::optional<ItemEscolhido> escolhida = EscolheAtividade()) {
+        strCodAtividade = escolhida->codigo;
+        strNomeAtividade = escolhida->nome;
+    }
+    return ItemEscolhido{strCodAtividade, strNomeAtividade};
+}
+
+void frmAtualizaContribuinte::NaturezaJuridicaMudou(const QString &natureza)
+{
+    m_booRestricaoSocio = LeIndicadorSimNao(QStringLiteral("NATJUR"), QStringLiteral("in_restricao_socio"),
+                                            QStringLiteral("Co_natureza_juridica"), natureza);
+    AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));
+}
 
 std::optional<ChaveFac> frmAtualizaContribuinte::FacEmEdicao() const
 {
@@ -543,9 +558,6 @@ void frmAtualizaContribuinte::LigaHandlersGenericos(AbaEditor feita)
         "cmbUfCorresp", AbaEditor::Correspondencia, [this] { return textoCombo(Correspondencia().ui.cmbUfCorresp); },
         [this] { return m_salva.correspondencia.local.uf; });
     combo(
-        "cmbRegFis", AbaEditor::Qualificacao, [this] { return CodigoRegiaoFiscal(); },
-        [this] { return m_salva.qualificacao.regiaoFiscal; });
-    combo(
         "cmbUfCRC", AbaEditor::Contador, [this] { return textoCombo(Contador().ui.cmbUfCRC); },
         [this] { return PartesDoCrc(m_salva.contador.crc).uf; });
     combo(
@@ -666,7 +678,8 @@ void frmAtualizaContribuinte::LimpaCampos()
     // Emptied first, so that the click rules of the boxes below compare with an empty FAC.
     m_salva = ValorFac{};
     m_socioSalvo = DadosSocio{};
-    m_compatibilidade = {};
+    if (Construida(AbaEditor::Qualificacao))
+        Qualificacao().Mostra(m_salva.qualificacao);
     for (MaskEdBox *caixa : findChildren<MaskEdBox *>()) {
         caixa->setMask(QString());
         caixa->clear();
@@ -896,7 +909,7 @@ void frmAtualizaContribuinte::MostraAba(AbaEditor aba, const ValorFac &fac)
     case AbaEditor::Identificacao: MostraIdentificacao(fac.identificacao); break;
     case AbaEditor::Endereco: MostraEndereco(fac.endereco); break;
     case AbaEditor::Correspondencia: Correspondencia().Mostra(fac.correspondencia); break;
-    case AbaEditor::Qualificacao: MostraQualificacao(fac.qualificacao); break;
+    case AbaEditor::Qualificacao: Qualificacao().Mostra(fac.qualificacao); break;
     case AbaEditor::Contador: Contador().Mostra(fac.contador); break;
     case AbaEditor::Socios: break;
     case AbaEditor::ProdutorRural: MostraProdutor(fac.produtor); break;
@@ -908,7 +921,7 @@ void frmAtualizaContribuinte::MostraAba(AbaEditor aba, const ValorFac &fac)
 ValorFac frmAtualizaContribuinte::FacMostrada() const
 {
     return ValorFac{Identificacao().Mostrado(), EnderecoMostrado(),    Correspondencia().Mostrado(),
-                    QualificacaoMostrada(),     Contador().Mostrado(), ProdutorRural().Mostrado(),
+                    Qualificacao().Mostrado(),  Contador().Mostrado(), ProdutorRural().Mostrado(),
                     Responsavel().Mostrado()};
 }
 
@@ -923,26 +936,17 @@ void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura)
     combo->setListIndex(achado);
 }
 
-QString frmAtualizaContribuinte::CodigoNaturezaJuridica() const
-{
-    return PaginaEditor::CodigoDoCombo(Qualificacao().ui.cmbNatJur);
-}
-QString frmAtualizaContribuinte::CodigoRegiaoFiscal() const
-{
-    return PaginaEditor::CodigoDoCombo(Qualificacao().ui.cmbRegFis);
-}
+QString frmAtualizaContribuinte::CodigoNaturezaJuridica() const { return Qualificacao().CodigoNaturezaJuridica(); }
+QString frmAtualizaContribuinte::CodigoRegiaoFiscal() const { return Qualificacao().CodigoRegiaoFiscal(); }
 QString frmAtualizaContribuinte::CodigoRegimeEnquadramento() const
 {
-    return PaginaEditor::CodigoDoCombo(Qualificacao().ui.cmbRegEnq);
+    return Qualificacao().CodigoRegimeEnquadramento();
 }
 QString frmAtualizaContribuinte::CodigoTipoEstabelecimento() const
 {
-    return PaginaEditor::CodigoDoCombo(Qualificacao().ui.cmbTipEst);
+    return Qualificacao().CodigoTipoEstabelecimento();
 }
-QString frmAtualizaContribuinte::CodigoRegimePagamento() const
-{
-    return PaginaEditor::CodigoDoCombo(Qualificacao().ui.cmbRegPag);
-}
+QString frmAtualizaContribuinte::CodigoRegimePagamento() const { return Qualificacao().CodigoRegimePagamento(); }
 QString frmAtualizaContribuinte::CodigoTipoDocumento() const
 {
     return PaginaEditor::CodigoDoCombo(ProdutorRural().ui.cmbTipDoc);

@@ -41,9 +41,7 @@ class QLineEdit;
 class QPushButton;
 class Registros;
 enum class AjustePercentual;
-enum class CampoQualificacao;
 struct PartesCrc;
-struct SelecaoQualificacao;
 
 class frmAtualizaContribuinte : public QWidget, public JanelaDasAbas {
     Q_OBJECT
@@ -134,16 +132,23 @@ private:
 
     // Unsaved-data flag of a tab, and the message it shows while current.
     void MarcaAbaAlterada(AbaEditor aba) override;
-    void MarcaAbaSalva(AbaEditor aba);
+    void MarcaAbaSalva(AbaEditor aba) override;
+    bool AbaSalva(AbaEditor aba) const override { return m_booAbaSalva.at(PosicaoAba(aba)); }
     // Marks the tab when what a field shows differs from its last saved value.
     void Compara(AbaEditor aba, const QString &mostrado, const QString &salvo) override;
     ChaveFac ChaveEmEdicao() const override;
+    QString ChaveMostrada() const override;
+    ItemEscolhido PedeAtividade() override;
+    const PaginaQualificacao &QualificacaoAtual() const override { return Qualificacao(); }
+    void NaturezaJuridicaMudou(const QString &natureza) override;
+    bool RestricaoSocio() const override { return m_booRestricaoSocio; }
+    bool SociosCarregados() const override { return m_booSociosCarregados; }
     // Whether the key box holds a CPF (the company's fields are closed then).
     bool ChaveMostradaCpf() const;
     // Marks the FAC as neither consistent nor generated: the data-file part (inside the
     // caller's transaction), then the list window's part, and both with their error trap.
-    void InvalidaNoBanco(const EscopoBanco &banco, const ChaveFac &chave) const;
-    void InvalidaNaLista();
+    void InvalidaNoBanco(const EscopoBanco &banco, const ChaveFac &chave) const override;
+    void InvalidaNaLista() override;
     void InvalidaContribuinte();
     // A tab's save of columns of this FAC's row: the columns and the invalidation in one
     // transaction; false (reported) when it failed and nothing was written.
@@ -197,20 +202,8 @@ private:
     void RestauraProdutor();
     void RestauraResponsavel();
     void CarregaListaSocios(const QString &codigo);
-    void MostraQualificacao(const DadosQualificacao &d);
-    DadosQualificacao QualificacaoMostrada() const;
     void MostraProdutor(const DadosProdutorRural &d);
     void MostraSocio(const DadosSocio &d);
-
-    // Qualification tab
-    void LigaQualificacao();
-    SelecaoQualificacao SelecaoAtual() const;
-    void VerificaCampo(CampoQualificacao campo);
-    void SaiComboRestrito(CaixaCombinacao *combo, int &anterior, CampoQualificacao campo, const QString &salvo);
-    void cmbNatJur_LostFocus();
-    void txtAtvEco_KeyPress(int &KeyAscii);
-    void txtAtvEco_LostFocus();
-    void cmdTabAtiv_Click();
 
     // Partners tab
     void LigaSocios();
@@ -274,13 +267,6 @@ private:
     std::array<bool, QuantidadeAbasEditor> m_booAbaSalva{true, true, true, true, true, true, true, true};
     ValorFac m_salva;
     DadosSocio m_socioSalvo;
-    // The seven compatibility results as the qualification tab works them out (the saved ones
-    // are in m_salva).
-    std::array<bool, 7> m_compatibilidade{};
-    int intNatJurAnterior = -1;
-    int intRegEnqAnterior = -1;
-    int intRegPagAnterior = -1;
-    int intTipEstAnterior = -1;
     int intUfAnterior = -1;
     // The partners tab: mode (1 a new partner typed, 2 one shown), the row shown, the cargo
     // codes of the combo, the legal nature and cargo outcome as worked out.
