@@ -27,7 +27,6 @@ constexpr int LarguraCargo = 2;
 constexpr int TamanhoCep = 8;
 constexpr int NomeNaLinhaNova = 60;
 const QString MascaraCep = QStringLiteral("#####-###");
-const QString ParticipacaoZero = QStringLiteral("000,00");
 const QString PerguntaSalvarSocio = QStringLiteral("Salvar dados do sócio ?");
 const QString SqlCargos =
     QStringLiteral("SELECT Co_cargo_socio, no_cargo_socio FROM CARGOSOC ORDER BY no_cargo_socio COLLATE ") +
@@ -46,83 +45,102 @@ private:
 
 }
 
-void frmAtualizaContribuinte::LigaSocios()
+PaginaSocios::PaginaSocios(QWidget *parent) : PaginaEditor(parent)
 {
-    Socios().ui.cmdNovoSocio->setIcon(IconeFigura(Figura::PaginaEmBranco));
-    Socios().ui.cmdExcluirSocio->setIcon(IconeFigura(Figura::CaixaComX));
+    ui.setupUi(this);
+    GuardaMascaras();
+    ui.txtParticipacaoSocio->setText(PercentualZero);
+    ui.cmdNovoSocio->setIcon(IconeFigura(Figura::PaginaEmBranco));
+    ui.cmdExcluirSocio->setIcon(IconeFigura(Figura::CaixaComX));
     // Keys and names stand in two columns, as the row text lays them out; a CNPJ fills the
     // key's width, so the columns are drawn apart.
-    Socios().ui.lstSocio->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Socios().ui.lstSocio->setItemDelegate(new DelegadoChaveNome(
+    ui.lstSocio->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ui.lstSocio->setItemDelegate(new DelegadoChaveNome(
         [](const QString &texto) { return texto.size() > LarguraChaveLinhaSocio ? LarguraChaveLinhaSocio : -1; },
-        Socios().ui.lstSocio));
-    connect(Socios().ui.lstSocio, &CaixaLista::Click, this, &frmAtualizaContribuinte::lstSocio_Click);
-    connect(Socios().ui.cmdNovoSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdNovoSocio_Click);
-    connect(Socios().ui.cmdExcluirSocio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdExcluirSocio_Click);
-    connect(Socios().ui.txtCpfCgcSocio, &EntradaTexto::GotFocus, this,
-            [this] { PaginaEditor::EntraCampoIdentificacao(Socios().ui.txtCpfCgcSocio); });
-    connect(Socios().ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus);
-    connect(Socios().ui.txtCepSocio, &EntradaTexto::LostFocus, this, [this] {
-        ValidaTamanhoCampo(Socios().ui.txtCepSocio, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        Compara(AbaEditor::Socios, Socios().ui.txtCepSocio->text(), m_socioSalvo.local.cep);
+        ui.lstSocio));
+}
+
+void PaginaSocios::Liga(JanelaDasAbas &janela)
+{
+    m_janela = &janela;
+    connect(ui.lstSocio, &CaixaLista::Click, this, &PaginaSocios::lstSocio_Click);
+    connect(ui.cmdNovoSocio, &QPushButton::clicked, this, &PaginaSocios::cmdNovoSocio_Click);
+    connect(ui.cmdExcluirSocio, &QPushButton::clicked, this, &PaginaSocios::cmdExcluirSocio_Click);
+    connect(ui.txtCpfCgcSocio, &EntradaTexto::GotFocus, this,
+            [this] { EntraCampoIdentificacao(ui.txtCpfCgcSocio); });
+    connect(ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this,
+            &PaginaSocios::txtCpfCgcSocio_LostFocus);
+    connect(ui.txtCepSocio, &EntradaTexto::LostFocus, this, [this] {
+        ValidaTamanhoCampo(ui.txtCepSocio, TamanhoCep, MsgCepIncompleto, MascaraCep);
+        Compara(ui.txtCepSocio->text(), m_socioSalvo.local.cep);
     });
-    connect(Socios().ui.txtDataInicioPartSocio, &EntradaTexto::LostFocus, this, [this] {
-        ValidaData(Socios().ui.txtDataInicioPartSocio, false);
-        Compara(AbaEditor::Socios, DataParaAAAAMMDD(Socios().ui.txtDataInicioPartSocio->text()), m_socioSalvo.inicio);
+    connect(ui.txtDataInicioPartSocio, &EntradaTexto::LostFocus, this, [this] {
+        ValidaData(ui.txtDataInicioPartSocio, false);
+        Compara(DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text()), m_socioSalvo.inicio);
     });
-    connect(Socios().ui.txtDataFimPartSocio, &EntradaTexto::LostFocus, this, [this] {
-        ValidaPeriodo(Socios().ui.txtDataFimPartSocio, Socios().ui.txtDataInicioPartSocio->text(), true);
-        Compara(AbaEditor::Socios, DataParaAAAAMMDD(Socios().ui.txtDataFimPartSocio->text()), m_socioSalvo.fim);
+    connect(ui.txtDataFimPartSocio, &EntradaTexto::LostFocus, this, [this] {
+        ValidaPeriodo(ui.txtDataFimPartSocio, ui.txtDataInicioPartSocio->text(), true);
+        Compara(DataParaAAAAMMDD(ui.txtDataFimPartSocio->text()), m_socioSalvo.fim);
     });
-    connect(Socios().ui.txtParticipacaoSocio, &EntradaTexto::KeyPress, this,
-            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, Socios().ui.txtParticipacaoSocio); });
-    connect(Socios().ui.txtParticipacaoSocio, &EntradaTexto::LostFocus, this,
-            &frmAtualizaContribuinte::txtParticipacaoSocio_LostFocus);
-    connect(Socios().ui.cmbCargoSocio, &CaixaCombinacao::LostFocus, this,
-            &frmAtualizaContribuinte::cmbCargoSocio_LostFocus);
-    connect(Socios().ui.txtRGSocio, &EntradaTexto::LostFocus, this, [this] {
-        Socios().ui.txtRGSocio->setText(AparaBrancos(Socios().ui.txtRGSocio->text()));
-        Compara(AbaEditor::Socios, Socios().ui.txtRGSocio->text(), m_socioSalvo.rg);
-        Socios().ui.txtRGSocio->setText(Socios().ui.txtRGSocio->text().toUpper());
+    connect(ui.txtParticipacaoSocio, &EntradaTexto::KeyPress, this,
+            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtParticipacaoSocio); });
+    connect(ui.txtParticipacaoSocio, &EntradaTexto::LostFocus, this,
+            &PaginaSocios::txtParticipacaoSocio_LostFocus);
+    connect(ui.cmbCargoSocio, &CaixaCombinacao::LostFocus, this,
+            &PaginaSocios::cmbCargoSocio_LostFocus);
+    connect(ui.txtRGSocio, &EntradaTexto::LostFocus, this, [this] {
+        ui.txtRGSocio->setText(AparaBrancos(ui.txtRGSocio->text()));
+        Compara(ui.txtRGSocio->text(), m_socioSalvo.rg);
+        ui.txtRGSocio->setText(ui.txtRGSocio->text().toUpper());
     });
-    connect(Socios().ui.txtRGOrgao, &EntradaTexto::LostFocus, this, [this] {
-        Compara(AbaEditor::Socios, Socios().ui.txtRGOrgao->text(), m_socioSalvo.rgOrgao);
-        Socios().ui.txtRGOrgao->setText(Socios().ui.txtRGOrgao->text().toUpper());
+    connect(ui.txtRGOrgao, &EntradaTexto::LostFocus, this, [this] {
+        Compara(ui.txtRGOrgao->text(), m_socioSalvo.rgOrgao);
+        ui.txtRGOrgao->setText(ui.txtRGOrgao->text().toUpper());
     });
 }
 
-QString frmAtualizaContribuinte::CodigoCargoSocio() const
+void PaginaSocios::Compara(const QString &mostrado, const QString &salvo)
 {
-    const int i = Socios().ui.cmbCargoSocio->ListIndex();
+    m_janela->Compara(AbaEditor::Socios, mostrado, salvo);
+}
+
+void PaginaSocios::AjustaPercentual()
+{
+    AplicaAjuste(AjustaPercentualSocio(CodigoCargo(), m_janela->SociosCarregados()));
+}
+
+QString PaginaSocios::CodigoCargo() const
+{
+    const int i = ui.cmbCargoSocio->ListIndex();
     return i < 0 ? QString() : strCodigosCargo.mid(i * LarguraCargo, LarguraCargo);
 }
 
-QString frmAtualizaContribuinte::CpfCgcSocioSelecionado() const
+QString PaginaSocios::CpfCgcSelecionado() const
 {
-    const int i = Socios().ui.lstSocio->ListIndex();
+    const int i = ui.lstSocio->ListIndex();
     if (i < 0)
         return QString();
-    return DesformataCpfCnpj(AparaBrancos(Socios().ui.lstSocio->List(i).left(LarguraChaveLinhaSocio)));
+    return DesformataCpfCnpj(AparaBrancos(ui.lstSocio->List(i).left(LarguraChaveLinhaSocio)));
 }
 
-void frmAtualizaContribuinte::AplicaAjustePercentual(AjustePercentual ajuste)
+void PaginaSocios::AplicaAjuste(AjustePercentual ajuste)
 {
     if (ajuste == AjustePercentual::Restringe) {
-        Socios().ui.txtParticipacaoSocio->setText(PercentualZero);
-        Socios().ui.txtParticipacaoSocio->setEnabled(false);
+        ui.txtParticipacaoSocio->setText(PercentualZero);
+        ui.txtParticipacaoSocio->setEnabled(false);
     } else if (ajuste == AjustePercentual::Libera) {
-        Socios().ui.txtParticipacaoSocio->setEnabled(true);
+        ui.txtParticipacaoSocio->setEnabled(true);
     }
 }
 
-int frmAtualizaContribuinte::CarregaCargoSocio(const QString &codigo)
+int PaginaSocios::CarregaCargos(const QString &codigo)
 {
-    return CarregaComboCodigo(Socios().ui.cmbCargoSocio, SqlCargos, codigo, strCodigosCargo);
+    return CarregaComboCodigo(ui.cmbCargoSocio, SqlCargos, codigo, strCodigosCargo);
 }
 
-void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
+void PaginaSocios::CarregaLista(const QString &codigo)
 {
+    const ChaveFac chave = m_janela->ChaveEmEdicao();
     try {
         Registros rs;
         {
@@ -131,21 +149,21 @@ void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
                 QStringLiteral("SELECT No_socio, Cpf_cgc_socio FROM SOCIO WHERE Cpf_cgc_contribuinte = ? "
                                "AND Nu_sequencial = ? ORDER BY No_socio COLLATE ") +
                     ColacaoPtBr,
-                {m_strCpfCgc, m_strSequencial});
+                {chave.cpfCgc, chave.sequencial});
         }
         {
             SemClique semClique(m_selecionandoSocio);
-            Socios().ui.lstSocio->Clear();
+            ui.lstSocio->Clear();
         }
-        CarregaCargoSocio(QString());
+        CarregaCargos(QString());
         intIndiceSocio = -1;
         if (rs.eof()) {
             intCargoAnterior = -1;
-            InicializaDadosSocio();
-            LimpaDadosSocio();
+            Esvazia();
+            LimpaDados();
             intAcaoSocio = 1;
-            Socios().ui.cmdNovoSocio->setEnabled(false);
-            Socios().ui.cmdExcluirSocio->setEnabled(false);
+            ui.cmdNovoSocio->setEnabled(false);
+            ui.cmdExcluirSocio->setEnabled(false);
             return;
         }
         int escolhida = 0;
@@ -153,14 +171,14 @@ void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
             SemClique semClique(m_selecionandoSocio);
             for (; !rs.eof(); rs.proximo()) {
                 if (rs.texto(1) == codigo)
-                    escolhida = Socios().ui.lstSocio->ListCount();
-                Socios().ui.lstSocio->AddItem(LinhaSocio(rs.texto(1), rs.texto(0)));
+                    escolhida = ui.lstSocio->ListCount();
+                ui.lstSocio->AddItem(LinhaSocio(rs.texto(1), rs.texto(0)));
             }
         }
         intAcaoSocio = 2;
-        Socios().ui.cmdNovoSocio->setEnabled(true);
-        Socios().ui.cmdExcluirSocio->setEnabled(true);
-        Socios().ui.lstSocio->setListIndex(escolhida);
+        ui.cmdNovoSocio->setEnabled(true);
+        ui.cmdExcluirSocio->setEnabled(true);
+        ui.lstSocio->setListIndex(escolhida);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
@@ -168,55 +186,56 @@ void frmAtualizaContribuinte::CarregaListaSocios(const QString &codigo)
 
 // Moving away from a partner with unsaved data asks first (also when it was reached by a click
 // or is a new partner being typed); Cancel, or a save that was refused, keeps it shown.
-bool frmAtualizaContribuinte::LiberaSocioMostrado()
+bool PaginaSocios::LiberaSocioMostrado()
 {
-    if (m_booAbaSalva.at(PosicaoAba(AbaEditor::Socios)))
+    if (m_janela->AbaSalva(AbaEditor::Socios))
         return true;
     const int resposta = MsgBox(PerguntaSalvarSocio, vbYesNoCancel | vbDefaultButton1, TituloAtencao);
     if (resposta == vbCancel)
         return false;
     if (resposta == vbYes) {
-        SalvaSocio();
-        if (!m_booAbaSalva.at(PosicaoAba(AbaEditor::Socios)))
+        Salva();
+        if (!m_janela->AbaSalva(AbaEditor::Socios))
             return false;
     }
-    MarcaAbaSalva(AbaEditor::Socios);
+    m_janela->MarcaAbaSalva(AbaEditor::Socios);
     return true;
 }
 
-void frmAtualizaContribuinte::lstSocio_Click()
+void PaginaSocios::lstSocio_Click()
 {
     if (m_selecionandoSocio)
         return;
-    const int linha = Socios().ui.lstSocio->ListIndex();
+    const int linha = ui.lstSocio->ListIndex();
     if (linha < 0 || linha == intIndiceSocio)
         return;
     {
         SemClique semClique(m_selecionandoSocio);
         // The list shows the partner being left until the question is answered.
-        Socios().ui.lstSocio->setListIndex(intIndiceSocio);
+        ui.lstSocio->setListIndex(intIndiceSocio);
         if (!LiberaSocioMostrado())
             return;
-        Socios().ui.lstSocio->setListIndex(linha);
+        ui.lstSocio->setListIndex(linha);
     }
-    MostraSocioSelecionado();
+    MostraSelecionado();
 }
 
-void frmAtualizaContribuinte::MostraSocioSelecionado()
+void PaginaSocios::MostraSelecionado()
 {
-    const int linha = Socios().ui.lstSocio->ListIndex();
+    const ChaveFac chave = m_janela->ChaveEmEdicao();
+    const int linha = ui.lstSocio->ListIndex();
     try {
         DadosSocio socio;
         {
             EscopoBanco banco;
-            socio = LeDadosSocio(banco, ChaveFac{m_strCpfCgc, m_strSequencial}, CpfCgcSocioSelecionado());
+            socio = LeDadosSocio(banco, chave, CpfCgcSelecionado());
         }
         // A partner shown is an existing one: saving it updates its row.
         intIndiceSocio = linha;
         intAcaoSocio = 2;
-        Socios().ui.cmdNovoSocio->setEnabled(true);
-        Socios().ui.cmdExcluirSocio->setEnabled(true);
-        MostraDadosSocio(socio);
+        ui.cmdNovoSocio->setEnabled(true);
+        ui.cmdExcluirSocio->setEnabled(true);
+        MostraDados(socio);
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
@@ -224,17 +243,18 @@ void frmAtualizaContribuinte::MostraSocioSelecionado()
 
 // A partner read from the data file becomes the one saved; a cargo that allows no
 // participation closes that box.
-void frmAtualizaContribuinte::MostraDadosSocio(const DadosSocio &d)
+void PaginaSocios::MostraDados(const DadosSocio &d)
 {
     m_socioSalvo = d;
-    MostraSocio(d);
-    Socios().ui.txtParticipacaoSocio->setEnabled(true);
+    MostraCampos(d);
+    ui.txtParticipacaoSocio->setEnabled(true);
     if (!d.cargo.isEmpty() && LeIndicadorSimNao(QStringLiteral("CARGOSOC"), QStringLiteral("in_restricao_percentual"),
                                                 QStringLiteral("Co_cargo_socio"), d.cargo))
-        Socios().ui.txtParticipacaoSocio->setEnabled(false);
+        ui.txtParticipacaoSocio->setEnabled(false);
 }
 
-void PaginaSocios::Mostra(const DadosSocio &d)
+// The cargo is chosen among the codes read for the legal nature.
+void PaginaSocios::MostraCampos(const DadosSocio &d)
 {
     ui.txtCpfCgcSocio->setMask(QString());
     ui.txtCpfCgcSocio->setText(FormataCpfCnpj(d.cpfCgc));
@@ -253,25 +273,19 @@ void PaginaSocios::Mostra(const DadosSocio &d)
     ui.txtParticipacaoSocio->setText(ParticipacaoExibida(d.participacao));
     FormataCampoData(ui.txtDataInicioPartSocio, d.inicio);
     FormataCampoData(ui.txtDataFimPartSocio, d.fim);
-}
-
-// The cargo is chosen among the codes the frame read for the legal nature.
-void frmAtualizaContribuinte::MostraSocio(const DadosSocio &d)
-{
-    Socios().Mostra(d);
     SelecionaCargo(d.cargo);
-    intCargoAnterior = Socios().ui.cmbCargoSocio->ListIndex();
+    intCargoAnterior = ui.cmbCargoSocio->ListIndex();
     booNatjurCargo = d.natjurCargo;
 }
 
-void frmAtualizaContribuinte::SelecionaCargo(const QString &codigo)
+void PaginaSocios::SelecionaCargo(const QString &codigo)
 {
     int cargo = -1;
     if (!codigo.isEmpty())
         for (int i = 0; qsizetype(i) * LarguraCargo < strCodigosCargo.size(); ++i)
             if (strCodigosCargo.mid(qsizetype(i) * LarguraCargo, LarguraCargo) == codigo)
                 cargo = i;
-    Socios().ui.cmbCargoSocio->setListIndex(cargo);
+    ui.cmbCargoSocio->setListIndex(cargo);
 }
 
 DadosSocio PaginaSocios::Mostrado() const
@@ -290,88 +304,82 @@ DadosSocio PaginaSocios::Mostrado() const
     d.participacao = ParticipacaoArmazenada(ui.txtParticipacaoSocio->text());
     d.inicio = DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text());
     d.fim = DataParaAAAAMMDD(ui.txtDataFimPartSocio->text());
-    return d;
-}
-
-DadosSocio frmAtualizaContribuinte::SocioMostrado() const
-{
-    DadosSocio d = Socios().Mostrado();
-    d.cargo = CodigoCargoSocio();
+    d.cargo = CodigoCargo();
     d.natjurCargo = booNatjurCargo;
     return d;
 }
 
 // A new partner: nothing saved yet, and nothing of the partner shown before.
-void frmAtualizaContribuinte::InicializaDadosSocio() { m_socioSalvo = DadosSocio{}; }
+void PaginaSocios::Esvazia() { m_socioSalvo = DadosSocio{}; }
 
-void frmAtualizaContribuinte::LimpaDadosSocio()
+void PaginaSocios::LimpaDados()
 {
-    InicializaDadosSocio();
-    MostraSocio(m_socioSalvo);
-    Socios().ui.txtParticipacaoSocio->setEnabled(true);
+    Esvazia();
+    MostraCampos(m_socioSalvo);
+    ui.txtParticipacaoSocio->setEnabled(true);
 }
 
-void frmAtualizaContribuinte::cmdNovoSocio_Click()
+void PaginaSocios::cmdNovoSocio_Click()
 {
     if (!LiberaSocioMostrado())
         return;
-    LimpaDadosSocio();
+    LimpaDados();
     intAcaoSocio = 1;
-    Socios().ui.cmdNovoSocio->setEnabled(false);
-    Socios().ui.cmdExcluirSocio->setEnabled(false);
+    ui.cmdNovoSocio->setEnabled(false);
+    ui.cmdExcluirSocio->setEnabled(false);
     {
         SemClique semClique(m_selecionandoSocio);
-        Socios().ui.lstSocio->setListIndex(-1);
+        ui.lstSocio->setListIndex(-1);
     }
     intIndiceSocio = -1;
-    Socios().ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+    ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
 }
 
 // A deletion changes what the FAC says, so it is no longer consistent nor generated, as after
 // a partner's save; the deleted partner's unsaved edits go with it.
-void frmAtualizaContribuinte::cmdExcluirSocio_Click()
+void PaginaSocios::cmdExcluirSocio_Click()
 {
-    const int linha = Socios().ui.lstSocio->ListIndex();
+    const int linha = ui.lstSocio->ListIndex();
     if (linha < 0)
         return;
     if (MsgBox(QStringLiteral("Confirma Exclusão de Sócio ?"), vbYesNo | vbQuestion, TituloAviso) != vbYes)
         return;
-    const ChaveFac chave{m_strCpfCgc, m_strSequencial};
+    const ChaveFac chave = m_janela->ChaveEmEdicao();
     try {
         EscopoBanco banco;
         TransacaoBanco transacao(banco);
         ExcluiRegistro(banco, QStringLiteral("SOCIO"),
-                       {{QStringLiteral("Cpf_cgc_contribuinte"), m_strCpfCgc},
-                        {QStringLiteral("Nu_sequencial"), m_strSequencial},
-                        {QStringLiteral("Cpf_cgc_socio"), CpfCgcSocioSelecionado()}});
-        InvalidaNoBanco(banco, chave);
+                       {{QStringLiteral("Cpf_cgc_contribuinte"), chave.cpfCgc},
+                        {QStringLiteral("Nu_sequencial"), chave.sequencial},
+                        {QStringLiteral("Cpf_cgc_socio"), CpfCgcSelecionado()}});
+        m_janela->InvalidaNoBanco(banco, chave);
         transacao.confirma();
     } catch (const std::exception &e) {
         TrataErroPendente(e);
         return;
     }
-    InvalidaNaLista();
-    MarcaAbaSalva(AbaEditor::Socios);
+    m_janela->InvalidaNaLista();
+    m_janela->MarcaAbaSalva(AbaEditor::Socios);
     intIndiceSocio = -1;
     {
         SemClique semClique(m_selecionandoSocio);
-        Socios().ui.lstSocio->RemoveItem(linha);
-        Socios().ui.lstSocio->setListIndex(-1);
+        ui.lstSocio->RemoveItem(linha);
+        ui.lstSocio->setListIndex(-1);
     }
-    if (Socios().ui.lstSocio->ListCount() > 0) {
-        Socios().ui.lstSocio->setListIndex(0);
+    if (ui.lstSocio->ListCount() > 0) {
+        ui.lstSocio->setListIndex(0);
         return;
     }
-    InicializaDadosSocio();
-    LimpaDadosSocio();
-    Socios().ui.cmdExcluirSocio->setEnabled(false);
-    Socios().ui.cmdNovoSocio->setEnabled(false);
+    Esvazia();
+    LimpaDados();
+    ui.cmdExcluirSocio->setEnabled(false);
+    ui.cmdNovoSocio->setEnabled(false);
     intAcaoSocio = 1;
 }
 
-void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
+void PaginaSocios::txtCpfCgcSocio_LostFocus()
 {
-    MaskEdBox *caixa = Socios().ui.txtCpfCgcSocio;
+    MaskEdBox *caixa = ui.txtCpfCgcSocio;
     auto esvazia = [caixa] {
         caixa->setMask(QString());
         caixa->clear();
@@ -379,22 +387,24 @@ void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
         caixa->setMask(MascaraCpfCnpj);
         caixa->setFocus(Qt::OtherFocusReason);
     };
-    PaginaEditor::SaiCampoIdentificacao(caixa, true);
+    SaiCampoIdentificacao(caixa, true);
     const QString digitos = DesformataCampoCpfCnpj(caixa);
-    if (Qualificacao().ui.cmbRegPag->ListIndex() >= 0 && digitos.size() == TamanhoCNPJ &&
+    const PaginaQualificacao &qualificacao = m_janela->QualificacaoAtual();
+    if (qualificacao.ui.cmbRegPag->ListIndex() >= 0 && digitos.size() == TamanhoCNPJ &&
         !LeIndicadorSimNao(QStringLiteral("REGIMPAG"), QStringLiteral("in_socio_pode_cgc"),
-                           QStringLiteral("Co_regime_pagamento"), CodigoRegimePagamento())) {
+                           QStringLiteral("Co_regime_pagamento"), qualificacao.CodigoRegimePagamento())) {
         MsgBox(QStringLiteral("Regime de Pagamento fornecido não\npermite sócio Pessoa Jurídica (CNPJ)."), vbOKOnly,
                TituloAviso);
         esvazia();
     } else if (!digitos.isEmpty() && intAcaoSocio == 1) {
+        const ChaveFac chave = m_janela->ChaveEmEdicao();
         bool existe = false;
         try {
             EscopoBanco banco;
             existe = banco
                          .consulta(QStringLiteral("SELECT count(*) FROM SOCIO WHERE Cpf_cgc_contribuinte = ? "
                                                   "AND Nu_sequencial = ? AND Cpf_cgc_socio = ?"),
-                                   {m_strCpfCgc, m_strSequencial, digitos})
+                                   {chave.cpfCgc, chave.sequencial, digitos})
                          .inteiro(0) != 0;
         } catch (const std::exception &e) {
             TrataErroPendente(e);
@@ -405,84 +415,86 @@ void frmAtualizaContribuinte::txtCpfCgcSocio_LostFocus()
             esvazia();
         }
     }
-    Compara(AbaEditor::Socios, DesformataCampoCpfCnpj(caixa), m_socioSalvo.cpfCgc);
+    Compara(DesformataCampoCpfCnpj(caixa), m_socioSalvo.cpfCgc);
 }
 
-void frmAtualizaContribuinte::txtParticipacaoSocio_LostFocus()
+void PaginaSocios::txtParticipacaoSocio_LostFocus()
 {
-    const ParticipacaoLida lida = NormalizaParticipacao(Socios().ui.txtParticipacaoSocio->text());
-    Socios().ui.txtParticipacaoSocio->setText(lida.texto);
+    const ParticipacaoLida lida = NormalizaParticipacao(ui.txtParticipacaoSocio->text());
+    ui.txtParticipacaoSocio->setText(lida.texto);
     if (lida.acimaDeCem) {
         MsgBox(MsgParticipacaoAcimaDeCem, vbOKOnly, TituloAtencao);
-        Socios().ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
+        ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
     }
-    Compara(AbaEditor::Socios, Socios().ui.txtParticipacaoSocio->text(),
+    Compara(ui.txtParticipacaoSocio->text(),
             ParticipacaoExibida(m_socioSalvo.participacao));
 }
 
 // Unlike the qualification's pairs, a cargo the legal nature forbids is put back.
-void frmAtualizaContribuinte::cmbCargoSocio_LostFocus()
+void PaginaSocios::cmbCargoSocio_LostFocus()
 {
-    const int selecao = Socios().ui.cmbCargoSocio->ListIndex();
+    const int selecao = ui.cmbCargoSocio->ListIndex();
     if (selecao < 0)
         return;
     if (selecao != intCargoAnterior) {
+        const PaginaQualificacao &qualificacao = m_janela->QualificacaoAtual();
         const RespostaRegra r = CombinacaoPermitida(
-            selecao, Qualificacao().ui.cmbNatJur->ListIndex(), CodigoCargoSocio(), CodigoNaturezaJuridica(),
+            selecao, qualificacao.ui.cmbNatJur->ListIndex(), CodigoCargo(), qualificacao.CodigoNaturezaJuridica(),
             QStringLiteral("RCargoNJ"), QStringLiteral("Co_restricao_cargo"), QStringLiteral("Co_natureza_juridica"),
             QStringLiteral("Natureza Jurídica e\nCargo do Sócio\nincompatíveis."));
         booNatjurCargo = MostraRecusa(r.recusa) && r.sim;
     }
     intCargoAnterior = selecao;
     if (booNatjurCargo) {
-        AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));
+        AplicaAjuste(AjustaPercentualSocio(CodigoCargo(), m_janela->SociosCarregados()));
     } else {
         SelecionaCargo(m_socioSalvo.cargo);
-        Socios().ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+        ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
     }
-    Compara(AbaEditor::Socios, CodigoCargoSocio(), m_socioSalvo.cargo);
+    Compara(CodigoCargo(), m_socioSalvo.cargo);
 }
 
-void frmAtualizaContribuinte::SalvaSocio()
+void PaginaSocios::Salva()
 {
-    QString digitos = DesformataCampoCpfCnpj(Socios().ui.txtCpfCgcSocio);
+    QString digitos = DesformataCampoCpfCnpj(ui.txtCpfCgcSocio);
     if (!ValidaCpfCnpjCpe(digitos)) {
         MsgBox(QStringLiteral("CPF/CNPJ do Sócio inválido.\nNão pode gravar sócio com CPF/CNPJ inválido."), vbOKOnly,
                TituloAviso);
-        Socios().ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+        ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const QString cargo = CodigoCargoSocio();
+    const QString cargo = CodigoCargo();
     if (cargo.isEmpty()) {
         MsgBox(QStringLiteral("Antes de salvar os dados, \né necessário que se informe o campo Cargo !"), vbOKOnly,
                TituloAtencao);
-        Socios().ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+        ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
         return;
     }
+    const ChaveFac chave = m_janela->ChaveEmEdicao();
     const QString chaveAnterior = m_socioSalvo.cpfCgc;
     try {
-        if (m_booRestricaoSocio && ExcedeSocioUnico(m_strCpfCgc, m_strSequencial, chaveAnterior, cargo)) {
+        if (m_janela->RestricaoSocio() && ExcedeSocioUnico(chave.cpfCgc, chave.sequencial, chaveAnterior, cargo)) {
             MsgBox(QStringLiteral("Para esta Natureza Jurídica é permitido apenas um sócio e,\n"
                                   "se for o caso, um procurador. O procurador deverá ter Participação\n"
                                   "igual a 0,00%, com data de Início Participação igual à data de\n"
                                   "início da procuração. Havendo data de término da procuração, \n"
                                   "informe-a no campo Fim Participação.\n\nOperação cancelada!"),
                    vbOKOnly, TituloAtencao);
-            Socios().ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+            ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
             return;
         }
     } catch (const std::exception &e) {
         TrataErroPendente(e);
         return;
     }
-    const QString inicio = DataParaAAAAMMDD(Socios().ui.txtDataInicioPartSocio->text());
-    const QString fim = DataParaAAAAMMDD(Socios().ui.txtDataFimPartSocio->text());
+    const QString inicio = DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text());
+    const QString fim = DataParaAAAAMMDD(ui.txtDataFimPartSocio->text());
     if (cargo == CargoProcurador) {
-        if (ValorParticipacao(Socios().ui.txtParticipacaoSocio->text()) > 0) {
+        if (ValorParticipacao(ui.txtParticipacaoSocio->text()) > 0) {
             MsgBox(QStringLiteral("O procurador não deve ter participação societária.\n"
                                   "Logo, informar 0,00 % como participação.\n\nOperação cancelada!"),
                    vbOKOnly, TituloAtencao);
-            Socios().ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
+            ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
             return;
         }
         if (inicio.isEmpty()) {
@@ -490,11 +502,11 @@ void frmAtualizaContribuinte::SalvaSocio()
                                   "início da procuração. Havendo data de término da procuração, \n"
                                   "informe-a no campo Fim Participação.\n\nOperação cancelada!"),
                    vbOKOnly, TituloAtencao);
-            Socios().ui.txtDataInicioPartSocio->setFocus(Qt::OtherFocusReason);
+            ui.txtDataInicioPartSocio->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
-    const DadosSocio dados = SocioMostrado();
+    const DadosSocio dados = Mostrado();
     const QString nome = dados.nome;
     CamposValores campos = ColunasDe(dados);
     const bool novo = intAcaoSocio == 1;
@@ -502,50 +514,50 @@ void frmAtualizaContribuinte::SalvaSocio()
         EscopoBanco banco;
         TransacaoBanco transacao(banco);
         if (novo) {
-            campos.insert(campos.begin(), {{QStringLiteral("Cpf_cgc_contribuinte"), m_strCpfCgc},
-                                           {QStringLiteral("Nu_sequencial"), m_strSequencial}});
+            campos.insert(campos.begin(), {{QStringLiteral("Cpf_cgc_contribuinte"), chave.cpfCgc},
+                                           {QStringLiteral("Nu_sequencial"), chave.sequencial}});
             IncluiRegistro(banco, QStringLiteral("SOCIO"), campos);
         } else {
             // Found by the key it was shown with, so a changed key is written into the same row.
             EdicaoRegistro edicao(banco, QStringLiteral("SOCIO"),
-                                  {{QStringLiteral("Cpf_cgc_contribuinte"), m_strCpfCgc},
-                                   {QStringLiteral("Nu_sequencial"), m_strSequencial},
+                                  {{QStringLiteral("Cpf_cgc_contribuinte"), chave.cpfCgc},
+                                   {QStringLiteral("Nu_sequencial"), chave.sequencial},
                                    {QStringLiteral("Cpf_cgc_socio"), chaveAnterior}});
             for (const CampoValor &c : campos)
                 edicao.define(c.campo, c.valor);
             edicao.grava();
         }
-        InvalidaNoBanco(banco, ChaveFac{m_strCpfCgc, m_strSequencial});
+        m_janela->InvalidaNoBanco(banco, chave);
         transacao.confirma();
     } catch (const std::exception &e) {
         TrataErroPendente(e);
         return;
     }
-    MarcaAbaSalva(AbaEditor::Socios);
+    m_janela->MarcaAbaSalva(AbaEditor::Socios);
     if (novo) {
-        Socios().ui.lstSocio->AddItem(LinhaSocio(digitos, nome.left(NomeNaLinhaNova)));
-        Socios().ui.lstSocio->setListIndex(Socios().ui.lstSocio->ListCount() - 1);
+        ui.lstSocio->AddItem(LinhaSocio(digitos, nome.left(NomeNaLinhaNova)));
+        ui.lstSocio->setListIndex(ui.lstSocio->ListCount() - 1);
     } else if (nome != m_socioSalvo.nome || digitos != chaveAnterior) {
-        Socios().ui.lstSocio->setList(Socios().ui.lstSocio->ListIndex(), LinhaSocio(digitos, nome));
+        ui.lstSocio->setList(ui.lstSocio->ListIndex(), LinhaSocio(digitos, nome));
     }
     m_socioSalvo = dados;
-    intCargoAnterior = Socios().ui.cmbCargoSocio->ListIndex();
+    intCargoAnterior = ui.cmbCargoSocio->ListIndex();
     intAcaoSocio = 2;
-    Socios().ui.cmdExcluirSocio->setEnabled(true);
-    Socios().ui.cmdNovoSocio->setEnabled(true);
-    InvalidaNaLista();
-    Socios().ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+    ui.cmdExcluirSocio->setEnabled(true);
+    ui.cmdNovoSocio->setEnabled(true);
+    m_janela->InvalidaNaLista();
+    ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
 }
 
-void frmAtualizaContribuinte::RestauraSocio()
+void PaginaSocios::Restaura()
 {
-    MostraSocio(m_socioSalvo);
-    MarcaAbaSalva(AbaEditor::Socios);
-    if (Socios().ui.lstSocio->ListCount() > 0 && intAcaoSocio == 1) {
-        Socios().ui.cmdExcluirSocio->setEnabled(true);
-        Socios().ui.cmdNovoSocio->setEnabled(true);
+    MostraCampos(m_socioSalvo);
+    m_janela->MarcaAbaSalva(AbaEditor::Socios);
+    if (ui.lstSocio->ListCount() > 0 && intAcaoSocio == 1) {
+        ui.cmdExcluirSocio->setEnabled(true);
+        ui.cmdNovoSocio->setEnabled(true);
         intAcaoSocio = 2;
         intIndiceSocio = -1;
-        Socios().ui.lstSocio->setListIndex(0);
+        ui.lstSocio->setListIndex(0);
     }
 }

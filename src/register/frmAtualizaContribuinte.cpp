@@ -283,10 +283,7 @@ void frmAtualizaContribuinte::PreparaAba(AbaEditor aba)
         break;
     case AbaEditor::Qualificacao: Qualificacao().Liga(*this); break;
     case AbaEditor::Contador: Contador().Liga(*this); break;
-    case AbaEditor::Socios:
-        Socios().ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
-        LigaSocios();
-        break;
+    case AbaEditor::Socios: Socios().Liga(*this); break;
     case AbaEditor::ProdutorRural:
         for (const QString &c : CondicoesContribuinte)
             ProdutorRural().ui.cmbCondicaoContribuinte->AddItem(c);
@@ -427,7 +424,9 @@ void frmAtualizaContribuinte::NaturezaJuridicaMudou(const QString &natureza)
 {
     m_booRestricaoSocio = LeIndicadorSimNao(QStringLiteral("NATJUR"), QStringLiteral("in_restricao_socio"),
                                             QStringLiteral("Co_natureza_juridica"), natureza);
-    AplicaAjustePercentual(AjustaPercentualSocio(CodigoCargoSocio(), m_booSociosCarregados));
+    // The percentage follows the cargo only once the partners are listed, which makes their tab.
+    if (Construida(AbaEditor::Socios))
+        Socios().AjustaPercentual();
 }
 
 std::optional<ChaveFac> frmAtualizaContribuinte::FacEmEdicao() const
@@ -452,7 +451,7 @@ void frmAtualizaContribuinte::mpgAtualizaContrib_Click(int)
     const AbaEditor aba = AbaAtual();
     Aba(aba);
     if (aba == AbaEditor::Socios && !m_booSociosCarregados) {
-        CarregaListaSocios(m_strCodigoSocio);
+        Socios().CarregaLista(m_strCodigoSocio);
         m_booSociosCarregados = true;
     }
     ui.lblMensagem->setText(m_booAbaSalva.at(PosicaoAba(aba)) ? QString() : MensagemNaoSalvos);
@@ -520,7 +519,7 @@ void frmAtualizaContribuinte::LigaHandlersGenericos(AbaEditor feita)
     auto endereco = [this]() -> const DadosEndereco & { return m_salva.endereco; };
     auto correspondencia = [this]() -> const DadosCorrespondencia & { return m_salva.correspondencia; };
     auto contador = [this]() -> const DadosContador & { return m_salva.contador; };
-    auto socio = [this]() -> const DadosSocio & { return m_socioSalvo; };
+    auto socio = [this]() -> const DadosSocio & { return Socios().Salvo(); };
     textos(AbaEditor::Identificacao, TextosIdentificacao, identificacao);
     textos(AbaEditor::Endereco, TextosEndereco, endereco);
     mascarados(AbaEditor::Endereco, MascaradosEndereco, endereco);
@@ -537,7 +536,7 @@ void frmAtualizaContribuinte::LigaHandlersGenericos(AbaEditor feita)
         auto salvo = [this, aba = aba]() -> const DadosLocal & {
             return aba == AbaEditor::Correspondencia ? m_salva.correspondencia.local
                    : aba == AbaEditor::Contador      ? m_salva.contador.local
-                                                     : m_socioSalvo.local;
+                                                     : Socios().Salvo().local;
         };
         textos(aba, TextosLocal, salvo, sufixo);
         mascarados(aba, MascaradosLocal, salvo, sufixo);
@@ -565,10 +564,10 @@ void frmAtualizaContribuinte::LigaHandlersGenericos(AbaEditor feita)
         [this] { return m_salva.contador.local.uf; });
     combo(
         "cmbUfSocio", AbaEditor::Socios, [this] { return textoCombo(Socios().ui.cmbUfSocio); },
-        [this] { return m_socioSalvo.local.uf; });
+        [this] { return Socios().Salvo().local.uf; });
     combo(
         "cmbRGUf", AbaEditor::Socios, [this] { return textoCombo(Socios().ui.cmbRGUf); },
-        [this] { return m_socioSalvo.rgUf; });
+        [this] { return Socios().Salvo().rgUf; });
     combo(
         "cmbTipDoc", AbaEditor::ProdutorRural, [this] { return CodigoTipoDocumento(); },
         [this] { return m_salva.produtor.tipoDocumento; });
@@ -582,7 +581,7 @@ bool frmAtualizaContribuinte::SalvaAba(AbaEditor aba)
     case AbaEditor::Correspondencia: SalvaCorrespondencia(); break;
     case AbaEditor::Qualificacao: SalvaQualificacao(); break;
     case AbaEditor::Contador: SalvaContador(); break;
-    case AbaEditor::Socios: SalvaSocio(); break;
+    case AbaEditor::Socios: Socios().Salva(); break;
     case AbaEditor::ProdutorRural: SalvaProdutor(); break;
     case AbaEditor::Responsavel: SalvaResponsavel(); break;
     }
@@ -597,7 +596,7 @@ void frmAtualizaContribuinte::RestauraAba(AbaEditor aba)
     case AbaEditor::Correspondencia: RestauraCorrespondencia(); break;
     case AbaEditor::Qualificacao: RestauraQualificacao(); break;
     case AbaEditor::Contador: RestauraContador(); break;
-    case AbaEditor::Socios: RestauraSocio(); break;
+    case AbaEditor::Socios: Socios().Restaura(); break;
     case AbaEditor::ProdutorRural: RestauraProdutor(); break;
     case AbaEditor::Responsavel: RestauraResponsavel(); break;
     }
@@ -677,7 +676,8 @@ void frmAtualizaContribuinte::LimpaCampos()
 {
     // Emptied first, so that the click rules of the boxes below compare with an empty FAC.
     m_salva = ValorFac{};
-    m_socioSalvo = DadosSocio{};
+    if (Construida(AbaEditor::Socios))
+        Socios().Esvazia();
     if (Construida(AbaEditor::Qualificacao))
         Qualificacao().Mostra(m_salva.qualificacao);
     for (MaskEdBox *caixa : findChildren<MaskEdBox *>()) {
@@ -688,7 +688,7 @@ void frmAtualizaContribuinte::LimpaCampos()
     for (CaixaTexto *caixa : findChildren<CaixaTexto *>())
         caixa->clear();
     if (Construida(AbaEditor::Socios))
-        Socios().ui.txtParticipacaoSocio->setText(QStringLiteral("000,00"));
+        Socios().ui.txtParticipacaoSocio->setText(PercentualZero);
     for (CaixaCombinacao *combo : findChildren<CaixaCombinacao *>())
         combo->setListIndex(-1);
     for (CaixaVerificacao *marca : findChildren<CaixaVerificacao *>())
@@ -951,6 +951,8 @@ QString frmAtualizaContribuinte::CodigoTipoDocumento() const
 {
     return PaginaEditor::CodigoDoCombo(ProdutorRural().ui.cmbTipDoc);
 }
+const DadosSocio &frmAtualizaContribuinte::SocioSalvo() const { return Socios().Salvo(); }
+DadosSocio frmAtualizaContribuinte::SocioMostrado() const { return Socios().Mostrado(); }
 QString frmAtualizaContribuinte::SiglaTipoLogradouro() const { return Endereco().SiglaTipoLogradouro(); }
 
 namespace {

@@ -40,7 +40,6 @@ class MaskEdBox;
 class QLineEdit;
 class QPushButton;
 class Registros;
-enum class AjustePercentual;
 struct PartesCrc;
 
 class frmAtualizaContribuinte : public QWidget, public JanelaDasAbas {
@@ -85,7 +84,7 @@ public:
     // for the partner shown.
     const ValorFac &FacSalva() const override { return m_salva; }
     ValorFac FacMostrada() const;
-    const DadosSocio &SocioSalvo() const { return m_socioSalvo; }
+    const DadosSocio &SocioSalvo() const;
     DadosSocio SocioMostrado() const;
 
     QString CodigoNaturezaJuridica() const;
@@ -193,37 +192,13 @@ private:
     // The other tabs (each in its own file).
     void SalvaQualificacao();
     void SalvaContador();
-    void SalvaSocio();
     void SalvaProdutor();
     void SalvaResponsavel();
     void RestauraQualificacao();
     void RestauraContador();
-    void RestauraSocio();
     void RestauraProdutor();
     void RestauraResponsavel();
-    void CarregaListaSocios(const QString &codigo);
     void MostraProdutor(const DadosProdutorRural &d);
-    void MostraSocio(const DadosSocio &d);
-
-    // Partners tab
-    void LigaSocios();
-    QString CodigoCargoSocio() const;
-    QString CpfCgcSocioSelecionado() const;
-    void AplicaAjustePercentual(AjustePercentual ajuste);
-    int CarregaCargoSocio(const QString &codigo);
-    void SelecionaCargo(const QString &codigo);
-    // Asks before the partner shown (with unsaved data) is left; false when it stays.
-    bool LiberaSocioMostrado();
-    void lstSocio_Click();
-    void MostraSocioSelecionado();
-    void MostraDadosSocio(const DadosSocio &d);
-    void InicializaDadosSocio();
-    void LimpaDadosSocio();
-    void cmdNovoSocio_Click();
-    void cmdExcluirSocio_Click();
-    void txtCpfCgcSocio_LostFocus();
-    void txtParticipacaoSocio_LostFocus();
-    void cmbCargoSocio_LostFocus();
 
     // Rural producer tab
     void LigaProdutor();
@@ -266,16 +241,7 @@ private:
     bool m_booGradeMunicipio = false;
     std::array<bool, QuantidadeAbasEditor> m_booAbaSalva{true, true, true, true, true, true, true, true};
     ValorFac m_salva;
-    DadosSocio m_socioSalvo;
     int intUfAnterior = -1;
-    // The partners tab: mode (1 a new partner typed, 2 one shown), the row shown, the cargo
-    // codes of the combo, the legal nature and cargo outcome as worked out.
-    int intAcaoSocio = 1;
-    int intIndiceSocio = -1;
-    int intCargoAnterior = -1;
-    QString strCodigosCargo;
-    bool booNatjurCargo = true;
-    bool m_selecionandoSocio = false;
     QTimer Timer1;
     QString m_horaMostrada;
     std::array<QPushButton *, QuantidadeAbasEditor> cmdSalvar{};
