@@ -25,6 +25,14 @@ constexpr int TamanhoNumeroCrc = 6;
 void PaginaContador::Liga(JanelaDasAbas &janela)
 {
     m_janela = &janela;
+    ComparaAoSair(AbaEditor::Contador, ui.txtNomeCont, [this] { return m_janela->FacSalva().contador.nome; });
+    ComparaAoSair(AbaEditor::Contador, ui.txtEnderecoCont, [this] { return m_janela->FacSalva().contador.endereco; });
+    ComparaLocalAoSair(
+        AbaEditor::Contador, Local(), [this]() -> const DadosLocal & { return m_janela->FacSalva().contador.local; },
+        true);
+    ComparaAoSair(
+        AbaEditor::Contador, ui.cmbUfCRC, [this] { return TextoDoCombo(ui.cmbUfCRC); },
+        [this] { return PartesDoCrc(m_janela->FacSalva().contador.crc).uf; });
     connect(ui.txtCpfCgcCont, &EntradaTexto::GotFocus, this, [this] { EntraCampoIdentificacao(ui.txtCpfCgcCont); });
     connect(ui.txtCpfCgcCont, &EntradaTexto::LostFocus, this, [this] {
         SaiCampoIdentificacao(ui.txtCpfCgcCont, false);
@@ -89,8 +97,7 @@ void PaginaContador::IndicadorContador_Click(CaixaVerificacao *marcada, CaixaVer
 
 PartesCrc PaginaContador::CrcDigitado() const
 {
-    return PartesCrc{ui.cmbUfCRC->ListIndex() < 0 ? QString() : ui.cmbUfCRC->Text(), ui.txtNuCRC->text(),
-                     ui.txtTpSitCRC->text(), ui.txtDvCRC->text()};
+    return PartesCrc{TextoDoCombo(ui.cmbUfCRC), ui.txtNuCRC->text(), ui.txtTpSitCRC->text(), ui.txtDvCRC->text()};
 }
 
 void PaginaContador::ComparaCrc()
@@ -109,9 +116,7 @@ void PaginaContador::Mostra(const DadosContador &d)
     PaginaEditor::MostraMascarado(ui.txtDvCRC, crc.digito);
     ui.txtNomeCont->setText(d.nome);
     ui.txtEnderecoCont->setText(d.endereco);
-    PaginaEditor::MostraLocal(CaixasLocal{ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont, ui.cmbUfCont,
-                                          ui.txtCepCont, ui.txtEmailCont, ui.txtDDDCont, ui.txtFoneCont, ui.txtFaxCont},
-                              d.local);
+    MostraLocal(Local(), d.local);
     FormataCampoData(ui.txtDataInicioEscrituracao, d.inicioEscrituracao);
     FormataCampoData(ui.txtDataFimEscrituracao, d.fimEscrituracao);
     ui.chkLivros->setValue(d.livros ? 1 : 0);
@@ -125,9 +130,7 @@ DadosContador PaginaContador::Mostrado() const
     d.crc = MontaCrc(CrcDigitado());
     d.nome = ui.txtNomeCont->text();
     d.endereco = ui.txtEnderecoCont->text();
-    d.local = PaginaEditor::LocalMostrado(CaixasLocal{ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont,
-                                                      ui.cmbUfCont, ui.txtCepCont, ui.txtEmailCont, ui.txtDDDCont,
-                                                      ui.txtFoneCont, ui.txtFaxCont});
+    d.local = LocalMostrado(Local());
     d.inicioEscrituracao = DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text());
     d.fimEscrituracao = DataParaAAAAMMDD(ui.txtDataFimEscrituracao->text());
     d.livros = ui.chkLivros->Value() == 1;
@@ -150,4 +153,10 @@ void frmAtualizaContribuinte::RestauraContador()
 {
     Contador().Mostra(m_salva.contador);
     MarcaAbaSalva(AbaEditor::Contador);
+}
+
+CaixasLocal PaginaContador::Local() const
+{
+    return CaixasLocal{ui.txtBairroCont, ui.txtDistritoCont, ui.txtMunicipioCont, ui.cmbUfCont, ui.txtCepCont,
+                       ui.txtEmailCont,  ui.txtDDDCont,      ui.txtFoneCont,      ui.txtFaxCont};
 }

@@ -34,6 +34,11 @@ void frmAtualizaContribuinte::cmdCopiar_Click()
 void PaginaCorrespondencia::Liga(JanelaDasAbas &janela)
 {
     m_janela = &janela;
+    ComparaAoSair(AbaEditor::Correspondencia, ui.txtEnderecoCorresp,
+                  [this] { return m_janela->FacSalva().correspondencia.endereco; });
+    ComparaLocalAoSair(
+        AbaEditor::Correspondencia, Local(),
+        [this]() -> const DadosLocal & { return m_janela->FacSalva().correspondencia.local; }, true);
     connect(ui.txtCepCorresp, &EntradaTexto::GotFocus, this, [this] { ui.txtCepCorresp->setSelStart(0); });
     connect(ui.txtCepCorresp, &EntradaTexto::LostFocus, this, &PaginaCorrespondencia::txtCepCorresp_LostFocus);
 }
@@ -48,19 +53,12 @@ void PaginaCorrespondencia::txtCepCorresp_LostFocus()
 void PaginaCorrespondencia::Mostra(const DadosCorrespondencia &d)
 {
     ui.txtEnderecoCorresp->setText(d.endereco);
-    PaginaEditor::MostraLocal(CaixasLocal{ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp,
-                                          ui.cmbUfCorresp, ui.txtCepCorresp, ui.txtEmailCorresp, ui.txtDDDCorresp,
-                                          ui.txtFoneCorresp, ui.txtFaxCorresp},
-                              d.local);
+    MostraLocal(Local(), d.local);
 }
 
 DadosCorrespondencia PaginaCorrespondencia::Mostrado() const
 {
-    return DadosCorrespondencia{
-        ui.txtEnderecoCorresp->text(),
-        PaginaEditor::LocalMostrado(CaixasLocal{ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp,
-                                                ui.cmbUfCorresp, ui.txtCepCorresp, ui.txtEmailCorresp, ui.txtDDDCorresp,
-                                                ui.txtFoneCorresp, ui.txtFaxCorresp})};
+    return DadosCorrespondencia{ui.txtEnderecoCorresp->text(), LocalMostrado(Local())};
 }
 
 void frmAtualizaContribuinte::SalvaCorrespondencia()
@@ -76,4 +74,11 @@ void frmAtualizaContribuinte::RestauraCorrespondencia()
 {
     Correspondencia().Mostra(m_salva.correspondencia);
     MarcaAbaSalva(AbaEditor::Correspondencia);
+}
+
+CaixasLocal PaginaCorrespondencia::Local() const
+{
+    return CaixasLocal{ui.txtBairroCorresp, ui.txtDistritoCorresp, ui.txtMunicipioCorresp,
+                       ui.cmbUfCorresp,     ui.txtCepCorresp,      ui.txtEmailCorresp,
+                       ui.txtDDDCorresp,    ui.txtFoneCorresp,     ui.txtFaxCorresp};
 }

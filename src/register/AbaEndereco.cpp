@@ -39,6 +39,15 @@ void frmAtualizaContribuinte::LigaEndereco()
 void PaginaEndereco::Liga(JanelaDasAbas &janela)
 {
     m_janela = &janela;
+    // The bairro, district, municipality and UF have rules of their own.
+    ComparaAoSair(AbaEditor::Endereco, ui.txtComplemento, [this] { return m_janela->FacSalva().endereco.complemento; });
+    ComparaAoSair(AbaEditor::Endereco, ui.txtNumero, [this] { return m_janela->FacSalva().endereco.numero; });
+    ComparaLocalAoSair(
+        AbaEditor::Endereco, Local(), [this]() -> const DadosLocal & { return m_janela->FacSalva().endereco.local; },
+        false);
+    ComparaAoSair(
+        AbaEditor::Endereco, ui.cmbTpLogr, [this] { return SiglaTipoLogradouro(); },
+        [this] { return m_janela->FacSalva().endereco.tipoLogradouro; });
     connect(ui.optProprio, &BotaoOpcao::Click, this, &PaginaEndereco::optProprio_Click);
     connect(ui.optAlugado, &BotaoOpcao::Click, this, &PaginaEndereco::optAlugado_Click);
     using Salvo = QString (*)(const DadosEndereco &);
@@ -65,9 +74,7 @@ void PaginaEndereco::Mostra(const DadosEndereco &d)
     ui.txtLogradouro->setText(d.logradouro);
     MostraMascarado(ui.txtNumero, d.numero);
     ui.txtComplemento->setText(d.complemento);
-    MostraLocal(CaixasLocal{ui.txtBairro, ui.txtDistrito, ui.txtMunicipio, ui.cmbUf, ui.txtCep, ui.txtEmail, ui.txtDDD,
-                            ui.txtFone, ui.txtFax},
-                d.local);
+    MostraLocal(Local(), d.local);
 }
 
 void PaginaEndereco::MostraPredio(const DadosEndereco &d)
@@ -84,8 +91,7 @@ DadosEndereco PaginaEndereco::Mostrado() const
     d.logradouro = ui.txtLogradouro->text();
     d.numero = ui.txtNumero->text();
     d.complemento = ui.txtComplemento->text();
-    d.local = LocalMostrado(CaixasLocal{ui.txtBairro, ui.txtDistrito, ui.txtMunicipio, ui.cmbUf, ui.txtCep, ui.txtEmail,
-                                        ui.txtDDD, ui.txtFone, ui.txtFax});
+    d.local = LocalMostrado(Local());
     d.alvara = ui.txtAlvara->text();
     const QString area = ui.txtAreaUtilizada->text();
     d.areaUtilizada = ValorDecimalArmazenado(area, DigitosAreaUtilizada).value_or(area);
@@ -257,4 +263,10 @@ void frmAtualizaContribuinte::RestauraEndereco()
 {
     MostraEndereco(m_salva.endereco);
     MarcaAbaSalva(AbaEditor::Endereco);
+}
+
+CaixasLocal PaginaEndereco::Local() const
+{
+    return CaixasLocal{ui.txtBairro, ui.txtDistrito, ui.txtMunicipio, ui.cmbUf, ui.txtCep,
+                       ui.txtEmail,  ui.txtDDD,      ui.txtFone,      ui.txtFax};
 }

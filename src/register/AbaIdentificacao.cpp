@@ -41,6 +41,10 @@ void frmAtualizaContribuinte::LigaIdentificacao()
 void PaginaIdentificacao::Liga(JanelaDasAbas &janela)
 {
     m_janela = &janela;
+    ComparaAoSair(AbaEditor::Identificacao, ui.txtRazaoSocial,
+                  [this] { return m_janela->FacSalva().identificacao.nome; });
+    ComparaAoSair(AbaEditor::Identificacao, ui.txtNomeFantasia,
+                  [this] { return m_janela->FacSalva().identificacao.fantasia; });
     // The first three fields' labels in dark blue, the others in the highlight colour.
     int ordem = 0;
     for (QLabel *rotulo : {ui.lbl_txtCpfCgc, ui.lbl_txtInscricao, ui.lbl_txtRazaoSocial, ui.lbl_txtNomeFantasia,

@@ -39,6 +39,9 @@ void frmAtualizaContribuinte::LigaProdutor()
 void PaginaProdutorRural::Liga(JanelaDasAbas &janela)
 {
     m_janela = &janela;
+    ComparaAoSair(
+        AbaEditor::ProdutorRural, ui.cmbTipDoc, [this] { return CodigoDoCombo(ui.cmbTipDoc); },
+        [this] { return m_janela->FacSalva().produtor.tipoDocumento; });
     ui.cmdIncluiAtvProdutor->setIcon(IconeFigura(Figura::PaginaEmBranco));
     ui.cmdExcluiAtvProdutor->setIcon(IconeFigura(Figura::CaixaComX));
     for (QLineEdit *area : CaixasArea()) {

@@ -45,9 +45,9 @@ void PaginaQualificacao::Liga(JanelaDasAbas &janela)
         SaiComboRestrito(ui.cmbRegEnq, intRegEnqAnterior, CampoQualificacao::RegimeEnquadramento,
                          &DadosQualificacao::regimeEnquadramento);
     });
-    connect(ui.cmbRegFis, &CaixaCombinacao::LostFocus, this, [this] {
-        m_janela->Compara(AbaEditor::Qualificacao, CodigoRegiaoFiscal(), m_janela->FacSalva().qualificacao.regiaoFiscal);
-    });
+    ComparaAoSair(
+        AbaEditor::Qualificacao, ui.cmbRegFis, [this] { return CodigoRegiaoFiscal(); },
+        [this] { return m_janela->FacSalva().qualificacao.regiaoFiscal; });
     connect(ui.txtAtvEco, &EntradaTexto::KeyPress, this,
             [](int &KeyAscii) { KeyAscii = FiltraTeclaNumericaTexto(KeyAscii); });
     connect(ui.txtAtvEco, &EntradaTexto::LostFocus, this, &PaginaQualificacao::txtAtvEco_LostFocus);

@@ -63,13 +63,18 @@ PaginaSocios::PaginaSocios(QWidget *parent) : PaginaEditor(parent)
 void PaginaSocios::Liga(JanelaDasAbas &janela)
 {
     m_janela = &janela;
+    ComparaAoSair(AbaEditor::Socios, ui.txtNomeSocio, [this] { return m_socioSalvo.nome; });
+    ComparaAoSair(AbaEditor::Socios, ui.txtEnderecoSocio, [this] { return m_socioSalvo.endereco; });
+    ComparaLocalAoSair(
+        AbaEditor::Socios, Local(), [this]() -> const DadosLocal & { return m_socioSalvo.local; }, true);
+    ComparaAoSair(
+        AbaEditor::Socios, ui.cmbRGUf, [this] { return TextoDoCombo(ui.cmbRGUf); },
+        [this] { return m_socioSalvo.rgUf; });
     connect(ui.lstSocio, &CaixaLista::Click, this, &PaginaSocios::lstSocio_Click);
     connect(ui.cmdNovoSocio, &QPushButton::clicked, this, &PaginaSocios::cmdNovoSocio_Click);
     connect(ui.cmdExcluirSocio, &QPushButton::clicked, this, &PaginaSocios::cmdExcluirSocio_Click);
-    connect(ui.txtCpfCgcSocio, &EntradaTexto::GotFocus, this,
-            [this] { EntraCampoIdentificacao(ui.txtCpfCgcSocio); });
-    connect(ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this,
-            &PaginaSocios::txtCpfCgcSocio_LostFocus);
+    connect(ui.txtCpfCgcSocio, &EntradaTexto::GotFocus, this, [this] { EntraCampoIdentificacao(ui.txtCpfCgcSocio); });
+    connect(ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this, &PaginaSocios::txtCpfCgcSocio_LostFocus);
     connect(ui.txtCepSocio, &EntradaTexto::LostFocus, this, [this] {
         ValidaTamanhoCampo(ui.txtCepSocio, TamanhoCep, MsgCepIncompleto, MascaraCep);
         Compara(ui.txtCepSocio->text(), m_socioSalvo.local.cep);
@@ -84,10 +89,8 @@ void PaginaSocios::Liga(JanelaDasAbas &janela)
     });
     connect(ui.txtParticipacaoSocio, &EntradaTexto::KeyPress, this,
             [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtParticipacaoSocio); });
-    connect(ui.txtParticipacaoSocio, &EntradaTexto::LostFocus, this,
-            &PaginaSocios::txtParticipacaoSocio_LostFocus);
-    connect(ui.cmbCargoSocio, &CaixaCombinacao::LostFocus, this,
-            &PaginaSocios::cmbCargoSocio_LostFocus);
+    connect(ui.txtParticipacaoSocio, &EntradaTexto::LostFocus, this, &PaginaSocios::txtParticipacaoSocio_LostFocus);
+    connect(ui.cmbCargoSocio, &CaixaCombinacao::LostFocus, this, &PaginaSocios::cmbCargoSocio_LostFocus);
     connect(ui.txtRGSocio, &EntradaTexto::LostFocus, this, [this] {
         ui.txtRGSocio->setText(AparaBrancos(ui.txtRGSocio->text()));
         Compara(ui.txtRGSocio->text(), m_socioSalvo.rg);
@@ -267,9 +270,7 @@ void PaginaSocios::MostraCampos(const DadosSocio &d)
     SelecionaItem(ui.cmbRGUf, d.rgUf, 0);
     ui.txtNomeSocio->setText(d.nome);
     ui.txtEnderecoSocio->setText(d.endereco);
-    MostraLocal(CaixasLocal{ui.txtBairroSocio, ui.txtDistritoSocio, ui.txtMunicipioSocio, ui.cmbUfSocio, ui.txtCepSocio,
-                            ui.txtEmailSocio, ui.txtDDDSocio, ui.txtFoneSocio, ui.txtFaxSocio},
-                d.local);
+    MostraLocal(Local(), d.local);
     ui.txtParticipacaoSocio->setText(ParticipacaoExibida(d.participacao));
     FormataCampoData(ui.txtDataInicioPartSocio, d.inicio);
     FormataCampoData(ui.txtDataFimPartSocio, d.fim);
@@ -290,17 +291,14 @@ void PaginaSocios::SelecionaCargo(const QString &codigo)
 
 DadosSocio PaginaSocios::Mostrado() const
 {
-    auto uf = [](const CaixaCombinacao *combo) { return combo->ListIndex() < 0 ? QString() : combo->Text(); };
     DadosSocio d;
     d.cpfCgc = DesformataCampoCpfCnpj(ui.txtCpfCgcSocio);
     d.rg = ui.txtRGSocio->text();
     d.rgOrgao = ui.txtRGOrgao->text();
-    d.rgUf = uf(ui.cmbRGUf);
+    d.rgUf = TextoDoCombo(ui.cmbRGUf);
     d.nome = ui.txtNomeSocio->text();
     d.endereco = ui.txtEnderecoSocio->text();
-    d.local =
-        LocalMostrado(CaixasLocal{ui.txtBairroSocio, ui.txtDistritoSocio, ui.txtMunicipioSocio, ui.cmbUfSocio,
-                                  ui.txtCepSocio, ui.txtEmailSocio, ui.txtDDDSocio, ui.txtFoneSocio, ui.txtFaxSocio});
+    d.local = LocalMostrado(Local());
     d.participacao = ParticipacaoArmazenada(ui.txtParticipacaoSocio->text());
     d.inicio = DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text());
     d.fim = DataParaAAAAMMDD(ui.txtDataFimPartSocio->text());
@@ -426,8 +424,7 @@ void PaginaSocios::txtParticipacaoSocio_LostFocus()
         MsgBox(MsgParticipacaoAcimaDeCem, vbOKOnly, TituloAtencao);
         ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
     }
-    Compara(ui.txtParticipacaoSocio->text(),
-            ParticipacaoExibida(m_socioSalvo.participacao));
+    Compara(ui.txtParticipacaoSocio->text(), ParticipacaoExibida(m_socioSalvo.participacao));
 }
 
 // Unlike the qualification's pairs, a cargo the legal nature forbids is put back.
@@ -560,4 +557,10 @@ void PaginaSocios::Restaura()
         intIndiceSocio = -1;
         ui.lstSocio->setListIndex(0);
     }
+}
+
+CaixasLocal PaginaSocios::Local() const
+{
+    return CaixasLocal{ui.txtBairroSocio, ui.txtDistritoSocio, ui.txtMunicipioSocio, ui.cmbUfSocio, ui.txtCepSocio,
+                       ui.txtEmailSocio,  ui.txtDDDSocio,      ui.txtFoneSocio,      ui.txtFaxSocio};
 }

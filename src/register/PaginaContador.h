@@ -32,5 +32,6 @@ private:
     void ComparaCrc();
     // The two indicators exclude each other.
     void IndicadorContador_Click(CaixaVerificacao *marcada, CaixaVerificacao *outra);
-    JanelaDasAbas *m_janela = nullptr;
+    // The boxes of the tab's local part.
+    CaixasLocal Local() const;
 };

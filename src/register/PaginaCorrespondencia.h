@@ -23,5 +23,6 @@ public:
 
 private:
     void txtCepCorresp_LostFocus();
-    JanelaDasAbas *m_janela = nullptr;
+    // The boxes of the tab's local part.
+    CaixasLocal Local() const;
 };

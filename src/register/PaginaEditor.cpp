@@ -76,10 +76,55 @@ void PaginaEditor::MostraLocal(const CaixasLocal &caixas, const DadosLocal &d)
 
 DadosLocal PaginaEditor::LocalMostrado(const CaixasLocal &caixas)
 {
-    auto uf = [](const CaixaCombinacao *combo) { return combo->ListIndex() < 0 ? QString() : combo->Text(); };
-    return DadosLocal{caixas.bairro->text(), caixas.distrito->text(), caixas.municipio->text(),
-                      uf(caixas.uf),         caixas.cep->text(),      caixas.email->text(),
-                      caixas.ddd->text(),    caixas.fone->text(),     caixas.fax->text()};
+    return DadosLocal{caixas.bairro->text(),   caixas.distrito->text(), caixas.municipio->text(),
+                      TextoDoCombo(caixas.uf), caixas.cep->text(),      caixas.email->text(),
+                      caixas.ddd->text(),      caixas.fone->text(),     caixas.fax->text()};
+}
+
+QString PaginaEditor::TextoDoCombo(const CaixaCombinacao *combo)
+{
+    return combo->ListIndex() < 0 ? QString() : combo->Text();
+}
+
+void PaginaEditor::ComparaAoSair(AbaEditor aba, CaixaTexto *caixa, std::function<QString()> salvo)
+{
+    connect(caixa, &EntradaTexto::LostFocus, this, [this, aba, caixa, salvo = std::move(salvo)] {
+        caixa->setText(caixa->text().trimmed());
+        m_janela->Compara(aba, caixa->text(), salvo());
+    });
+}
+
+void PaginaEditor::ComparaAoSair(AbaEditor aba, MaskEdBox *caixa, std::function<QString()> salvo)
+{
+    connect(caixa, &EntradaTexto::LostFocus, this,
+            [this, aba, caixa, salvo = std::move(salvo)] { m_janela->Compara(aba, caixa->text(), salvo()); });
+}
+
+void PaginaEditor::ComparaAoSair(AbaEditor aba, CaixaCombinacao *combo, std::function<QString()> mostrado,
+                                 std::function<QString()> salvo)
+{
+    connect(combo, &CaixaCombinacao::LostFocus, this,
+            [this, aba, mostrado = std::move(mostrado), salvo = std::move(salvo)] {
+                m_janela->Compara(aba, mostrado(), salvo());
+            });
+}
+
+void PaginaEditor::ComparaLocalAoSair(AbaEditor aba, const CaixasLocal &caixas,
+                                      std::function<const DadosLocal &()> salvo, bool nomes)
+{
+    if (nomes) {
+        for (const auto &[caixa, membro] :
+             {std::pair{caixas.bairro, &DadosLocal::bairro}, std::pair{caixas.distrito, &DadosLocal::distrito},
+              std::pair{caixas.municipio, &DadosLocal::municipio}})
+            ComparaAoSair(aba, caixa, [salvo, membro = membro] { return salvo().*membro; });
+        ComparaAoSair(
+            aba, caixas.uf, [uf = caixas.uf] { return TextoDoCombo(uf); }, [salvo] { return salvo().uf; });
+    }
+    ComparaAoSair(aba, caixas.email, [salvo] { return salvo().email; });
+    for (const auto &[caixa, membro] :
+         {std::pair{caixas.ddd, &DadosLocal::ddd}, std::pair{caixas.fone, &DadosLocal::fone},
+          std::pair{caixas.fax, &DadosLocal::fax}})
+        ComparaAoSair(aba, caixa, [salvo, membro = membro] { return salvo().*membro; });
 }
 
 // Entering a key box: the bare digits under the edit mask, also for an empty box, so that only

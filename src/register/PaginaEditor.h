@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
+
 class CaixaCombinacao;
 class CaixaTexto;
 class EscopoBanco;
@@ -76,6 +78,8 @@ public:
     static void SelecionaCodigo(CaixaCombinacao *combo, const QString &codigo);
     // The code of the lookup combo's item selected; empty for none.
     static QString CodigoDoCombo(const CaixaCombinacao *combo);
+    // The text of the item selected; empty for none.
+    static QString TextoDoCombo(const CaixaCombinacao *combo);
     // Entering and leaving a key box (accountant, partner, owner).
     static void EntraCampoIdentificacao(MaskEdBox *caixa);
     static void SaiCampoIdentificacao(MaskEdBox *caixa, bool permiteCpe);
@@ -83,6 +87,20 @@ public:
 protected:
     // Keeps the masks as the form has just set them.
     void GuardaMascaras();
+    // Leaving the box marks the tab when what it shows differs from its last saved value: a
+    // text box trimmed first, a masked box as typed, a combo by what it shows.
+    void ComparaAoSair(AbaEditor aba, CaixaTexto *caixa, std::function<QString()> salvo);
+    void ComparaAoSair(AbaEditor aba, MaskEdBox *caixa, std::function<QString()> salvo);
+    void ComparaAoSair(AbaEditor aba, CaixaCombinacao *combo, std::function<QString()> mostrado,
+                       std::function<QString()> salvo);
+    // The same for the boxes of a local part but the CEP, whose length rule is the tab's; with
+    // its names (bairro, district, municipality) and UF too, unless the tab has rules of its own
+    // for them.
+    void ComparaLocalAoSair(AbaEditor aba, const CaixasLocal &caixas, std::function<const DadosLocal &()> salvo,
+                            bool nomes);
+
+    // The window that holds the tabs, once the tab's handlers are connected.
+    JanelaDasAbas *m_janela = nullptr;
 
 private:
     struct Codigos {

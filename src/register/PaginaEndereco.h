@@ -33,5 +33,6 @@ private:
     void txtCep_LostFocus();
     void txtAreaUtilizada_GotFocus();
     void txtAreaUtilizada_LostFocus();
-    JanelaDasAbas *m_janela = nullptr;
+    // The boxes of the tab's local part.
+    CaixasLocal Local() const;
 };

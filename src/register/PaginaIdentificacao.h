@@ -26,5 +26,4 @@ private:
     void txtJuntaComercial_LostFocus();
     void txtDataInicioAtv_LostFocus();
     void txtCapitalSocial_LostFocus();
-    JanelaDasAbas *m_janela = nullptr;
 };

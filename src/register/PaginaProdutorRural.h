@@ -29,5 +29,4 @@ public:
 
 private:
     void cmdExcluiAtvProdutor_Click();
-    JanelaDasAbas *m_janela = nullptr;
 };

@@ -41,7 +41,6 @@ private:
     void txtAtvEco_LostFocus();
     void cmdTabAtiv_Click();
 
-    JanelaDasAbas *m_janela = nullptr;
     // The seven outcomes as worked out (the saved ones are the window's).
     std::array<bool, 7> m_compatibilidade{};
     int intNatJurAnterior = -1;

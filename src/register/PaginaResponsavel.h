@@ -23,5 +23,4 @@ public:
 private:
     void txtCpfResponsavel_GotFocus();
     void txtCpfResponsavel_LostFocus();
-    JanelaDasAbas *m_janela = nullptr;
 };

@@ -52,7 +52,6 @@ private:
     void cmbCargoSocio_LostFocus();
     void Compara(const QString &mostrado, const QString &salvo);
 
-    JanelaDasAbas *m_janela = nullptr;
     DadosSocio m_socioSalvo;
     // Mode (1 a new partner typed, 2 one shown), the row shown, the cargo codes of the combo,
     // the cargo's previous choice, and the legal nature and cargo outcome as worked out.
@@ -63,4 +62,6 @@ private:
     bool booNatjurCargo = true;
     // Selections made by the code do not count as the user's.
     bool m_selecionandoSocio = false;
+    // The boxes of the tab's local part.
+    CaixasLocal Local() const;
 };

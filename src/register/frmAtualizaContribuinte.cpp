@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <span>
 
 namespace {
 
@@ -67,32 +66,6 @@ const std::array<QString, QuantidadeAbasEditor> SecaoNaoSalva{
 constexpr std::array<AbaEditor, QuantidadeAbasEditor> OrdemPergunta{
     AbaEditor::Identificacao, AbaEditor::Endereco,      AbaEditor::Correspondencia, AbaEditor::Qualificacao,
     AbaEditor::Contador,      AbaEditor::ProdutorRural, AbaEditor::Responsavel,     AbaEditor::Socios};
-
-// Fields whose leave only compares them with their last saved value, by tab: text boxes
-// (trimmed first) and masked boxes read as typed digits.
-template <class T> struct CampoGenerico {
-    const char *controle;
-    QString T::*salvo;
-};
-constexpr CampoGenerico<DadosIdentificacao> TextosIdentificacao[] = {
-    {"txtRazaoSocial", &DadosIdentificacao::nome}, {"txtNomeFantasia", &DadosIdentificacao::fantasia}};
-constexpr CampoGenerico<DadosEndereco> TextosEndereco[] = {{"txtComplemento", &DadosEndereco::complemento}};
-constexpr CampoGenerico<DadosEndereco> MascaradosEndereco[] = {{"txtNumero", &DadosEndereco::numero}};
-constexpr CampoGenerico<DadosCorrespondencia> TextosCorrespondencia[] = {
-    {"txtEnderecoCorresp", &DadosCorrespondencia::endereco}};
-constexpr CampoGenerico<DadosContador> TextosContador[] = {{"txtNomeCont", &DadosContador::nome},
-                                                           {"txtEnderecoCont", &DadosContador::endereco}};
-constexpr CampoGenerico<DadosSocio> TextosSocio[] = {{"txtNomeSocio", &DadosSocio::nome},
-                                                     {"txtEnderecoSocio", &DadosSocio::endereco}};
-// The local part's boxes are named alike on every tab that has one, but for their suffix.
-constexpr CampoGenerico<DadosLocal> TextosLocal[] = {{"txtBairro", &DadosLocal::bairro},
-                                                     {"txtDistrito", &DadosLocal::distrito},
-                                                     {"txtMunicipio", &DadosLocal::municipio},
-                                                     {"txtEmail", &DadosLocal::email}};
-constexpr CampoGenerico<DadosLocal> MascaradosLocal[] = {
-    {"txtDDD", &DadosLocal::ddd}, {"txtFone", &DadosLocal::fone}, {"txtFax", &DadosLocal::fax}};
-
-QString textoCombo(const CaixaCombinacao *combo) { return combo->ListIndex() < 0 ? QString() : combo->Text(); }
 
 // A lookup combo: its query (code, item) and the width of its codes.
 struct ComboCodigo {
@@ -267,7 +240,6 @@ void frmAtualizaContribuinte::PreparaAba(AbaEditor aba)
     cmdFechar[PosicaoAba(aba)] = fechar;
     fechar->setIcon(IconeFigura(Figura::PastaSetaVermelha));
     connect(fechar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdFechar_Click);
-    LigaHandlersGenericos(aba);
     switch (aba) {
     case AbaEditor::Identificacao:
         Identificacao().Liga(*this);
@@ -491,86 +463,6 @@ bool frmAtualizaContribuinte::ChaveMostradaCpf() const
     const QString chave = Construida(AbaEditor::Identificacao) ? DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc)
                                                                : m_salva.identificacao.cpfCgc;
     return chave.trimmed().size() == TamanhoCPF;
-}
-
-void frmAtualizaContribuinte::LigaHandlersGenericos(AbaEditor feita)
-{
-    auto textos = [this, feita](AbaEditor aba, const auto &campos, auto salvo, const char *sufixo = "") {
-        if (aba != feita)
-            return;
-        for (const auto &c : campos) {
-            auto *caixa = findChild<CaixaTexto *>(QLatin1String(c.controle) + QLatin1String(sufixo));
-            connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa, aba, membro = c.salvo, salvo] {
-                caixa->setText(caixa->text().trimmed());
-                Compara(aba, caixa->text(), salvo().*membro);
-            });
-        }
-    };
-    auto mascarados = [this, feita](AbaEditor aba, const auto &campos, auto salvo, const char *sufixo = "") {
-        if (aba != feita)
-            return;
-        for (const auto &c : campos) {
-            auto *caixa = findChild<MaskEdBox *>(QLatin1String(c.controle) + QLatin1String(sufixo));
-            connect(caixa, &EntradaTexto::LostFocus, this,
-                    [this, caixa, aba, membro = c.salvo, salvo] { Compara(aba, caixa->text(), salvo().*membro); });
-        }
-    };
-    auto identificacao = [this]() -> const DadosIdentificacao & { return m_salva.identificacao; };
-    auto endereco = [this]() -> const DadosEndereco & { return m_salva.endereco; };
-    auto correspondencia = [this]() -> const DadosCorrespondencia & { return m_salva.correspondencia; };
-    auto contador = [this]() -> const DadosContador & { return m_salva.contador; };
-    auto socio = [this]() -> const DadosSocio & { return Socios().Salvo(); };
-    textos(AbaEditor::Identificacao, TextosIdentificacao, identificacao);
-    textos(AbaEditor::Endereco, TextosEndereco, endereco);
-    mascarados(AbaEditor::Endereco, MascaradosEndereco, endereco);
-    textos(AbaEditor::Correspondencia, TextosCorrespondencia, correspondencia);
-    textos(AbaEditor::Contador, TextosContador, contador);
-    textos(AbaEditor::Socios, TextosSocio, socio);
-    // The establishment's bairro, distrito and municipality are upper-cased by their own rule.
-    textos(AbaEditor::Endereco, std::span(TextosLocal).last(1),
-           [this]() -> const DadosLocal & { return m_salva.endereco.local; });
-    mascarados(AbaEditor::Endereco, MascaradosLocal, [this]() -> const DadosLocal & { return m_salva.endereco.local; });
-    const std::pair<AbaEditor, const char *> locais[] = {
-        {AbaEditor::Correspondencia, "Corresp"}, {AbaEditor::Contador, "Cont"}, {AbaEditor::Socios, "Socio"}};
-    for (const auto &[aba, sufixo] : locais) {
-        auto salvo = [this, aba = aba]() -> const DadosLocal & {
-            return aba == AbaEditor::Correspondencia ? m_salva.correspondencia.local
-                   : aba == AbaEditor::Contador      ? m_salva.contador.local
-                                                     : Socios().Salvo().local;
-        };
-        textos(aba, TextosLocal, salvo, sufixo);
-        mascarados(aba, MascaradosLocal, salvo, sufixo);
-    }
-
-    // Combos compare the code they show with the one saved.
-    auto combo = [this, feita](const char *nome, AbaEditor aba, auto mostrado, auto salvo) {
-        if (aba != feita)
-            return;
-        auto *c = findChild<CaixaCombinacao *>(QLatin1String(nome));
-        connect(c, &CaixaCombinacao::LostFocus, this,
-                [this, aba, mostrado, salvo] { Compara(aba, mostrado(), salvo()); });
-    };
-    combo(
-        "cmbTpLogr", AbaEditor::Endereco, [this] { return SiglaTipoLogradouro(); },
-        [this] { return m_salva.endereco.tipoLogradouro; });
-    combo(
-        "cmbUfCorresp", AbaEditor::Correspondencia, [this] { return textoCombo(Correspondencia().ui.cmbUfCorresp); },
-        [this] { return m_salva.correspondencia.local.uf; });
-    combo(
-        "cmbUfCRC", AbaEditor::Contador, [this] { return textoCombo(Contador().ui.cmbUfCRC); },
-        [this] { return PartesDoCrc(m_salva.contador.crc).uf; });
-    combo(
-        "cmbUfCont", AbaEditor::Contador, [this] { return textoCombo(Contador().ui.cmbUfCont); },
-        [this] { return m_salva.contador.local.uf; });
-    combo(
-        "cmbUfSocio", AbaEditor::Socios, [this] { return textoCombo(Socios().ui.cmbUfSocio); },
-        [this] { return Socios().Salvo().local.uf; });
-    combo(
-        "cmbRGUf", AbaEditor::Socios, [this] { return textoCombo(Socios().ui.cmbRGUf); },
-        [this] { return Socios().Salvo().rgUf; });
-    combo(
-        "cmbTipDoc", AbaEditor::ProdutorRural, [this] { return CodigoTipoDocumento(); },
-        [this] { return m_salva.produtor.tipoDocumento; });
 }
 
 bool frmAtualizaContribuinte::SalvaAba(AbaEditor aba)
@@ -937,20 +829,6 @@ void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura)
 }
 
 QString frmAtualizaContribuinte::CodigoNaturezaJuridica() const { return Qualificacao().CodigoNaturezaJuridica(); }
-QString frmAtualizaContribuinte::CodigoRegiaoFiscal() const { return Qualificacao().CodigoRegiaoFiscal(); }
-QString frmAtualizaContribuinte::CodigoRegimeEnquadramento() const
-{
-    return Qualificacao().CodigoRegimeEnquadramento();
-}
-QString frmAtualizaContribuinte::CodigoTipoEstabelecimento() const
-{
-    return Qualificacao().CodigoTipoEstabelecimento();
-}
-QString frmAtualizaContribuinte::CodigoRegimePagamento() const { return Qualificacao().CodigoRegimePagamento(); }
-QString frmAtualizaContribuinte::CodigoTipoDocumento() const
-{
-    return PaginaEditor::CodigoDoCombo(ProdutorRural().ui.cmbTipDoc);
-}
 const DadosSocio &frmAtualizaContribuinte::SocioSalvo() const { return Socios().Salvo(); }
 DadosSocio frmAtualizaContribuinte::SocioMostrado() const { return Socios().Mostrado(); }
 QString frmAtualizaContribuinte::SiglaTipoLogradouro() const { return Endereco().SiglaTipoLogradouro(); }

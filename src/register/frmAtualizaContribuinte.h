@@ -5,8 +5,8 @@
 // Cancel puts back. Each tab is a widget with its own form (Pagina…), made the first time it is
 // shown or reached and then showing the FAC's last saved values, so a tab never shown has not
 // changed. The frame (mode, key, the tabs' enabled state and unsaved flags, the clock, the save,
-// cancel and close dispatch by the current tab, the generic change handlers) lives in
-// frmAtualizaContribuinte.cpp; each tab's rules, saver and restore in the tab's own file.
+// cancel and close dispatch by the current tab, what one tab's rule does to another) lives in
+// frmAtualizaContribuinte.cpp; each tab's handlers, saver and restore in the tab's own file.
 
 #include "AbaEditor.h"
 #include "Banco.h"
@@ -88,11 +88,6 @@ public:
     DadosSocio SocioMostrado() const;
 
     QString CodigoNaturezaJuridica() const;
-    QString CodigoRegiaoFiscal() const;
-    QString CodigoRegimeEnquadramento() const;
-    QString CodigoTipoEstabelecimento() const;
-    QString CodigoRegimePagamento() const;
-    QString CodigoTipoDocumento() const;
     QString SiglaTipoLogradouro() const;
 
     // The time the clock shows (tests inject one; empty puts the system clock back).
@@ -127,7 +122,6 @@ private:
     int VerificaDadosNaoSalvos();
     // The CRC parts are all given when the accountant is; otherwise says so and refuses.
     bool CrcCompleto();
-    void LigaHandlersGenericos(AbaEditor feita);
 
     // Unsaved-data flag of a tab, and the message it shows while current.
     void MarcaAbaAlterada(AbaEditor aba) override;

@@ -2,6 +2,7 @@
 // window and in the data file, each in the order a user meets it.
 
 #include "BotaoOpcao.h"
+#include "CaixaTexto.h"
 #include "FixtureAbas.h"
 #include "JanelasDeTeste.h"
 #include "RoteiroMsgBox.h"
@@ -48,6 +49,8 @@ private slots:
     void fechaPelaBarraPergunta();
     void mascarasDoSocio_data();
     void mascarasDoSocio();
+    void saidaComparaComSalvo_data();
+    void saidaComparaComSalvo();
 
 private:
     std::unique_ptr<PastaCadastro> m_pasta;
@@ -247,6 +250,83 @@ void TstEstadoEditor::mascarasDoSocio()
     QCOMPARE(&AlteraFac(Cnpj, "01"), &editor);
     MostraAba(editor, 5);
     QCOMPARE(mostrado(editor, socio), vazio);
+}
+
+void TstEstadoEditor::saidaComparaComSalvo_data()
+{
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QString>("campo");
+
+    const std::pair<int, const char *> campos[] = {{0, "txtRazaoSocial"},
+                                                   {0, "txtNomeFantasia"},
+                                                   {1, "txtComplemento"},
+                                                   {1, "txtNumero"},
+                                                   {1, "txtEmail"},
+                                                   {1, "txtDDD"},
+                                                   {1, "txtFone"},
+                                                   {1, "txtFax"},
+                                                   {1, "cmbTpLogr"},
+                                                   {2, "txtEnderecoCorresp"},
+                                                   {2, "txtBairroCorresp"},
+                                                   {2, "txtDistritoCorresp"},
+                                                   {2, "txtMunicipioCorresp"},
+                                                   {2, "txtEmailCorresp"},
+                                                   {2, "txtDDDCorresp"},
+                                                   {2, "cmbUfCorresp"},
+                                                   {3, "cmbRegFis"},
+                                                   {4, "txtNomeCont"},
+                                                   {4, "txtEnderecoCont"},
+                                                   {4, "txtBairroCont"},
+                                                   {4, "txtFaxCont"},
+                                                   {4, "cmbUfCont"},
+                                                   {4, "cmbUfCRC"},
+                                                   {5, "txtNomeSocio"},
+                                                   {5, "txtEnderecoSocio"},
+                                                   {5, "txtBairroSocio"},
+                                                   {5, "txtMunicipioSocio"},
+                                                   {5, "txtDDDSocio"},
+                                                   {5, "cmbUfSocio"},
+                                                   {5, "cmbRGUf"},
+                                                   {6, "cmbTipDoc"}};
+    for (const auto &[aba, campo] : campos)
+        QTest::newRow(campo) << aba << QString::fromLatin1(campo);
+}
+
+// Leaving a field as it was saved marks nothing (a text box's blanks trimmed first); leaving it
+// changed marks its tab, and Cancel puts the saved value back.
+void TstEstadoEditor::saidaComparaComSalvo()
+{
+    QFETCH(int, aba);
+    QFETCH(QString, campo);
+    InsereFac({Cnpj, "01", "Empresa"});
+    InsereFac({Cpf, "01", "Produtor"});
+    Executa("UPDATE CONTRIB SET Co_natureza_juridica = '01', No_fantasia = 'Fantasia', No_bairro_corresp = 'Centro'");
+    InsereSocio(Cnpj, "01", OutroCpf);
+    RoteiroMsgBox roteiro;
+    frmAtualizaContribuinte &editor = AlteraFac(aba == 6 ? Cpf : Cnpj, "01");
+    MostraAba(editor, aba);
+    QWidget *controle = editor.Campo(campo);
+    QVERIFY(controle);
+    auto *combo = qobject_cast<CaixaCombinacao *>(controle);
+    auto *caixa = qobject_cast<QLineEdit *>(controle);
+    const QString salvo = combo ? combo->currentText() : caixa->text();
+
+    if (auto *texto = qobject_cast<CaixaTexto *>(controle))
+        texto->setText(salvo + QStringLiteral("  "));
+    Sai(controle);
+    QVERIFY(editor.booAbaSalva(aba));
+    QCOMPARE(combo ? combo->currentText() : caixa->text(), salvo);
+
+    if (combo) {
+        combo->setListIndex((combo->ListIndex() + 1) % combo->ListCount());
+        Sai(combo);
+    } else {
+        Digita(editor, campo, QStringLiteral("12"));
+    }
+    QVERIFY(!editor.booAbaSalva(aba));
+    CancelaAba(editor, aba);
+    QVERIFY(editor.booAbaSalva(aba));
+    QCOMPARE(combo ? combo->currentText() : caixa->text(), salvo);
 }
 
 QTEST_MAIN(TstEstadoEditor)
