@@ -32,8 +32,6 @@ void frmAtualizaContribuinte::LigaProdutor()
 {
     connect(ProdutorRural().ui.cmbCondicaoContribuinte, &CaixaCombinacao::LostFocus, this,
             &frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus);
-    connect(ProdutorRural().ui.cmdIncluiAtvProdutor, &QPushButton::clicked, this,
-            &frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click);
 }
 
 void PaginaProdutorRural::Liga(JanelaDasAbas &janela)
@@ -85,6 +83,7 @@ void PaginaProdutorRural::Liga(JanelaDasAbas &janela)
         m_janela->Compara(AbaEditor::ProdutorRural, DataParaAAAAMMDD(ui.txtTerminoContrato->text()),
                           m_janela->FacSalva().produtor.terminoContrato);
     });
+    connect(ui.cmdIncluiAtvProdutor, &QPushButton::clicked, this, &PaginaProdutorRural::cmdIncluiAtvProdutor_Click);
     connect(ui.cmdExcluiAtvProdutor, &QPushButton::clicked, this, &PaginaProdutorRural::cmdExcluiAtvProdutor_Click);
 }
 
@@ -102,10 +101,10 @@ void frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus()
     Compara(AbaEditor::ProdutorRural, ProdutorRural().CondicaoMostrada(), m_salva.produtor.condicao);
 }
 
-bool frmAtualizaContribuinte::AtividadeSecundariaExiste(const QString &codigo)
+bool PaginaProdutorRural::AtividadeSecundariaExiste(const QString &codigo)
 {
-    for (int i = 0; i < ProdutorRural().ui.lstAtvSecundariaProdutor->ListCount(); ++i) {
-        if (ProdutorRural().ui.lstAtvSecundariaProdutor->List(i).left(LarguraAtividade) == codigo) {
+    for (int i = 0; i < ui.lstAtvSecundariaProdutor->ListCount(); ++i) {
+        if (ui.lstAtvSecundariaProdutor->List(i).left(LarguraAtividade) == codigo) {
             MsgBox(QStringLiteral("Atividade Secundária já existe na listagem."), vbOKOnly, TituloAtencao);
             return true;
         }
@@ -113,14 +112,14 @@ bool frmAtualizaContribuinte::AtividadeSecundariaExiste(const QString &codigo)
     return false;
 }
 
-void frmAtualizaContribuinte::cmdIncluiAtvProdutor_Click()
+void PaginaProdutorRural::cmdIncluiAtvProdutor_Click()
 {
-    const ItemEscolhido escolhida = PedeAtividade();
+    const ItemEscolhido escolhida = m_janela->PedeAtividade();
     const QString item = ItemAtividade(escolhida.codigo, escolhida.nome);
     if (item.trimmed().isEmpty() || AtividadeSecundariaExiste(escolhida.codigo))
         return;
-    ProdutorRural().ui.lstAtvSecundariaProdutor->AddItem(item);
-    MarcaAbaAlterada(AbaEditor::ProdutorRural);
+    ui.lstAtvSecundariaProdutor->AddItem(item);
+    m_janela->MarcaAbaAlterada(AbaEditor::ProdutorRural);
 }
 
 void PaginaProdutorRural::cmdExcluiAtvProdutor_Click()

@@ -16,7 +16,7 @@ public:
         GuardaMascaras();
     }
     // Connects the tab's own handlers, which compare with what the window last saved (the
-    // condition's copy of the taxpayer and the activity picker are the frame's).
+    // condition's copy of the taxpayer is the frame's).
     void Liga(JanelaDasAbas &janela);
     std::array<QLineEdit *, 5> CaixasArea() const;
     // The condition's code, and the owner's CPF as digits, as shown.
@@ -28,5 +28,8 @@ public:
     Ui::PaginaProdutorRural ui;
 
 private:
+    // Says so when the list has the activity already.
+    bool AtividadeSecundariaExiste(const QString &codigo);
+    void cmdIncluiAtvProdutor_Click();
     void cmdExcluiAtvProdutor_Click();
 };

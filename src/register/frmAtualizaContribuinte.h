@@ -197,8 +197,6 @@ private:
     // Rural producer tab
     void LigaProdutor();
     void cmbCondicaoContribuinte_LostFocus();
-    bool AtividadeSecundariaExiste(const QString &codigo);
-    void cmdIncluiAtvProdutor_Click();
 
     // Responsible person tab
 
