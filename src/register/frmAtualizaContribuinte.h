@@ -198,8 +198,6 @@ private:
     void LigaProdutor();
     void cmbCondicaoContribuinte_LostFocus();
 
-    // Responsible person tab
-
     // The tab's widget, made and put in its page the first time it is reached.
     QWidget *Aba(AbaEditor aba) const;
     bool Construida(AbaEditor aba) const;
