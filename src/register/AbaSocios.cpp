@@ -1,9 +1,7 @@
 // The partners tab: the list of the FAC's partners and proxies by name, one partner shown at a
 // time, new, delete, and the rules of its fields and of its save.
 
-#include "frmAtualizaContribuinte.h"
-
-#include "AbasEditor.h"
+#include "PaginaSocios.h"
 
 #include "AjudantesEditor.h"
 #include "Banco.h"
@@ -13,6 +11,7 @@
 #include "GravacaoContribuinte.h"
 #include "Identificadores.h"
 #include "MsgBox.h"
+#include "PaginaQualificacao.h"
 #include "RegrasCadastro.h"
 #include "RegrasEditor.h"
 #include "RotinasCampo.h"
