@@ -111,12 +111,6 @@ void PaginaSocios::AjustaPercentual()
     AplicaAjuste(AjustaPercentualSocio(CodigoCargo(), m_janela->SociosCarregados()));
 }
 
-QString PaginaSocios::CodigoCargo() const
-{
-    const int i = ui.cmbCargoSocio->ListIndex();
-    return i < 0 ? QString() : strCodigosCargo.mid(i * LarguraCargo, LarguraCargo);
-}
-
 QString PaginaSocios::CpfCgcSelecionado() const
 {
     const int i = ui.lstSocio->ListIndex();
@@ -133,11 +127,6 @@ void PaginaSocios::AplicaAjuste(AjustePercentual ajuste)
     } else if (ajuste == AjustePercentual::Libera) {
         ui.txtParticipacaoSocio->setEnabled(true);
     }
-}
-
-int PaginaSocios::CarregaCargos(const QString &codigo)
-{
-    return CarregaComboCodigo(ui.cmbCargoSocio, SqlCargos, codigo, strCodigosCargo);
 }
 
 void PaginaSocios::CarregaLista(const QString &codigo)
@@ -157,7 +146,7 @@ void PaginaSocios::CarregaLista(const QString &codigo)
             SemClique semClique(m_selecionandoSocio);
             ui.lstSocio->Clear();
         }
-        CarregaCargos(QString());
+        CarregaCodigos(ui.cmbCargoSocio, SqlCargos, LarguraCargo);
         intIndiceSocio = -1;
         if (rs.eof()) {
             intCargoAnterior = -1;
@@ -273,19 +262,9 @@ void PaginaSocios::MostraCampos(const DadosSocio &d)
     ui.txtParticipacaoSocio->setText(ParticipacaoExibida(d.participacao));
     FormataCampoData(ui.txtDataInicioPartSocio, d.inicio);
     FormataCampoData(ui.txtDataFimPartSocio, d.fim);
-    SelecionaCargo(d.cargo);
+    SelecionaCodigo(ui.cmbCargoSocio, d.cargo);
     intCargoAnterior = ui.cmbCargoSocio->ListIndex();
     booNatjurCargo = d.natjurCargo;
-}
-
-void PaginaSocios::SelecionaCargo(const QString &codigo)
-{
-    int cargo = -1;
-    if (!codigo.isEmpty())
-        for (int i = 0; qsizetype(i) * LarguraCargo < strCodigosCargo.size(); ++i)
-            if (strCodigosCargo.mid(qsizetype(i) * LarguraCargo, LarguraCargo) == codigo)
-                cargo = i;
-    ui.cmbCargoSocio->setListIndex(cargo);
 }
 
 DadosSocio PaginaSocios::Mostrado() const
@@ -444,7 +423,7 @@ void PaginaSocios::cmbCargoSocio_LostFocus()
     if (booNatjurCargo) {
         AplicaAjuste(AjustaPercentualSocio(CodigoCargo(), m_janela->SociosCarregados()));
     } else {
-        SelecionaCargo(m_socioSalvo.cargo);
+        SelecionaCodigo(ui.cmbCargoSocio, m_socioSalvo.cargo);
         ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
     }
     Compara(CodigoCargo(), m_socioSalvo.cargo);

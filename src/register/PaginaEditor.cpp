@@ -26,8 +26,10 @@ QString PaginaEditor::MascaraProjeto(const MaskEdBox *caixa)
     return pagina ? pagina->m_mascaras.value(caixa->objectName()) : QString();
 }
 
-void PaginaEditor::DefineCodigos(const CaixaCombinacao *combo, const QString &codigos, int largura)
+void PaginaEditor::CarregaCodigos(CaixaCombinacao *combo, const QString &sql, int largura)
 {
+    QString codigos;
+    CarregaComboCodigo(combo, sql, QString(), codigos);
     if (PaginaEditor *pagina = PaginaDe(combo))
         pagina->m_codigos.insert(combo->objectName(), Codigos{codigos, largura});
 }

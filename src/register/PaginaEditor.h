@@ -72,8 +72,9 @@ public:
     static void MostraMascarado(MaskEdBox *caixa, const QString &texto);
     static void MostraLocal(const CaixasLocal &caixas, const DadosLocal &d);
     static DadosLocal LocalMostrado(const CaixasLocal &caixas);
-    // A lookup combo's codes, in list order at their fixed width, kept when its list is filled.
-    static void DefineCodigos(const CaixaCombinacao *combo, const QString &codigos, int largura);
+    // Fills a lookup combo from its query (code, item), none selected, and keeps its codes, each
+    // of that fixed width.
+    static void CarregaCodigos(CaixaCombinacao *combo, const QString &sql, int largura);
     // Selects the lookup combo's item of that code (the last when several have it; none for none).
     static void SelecionaCodigo(CaixaCombinacao *combo, const QString &codigo);
     // The code of the lookup combo's item selected; empty for none.

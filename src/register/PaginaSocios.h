@@ -35,11 +35,9 @@ private:
     // Shows a partner, and one read from the data file as the saved one.
     void MostraCampos(const DadosSocio &d);
     void MostraDados(const DadosSocio &d);
-    QString CodigoCargo() const;
+    QString CodigoCargo() const { return CodigoDoCombo(ui.cmbCargoSocio); }
     QString CpfCgcSelecionado() const;
     void AplicaAjuste(AjustePercentual ajuste);
-    int CarregaCargos(const QString &codigo);
-    void SelecionaCargo(const QString &codigo);
     // Asks before the partner shown (with unsaved data) is left; false when it stays.
     bool LiberaSocioMostrado();
     void lstSocio_Click();
@@ -53,12 +51,11 @@ private:
     void Compara(const QString &mostrado, const QString &salvo);
 
     DadosSocio m_socioSalvo;
-    // Mode (1 a new partner typed, 2 one shown), the row shown, the cargo codes of the combo,
-    // the cargo's previous choice, and the legal nature and cargo outcome as worked out.
+    // Mode (1 a new partner typed, 2 one shown), the row shown, the cargo's previous choice,
+    // and the legal nature and cargo outcome as worked out.
     int intAcaoSocio = 1;
     int intIndiceSocio = -1;
     int intCargoAnterior = -1;
-    QString strCodigosCargo;
     bool booNatjurCargo = true;
     // Selections made by the code do not count as the user's.
     bool m_selecionandoSocio = false;

@@ -763,11 +763,8 @@ void frmAtualizaContribuinte::CarregaCombos(AbaEditor aba)
         }
         for (const ComboCodigo &c : combosCodigo()) {
             auto *combo = pagina->findChild<CaixaCombinacao *>(QLatin1String(c.combo));
-            if (!combo)
-                continue;
-            QString codigos;
-            CarregaComboCodigo(combo, c.sql, QString(), codigos);
-            PaginaEditor::DefineCodigos(combo, codigos, c.largura);
+            if (combo)
+                PaginaEditor::CarregaCodigos(combo, c.sql, c.largura);
         }
     } catch (const std::exception &e) {
         TrataErroPendente(e);
