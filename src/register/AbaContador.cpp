@@ -17,8 +17,6 @@
 namespace {
 const QString MascaraNumeroCrc = QStringLiteral("######");
 const QString MascaraTipoCrc = QStringLiteral("?");
-const QString MascaraCep = QStringLiteral("#####-###");
-constexpr int TamanhoCep = 8;
 constexpr int TamanhoNumeroCrc = 6;
 }
 
@@ -43,10 +41,6 @@ void PaginaContador::Liga(JanelaDasAbas &janela)
     connect(ui.txtTpSitCRC, &EntradaTexto::LostFocus, this, &PaginaContador::txtTpSitCRC_LostFocus);
     // The check digit alone changed must not be lost on closing.
     connect(ui.txtDvCRC, &EntradaTexto::LostFocus, this, [this] { ComparaCrc(); });
-    connect(ui.txtCepCont, &EntradaTexto::LostFocus, this, [this] {
-        ValidaTamanhoCampo(ui.txtCepCont, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        m_janela->Compara(AbaEditor::Contador, ui.txtCepCont->text(), m_janela->FacSalva().contador.local.cep);
-    });
     connect(ui.txtDataInicioEscrituracao, &EntradaTexto::LostFocus, this, [this] {
         ValidaData(ui.txtDataInicioEscrituracao, false);
         m_janela->Compara(AbaEditor::Contador, DataParaAAAAMMDD(ui.txtDataInicioEscrituracao->text()),

@@ -16,18 +16,11 @@ void frmAtualizaContribuinte::LigaCorrespondencia()
 
 void frmAtualizaContribuinte::cmdCopiar_Click()
 {
-    Correspondencia().ui.txtEnderecoCorresp->setText(LinhaCorrespondencia(
-        SiglaTipoLogradouro(), Endereco().ui.txtLogradouro->text().trimmed(), Endereco().ui.txtNumero->text().trimmed(),
-        Endereco().ui.txtComplemento->text().trimmed()));
-    Correspondencia().ui.txtBairroCorresp->setText(Endereco().ui.txtBairro->text());
-    Correspondencia().ui.txtDistritoCorresp->setText(Endereco().ui.txtDistrito->text());
-    Correspondencia().ui.txtMunicipioCorresp->setText(Endereco().ui.txtMunicipio->text());
-    Correspondencia().ui.cmbUfCorresp->setListIndex(Endereco().ui.cmbUf->ListIndex());
-    Correspondencia().ui.txtCepCorresp->setText(Endereco().ui.txtCep->text());
-    Correspondencia().ui.txtEmailCorresp->setText(Endereco().ui.txtEmail->text());
-    Correspondencia().ui.txtDDDCorresp->setText(Endereco().ui.txtDDD->text());
-    Correspondencia().ui.txtFoneCorresp->setText(Endereco().ui.txtFone->text());
-    Correspondencia().ui.txtFaxCorresp->setText(Endereco().ui.txtFax->text());
+    const DadosEndereco endereco = Endereco().Mostrado();
+    Correspondencia().Mostra(DadosCorrespondencia{
+        LinhaCorrespondencia(endereco.tipoLogradouro, endereco.logradouro.trimmed(), endereco.numero.trimmed(),
+                             endereco.complemento.trimmed()),
+        endereco.local});
     MarcaAbaAlterada(AbaEditor::Correspondencia);
 }
 
@@ -40,14 +33,6 @@ void PaginaCorrespondencia::Liga(JanelaDasAbas &janela)
         AbaEditor::Correspondencia, Local(),
         [this]() -> const DadosLocal & { return m_janela->FacSalva().correspondencia.local; }, true);
     connect(ui.txtCepCorresp, &EntradaTexto::GotFocus, this, [this] { ui.txtCepCorresp->setSelStart(0); });
-    connect(ui.txtCepCorresp, &EntradaTexto::LostFocus, this, &PaginaCorrespondencia::txtCepCorresp_LostFocus);
-}
-
-void PaginaCorrespondencia::txtCepCorresp_LostFocus()
-{
-    ValidaTamanhoCampo(ui.txtCepCorresp, 8, MsgCepIncompleto, QStringLiteral("#####-###"));
-    m_janela->Compara(AbaEditor::Correspondencia, ui.txtCepCorresp->text(),
-                      m_janela->FacSalva().correspondencia.local.cep);
 }
 
 void PaginaCorrespondencia::Mostra(const DadosCorrespondencia &d)

@@ -18,7 +18,6 @@
 namespace {
 constexpr int DigitosAreaUtilizada = 6;
 const QString UfDoEstado = QStringLiteral("QX");
-const QString MascaraCep = QStringLiteral("#####-###");
 const QString MsgAreaMuitoGrande =
     QStringLiteral("Valor da Área Utilizada muito grande.\nO sistema armazena valores até 999.999,99");
 const QString Proprio = QStringLiteral("1");
@@ -61,7 +60,6 @@ void PaginaEndereco::Liga(JanelaDasAbas &janela)
             txtEnderecoMaiusculas_LostFocus(caixa, salvo(m_janela->FacSalva().endereco));
         });
     connect(ui.txtAlvara, &EntradaTexto::LostFocus, this, &PaginaEndereco::txtAlvara_LostFocus);
-    connect(ui.txtCep, &EntradaTexto::LostFocus, this, &PaginaEndereco::txtCep_LostFocus);
     connect(ui.txtAreaUtilizada, &EntradaTexto::GotFocus, this, &PaginaEndereco::txtAreaUtilizada_GotFocus);
     connect(ui.txtAreaUtilizada, &EntradaTexto::KeyPress, this,
             [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtAreaUtilizada); });
@@ -101,7 +99,7 @@ DadosEndereco PaginaEndereco::Mostrado() const
 
 QString PaginaEndereco::SiglaTipoLogradouro() const
 {
-    return ui.cmbTpLogr->ListIndex() < 0 ? QString() : ui.cmbTpLogr->Text().left(2);
+    return TextoDoCombo(ui.cmbTpLogr).left(2);
 }
 
 // The premises follow the key shown, the municipality's mode the UF.
@@ -126,7 +124,7 @@ void frmAtualizaContribuinte::MostraCamposEmpresa(const DadosEndereco &d)
 
 void frmAtualizaContribuinte::MostraModoMunicipio()
 {
-    if (Endereco().ui.cmbUf->ListIndex() >= 0 && Endereco().ui.cmbUf->Text() == UfDoEstado)
+    if (PaginaEditor::TextoDoCombo(Endereco().ui.cmbUf) == UfDoEstado)
         MunicipioNoEstado();
     else
         MunicipioOutroEstado();
@@ -147,13 +145,10 @@ void frmAtualizaContribuinte::cmbUf_LostFocus()
         // The code goes with the name: a municipality of the home state is chosen again.
         Endereco().ui.txtMunicipio->clear();
         strCodMunicipio.clear();
-        if (Endereco().ui.cmbUf->Text() == UfDoEstado)
-            MunicipioNoEstado();
-        else
-            MunicipioOutroEstado();
+        MostraModoMunicipio();
     }
     intUfAnterior = selecao;
-    Compara(AbaEditor::Endereco, selecao < 0 ? QString() : Endereco().ui.cmbUf->Text(), m_salva.endereco.local.uf);
+    Compara(AbaEditor::Endereco, PaginaEditor::TextoDoCombo(Endereco().ui.cmbUf), m_salva.endereco.local.uf);
 }
 
 void frmAtualizaContribuinte::cmdMunicipio_Click()
@@ -212,12 +207,6 @@ void PaginaEndereco::txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa, const QS
 void PaginaEndereco::txtAlvara_LostFocus()
 {
     m_janela->Compara(AbaEditor::Endereco, ui.txtAlvara->text(), m_janela->FacSalva().endereco.alvara);
-}
-
-void PaginaEndereco::txtCep_LostFocus()
-{
-    ValidaTamanhoCampo(ui.txtCep, 8, MsgCepIncompleto, MascaraCep);
-    m_janela->Compara(AbaEditor::Endereco, ui.txtCep->text(), m_janela->FacSalva().endereco.local.cep);
 }
 
 void PaginaEndereco::txtAreaUtilizada_GotFocus()

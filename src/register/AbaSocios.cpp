@@ -23,9 +23,7 @@
 namespace {
 
 constexpr int LarguraCargo = 2;
-constexpr int TamanhoCep = 8;
 constexpr int NomeNaLinhaNova = 60;
-const QString MascaraCep = QStringLiteral("#####-###");
 const QString PerguntaSalvarSocio = QStringLiteral("Salvar dados do sócio ?");
 const QString SqlCargos =
     QStringLiteral("SELECT Co_cargo_socio, no_cargo_socio FROM CARGOSOC ORDER BY no_cargo_socio COLLATE ") +
@@ -74,10 +72,6 @@ void PaginaSocios::Liga(JanelaDasAbas &janela)
     connect(ui.cmdExcluirSocio, &QPushButton::clicked, this, &PaginaSocios::cmdExcluirSocio_Click);
     connect(ui.txtCpfCgcSocio, &EntradaTexto::GotFocus, this, [this] { EntraCampoIdentificacao(ui.txtCpfCgcSocio); });
     connect(ui.txtCpfCgcSocio, &EntradaTexto::LostFocus, this, &PaginaSocios::txtCpfCgcSocio_LostFocus);
-    connect(ui.txtCepSocio, &EntradaTexto::LostFocus, this, [this] {
-        ValidaTamanhoCampo(ui.txtCepSocio, TamanhoCep, MsgCepIncompleto, MascaraCep);
-        Compara(ui.txtCepSocio->text(), m_socioSalvo.local.cep);
-    });
     connect(ui.txtDataInicioPartSocio, &EntradaTexto::LostFocus, this, [this] {
         ValidaData(ui.txtDataInicioPartSocio, false);
         Compara(DataParaAAAAMMDD(ui.txtDataInicioPartSocio->text()), m_socioSalvo.inicio);

@@ -22,7 +22,6 @@ public:
     Ui::PaginaCorrespondencia ui;
 
 private:
-    void txtCepCorresp_LostFocus();
     // The boxes of the tab's local part.
     CaixasLocal Local() const;
 };

@@ -6,6 +6,11 @@
 #include "MaskEdBox.h"
 #include "RotinasCampo.h"
 
+namespace {
+constexpr int TamanhoCep = 8;
+const QString MascaraCep = QStringLiteral("#####-###");
+}
+
 void PaginaEditor::GuardaMascaras()
 {
     for (const MaskEdBox *caixa : findChildren<MaskEdBox *>())
@@ -122,6 +127,10 @@ void PaginaEditor::ComparaLocalAoSair(AbaEditor aba, const CaixasLocal &caixas,
         ComparaAoSair(
             aba, caixas.uf, [uf = caixas.uf] { return TextoDoCombo(uf); }, [salvo] { return salvo().uf; });
     }
+    connect(caixas.cep, &EntradaTexto::LostFocus, this, [this, aba, cep = caixas.cep, salvo] {
+        ValidaTamanhoCampo(cep, TamanhoCep, MsgCepIncompleto, MascaraCep);
+        m_janela->Compara(aba, cep->text(), salvo().cep);
+    });
     ComparaAoSair(aba, caixas.email, [salvo] { return salvo().email; });
     for (const auto &[caixa, membro] :
          {std::pair{caixas.ddd, &DadosLocal::ddd}, std::pair{caixas.fone, &DadosLocal::fone},

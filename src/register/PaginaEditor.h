@@ -94,9 +94,8 @@ protected:
     void ComparaAoSair(AbaEditor aba, MaskEdBox *caixa, std::function<QString()> salvo);
     void ComparaAoSair(AbaEditor aba, CaixaCombinacao *combo, std::function<QString()> mostrado,
                        std::function<QString()> salvo);
-    // The same for the boxes of a local part but the CEP, whose length rule is the tab's; with
-    // its names (bairro, district, municipality) and UF too, unless the tab has rules of its own
-    // for them.
+    // The same for the boxes of a local part, the CEP refused unless whole; with its names
+    // (bairro, district, municipality) and UF too, unless the tab has rules of its own for them.
     void ComparaLocalAoSair(AbaEditor aba, const CaixasLocal &caixas, std::function<const DadosLocal &()> salvo,
                             bool nomes);
 

@@ -30,7 +30,6 @@ private:
     void optAlugado_Click();
     void txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa, const QString &salvo);
     void txtAlvara_LostFocus();
-    void txtCep_LostFocus();
     void txtAreaUtilizada_GotFocus();
     void txtAreaUtilizada_LostFocus();
     // The boxes of the tab's local part.
