@@ -35,10 +35,8 @@ QByteArray codifica(const QString &texto)
     bytes.resize(texto.size());
     char *saida = bytes.data();
     for (QChar c : texto) {
-        // Nearly every character is of the lower half or Latin-1's upper half, the same byte.
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            *saida++ = char(u);
+        if (MesmoCodigo(c)) {
+            *saida++ = char(c.unicode());
             continue;
         }
         const int b = byteDe(c);

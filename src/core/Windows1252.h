@@ -13,4 +13,11 @@ QByteArray codifica(const QString &texto);
 QString decodifica(const QByteArray &bytes);
 // The byte of one character, or -1 when the code page cannot hold it.
 int byteDe(QChar c);
+// A character of the lower half or of Latin-1's upper half: its byte is its own code, and it
+// reads back as itself. Nearly every character of the program's files is one.
+inline bool MesmoCodigo(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
+}
 }

@@ -256,14 +256,10 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
 
 QString NomeArquivoDeclaracao(const QString &inscricao, const QString &referencia)
 {
-    static const QRegularExpression inscricaoValida(QStringLiteral("^[0-9]{14}$"));
-    static const QRegularExpression referenciaValida(QStringLiteral("^[0-9]{6}$"));
-    // Plain digits, as every stored key is, need no pattern.
     const auto algarismos = [](const QString &t, qsizetype n) {
         return t.size() == n && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     };
-    if ((!algarismos(inscricao, 14) && !inscricaoValida.match(inscricao).hasMatch()) ||
-        (!algarismos(referencia, 6) && !referenciaValida.match(referencia).hasMatch()))
+    if (!algarismos(inscricao, 14) || !algarismos(referencia, 6))
         throw Erro(NumeroErro::NomeArquivoInvalido,
                    QStringLiteral("Inscrição ou referência inválida para o nome do arquivo: ") + inscricao +
                        QLatin1Char(' ') + referencia);

@@ -59,10 +59,9 @@ QString linhaDoItem(int numero, const QString &valor)
     linha += QChar(u'0' + numero / 10 % 10);
     linha += QChar(u'0' + numero % 10);
     linha += valor;
-    const bool daPagina = std::all_of(valor.begin(), valor.end(), [](QChar c) {
-        return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
-    });
-    return daPagina ? linha : Windows1252::decodifica(Windows1252::codifica(linha));
+    return std::all_of(valor.begin(), valor.end(), Windows1252::MesmoCodigo)
+               ? linha
+               : Windows1252::decodifica(Windows1252::codifica(linha));
 }
 
 } // namespace

@@ -148,9 +148,12 @@ void RemoveSobrasDeOperacoes()
     remove(CaminhoNoPrograma(NomePrograma::TempMigracao));
     for (const QString &pasta : {PastaPrograma(), pastaBackup()}) {
         const QDir dir(pasta);
-        // Hidden ones too: the clean close's mark is a hidden file.
+        // Hidden ones too: the clean close's mark is a hidden file. Only names the writer gives
+        // its temporary files: a user's file that merely holds the suffix stays.
         for (const QString &nome :
              dir.entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+            if (!NomeTemporario(nome))
+                continue;
             if (FalhaArquivoSimuladaEm(EtapaArquivo::Remocao, dir.filePath(nome)))
                 continue; // removed at the next start
             QFile::remove(dir.filePath(nome));
