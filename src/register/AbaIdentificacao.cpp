@@ -325,7 +325,8 @@ void frmAtualizaContribuinte::TrocaChaveGravada(bool naturezaCompativel)
     if (Construida(AbaEditor::Qualificacao))
         Qualificacao().DefineCompatibilidade(tippes, naturezaCompativel);
     m_salva.qualificacao.compatibilidade[tippes] = naturezaCompativel;
-    if (ProdutorRural().Mostrado() == m_salva.produtor)
+    // A tab not made shows the saved values when it is.
+    if (!Construida(AbaEditor::ProdutorRural) || ProdutorRural().Mostrado() == m_salva.produtor)
         return;
     if (cpf)
         m_booAbaSalva.at(PosicaoAba(AbaEditor::ProdutorRural)) = false;

@@ -245,3 +245,13 @@ void ValidaCampoDecimal(QLineEdit *campo, int digitos)
     QString valor = campo->text();
     campo->setText(FormataValor(valor));
 }
+
+void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura)
+{
+    int achado = -1;
+    if (!codigo.isEmpty())
+        for (int i = 0; i < combo->ListCount(); ++i)
+            if ((largura > 0 ? combo->List(i).left(largura) : combo->List(i)) == codigo)
+                achado = i;
+    combo->setListIndex(achado);
+}

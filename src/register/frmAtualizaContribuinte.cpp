@@ -815,16 +815,6 @@ ValorFac frmAtualizaContribuinte::FacMostrada() const
 }
 
 
-void SelecionaItem(CaixaCombinacao *combo, const QString &codigo, int largura)
-{
-    int achado = -1;
-    if (!codigo.isEmpty())
-        for (int i = 0; i < combo->ListCount(); ++i)
-            if ((largura > 0 ? combo->List(i).left(largura) : combo->List(i)) == codigo)
-                achado = i;
-    combo->setListIndex(achado);
-}
-
 QString frmAtualizaContribuinte::CodigoNaturezaJuridica() const { return Qualificacao().CodigoNaturezaJuridica(); }
 const DadosSocio &frmAtualizaContribuinte::SocioSalvo() const { return Socios().Salvo(); }
 DadosSocio frmAtualizaContribuinte::SocioMostrado() const { return Socios().Mostrado(); }
