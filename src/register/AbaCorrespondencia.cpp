@@ -17,10 +17,10 @@ void frmAtualizaContribuinte::LigaCorrespondencia()
 void frmAtualizaContribuinte::cmdCopiar_Click()
 {
     const DadosEndereco endereco = Endereco().Mostrado();
-    Correspondencia().Mostra(DadosCorrespondencia{
-        LinhaCorrespondencia(endereco.tipoLogradouro, endereco.logradouro.trimmed(), endereco.numero.trimmed(),
-                             endereco.complemento.trimmed()),
-        endereco.local});
+    Correspondencia().Mostra(
+        DadosCorrespondencia{LinhaCorrespondencia(endereco.tipoLogradouro, endereco.logradouro.trimmed(),
+                                                  endereco.numero.trimmed(), endereco.complemento.trimmed()),
+                             endereco.local});
     MarcaAbaAlterada(AbaEditor::Correspondencia);
 }
 

@@ -97,10 +97,7 @@ DadosEndereco PaginaEndereco::Mostrado() const
     return d;
 }
 
-QString PaginaEndereco::SiglaTipoLogradouro() const
-{
-    return TextoDoCombo(ui.cmbTpLogr).left(2);
-}
+QString PaginaEndereco::SiglaTipoLogradouro() const { return TextoDoCombo(ui.cmbTpLogr).left(2); }
 
 // The premises follow the key shown, the municipality's mode the UF.
 void frmAtualizaContribuinte::MostraEndereco(const DadosEndereco &d)
