@@ -3,6 +3,7 @@
 #include "FixtureAbas.h"
 #include "FixtureBanco.h"
 #include "JanelasDeTeste.h"
+#include "PrincipalAtiva.h"
 #include "RoteiroMsgBox.h"
 #include "SelecionaPasta.h"
 #include "frmDecCont.h"
@@ -140,15 +141,9 @@ void TstTeclaEsc::editorNaJanelaPrincipal()
 
     PastaCadastro pasta;
     const QString cnpj = QStringLiteral("11222333000181");
-    Executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte, Co_natureza_juridica, "
-            "Co_regime_pagam, Flg_valid, Flg_gera) VALUES (?, '01', 'Loja Teste', '01', '001', 'S', 'S')",
-            {cnpj});
+    InsereEmpresaCompleta(cnpj, QStringLiteral("Loja Teste"));
     frmPrincipal principal;
-    principal.setAttribute(Qt::WA_DeleteOnClose, false);
-    principal.resize(1200, 860);
-    principal.show();
-    QApplication::setActiveWindow(&principal);
-    QVERIFY(QTest::qWaitForWindowActive(&principal));
+    QVERIFY(MostraAtiva(principal));
     RoteiroMsgBox roteiro;
     AbreListaContribuintes();
     if (existente)

@@ -4,6 +4,7 @@
 #include "FixtureAbas.h"
 #include "JanelasDeTeste.h"
 #include "PercursoTab.h"
+#include "PrincipalAtiva.h"
 #include "RoteiroMsgBox.h"
 #include "frmPrincipal.h"
 
@@ -33,16 +34,10 @@ void TstTeclasAcesso::abasDoEditor()
     QFETCH(QString, teclas);
 
     PastaCadastro pasta;
-    Executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte, Co_natureza_juridica, "
-            "Co_regime_pagam, Flg_valid, Flg_gera) VALUES (?, '01', 'Teste', '01', '001', 'S', 'S')",
-            {chave});
+    InsereEmpresaCompleta(chave, QStringLiteral("Teste"));
     frmPrincipal::acoes().abreDeclaracao = [] { QFAIL("the declarations opened"); };
     frmPrincipal principal;
-    principal.setAttribute(Qt::WA_DeleteOnClose, false);
-    principal.resize(1200, 860);
-    principal.show();
-    QApplication::setActiveWindow(&principal);
-    QVERIFY(QTest::qWaitForWindowActive(&principal));
+    QVERIFY(MostraAtiva(principal));
     RoteiroMsgBox semCaixas;
     AbreListaContribuintes();
     frmAtualizaContribuinte &editor = AlteraFac(chave, QStringLiteral("01"));
