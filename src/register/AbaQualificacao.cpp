@@ -17,10 +17,8 @@
 #include "TrataErro.h"
 #include "frmEscolheAtividade.h"
 
-PaginaQualificacao::PaginaQualificacao(QWidget *parent) : PaginaEditor(parent)
+PaginaQualificacao::PaginaQualificacao(QWidget *parent) : PaginaComForma(parent)
 {
-    ui.setupUi(this);
-    GuardaMascaras();
     ui.cmdTabAtiv->setIcon(IconeFigura(Figura::Lupa));
     QPalette fundo = ui.txtNoAtividade->palette();
     fundo.setColor(QPalette::Base, FundoDesabilitado);

@@ -42,10 +42,8 @@ private:
 
 }
 
-PaginaSocios::PaginaSocios(QWidget *parent) : PaginaEditor(parent)
+PaginaSocios::PaginaSocios(QWidget *parent) : PaginaComForma(parent)
 {
-    ui.setupUi(this);
-    GuardaMascaras();
     ui.txtParticipacaoSocio->setText(PercentualZero);
     ui.cmdNovoSocio->setIcon(IconeFigura(Figura::PaginaEmBranco));
     ui.cmdExcluirSocio->setIcon(IconeFigura(Figura::CaixaComX));

@@ -9,13 +9,9 @@
 
 class CaixaVerificacao;
 
-class PaginaContador : public PaginaEditor {
+class PaginaContador : public PaginaComForma<Ui::PaginaContador> {
 public:
-    explicit PaginaContador(QWidget *parent = nullptr) : PaginaEditor(parent)
-    {
-        ui.setupUi(this);
-        GuardaMascaras();
-    }
+    using PaginaComForma::PaginaComForma;
     // Shows the tab's part of a FAC, and reads what the tab shows.
     void Mostra(const DadosContador &d);
     DadosContador Mostrado() const;
@@ -23,7 +19,6 @@ public:
     PartesCrc CrcDigitado() const;
     // Connects the tab's own handlers, which compare with what the window last saved.
     void Liga(JanelaDasAbas &janela);
-    Ui::PaginaContador ui;
 
 private:
     void txtNuCRC_LostFocus();

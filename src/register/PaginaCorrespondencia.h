@@ -7,19 +7,14 @@
 
 #include "PaginaEditor.h"
 
-class PaginaCorrespondencia : public PaginaEditor {
+class PaginaCorrespondencia : public PaginaComForma<Ui::PaginaCorrespondencia> {
 public:
-    explicit PaginaCorrespondencia(QWidget *parent = nullptr) : PaginaEditor(parent)
-    {
-        ui.setupUi(this);
-        GuardaMascaras();
-    }
+    using PaginaComForma::PaginaComForma;
     // Shows the tab's part of a FAC, and reads what the tab shows.
     void Mostra(const DadosCorrespondencia &d);
     DadosCorrespondencia Mostrado() const;
     // Connects the tab's own handlers, which compare with what the window last saved.
     void Liga(JanelaDasAbas &janela);
-    Ui::PaginaCorrespondencia ui;
 
 private:
     // The boxes of the tab's local part.

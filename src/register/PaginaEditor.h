@@ -112,3 +112,14 @@ private:
     QHash<QString, QString> m_mascaras;
     QHash<QString, Codigos> m_codigos;
 };
+
+// A tab laid out by its own form: the form's controls, set up with the masks they were given.
+template <class Forma> class PaginaComForma : public PaginaEditor {
+public:
+    explicit PaginaComForma(QWidget *parent = nullptr) : PaginaEditor(parent)
+    {
+        ui.setupUi(this);
+        GuardaMascaras();
+    }
+    Forma ui;
+};

@@ -7,13 +7,9 @@
 
 #include "PaginaEditor.h"
 
-class PaginaEndereco : public PaginaEditor {
+class PaginaEndereco : public PaginaComForma<Ui::PaginaEndereco> {
 public:
-    explicit PaginaEndereco(QWidget *parent = nullptr) : PaginaEditor(parent)
-    {
-        ui.setupUi(this);
-        GuardaMascaras();
-    }
+    using PaginaComForma::PaginaComForma;
     // Shows the tab's part of a FAC, and reads what the tab shows (the municipality's code is the frame's).
     void Mostra(const DadosEndereco &d);
     DadosEndereco Mostrado() const;
@@ -23,7 +19,6 @@ public:
     // Connects the tab's own handlers, which compare with what the window last saved (the
     // municipality's grid, code and mode are the frame's).
     void Liga(JanelaDasAbas &janela);
-    Ui::PaginaEndereco ui;
 
 private:
     void optProprio_Click();

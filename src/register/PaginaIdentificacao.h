@@ -6,20 +6,15 @@
 
 #include "PaginaEditor.h"
 
-class PaginaIdentificacao : public PaginaEditor {
+class PaginaIdentificacao : public PaginaComForma<Ui::PaginaIdentificacao> {
 public:
-    explicit PaginaIdentificacao(QWidget *parent = nullptr) : PaginaEditor(parent)
-    {
-        ui.setupUi(this);
-        GuardaMascaras();
-    }
+    using PaginaComForma::PaginaComForma;
     // Shows the tab's part of a FAC, and reads what the tab shows.
     void Mostra(const DadosIdentificacao &d);
     DadosIdentificacao Mostrado() const;
     // Connects the tab's own handlers, which compare with what the window last saved (the key's,
     // whose rules reach the other tabs, are the frame's).
     void Liga(JanelaDasAbas &janela);
-    Ui::PaginaIdentificacao ui;
 
 private:
     void txtInscricao_LostFocus();

@@ -8,13 +8,9 @@
 
 #include <array>
 
-class PaginaProdutorRural : public PaginaEditor {
+class PaginaProdutorRural : public PaginaComForma<Ui::PaginaProdutorRural> {
 public:
-    explicit PaginaProdutorRural(QWidget *parent = nullptr) : PaginaEditor(parent)
-    {
-        ui.setupUi(this);
-        GuardaMascaras();
-    }
+    using PaginaComForma::PaginaComForma;
     // Connects the tab's own handlers, which compare with what the window last saved (the
     // condition's copy of the taxpayer is the frame's).
     void Liga(JanelaDasAbas &janela);
@@ -25,7 +21,6 @@ public:
     // Shows the tab's part of a FAC, and reads what the tab shows (the activities' list the frame fills).
     void Mostra(const DadosProdutorRural &d);
     DadosProdutorRural Mostrado() const;
-    Ui::PaginaProdutorRural ui;
 
 private:
     // Says so when the list has the activity already.

@@ -13,7 +13,7 @@
 enum class CampoQualificacao;
 struct SelecaoQualificacao;
 
-class PaginaQualificacao : public PaginaEditor {
+class PaginaQualificacao : public PaginaComForma<Ui::PaginaQualificacao> {
 public:
     explicit PaginaQualificacao(QWidget *parent = nullptr);
     // Shows the tab's part of a FAC as the last saved one: each combo's previous choice is the
@@ -30,7 +30,6 @@ public:
     void DefineCompatibilidade(std::size_t indice, bool valor) { m_compatibilidade.at(indice) = valor; }
     // Connects the tab's own handlers, which compare with what the window last saved.
     void Liga(JanelaDasAbas &janela);
-    Ui::PaginaQualificacao ui;
 
 private:
     SelecaoQualificacao SelecaoAtual() const;

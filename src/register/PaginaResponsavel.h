@@ -6,19 +6,14 @@
 
 #include "PaginaEditor.h"
 
-class PaginaResponsavel : public PaginaEditor {
+class PaginaResponsavel : public PaginaComForma<Ui::PaginaResponsavel> {
 public:
-    explicit PaginaResponsavel(QWidget *parent = nullptr) : PaginaEditor(parent)
-    {
-        ui.setupUi(this);
-        GuardaMascaras();
-    }
+    using PaginaComForma::PaginaComForma;
     // Shows the tab's part of a FAC, and reads what the tab shows.
     void Mostra(const DadosResponsavel &d);
     DadosResponsavel Mostrado() const;
     // Connects the tab's own handlers, which compare with what the window last saved.
     void Liga(JanelaDasAbas &janela);
-    Ui::PaginaResponsavel ui;
 
 private:
     void txtCpfResponsavel_GotFocus();

@@ -9,7 +9,7 @@
 
 enum class AjustePercentual;
 
-class PaginaSocios : public PaginaEditor {
+class PaginaSocios : public PaginaComForma<Ui::PaginaSocios> {
 public:
     explicit PaginaSocios(QWidget *parent = nullptr);
     // Connects the tab's own handlers, which read the window's FAC and qualification tab.
@@ -29,7 +29,6 @@ public:
     void Esvazia();
     // The percentage rule for the cargo shown, after the legal nature changed.
     void AjustaPercentual();
-    Ui::PaginaSocios ui;
 
 private:
     // Shows a partner, and one read from the data file as the saved one.
