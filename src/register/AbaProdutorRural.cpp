@@ -21,6 +21,10 @@ constexpr int DigitosArea = 7;
 const QString CondicaoProprietario = QStringLiteral("01");
 const QString MascaraPessoa = QStringLiteral("&&&.&&&.&&&-&&");
 const QString MascaraCpf = QStringLiteral("###########");
+// The areas, in the order of the tab's area boxes.
+constexpr QString DadosProdutorRural::*Areas[] = {&DadosProdutorRural::areaTotal, &DadosProdutorRural::areaOutroEstado,
+                                                  &DadosProdutorRural::areaArrendada, &DadosProdutorRural::areaCultivo,
+                                                  &DadosProdutorRural::areaPasto};
 }
 
 std::array<QLineEdit *, 5> PaginaProdutorRural::CaixasArea() const
@@ -42,23 +46,17 @@ void PaginaProdutorRural::Liga(JanelaDasAbas &janela)
         [this] { return m_janela->FacSalva().produtor.tipoDocumento; });
     ui.cmdIncluiAtvProdutor->setIcon(IconeFigura(Figura::PaginaEmBranco));
     ui.cmdExcluiAtvProdutor->setIcon(IconeFigura(Figura::CaixaComX));
-    for (QLineEdit *area : CaixasArea()) {
-        auto *caixa = static_cast<CaixaTexto *>(area);
+    const auto caixas = CaixasArea();
+    for (std::size_t i = 0; i < caixas.size(); ++i) {
+        auto *caixa = static_cast<CaixaTexto *>(caixas[i]);
         connect(caixa, &EntradaTexto::GotFocus, this, [caixa] { PreparaCampoDecimal(caixa); });
         connect(caixa, &EntradaTexto::KeyPress, this, [caixa](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, caixa); });
-    }
-    const std::pair<CaixaTexto *, QString DadosProdutorRural::*> areas[] = {
-        {ui.txtAreaTotal, &DadosProdutorRural::areaTotal},
-        {ui.txtAreaOutroEstado, &DadosProdutorRural::areaOutroEstado},
-        {ui.txtAreaArrendada, &DadosProdutorRural::areaArrendada},
-        {ui.txtAreaCultivo, &DadosProdutorRural::areaCultivo},
-        {ui.txtAreaPasto, &DadosProdutorRural::areaPasto}};
-    for (const auto &[caixa, salvo] : areas)
-        connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa = caixa, salvo = salvo] {
+        connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa, salvo = Areas[i]] {
             ValidaCampoDecimal(caixa, DigitosArea);
             m_janela->Compara(AbaEditor::ProdutorRural, caixa->text(),
                               TextoValorArmazenado(m_janela->FacSalva().produtor.*salvo));
         });
+    }
     connect(ui.txtCpfProprietario, &EntradaTexto::GotFocus, this, [this] {
         const QString digitos = DesformataCampoCpfCnpj(ui.txtCpfProprietario);
         ui.txtCpfProprietario->setMask(QString());
@@ -91,8 +89,7 @@ void PaginaProdutorRural::Liga(JanelaDasAbas &janela)
 // as a change by itself).
 void frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus()
 {
-    const int selecao = ProdutorRural().ui.cmbCondicaoContribuinte->ListIndex();
-    if (selecao >= 0 && ProdutorRural().ui.cmbCondicaoContribuinte->List(selecao).left(2) == CondicaoProprietario) {
+    if (ProdutorRural().CondicaoMostrada() == CondicaoProprietario) {
         ProdutorRural().ui.txtCpfProprietario->setMask(QString());
         ProdutorRural().ui.txtCpfProprietario->setText(Identificacao().ui.txtCpfCgc->text());
         ProdutorRural().ui.txtCpfProprietario->setMask(MascaraPessoa);
@@ -139,11 +136,7 @@ void PaginaProdutorRural::cmdExcluiAtvProdutor_Click()
     m_janela->MarcaAbaAlterada(AbaEditor::ProdutorRural);
 }
 
-QString PaginaProdutorRural::CondicaoMostrada() const
-{
-    const int selecao = ui.cmbCondicaoContribuinte->ListIndex();
-    return selecao < 0 ? QString() : ui.cmbCondicaoContribuinte->List(selecao).left(2);
-}
+QString PaginaProdutorRural::CondicaoMostrada() const { return TextoDoCombo(ui.cmbCondicaoContribuinte).left(2); }
 
 // Digits only, whatever mask the box had.
 QString PaginaProdutorRural::CpfProprietarioMostrado() const
@@ -157,9 +150,8 @@ QString PaginaProdutorRural::CpfProprietarioMostrado() const
 void PaginaProdutorRural::Mostra(const DadosProdutorRural &d)
 {
     const auto areas = CaixasArea();
-    const std::array<QString, 5> valores{d.areaTotal, d.areaOutroEstado, d.areaArrendada, d.areaCultivo, d.areaPasto};
     for (std::size_t i = 0; i < areas.size(); ++i)
-        FormataCampoValor(areas[i], valores[i]);
+        FormataCampoValor(areas[i], d.*Areas[i]);
     FormataCampoData(ui.txtTerminoContrato, d.terminoContrato);
     ui.txtCpfProprietario->setMask(QString());
     if (d.cpfProprietario.isEmpty()) {
@@ -192,9 +184,6 @@ void frmAtualizaContribuinte::MostraProdutor(const DadosProdutorRural &d)
 
 DadosProdutorRural PaginaProdutorRural::Mostrado() const
 {
-    auto area = [](const QLineEdit *caixa) {
-        return ValorDecimalArmazenado(caixa->text(), DigitosArea).value_or(caixa->text());
-    };
     QStringList itens;
     for (int i = 0; i < ui.lstAtvSecundariaProdutor->ListCount(); ++i)
         itens << ui.lstAtvSecundariaProdutor->List(i);
@@ -203,11 +192,9 @@ DadosProdutorRural PaginaProdutorRural::Mostrado() const
     d.tipoDocumento = CodigoDoCombo(ui.cmbTipDoc);
     d.numeroDocumento = ui.txtNumeroDocumento->text();
     d.terminoContrato = DataParaAAAAMMDD(ui.txtTerminoContrato->text());
-    d.areaTotal = area(ui.txtAreaTotal);
-    d.areaArrendada = area(ui.txtAreaArrendada);
-    d.areaCultivo = area(ui.txtAreaCultivo);
-    d.areaPasto = area(ui.txtAreaPasto);
-    d.areaOutroEstado = area(ui.txtAreaOutroEstado);
+    const auto areas = CaixasArea();
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        d.*Areas[i] = ValorDecimalArmazenado(areas[i]->text(), DigitosArea).value_or(areas[i]->text());
     d.cpfProprietario = CpfProprietarioMostrado();
     d.nomeProprietario = ui.txtNomeProprietario->text();
     d.atividades = JuntaAtividades(itens);

@@ -14,6 +14,7 @@ public:
     // Connects the tab's own handlers, which compare with what the window last saved (the
     // condition's copy of the taxpayer is the frame's).
     void Liga(JanelaDasAbas &janela);
+    // The area boxes: total, other state, leased, cultivated, pasture.
     std::array<QLineEdit *, 5> CaixasArea() const;
     // The condition's code, and the owner's CPF as digits, as shown.
     QString CondicaoMostrada() const;
