@@ -20,7 +20,6 @@ namespace {
 constexpr int DigitosArea = 7;
 const QString CondicaoProprietario = QStringLiteral("01");
 const QString MascaraPessoa = QStringLiteral("&&&.&&&.&&&-&&");
-const QString MascaraCpf = QStringLiteral("###########");
 // The areas, in the order of the tab's area boxes.
 constexpr QString DadosProdutorRural::*Areas[] = {&DadosProdutorRural::areaTotal, &DadosProdutorRural::areaOutroEstado,
                                                   &DadosProdutorRural::areaArrendada, &DadosProdutorRural::areaCultivo,
@@ -57,12 +56,7 @@ void PaginaProdutorRural::Liga(JanelaDasAbas &janela)
                               TextoValorArmazenado(m_janela->FacSalva().produtor.*salvo));
         });
     }
-    connect(ui.txtCpfProprietario, &EntradaTexto::GotFocus, this, [this] {
-        const QString digitos = DesformataCampoCpfCnpj(ui.txtCpfProprietario);
-        ui.txtCpfProprietario->setMask(QString());
-        ui.txtCpfProprietario->setText(digitos);
-        ui.txtCpfProprietario->setMask(MascaraCpf);
-    });
+    connect(ui.txtCpfProprietario, &EntradaTexto::GotFocus, this, [this] { EntraCampoCpf(ui.txtCpfProprietario); });
     connect(ui.txtCpfProprietario, &EntradaTexto::LostFocus, this, [this] {
         PaginaEditor::SaiCampoIdentificacao(ui.txtCpfProprietario, false);
         m_janela->Compara(AbaEditor::ProdutorRural, CpfProprietarioMostrado(),
@@ -153,14 +147,7 @@ void PaginaProdutorRural::Mostra(const DadosProdutorRural &d)
     for (std::size_t i = 0; i < areas.size(); ++i)
         FormataCampoValor(areas[i], d.*Areas[i]);
     FormataCampoData(ui.txtTerminoContrato, d.terminoContrato);
-    ui.txtCpfProprietario->setMask(QString());
-    if (d.cpfProprietario.isEmpty()) {
-        // An empty owner gets the digit mask, so that no punctuation can stand in for a CPF.
-        ui.txtCpfProprietario->clear();
-        ui.txtCpfProprietario->setMask(MascaraCpf);
-    } else {
-        ui.txtCpfProprietario->setText(PadraoPessoa(d.cpfProprietario));
-    }
+    MostraCpf(ui.txtCpfProprietario, d.cpfProprietario);
     ui.txtNomeProprietario->setText(d.nomeProprietario);
     ui.txtNumeroDocumento->setText(d.numeroDocumento);
     SelecionaItem(ui.cmbCondicaoContribuinte, d.condicao, 2);

@@ -16,14 +16,10 @@
 #include "Texto.h"
 #include "TrataErro.h"
 
-namespace {
-const QString MascaraCpf = QStringLiteral("###########");
-}
-
 void PaginaResponsavel::Liga(JanelaDasAbas &janela)
 {
     m_janela = &janela;
-    connect(ui.txtCpfResponsavel, &EntradaTexto::GotFocus, this, &PaginaResponsavel::txtCpfResponsavel_GotFocus);
+    connect(ui.txtCpfResponsavel, &EntradaTexto::GotFocus, this, [this] { EntraCampoCpf(ui.txtCpfResponsavel); });
     connect(ui.txtCpfResponsavel, &EntradaTexto::LostFocus, this, &PaginaResponsavel::txtCpfResponsavel_LostFocus);
     connect(ui.txtLocalResponsavel, &EntradaTexto::LostFocus, this, [this] {
         ui.txtLocalResponsavel->setText(AparaBrancos(ui.txtLocalResponsavel->text()));
@@ -31,14 +27,6 @@ void PaginaResponsavel::Liga(JanelaDasAbas &janela)
                           m_janela->FacSalva().responsavel.local);
         ui.txtLocalResponsavel->setText(ui.txtLocalResponsavel->text().toUpper());
     });
-}
-
-void PaginaResponsavel::txtCpfResponsavel_GotFocus()
-{
-    const QString digitos = DesformataCampoCpfCnpj(ui.txtCpfResponsavel);
-    ui.txtCpfResponsavel->setMask(QString());
-    ui.txtCpfResponsavel->setText(digitos);
-    ui.txtCpfResponsavel->setMask(MascaraCpf);
 }
 
 void PaginaResponsavel::txtCpfResponsavel_LostFocus()
@@ -78,13 +66,7 @@ void PaginaResponsavel::txtCpfResponsavel_LostFocus()
 
 void PaginaResponsavel::Mostra(const DadosResponsavel &d)
 {
-    ui.txtCpfResponsavel->setMask(QString());
-    if (d.cpf.isEmpty()) {
-        ui.txtCpfResponsavel->clear();
-        ui.txtCpfResponsavel->setMask(MascaraCpf);
-    } else {
-        ui.txtCpfResponsavel->setText(PadraoPessoa(d.cpf));
-    }
+    MostraCpf(ui.txtCpfResponsavel, d.cpf);
     ui.txtLocalResponsavel->setText(d.local);
 }
 

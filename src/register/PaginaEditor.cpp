@@ -9,6 +9,7 @@
 namespace {
 constexpr int TamanhoCep = 8;
 const QString MascaraCep = QStringLiteral("#####-###");
+const QString MascaraCpf = QStringLiteral("###########");
 }
 
 void PaginaEditor::GuardaMascaras()
@@ -152,4 +153,23 @@ void PaginaEditor::SaiCampoIdentificacao(MaskEdBox *caixa, bool permiteCpe)
         return;
     }
     ValidaCampoCpfCnpj(caixa, permiteCpe);
+}
+
+void PaginaEditor::MostraCpf(MaskEdBox *caixa, const QString &cpf)
+{
+    caixa->setMask(QString());
+    if (cpf.isEmpty()) {
+        caixa->clear();
+        caixa->setMask(MascaraCpf);
+    } else {
+        caixa->setText(PadraoPessoa(cpf));
+    }
+}
+
+void PaginaEditor::EntraCampoCpf(MaskEdBox *caixa)
+{
+    const QString digitos = DesformataCampoCpfCnpj(caixa);
+    caixa->setMask(QString());
+    caixa->setText(digitos);
+    caixa->setMask(MascaraCpf);
 }

@@ -84,6 +84,11 @@ public:
     // Entering and leaving a key box (accountant, partner, owner).
     static void EntraCampoIdentificacao(MaskEdBox *caixa);
     static void SaiCampoIdentificacao(MaskEdBox *caixa, bool permiteCpe);
+    // A person's CPF box (the rural property's owner, the responsible person): shown punctuated,
+    // or empty under the digit mask so that no punctuation stands in for a CPF; entered as its
+    // bare digits under that mask.
+    static void MostraCpf(MaskEdBox *caixa, const QString &cpf);
+    static void EntraCampoCpf(MaskEdBox *caixa);
 
 protected:
     // Keeps the masks as the form has just set them.

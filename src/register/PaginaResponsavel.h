@@ -16,6 +16,5 @@ public:
     void Liga(JanelaDasAbas &janela);
 
 private:
-    void txtCpfResponsavel_GotFocus();
     void txtCpfResponsavel_LostFocus();
 };
