@@ -13,6 +13,14 @@
 //   abertura <folder> <n>                  the start-up window's load
 //   aberta <folder> 0                      the start-up window's load, then "pronto", holding the
 //                                          single-instance lock until it is killed
+//   edita <folder> <key> <seq> <action>... <n>  the taxpayer editor opened on that FAC as the
+//                                          list's "Alterar" opens it, then what a user does, an
+//                                          action an argument: "aba=N" shows tab N, "salva=N"
+//                                          presses that tab's save button, "clica=name" a button,
+//                                          "name=text" types into a box and leaves it, picks a
+//                                          combo's item by code or text, or clicks a list's row
+//                                          holding the text. A FAC or an item not there ends
+//                                          the actions, told as "ausente: ..."
 // A durable step is a sync, truncation or deletion of the engine's files, or a step of a file the
 // program writes or removes (completion, rename, removal). With n = 0 the run completes and
 // prints its step count.
@@ -20,11 +28,13 @@
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"
+#include "CaixaLista.h"
 #include "ComandosFac.h"
 #include "ExportaTodos.h"
 #include "ConferenciaArquivo.h"
 #include "Continuador.h"
 #include "FalhaDiscoBanco.h"
+#include "FixtureAbas.h"
 #include "Globais.h"
 #include "ImpExpDec.h"
 #include "ImpExpFAC.h"
@@ -91,6 +101,39 @@ int transacao(const QStringList &args)
     for (;;)
         ::pause();
 }
+
+// What was not there, or nothing when every action was done.
+QString edita(const QString &chave, const QString &sequencial, const QStringList &acoes)
+{
+    frmAbreContribuinte &lista = ListaAberta();
+    lista.lstContribRefresh(chave, sequencial);
+    if (lista.CpfCgcSelecionado() != chave || lista.SequencialSelecionado() != sequencial)
+        return chave + u' ' + sequencial;
+    frmAtualizaContribuinte &editor = AlteraFac(chave, sequencial);
+    for (const QString &acao : acoes) {
+        const QString nome = acao.section(u'=', 0, 0);
+        const QString valor = acao.section(u'=', 1);
+        if (nome == QLatin1String("aba")) {
+            MostraAba(editor, valor.toInt());
+        } else if (nome == QLatin1String("salva")) {
+            SalvaAba(editor, valor.toInt());
+        } else if (nome == QLatin1String("clica")) {
+            Clica(editor, valor);
+        } else if (auto *combo = qobject_cast<CaixaCombinacao *>(editor.Campo(nome))) {
+            if (EscolheCodigo(combo, valor) < 0)
+                return acao;
+            Sai(combo);
+        } else if (auto *itens = qobject_cast<CaixaLista *>(editor.Campo(nome))) {
+            const QList<QListWidgetItem *> achados = itens->findItems(valor, Qt::MatchContains);
+            if (achados.isEmpty())
+                return acao;
+            itens->setListIndex(itens->row(achados.first()));
+        } else {
+            Digita(editor, nome, valor);
+        }
+    }
+    return QString();
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -152,6 +195,10 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
         for (;;)
             ::pause();
+    } else if (modo == QLatin1String("edita")) {
+        const QString ausente = edita(args.value(2), args.value(3), args.mid(4, args.size() - 5));
+        if (!ausente.isEmpty())
+            std::printf("ausente: %s\n", qPrintable(ausente));
     } else {
         return 2;
     }

@@ -11,7 +11,6 @@
 
 #include "ArquivoDados.h"
 #include "ArquivoTexto.h"
-#include "EsquemaBanco.h"
 #include "Erro.h"
 #include "Ponteiro.h"
 #include "SelecionaPasta.h"
@@ -125,24 +124,6 @@ bool TemContribuinte(const QString &cpf)
     return Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"), {cpf}) > 0;
 }
 
-// Every row of every table, in an order that does not depend on the file's layout.
-QStringList Conteudo(const QString &arquivo)
-{
-    EscopoBanco b(arquivo, ModoBanco::Leitura);
-    QStringList linhas;
-    for (const TabelaDoBanco &t : TabelasDoBanco()) {
-        Registros r = b.consulta(QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromLatin1(t.nome)));
-        for (; !r.eof(); r.proximo()) {
-            QString linha = QString::fromLatin1(t.nome);
-            for (int i = 0; i < r.colunas(); ++i)
-                linha += QLatin1Char('|') + r.texto(i);
-            linhas.append(linha);
-        }
-    }
-    linhas.sort();
-    return linhas;
-}
-
 // A data file with some volume, fragmented by deletions.
 void Fragmenta()
 {
@@ -189,12 +170,12 @@ void TstManutencao::compactaNaSaidaMantemTudo()
     PastaComBanco pasta;
     Fragmenta();
     InsereLinha(Blank, QStringLiteral("200212"), QStringLiteral("5102")); // the exit keeps blank lines
-    const QStringList antes = Conteudo(pasta.banco());
+    const QStringList antes = ConteudoDoBanco(pasta.banco());
     const qint64 tamanho = QFileInfo(pasta.banco()).size();
     DefinePonteiro(Ponteiro::Seta);
     RoteiroMsgBox roteiro;
     CompactaNaSaida();
-    QCOMPARE(Conteudo(pasta.banco()), antes);
+    QCOMPARE(ConteudoDoBanco(pasta.banco()), antes);
     QVERIFY(QFileInfo(pasta.banco()).size() < tamanho);
     QVERIFY(!ArquivoExiste(pasta.caminho(NomePrograma::TempComprimir)));
     QCOMPARE(PonteiroAtual(), Ponteiro::Seta);

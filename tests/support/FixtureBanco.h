@@ -5,6 +5,7 @@
 #include "Banco.h"
 #include "BancoArquivos.h"
 #include "BancoTeste.h"
+#include "EsquemaBanco.h"
 #include "Globais.h"
 
 #include <QFile>
@@ -58,6 +59,25 @@ inline qint64 Conta(const QString &sql, const QVariantList &valores = {}, const 
 {
     EscopoBanco b(arquivo.isEmpty() ? CaminhoBanco() : arquivo);
     return b.consulta(sql, valores).inteiro(0);
+}
+
+// Every row of every table, each as "table|column|...", in an order that does not depend on the
+// file's layout.
+inline QStringList ConteudoDoBanco(const QString &arquivo = CaminhoBanco())
+{
+    EscopoBanco b(arquivo, ModoBanco::Leitura);
+    QStringList linhas;
+    for (const TabelaDoBanco &t : TabelasDoBanco()) {
+        Registros r = b.consulta(QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromLatin1(t.nome)));
+        for (; !r.eof(); r.proximo()) {
+            QString linha = QString::fromLatin1(t.nome);
+            for (int i = 0; i < r.colunas(); ++i)
+                linha += QLatin1Char('|') + r.texto(i);
+            linhas.append(linha);
+        }
+    }
+    linhas.sort();
+    return linhas;
 }
 
 inline QByteArray ConteudoDe(const QString &caminho)
