@@ -265,7 +265,29 @@ bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
             tomaFocoPorAtalho(static_cast<QWidget *>(alvo), static_cast<QShortcutEvent *>(evento)))
             return true;
         break;
+    case QEvent::Hide:
+        if (auto *janela = qobject_cast<QWidget *>(alvo); janela && janela->isWindow() && janela->isModal())
+            devolveAtivacao(janela->parentWidget());
+        break;
     default: break;
     }
     return QObject::eventFilter(alvo, evento);
+}
+
+// A modal window that goes leaves the activation with the window under it. Where the system
+// gives it back to nobody (an X display with no window manager), the focus would stay nowhere:
+// keys lost, and a field focused meanwhile by the program entered only on the next activation,
+// which is no entry. It never takes it from another program: the modal window was the active one.
+void ControleSaida::devolveAtivacao(QWidget *dono)
+{
+    QPointer<QWidget> volta = dono ? dono->window() : nullptr;
+    QTimer::singleShot(0, this, [volta] {
+        if (QApplication::activeWindow() || QGuiApplication::focusWindow())
+            return;
+        QWidget *alvo = QApplication::activeModalWidget();
+        if (!alvo)
+            alvo = volta;
+        if (alvo && alvo->isVisible())
+            alvo->activateWindow();
+    });
 }

@@ -42,6 +42,8 @@ private:
     bool tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *atalho);
     // What the access key does to the child window's control that holds it.
     void atuaPorAtalho(QWidget *dono, const QKeySequence &tecla);
+    // After a modal window went: the activation back to the window under it, when nobody has it.
+    void devolveAtivacao(QWidget *dono);
 
     struct Pendente {
         QPointer<QWidget> campo;

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPointer>
 #include <QtTest>
 
@@ -49,6 +51,7 @@ private slots:
     void dialogos();
     void editorNaJanelaPrincipal_data();
     void editorNaJanelaPrincipal();
+    void cancelarDepoisDaPergunta();
 };
 
 void TstTeclaEsc::dialogos_data()
@@ -179,6 +182,57 @@ void TstTeclaEsc::editorNaJanelaPrincipal()
     const Registros r = banco.consulta(QStringLiteral("SELECT COUNT(*), MAX(No_contribuinte), MAX(Co_email_corresp) "
                                                       "FROM CONTRIB"));
     QCOMPARE(r.texto(0) + u'|' + r.texto(1) + u'|' + r.texto(2), QStringLiteral("1|Loja Teste|"));
+}
+
+// A real question box takes the activation while it is up. Cancel on it, then the tab's own
+// Cancelar button: the first field is entered as when reached anew, so leaving it keeps the
+// stored accountant key instead of refusing it.
+void TstTeclaEsc::cancelarDepoisDaPergunta()
+{
+    PastaCadastro pasta;
+    const QString cnpj = QStringLiteral("11222333000181");
+    InsereEmpresaCompleta(cnpj, QStringLiteral("Loja Teste"));
+    Executa("UPDATE CONTRIB SET Nu_cpf_cgc_contador = '11444777000161', Nu_ddd_contador = '9999'");
+    frmPrincipal principal;
+    QVERIFY(MostraAtiva(principal));
+    AbreListaContribuintes();
+    QPointer<frmAtualizaContribuinte> editor = &AlteraFac(cnpj, QStringLiteral("01"));
+    QCoreApplication::processEvents();
+    MostraAba(*editor, 4);
+    auto *ddd = Controle<QLineEdit>(*editor, QStringLiteral("txtDDDCont"));
+    QTest::mouseClick(ddd, Qt::LeftButton);
+    QTRY_VERIFY(ddd->hasFocus());
+    QTest::keyClick(ddd, Qt::Key_Home);
+    QTest::keyClicks(ddd, QStringLiteral("1111"));
+    QTest::keyClick(ddd, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    // The question as the user meets it: a window of its own, answered with its Cancel button.
+    bool respondida = false;
+    QTimer::singleShot(200, [&] {
+        if (auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            for (QAbstractButton *b : caixa->buttons())
+                if (b->text() == QStringLiteral("Cancelar")) {
+                    respondida = true;
+                    QTest::mouseClick(b, Qt::LeftButton);
+                }
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(respondida);
+    QCoreApplication::processEvents();
+    // Where the system gives the activation back to nobody, the program takes it back.
+    QTRY_COMPARE(QApplication::activeWindow(), &principal);
+    QVERIFY(editor);
+
+    RoteiroMsgBox semCaixas;
+    QTest::mouseClick(Controle<QPushButton>(*editor, QStringLiteral("cmdCancelar_4")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto *chave = Controle<QLineEdit>(*editor, QStringLiteral("txtCpfCgcCont"));
+    QTRY_VERIFY(chave->hasFocus());
+    QTest::mouseClick(Controle<QLineEdit>(*editor, QStringLiteral("txtNomeCont")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY2(semCaixas.completo(), qPrintable(semCaixas.falhas()));
+    QCOMPARE(editor->FacMostrada().contador.cpfCgc, QStringLiteral("11444777000161"));
+    QVERIFY(editor->booAbaSalva(4));
 }
 
 QTEST_MAIN(TstTeclaEsc)
