@@ -5,11 +5,37 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+
 CaixaLista::CaixaLista(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this] { emit Click(); });
+    connect(this, &QListWidget::currentRowChanged, this, &CaixaLista::linhaMudou);
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
+}
+
+void CaixaLista::linhaMudou()
+{
+    if (m_noEventoDoUsuario)
+        m_clickPendente = true;
+    else
+        emit Click();
+}
+
+// The view makes the row current (which raises Click) and only then selects it: a Click run in
+// between would have its own choice of row undone.
+template <class Tratamento> void CaixaLista::clickAoFim(Tratamento tratamento)
+{
+    if (m_noEventoDoUsuario) {
+        tratamento();
+        return;
+    }
+    m_noEventoDoUsuario = true;
+    m_clickPendente = false;
+    tratamento();
+    m_noEventoDoUsuario = false;
+    if (std::exchange(m_clickPendente, false))
+        emit Click();
 }
 
 void CaixaLista::AddItem(const QString &texto, int indice)
@@ -96,5 +122,15 @@ void CaixaLista::focusOutEvent(QFocusEvent *evento)
 void CaixaLista::keyPressEvent(QKeyEvent *evento)
 {
     if (!EntradaTexto::TeclaDescartada(evento, [this](int &k) { emit KeyPress(k); }))
-        QListWidget::keyPressEvent(evento);
+        clickAoFim([this, evento] { QListWidget::keyPressEvent(evento); });
+}
+
+void CaixaLista::mousePressEvent(QMouseEvent *evento)
+{
+    clickAoFim([this, evento] { QListWidget::mousePressEvent(evento); });
+}
+
+void CaixaLista::mouseMoveEvent(QMouseEvent *evento)
+{
+    clickAoFim([this, evento] { QListWidget::mouseMoveEvent(evento); });
 }

@@ -22,6 +22,8 @@ private slots:
     void comboItemDataAndNone();
     void editableComboFiltersTypedAndPasted();
     void listClickOnSetAndItemText();
+    void listClickHandlerKeepsItsChoice_data();
+    void listClickHandlerKeepsItsChoice();
     void removingItemKeepsOrDropsSelection_data();
     void removingItemKeepsOrDropsSelection();
     void checkAndOptionClickOnSet();
@@ -123,6 +125,46 @@ void TstControles::listClickOnSetAndItemText()
     l.setFocus(Qt::TabFocusReason);
     QCOMPARE(l.ListIndex(), -1);
     QCOMPARE(log.size(), 2);
+}
+
+void TstControles::listClickHandlerKeepsItsChoice_data()
+{
+    QTest::addColumn<bool>("comMouse");
+    QTest::addColumn<bool>("volta");
+    QTest::newRow("click, kept") << true << false;
+    QTest::newRow("click, put back") << true << true;
+    QTest::newRow("arrow key, kept") << false << false;
+    QTest::newRow("arrow key, put back") << false << true;
+}
+
+// A row reached by the user raises one Click with that row selected; a handler that puts the
+// selection back finds it, current and highlighted, where it put it.
+void TstControles::listClickHandlerKeepsItsChoice()
+{
+    QFETCH(bool, comMouse);
+    QFETCH(bool, volta);
+    CaixaLista l;
+    for (const QString &t : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        l.AddItem(t);
+    l.setListIndex(2);
+    l.show();
+    QApplication::setActiveWindow(&l);
+    QVERIFY(QTest::qWaitForWindowActive(&l));
+    l.setFocus(Qt::TabFocusReason);
+    QStringList log;
+    connect(&l, &CaixaLista::Click, &l, [&] {
+        log << QString::number(l.ListIndex());
+        if (volta && l.ListIndex() != 2)
+            l.setListIndex(2);
+    });
+    if (comMouse)
+        QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, l.visualItemRect(l.item(0)).center());
+    else
+        QTest::keyClick(&l, Qt::Key_Up);
+    const int esperada = volta ? 2 : comMouse ? 0 : 1;
+    QCOMPARE(log.value(0), comMouse ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(l.ListIndex(), esperada);
+    QCOMPARE(l.selectedItems(), QList<QListWidgetItem *>{l.item(esperada)});
 }
 
 void TstControles::removingItemKeepsOrDropsSelection_data()
