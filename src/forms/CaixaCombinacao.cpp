@@ -131,6 +131,13 @@ void CaixaCombinacao::focusOutEvent(QFocusEvent *evento)
 
 void CaixaCombinacao::keyPressEvent(QKeyEvent *evento)
 {
+    // Ctrl+Tab belongs to the tabs around the box, as from any other field; the combo would take
+    // it as a letter to look for.
+    if ((evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab) &&
+        (evento->modifiers() & Qt::ControlModifier)) {
+        evento->ignore();
+        return;
+    }
     ligaEdicao();
     int codigo = EntradaTexto::CodigoTecla(evento);
     if (codigo != 0) {

@@ -23,8 +23,6 @@ PaginaQualificacao::PaginaQualificacao(QWidget *parent) : PaginaComForma(parent)
     QPalette fundo = ui.txtNoAtividade->palette();
     fundo.setColor(QPalette::Base, FundoDesabilitado);
     ui.txtNoAtividade->setPalette(fundo);
-    // A long activity name shows its beginning, wherever it was set from.
-    connect(ui.txtNoAtividade, &QLineEdit::textChanged, this, [this] { ui.txtNoAtividade->setCursorPosition(0); });
 }
 
 void PaginaQualificacao::Liga(JanelaDasAbas &janela)

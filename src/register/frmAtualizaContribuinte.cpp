@@ -172,8 +172,9 @@ frmAtualizaContribuinte::frmAtualizaContribuinte(QWidget *parent) : QWidget(pare
         return cmdFechar[PosicaoAba(AbaAtual())];
     });
     connect(ui.mpgAtualizaContrib, &ControleAbas::Click, this, &frmAtualizaContribuinte::mpgAtualizaContrib_Click);
-    connect(ui.mpgAtualizaContrib, &ControleAbas::KeyDown, this, [this](int &codigo, int) {
-        if (codigo != Qt::Key_Tab)
+    // Tab alone on the strip goes into the tab; Ctrl+Tab goes on to change the tab.
+    connect(ui.mpgAtualizaContrib, &ControleAbas::KeyDown, this, [this](int &codigo, int shift) {
+        if (codigo != Qt::Key_Tab || shift != 0)
             return;
         Aba(AbaAtual());
         if (auto *primeiro = findChild<QWidget *>(QLatin1String(PrimeiroControle[PosicaoAba(AbaAtual())])))

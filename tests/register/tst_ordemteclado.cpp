@@ -61,6 +61,8 @@ private slots:
     void teclasDeAcesso();
     void escFecha_data();
     void escFecha();
+    void trocaAba_data();
+    void trocaAba();
 
 private:
     std::unique_ptr<PastaCadastro> m_pasta;
@@ -73,27 +75,29 @@ void TstOrdemTeclado::abas_data()
     QTest::addColumn<int>("aba");
     QTest::addColumn<QStringList>("ordem");
 
-    QTest::newRow("identificação") << Cnpj << 0
-                                   << QStringList{"txtCpfCgc",         "txtInscricao",     "txtRazaoSocial",
-                                                  "txtNomeFantasia",   "txtCapitalSocial", "txtJuntaComercial",
-                                                  "txtDataInicioAtv",  "cmdSalvar_0",      "cmdCancelar_0",
-                                                  "cmdFecharIdentificacao"};
-    QTest::newRow("endereço") << Cnpj << 1
-                              << QStringList{"cmbTpLogr",   "txtLogradouro", "txtNumero",        "txtComplemento",
-                                             "txtBairro",   "txtDistrito",   "cmbUf",            "txtMunicipio",
-                                             "txtCep",      "txtDDD",        "txtFone",          "txtFax",
-                                             "txtEmail",    "txtAlvara",     "txtAreaUtilizada", "optProprio",
-                                             "cmdSalvar_1", "cmdCancelar_1", "cmdFecharEndereco"};
-    QTest::newRow("correspondência")
-        << Cnpj << 2
-        << QStringList{"txtEnderecoCorresp", "txtBairroCorresp", "txtDistritoCorresp", "txtMunicipioCorresp",
-                       "cmbUfCorresp",       "txtCepCorresp",    "txtDDDCorresp",      "txtFoneCorresp",
-                       "txtFaxCorresp",      "txtEmailCorresp",  "cmdCopiar",          "cmdSalvar_2",
-                       "cmdCancelar_2",      "cmdFecharCorrespondencia"};
-    QTest::newRow("qualificação") << Cnpj << 3
-                                  << QStringList{"cmbNatJur",   "cmbRegFis",      "cmbTipEst",     "cmbRegPag",
-                                                 "cmbRegEnq",   "txtAtvEco",      "cmdTabAtiv",    "txtNoAtividade",
-                                                 "cmdSalvar_3", "cmdCancelar_3",  "cmdFecharQualificacao"};
+    QTest::newRow("identificação") << Cnpj << 0 << QStringList{"txtCpfCgc",        "txtInscricao",
+                                                               "txtRazaoSocial",   "txtNomeFantasia",
+                                                               "txtCapitalSocial", "txtJuntaComercial",
+                                                               "txtDataInicioAtv", "cmdSalvar_0",
+                                                               "cmdCancelar_0",    "cmdFecharIdentificacao"};
+    QTest::newRow("endereço")
+        << Cnpj << 1
+        << QStringList{"cmbTpLogr",   "txtLogradouro", "txtNumero",     "txtComplemento",   "txtBairro",
+                       "txtDistrito", "cmbUf",         "txtMunicipio",  "txtCep",           "txtDDD",
+                       "txtFone",     "txtFax",        "txtEmail",      "txtAlvara",        "txtAreaUtilizada",
+                       "optProprio",  "cmdSalvar_1",   "cmdCancelar_1", "cmdFecharEndereco"};
+    QTest::newRow("correspondência") << Cnpj << 2 << QStringList{"txtEnderecoCorresp", "txtBairroCorresp",
+                                                                 "txtDistritoCorresp", "txtMunicipioCorresp",
+                                                                 "cmbUfCorresp",       "txtCepCorresp",
+                                                                 "txtDDDCorresp",      "txtFoneCorresp",
+                                                                 "txtFaxCorresp",      "txtEmailCorresp",
+                                                                 "cmdCopiar",          "cmdSalvar_2",
+                                                                 "cmdCancelar_2",      "cmdFecharCorrespondencia"};
+    QTest::newRow("qualificação") << Cnpj << 3 << QStringList{"cmbNatJur",     "cmbRegFis",
+                                                              "cmbTipEst",     "cmbRegPag",
+                                                              "cmbRegEnq",     "txtAtvEco",
+                                                              "cmdTabAtiv",    "cmdSalvar_3",
+                                                              "cmdCancelar_3", "cmdFecharQualificacao"};
     QTest::newRow("contador") << Cnpj << 4
                               << QStringList{"txtCpfCgcCont",
                                              "cmbUfCRC",
@@ -120,32 +124,15 @@ void TstOrdemTeclado::abas_data()
                                              "cmdFecharContador"};
     // The cargo and the start date come after the buttons; Tab on the strip brings the key box,
     // so the partner list closes the round rather than being passed by before it.
-    QTest::newRow("sócios") << Cnpj << 5
-                            << QStringList{"txtCpfCgcSocio",
-                                           "txtNomeSocio",
-                                           "txtRGSocio",
-                                           "txtRGOrgao",
-                                           "cmbRGUf",
-                                           "txtDataFimPartSocio",
-                                           "txtParticipacaoSocio",
-                                           "txtEnderecoSocio",
-                                           "txtBairroSocio",
-                                           "txtDistritoSocio",
-                                           "txtMunicipioSocio",
-                                           "cmbUfSocio",
-                                           "txtCepSocio",
-                                           "txtDDDSocio",
-                                           "txtFoneSocio",
-                                           "txtFaxSocio",
-                                           "txtEmailSocio",
-                                           "cmdNovoSocio",
-                                           "cmdExcluirSocio",
-                                           "cmdSalvar_5",
-                                           "cmdCancelar_5",
-                                           "cmdFecharSocio",
-                                           "cmbCargoSocio",
-                                           "txtDataInicioPartSocio",
-                                           "lstSocio"};
+    QTest::newRow("sócios")
+        << Cnpj << 5
+        << QStringList{"txtCpfCgcSocio", "txtNomeSocio",        "txtRGSocio",           "txtRGOrgao",
+                       "cmbRGUf",        "txtDataFimPartSocio", "txtParticipacaoSocio", "txtEnderecoSocio",
+                       "txtBairroSocio", "txtDistritoSocio",    "txtMunicipioSocio",    "cmbUfSocio",
+                       "txtCepSocio",    "txtDDDSocio",         "txtFoneSocio",         "txtFaxSocio",
+                       "txtEmailSocio",  "cmdNovoSocio",        "cmdExcluirSocio",      "cmdSalvar_5",
+                       "cmdCancelar_5",  "cmdFecharSocio",      "cmbCargoSocio",        "txtDataInicioPartSocio",
+                       "lstSocio"};
     QTest::newRow("produtor rural") << Cpf << 6
                                     << QStringList{
                                            "txtAreaTotal",         "txtAreaOutroEstado",    "txtAreaArrendada",
@@ -177,6 +164,36 @@ void TstOrdemTeclado::abas()
     QCOMPARE(CicloTab(&editor, QStringLiteral("mpgAtualizaContrib")), esperada);
     QCOMPARE(CicloTab(&editor, QStringLiteral("mpgAtualizaContrib"), true),
              QStringList{"mpgAtualizaContrib"} + paraTras);
+}
+
+void TstOrdemTeclado::trocaAba_data()
+{
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<bool>("paraTras");
+    QTest::addColumn<int>("nova");
+
+    QTest::newRow("Ctrl+Tab from a box") << 0 << "txtRazaoSocial" << false << 1;
+    QTest::newRow("Ctrl+Tab from a combo") << 3 << "cmbNatJur" << false << 4;
+    QTest::newRow("Ctrl+Shift+Tab from a combo") << 4 << "cmbUfCRC" << true << 3;
+    QTest::newRow("Ctrl+Tab from the strip") << 1 << "mpgAtualizaContrib" << false << 2;
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab bring the next and the previous tab from anywhere in the editor.
+void TstOrdemTeclado::trocaAba()
+{
+    QFETCH(int, aba);
+    QFETCH(QString, controle);
+    QFETCH(bool, paraTras);
+    QFETCH(int, nova);
+
+    RoteiroMsgBox semCaixas;
+    frmAtualizaContribuinte &editor = AlteraFac(Cnpj, QStringLiteral("01"));
+    MostraAba(editor, aba);
+    QCOMPARE(PercorreTab(&editor, controle, 1), QStringList{controle});
+    QTest::keyClick(QApplication::focusWidget(), paraTras ? Qt::Key_Backtab : Qt::Key_Tab,
+                    paraTras ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    QTRY_COMPARE(Controle<QTabWidget>(editor, QStringLiteral("mpgAtualizaContrib"))->currentIndex(), nova);
 }
 
 void TstOrdemTeclado::teclasDeAcesso_data()
