@@ -1,6 +1,7 @@
 #include "frmConfirmaDare.h"
 
 #include "BotoesJanela.h"
+#include "PosicaoTela.h"
 #include "Datas.h"
 #include "Erro.h"
 #include "MsgBox.h"
@@ -29,8 +30,8 @@ const QString MsgNoveMeses = QStringLiteral("Este sistema não imprime o DARE es
                                             "vencimento 9 (nove) meses afrente do mês/ano de referência.\n"
                                             "Favor retirar segunda via na Agência de Rendas de sua região.");
 
-// 100 twips from the screen's edges.
-constexpr int MargemTela = 100 / 15;
+// From the screen's edges.
+constexpr int MargemTelaTwips = 100;
 
 QString formatado(QString valor) { return FormataValor(valor); }
 
@@ -54,12 +55,7 @@ frmConfirmaDare::frmConfirmaDare(QWidget *parent) : QDialog(parent)
     Form_Load();
 }
 
-void frmConfirmaDare::Form_Load()
-{
-    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QPoint origem = tela ? tela->geometry().topLeft() : QPoint();
-    move(origem + QPoint(MargemTela, MargemTela));
-}
+void frmConfirmaDare::Form_Load() { PosicionaNaTela(this, MargemTelaTwips, MargemTelaTwips); }
 
 void frmConfirmaDare::showEvent(QShowEvent *evento)
 {

@@ -2,6 +2,7 @@
 
 #include "BancoColacao.h"
 #include "BotoesJanela.h"
+#include "PosicaoTela.h"
 #include "FigurasBotoes.h"
 #include "MsgBox.h"
 #include "Respondedor.h"
@@ -53,6 +54,7 @@ frmEscolheAtividade::frmEscolheAtividade(QWidget *parent) : QDialog(parent)
     ui.cmd_Fechar->setIcon(IconeFigura(Figura::PastaSetaVermelha));
     ui.grdAtividade->horizontalHeader()->setStretchLastSection(true);
     DefineBotoesJanela(this, nullptr, ui.cmd_Fechar);
+    PosicionaNaTela(this, 100, 100);
 
     connect(ui.txtCodigo, &CaixaTexto::GotFocus, this, &frmEscolheAtividade::txtCodigo_GotFocus);
     connect(ui.txtNome, &CaixaTexto::Change, this, &frmEscolheAtividade::txtNome_Change);
