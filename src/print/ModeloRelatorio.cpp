@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 const QString OrigemRelatorio = QStringLiteral("Relatório");
@@ -164,7 +165,8 @@ struct ModeloRelatorio::Dados {
         int grupo = -1;
     };
     struct Grupo {
-        Parte chave; // a new group starts where this value changes
+        Parte chave;        // a new group starts where this value changes
+        QStringList sempre; // key values whose header and footer stand even without rows
         bool temCabecalho = false, temRodape = false, repete = false;
         double alturaCabecalho = 0, alturaRodape = 0;
     };
@@ -633,8 +635,19 @@ private:
             l.recusa(QStringLiteral("grupo dentro de %1").arg(nomeLugar(m_lugar)));
         Dados::Grupo g;
         g.chave = l.parte(l.at(1));
-        if (g.chave.tipo != Dados::Parte::Tipo::Campo || g.chave.formatador == Soma || l.tamanho() > 2)
+        if (g.chave.tipo != Dados::Parte::Tipo::Campo || g.chave.formatador == Soma)
             l.recusa(QStringLiteral("grupo: um campo {TABELA.Coluna} esperado"));
+        if (l.tamanho() > 2) {
+            if (!ehPalavra(l.at(2), "sempre"))
+                l.recusa(QStringLiteral("grupo: sobra \"%1\"").arg(l.at(2).texto));
+            // Only the outermost group: a row-less inner one would need its outer one's value.
+            if (!m_d.grupos.isEmpty())
+                l.recusa(QStringLiteral("sempre só no primeiro grupo"));
+            for (qsizetype i = 3; i < l.tamanho(); ++i)
+                g.sempre << l.texto(i);
+            if (g.sempre.isEmpty())
+                l.recusa(QStringLiteral("sempre sem valores"));
+        }
         m_d.grupos.append(g);
     }
 
@@ -858,7 +871,7 @@ public:
                 }
                 for (const Colocado &c : folha.colocados)
                     if (c.lugar == i.lugar && c.grupo == i.grupo)
-                        adiciona(pagina, preenche(i, c.linha, c.inicio, c.y, c.indice));
+                        adiciona(pagina, preenche(i, c.linha, c.inicio, c.y, c.indice, c.semLinhas));
             }
             paginas.append(std::move(pagina));
         }
@@ -874,15 +887,46 @@ private:
         int linha, inicio;
         double y;
         int indice;
+        std::optional<QString> semLinhas; // a group without rows: its key value
     };
     struct Folha {
         int primeira = 0; // the row the items outside the band show
         QList<Colocado> colocados;
     };
 
+    // Where the first group's "sempre" values that no row brings stand: before the first row
+    // whose key is greater (the rows come ordered by it), in the order of the values.
+    QList<std::pair<int, QString>> gruposSemLinhas()
+    {
+        QList<std::pair<int, QString>> faltam;
+        if (m_d.grupos.isEmpty())
+            return faltam;
+        const Dados::Parte &chave = m_d.grupos[0].chave;
+        Dados::Parte bruta = chave;
+        bruta.formatador.clear();
+        const int quantidade = m_linhas.quantidade();
+        QStringList chaves, brutas;
+        for (int r = 0; r < quantidade; ++r) {
+            chaves << valor({chave}, r, r);
+            brutas << valor({bruta}, r, r);
+        }
+        QStringList sempre = m_d.grupos[0].sempre;
+        sempre.sort();
+        for (const QString &v : std::as_const(sempre)) {
+            if (chaves.contains(formata(chave.formatador, v)))
+                continue;
+            int antes = 0;
+            while (antes < quantidade && brutas[antes] <= v)
+                ++antes;
+            faltam.append({antes, v});
+        }
+        return faltam;
+    }
+
     // Each row, and the header and footer of each group where its value changes (an outer
     // group's change closes the inner ones too), one under the other from the band's top, on a
-    // new page when the next one does not fit in the band's rows.
+    // new page when the next one does not fit in the band's rows; the first group's values that
+    // must stand without rows get their header and footer in their place.
     QList<Folha> distribui()
     {
         QList<Folha> folhas(1);
@@ -894,10 +938,12 @@ private:
         double y = m_d.faixaY;
         QHash<int, int> contagem; // per page: how many of each kind, for the labels' indices
         QList<int> inicios(niveis, 0);
-        int abertos = 0; // groups whose header has been placed
+        int abertos = 0;                  // groups whose header has been placed
+        std::optional<QString> semLinhas; // the first group's value standing open without rows
         const auto poe = [&](Lugar lugar, int grupo, int linha, int inicio, double altura) {
             int &n = contagem[int(lugar) * 1000 + grupo];
-            folhas.last().colocados.append({lugar, grupo, linha, inicio, y, n++});
+            folhas.last().colocados.append(
+                {lugar, grupo, linha, inicio, y, n++, grupo == 0 ? semLinhas : std::nullopt});
             y += altura;
         };
         const auto coloca = [&](Lugar lugar, int grupo, int linha, int inicio, double altura) {
@@ -918,12 +964,34 @@ private:
                 abertos = g;
             }
         };
+        const auto grupoSemLinhas = [&](const QString &chave, int linha) {
+            const Dados::Grupo &g = m_d.grupos[0];
+            semLinhas = chave;
+            inicios[0] = linha;
+            if (g.temCabecalho)
+                coloca(Lugar::Cabecalho, 0, linha, linha, g.alturaCabecalho);
+            abertos = 1;
+            if (g.temRodape)
+                coloca(Lugar::Rodape, 0, linha, linha, g.alturaRodape);
+            abertos = 0;
+            semLinhas.reset();
+        };
+        const QList<std::pair<int, QString>> faltam = gruposSemLinhas();
+        qsizetype proximo = 0;
         QStringList chaves(niveis), anteriores;
         for (int r = 0; r < quantidade; ++r) {
             for (int g = 0; g < niveis; ++g)
                 chaves[g] = valor({m_d.grupos[g].chave}, r, r);
+            bool continua = r > 0;
+            if (proximo < faltam.size() && faltam[proximo].first == r) {
+                if (continua)
+                    fecha(0, r - 1);
+                for (; proximo < faltam.size() && faltam[proximo].first == r; ++proximo)
+                    grupoSemLinhas(faltam[proximo].second, r);
+                continua = false;
+            }
             int muda = 0;
-            if (r > 0) {
+            if (continua) {
                 while (muda < niveis && chaves[muda] == anteriores[muda])
                     ++muda;
                 fecha(muda, r - 1);
@@ -940,6 +1008,8 @@ private:
         }
         if (quantidade > 0)
             fecha(0, quantidade - 1);
+        for (; proximo < faltam.size(); ++proximo)
+            grupoSemLinhas(faltam[proximo].second, quantidade);
         return folhas;
     }
 
@@ -953,10 +1023,23 @@ private:
             m_linhas.proximo();
     }
 
-    // A footer's sums run over its group's rows, from `inicio` to `linha`.
-    QString valor(const QList<Dados::Parte> &partes, int linha, int inicio)
+    // A footer's sums run over its group's rows, from `inicio` to `linha`. A group without rows
+    // shows its key value, sums of nothing, and every other field blank.
+    QString valor(const QList<Dados::Parte> &partes, int linha, int inicio,
+                  const std::optional<QString> &semLinhas = std::nullopt)
     {
         QString texto;
+        if (semLinhas) {
+            for (const Dados::Parte &p : partes) {
+                if (p.tipo != Dados::Parte::Tipo::Campo)
+                    texto += valor({p}, linha, inicio);
+                else if (p.formatador == Soma)
+                    texto += formata(QStringLiteral("numero"), 0.0);
+                else if (p.coluna == m_d.grupos[0].chave.coluna)
+                    texto += formata(p.formatador, *semLinhas);
+            }
+            return texto;
+        }
         // A text built on the data is blank when there are no data, separators and all.
         if (linha >= m_linhas.quantidade())
             for (const Dados::Parte &p : partes)
@@ -996,15 +1079,16 @@ private:
         return imagem;
     }
 
-    ModeloPagina::Item preenche(const Dados::Item &origem, int linha, int inicio, double dy, int indice)
+    ModeloPagina::Item preenche(const Dados::Item &origem, int linha, int inicio, double dy, int indice,
+                                const std::optional<QString> &semLinhas = std::nullopt)
     {
         ModeloPagina::Item item = origem.item;
         if (auto *r = std::get_if<RotuloModelo>(&item)) {
             if (origem.temValor)
-                r->texto = valor(origem.valor, linha, inicio);
+                r->texto = valor(origem.valor, linha, inicio, semLinhas);
             if (indice >= 0 && r->indice < 0 && !r->nome.isEmpty())
                 r->indice = indice;
-        } else if (auto *f = std::get_if<FiguraModelo>(&item); f && origem.colunaFigura >= 0) {
+        } else if (auto *f = std::get_if<FiguraModelo>(&item); f && origem.colunaFigura >= 0 && !semLinhas) {
             f->imagem = figura(origem.colunaFigura, linha);
         }
         if (dy != 0)

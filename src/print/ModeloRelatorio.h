@@ -27,13 +27,18 @@
 //     faixa Y ALTURA LINHAS                    detail band: the items up to "fim" repeat for
 //     ...                                      each row, ALTURA apart, at most LINHAS rows a
 //     fim                                      page (more rows continue on a new page)
-//     grupo {T.C}[:formatador]                 a group of the band's rows: a new one starts
+//     grupo {T.C}[:formatador] [sempre "v" ...]   a group of the band's rows: a new one starts
 //     cabecalho ALTURA [repete]                where the value changes; its header stands
 //     ...                                      before its first row (repeated at the top of a
 //     fim                                      page it continues on), its footer after its
 //     rodape ALTURA                            last; a later grupo is nested in the one before.
 //     ...                                      Positions inside are from the section's top.
 //     fim                                      Rows come in the order "ordem" gives.
+//                                              sempre (first group only): each value's header
+//                                              and footer stand even when no row brings it,
+//                                              before the first row of a greater value, with
+//                                              the value for its field, zero sums and every
+//                                              other field blank.
 //
 // A VALOR is one or more parts, joined: "literal", @formula (its value, or its default when
 // the program did not set it), hoje (today, dd/mm/aaaa), {TABELA.Coluna} or

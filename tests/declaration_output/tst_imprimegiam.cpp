@@ -438,12 +438,12 @@ void TstImprimeGiam::pdfDasDuasDeclaracoes()
         const QString t = QString::fromUtf8(texto.readAllStandardOutput());
         QVERIFY(t.contains(TituloGiam));
         QVERIFY(t.contains(QStringLiteral("DENOMINAÇÃO OU RAZÃO SOCIAL")));
-        // The template's listing holds the lines of value only: the rectifying declaration
-        // has none, so it prints no section there; in both modes the listing still names
-        // whose declaration it is, with the title's mark.
-        const bool comLinhas = modo == 1 || pdf == pdfs[0];
-        QCOMPARE(t.contains(QStringLiteral("Total de Entradas")), comLinhas);
-        QCOMPARE(t.contains(QStringLiteral("Total de Saídas")), comLinhas);
+        // In both modes the listing names whose declaration it is, with the title's mark, and
+        // stands entries and exits under their titles and column headers with their totals,
+        // also for the rectifying declaration, which has no line of value.
+        for (const QString &fixo : {TituloEntradas, TituloSaidas, QStringLiteral("Código da Operação"),
+                                    QStringLiteral("Total de Entradas"), QStringLiteral("Total de Saídas")})
+            QVERIFY2(t.contains(fixo), qPrintable(fixo));
         QCOMPARE(t.contains(QStringLiteral("(RETIFICADORA)")), pdf == pdfs[1]);
         QVERIFY(t.contains(pdf == pdfs[0] ? InscA + QStringLiteral(" - Comércio - 04/2007")
                                           : InscB + QStringLiteral(" - Loja - 01/2008")));

@@ -57,7 +57,8 @@ void grava(const QString &caminho, const QByteArray &texto)
 }
 
 // Lines of a declaration listed by side (entries, exits: a formatter of the quadro type) and
-// by quadro, zero lines left out, each group closed by its sums. {band rows} is the band's size.
+// by quadro, zero lines left out, each group closed by its sums. %1 is the band's size, %2 what
+// follows the sides' group.
 const char *const ModeloGrupos = R"(relatorio 1
 pagina 10000 3000
 dados DECLCAMP
@@ -70,7 +71,7 @@ faixa 200 100 %1
 rotulo lblCodigo 0 0 1000 100 {DECLCAMP.Co_Operacao}
 rotulo lblValor 1000 0 1000 100 {DECLCAMP.Va_Camp1}:numero direita
 fim
-grupo {Operacao.Tp_Operacao}:lado
+grupo {Operacao.Tp_Operacao}:lado%2
 cabecalho 150 repete
 rotulo lblLado 0 0 1000 100 {Operacao.Tp_Operacao}:lado
 fim
@@ -218,29 +219,64 @@ void TstModeloRelatorio::faixaContinuaEmNovaPagina()
 void TstModeloRelatorio::gruposComSomas_data()
 {
     QTest::addColumn<int>("linhasDaFaixa");
+    QTest::addColumn<QString>("sempre");
+    QTest::addColumn<QStringList>("codigos"); // the lines kept
     QTest::addColumn<QStringList>("paginas"); // per page: the page's first row, then "y name text"
-    QTest::newRow("one page") << 100
-                              << QStringList{QStringLiteral("1102|"
-                                                            "200 lblLado Entradas|"
-                                                            "350 lblCodigo 1102 0,10|"
-                                                            "450 lblCodigo 1403 0,20|"
-                                                            "550 lblQuadro Quadro 1 0,30|"
-                                                            "650 lblCodigo 2102 10,00|"
-                                                            "750 lblQuadro Quadro 2 10,00|"
-                                                            "850 lblTotalLado Total Entradas 10,30|"
-                                                            "950 lblLado Saídas|"
-                                                            "1100 lblCodigo 5102 1.000,50|"
-                                                            "1200 lblQuadro Quadro 4 1.000,50|"
-                                                            "1300 lblCodigo 6102 0,00|"
-                                                            "1400 lblQuadro Quadro 5 0,00|"
-                                                            "1500 lblTotalLado Total Saídas 1.000,50")};
+    const QStringList todos{"1102", "1403", "1556", "2102", "5102", "6102"};
+    const QString lados = QStringLiteral(" sempre \"4\" \"1\"");
+    const QStringList umaPagina{QStringLiteral("1102|"
+                                               "200 lblLado Entradas|"
+                                               "350 lblCodigo 1102 0,10|"
+                                               "450 lblCodigo 1403 0,20|"
+                                               "550 lblQuadro Quadro 1 0,30|"
+                                               "650 lblCodigo 2102 10,00|"
+                                               "750 lblQuadro Quadro 2 10,00|"
+                                               "850 lblTotalLado Total Entradas 10,30|"
+                                               "950 lblLado Saídas|"
+                                               "1100 lblCodigo 5102 1.000,50|"
+                                               "1200 lblQuadro Quadro 4 1.000,50|"
+                                               "1300 lblCodigo 6102 0,00|"
+                                               "1400 lblQuadro Quadro 5 0,00|"
+                                               "1500 lblTotalLado Total Saídas 1.000,50")};
+    // Four rows' height a page: the first page of the lines of entries.
+    const QString primeiraQuebrada = QStringLiteral("1102|"
+                                                    "200 lblLado Entradas|"
+                                                    "350 lblCodigo 1102 0,10|"
+                                                    "450 lblCodigo 1403 0,20");
+    QTest::newRow("one page") << 100 << QString() << todos << umaPagina;
+    QTest::newRow("sides always, both with lines") << 100 << lados << todos << umaPagina;
+    // A side without lines keeps its place, header and zero total, before the later side.
+    QTest::newRow("sides always, exits only") << 100 << lados << QStringList{"5102", "6102"}
+                                              << QStringList{QStringLiteral("5102|"
+                                                                            "200 lblLado Entradas|"
+                                                                            "350 lblTotalLado Total Entradas 0,00|"
+                                                                            "450 lblLado Saídas|"
+                                                                            "600 lblCodigo 5102 1.000,50|"
+                                                                            "700 lblQuadro Quadro 4 1.000,50|"
+                                                                            "800 lblCodigo 6102 0,00|"
+                                                                            "900 lblQuadro Quadro 5 0,00|"
+                                                                            "1000 lblTotalLado Total Saídas 1.000,50")};
+    QTest::newRow("sides always, no line at all") << 100 << lados << QStringList{"1556"}
+                                                  << QStringList{QStringLiteral("|"
+                                                                                "200 lblLado Entradas|"
+                                                                                "350 lblTotalLado Total Entradas 0,00|"
+                                                                                "450 lblLado Saídas|"
+                                                                                "600 lblTotalLado Total Saídas 0,00")};
+    // After the last row, on a page of its own when it does not fit.
+    QTest::newRow("sides always, entries only, page breaks")
+        << 4 << lados << QStringList{"1102", "1403"}
+        << QStringList{primeiraQuebrada,
+                       QStringLiteral("1403|"
+                                      "200 lblLado Entradas|"
+                                      "350 lblQuadro Quadro 1 0,30|"
+                                      "450 lblTotalLado Total Entradas 0,30"),
+                       QStringLiteral("|"
+                                      "200 lblLado Saídas|"
+                                      "350 lblTotalLado Total Saídas 0,00")};
     // Four rows' height a page: a header stands again at the top of a page its group goes on
     // to, and a header that does not fit starts the next page.
-    QTest::newRow("page breaks") << 4
-                                 << QStringList{QStringLiteral("1102|"
-                                                               "200 lblLado Entradas|"
-                                                               "350 lblCodigo 1102 0,10|"
-                                                               "450 lblCodigo 1403 0,20"),
+    QTest::newRow("page breaks") << 4 << QString() << todos
+                                 << QStringList{primeiraQuebrada,
                                                 QStringLiteral("1403|"
                                                                "200 lblLado Entradas|"
                                                                "350 lblQuadro Quadro 1 0,30|"
@@ -265,6 +301,8 @@ void TstModeloRelatorio::gruposComSomas_data()
 void TstModeloRelatorio::gruposComSomas()
 {
     QFETCH(int, linhasDaFaixa);
+    QFETCH(QString, sempre);
+    QFETCH(QStringList, codigos);
     QFETCH(QStringList, paginas);
     RegistraFormatadorRelatorio(QStringLiteral("lado"), [](const QString &tipo) {
         return tipo <= u"3" ? QStringLiteral("Entradas") : QStringLiteral("Saídas");
@@ -281,13 +319,15 @@ void TstModeloRelatorio::gruposComSomas()
         for (const auto &[codigo, tipo, v1, v2] : linhas) {
             b.executa(QStringLiteral("INSERT OR REPLACE INTO Operacao VALUES (?, ?, ?)"),
                       {QString::fromLatin1(codigo), QString::fromLatin1(codigo), QString::fromLatin1(tipo)});
+            if (!codigos.contains(QString::fromLatin1(codigo)))
+                continue;
             b.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, "
                                      "Va_Camp2) VALUES ('GRUPOS', '200704', ?, ?, ?)"),
                       {QString::fromLatin1(codigo), v1, v2});
         }
     }
-    const ModeloRelatorio modelo =
-        ModeloRelatorio::le(QString::fromUtf8(ModeloGrupos).arg(linhasDaFaixa), QStringLiteral("Grupos.rpt"));
+    const ModeloRelatorio modelo = ModeloRelatorio::le(QString::fromUtf8(ModeloGrupos).arg(linhasDaFaixa).arg(sempre),
+                                                       QStringLiteral("Grupos.rpt"));
     GravadorImpressao g;
     modelo.imprime(QString(), {});
     QStringList obtidas;
@@ -485,6 +525,14 @@ void TstModeloRelatorio::errosDoModelo_data()
     QTest::newRow("preserva without a count")
         << QByteArray("relatorio 1\npagina 100 100\nrotulo a 0 0 10 10 \"x\" preserva -1\n")
         << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("preserva");
+    QTest::newRow("sempre on an inner group")
+        << QByteArray("relatorio 1\npagina 100 100\ndados CONTRIB\nfaixa 0 10 3\nfim\ngrupo {CONTRIB.Nu_sequencial}\n"
+                      "grupo {CONTRIB.No_contribuinte} sempre \"A\"\n")
+        << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("sempre só no primeiro grupo");
+    QTest::newRow("sempre without values")
+        << QByteArray("relatorio 1\npagina 100 100\ndados CONTRIB\nfaixa 0 10 3\nfim\ngrupo {CONTRIB.Nu_sequencial} "
+                      "sempre\n")
+        << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("sempre sem valores");
     QTest::newRow("sum outside a footer") << QByteArray("relatorio 1\npagina 100 100\ndados CONTRIB\nfaixa 0 10 3\n"
                                                         "rotulo a 0 0 10 10 {CONTRIB.Nu_sequencial}:soma\nfim\n")
                                           << NumeroErroRelatorio::ModeloInvalido << QStringLiteral("soma");
