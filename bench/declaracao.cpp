@@ -1,6 +1,14 @@
-// Writes the submission files of 1,000 declarations (each with its fixed lines and a few
-// guides) through the file writer, beside the bare cost of querying the same lines and
-// writing the same bytes, and prints both.
+// The submission files of 1,000 declarations of one taxpayer (each with its fixed lines and
+// three guides), written one after another by the program's reader, composer and writer,
+// beside the least the engine and the system can do for the same files.
+//
+// Baseline (manual below): on a connection already open, the taxpayer's row and the field
+// rules read once, then for each declaration its header, its lines and its guides by bound
+// statements prepared once, every column of every row read; and the very bytes the program
+// wrote, each file written as safely (a temporary file synced, renamed into place, the folder
+// synced). The sides run in turn, each into a fresh folder; figures are medians.
+//
+//     bench_declaracao [rounds]     (default 3)
 
 #include "EntregaDeclaracao.h"
 #include "ArquivoTexto.h"
@@ -8,12 +16,18 @@
 #include "BancoArquivos.h"
 #include "BancoTeste.h"
 #include "Globais.h"
+#include "GravacaoSegura.h"
+#include "Medicao.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -50,49 +64,121 @@ void Prepara()
     t.confirma();
 }
 
+// The program: the taxpayer and the field rules once, then each declaration read, composed
+// and written.
+double programa(const QString &pasta)
+{
+    return tempoDe([&] {
+        EscopoBanco banco;
+        const ContribuinteDeclaracao c = LeContribuinteDeclaracao(banco, Inscricao);
+        const std::vector<CampoArquivo> campos = LeCamposArquivo(banco);
+        for (int i = 0; i < Declaracoes; ++i)
+            GravaArquivoTexto(CaminhoArquivoDeclaracao(pasta, Inscricao, Referencia(i)),
+                              MontaArquivoDeclaracao(c, campos, LeDeclaracaoArquivo(banco, Inscricao, Referencia(i))));
+    });
+}
+
+// Every row of a prepared statement, each column read, and the statement reset; the rows.
+int leTudo(sqlite3_stmt *s, const QByteArray &a = {}, const QByteArray &b = {})
+{
+    if (!a.isNull())
+        sqlite3_bind_text(s, 1, a.constData(), int(a.size()), SQLITE_STATIC);
+    if (!b.isNull())
+        sqlite3_bind_text(s, 2, b.constData(), int(b.size()), SQLITE_STATIC);
+    int linhas = 0;
+    std::vector<QString> textos;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            if (sqlite3_column_type(s, c) == SQLITE_FLOAT)
+                sqlite3_column_double(s, c);
+            else
+                textos.push_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
+                                                   sqlite3_column_bytes(s, c)));
+        ++linhas;
+    }
+    sqlite3_reset(s);
+    return linhas;
+}
+
+// The baseline; the rows it read.
+int manual(sqlite3 *db, const QString &pasta, const std::vector<QByteArray> &arquivos, double &tempo)
+{
+    const char *const sql[] = {
+        "SELECT C.Nu_cpf_cgc_contrib, C.Co_regime_pagam, C.Co_regiao_fiscal, R.No_regiao_fiscal, "
+        "C.Nu_cpf_cgc_contador FROM CONTRIB C JOIN REGFISC R ON C.Co_regiao_fiscal = R.Co_regiao_fiscal "
+        "WHERE C.Nu_inscricao_estadual = ? LIMIT 1",
+        "SELECT Co_Campo, Co_Operacao, Nu_Posicao, In_Grava_Zero, In_Nao_Grava, in_receita FROM Campo "
+        "WHERE In_Nao_Grava <> 'S' AND In_Nao_Grava <> ''",
+        "SELECT * FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?",
+        "SELECT Co_Operacao, Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5 FROM DeclCamp "
+        "WHERE Co_Inscricao = ? AND Da_Declaracao = ?",
+        "SELECT Nu_Guia_Lancamento, Nu_Parcela, Co_Receita, Va_Principal FROM Garantido "
+        "WHERE Co_Inscricao = ? AND Da_Declaracao = ?"};
+    std::vector<sqlite3_stmt *> s(std::size(sql));
+    int linhas = 0;
+    bool ok = true;
+    const QByteArray inscricao = Inscricao.toUtf8();
+    tempo = tempoDe([&] {
+        for (size_t i = 0; i < s.size(); ++i)
+            sqlite3_prepare_v2(db, sql[i], -1, &s[i], nullptr);
+        linhas += leTudo(s[0], inscricao) + leTudo(s[1]);
+        for (int i = 0; i < Declaracoes; ++i) {
+            const QByteArray ref = Referencia(i).toUtf8();
+            linhas += leTudo(s[2], inscricao, ref) + leTudo(s[3], inscricao, ref) + leTudo(s[4], inscricao, ref);
+            ok = ok && gravaSeguro(pasta, Inscricao + Referencia(i) + QStringLiteral(".dec"), arquivos[size_t(i)]);
+        }
+        for (sqlite3_stmt *st : s)
+            sqlite3_finalize(st);
+    });
+    if (!ok) {
+        std::fprintf(stderr, "baseline failed\n");
+        std::exit(1);
+    }
+    return linhas;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const int rodadas = argc > 1 ? std::atoi(argv[1]) : 3;
     QTemporaryDir pasta;
     DefinePastaPrograma(pasta.path());
     CriaBancoDeTeste(pasta.path());
     Prepara();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(CaminhoBanco()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
 
-    std::vector<QString> textos;
-    QElapsedTimer relogio;
-    relogio.start();
-    {
-        EscopoBanco banco;
-        const ContribuinteDeclaracao c = LeContribuinteDeclaracao(banco, Inscricao);
-        for (int i = 0; i < Declaracoes; ++i) {
-            const QString texto = MontaArquivoDeclaracao(c, LeDeclaracaoArquivo(banco, Inscricao, Referencia(i)));
-            GravaArquivoTexto(CaminhoArquivoDeclaracao(pasta.path(), Inscricao, Referencia(i)), texto);
-            textos.push_back(texto);
-        }
+    std::vector<double> prog, cru;
+    std::vector<QByteArray> arquivos;
+    int linhas = 0;
+    for (int r = 0; r < rodadas; ++r) {
+        const QString destino = pasta.filePath(QStringLiteral("programa%1").arg(r));
+        QDir().mkpath(destino);
+        ::sync();
+        prog.push_back(programa(destino));
+        if (arquivos.empty())
+            for (int i = 0; i < Declaracoes; ++i) {
+                QFile f(CaminhoArquivoDeclaracao(destino, Inscricao, Referencia(i)));
+                f.open(QIODevice::ReadOnly);
+                arquivos.push_back(f.readAll());
+            }
+        const QString manualSeguro = pasta.filePath(QStringLiteral("manual%1").arg(r));
+        QDir().mkpath(manualSeguro);
+        ::sync();
+        double t = 0;
+        linhas = manual(db, manualSeguro, arquivos, t);
+        cru.push_back(t);
     }
-    const qint64 gerador = relogio.elapsed();
+    sqlite3_close(db);
 
-    relogio.restart();
-    qint64 linhas = 0;
-    {
-        EscopoBanco banco;
-        for (int i = 0; i < Declaracoes; ++i) {
-            const Registros r = banco.consulta(QStringLiteral("SELECT Co_Operacao, Va_Camp1, Va_Camp2, Va_Camp3, "
-                                                              "Va_Camp4, Va_Camp5 FROM DeclCamp WHERE Co_Inscricao = ? "
-                                                              "AND Da_Declaracao = ?"),
-                                               {Inscricao, Referencia(i)});
-            linhas += r.quantidade();
-            GravaArquivoTexto(pasta.filePath(QStringLiteral("cru%1.dec").arg(i)), textos[size_t(i)]);
-        }
-    }
-    const qint64 cru = relogio.elapsed();
-
-    std::printf("%d declarations, %lld lines, %lld bytes each\n", Declaracoes, static_cast<long long>(linhas),
-                static_cast<long long>(textos.front().size()));
-    std::printf("submission files: %lld ms\n", static_cast<long long>(gerador));
-    std::printf("raw line queries plus the same bytes: %lld ms\n", static_cast<long long>(cru));
-    std::printf("ratio: %.2f (target within 2)\n", cru ? double(gerador) / double(cru) : 0.0);
+    const double p = mediana(prog), c = mediana(cru);
+    std::printf("%d declaration files (%d rows read, %lld bytes each), ms, medians of %d rounds\n", Declaracoes, linhas,
+                static_cast<long long>(arquivos.front().size()), rodadas);
+    std::printf("  program: read, composed, written      : %8.1f\n", p);
+    std::printf("  raw queries + the same bytes, as safely: %8.1f\n", c);
+    std::printf("ratio %.2f: declaration files / raw queries + the same bytes written as safely (goal: at most 1.1)\n",
+                p / c);
     return 0;
 }

@@ -1,28 +1,42 @@
-// Opens the taxpayer editor on a FAC with 30 partners and 35 secondary activities: the editor
-// made and loaded from the list (as "Alterar" does), the editor already open loading it again,
-// and the engine's own queries reading the same rows (the FAC, the activity names, the
-// lookup tables behind the combos, the municipalities and the partners).
+// "Alterar" on a FAC with 30 partners and 35 secondary activities: from the click on the list
+// until the editor has been painted once, beside the least Qt and the engine can do to show
+// the same thing.
+//
+// Baseline (vazioPintado and leituraCrua below): the editor's own Designer forms, the frame and
+// the page it shows on opening (Identificação), made empty in the same MDI area and painted
+// once; plus, on a connection already open, the raw queries of every row the editor reads on
+// opening (the FAC, the activity names, the lookup tables behind the combos, the
+// municipalities and the partners), each column as text. The sides run in turn in each round;
+// figures are medians.
+//
+//     bench_editor_contribuinte [rounds]     (default 15)
 
 #include "Banco.h"
 #include "BancoArquivos.h"
 #include "BancoColacao.h"
 #include "BancoTeste.h"
 #include "Globais.h"
+#include "PaginaIdentificacao.h"
 #include "RegistroJanelas.h"
 #include "frmAbreContribuinte.h"
 #include "frmAtualizaContribuinte.h"
 #include "Medicao.h"
+#include "PrimeiraPintura.h"
+
+#include "ui_PaginaIdentificacao.h"
+#include "ui_frmAtualizaContribuinte.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <tuple>
 #include <vector>
 
@@ -30,7 +44,6 @@ namespace {
 
 constexpr int Socios = 30;
 constexpr int Atividades = 35;
-constexpr int Rodadas = 9;
 const QString Chave = QStringLiteral("11222333000181");
 
 void preenche()
@@ -86,13 +99,56 @@ int leTudo(sqlite3 *db, const QString &sql, const QStringList &valores = {})
     return linhas;
 }
 
+// The raw queries of the rows the editor reads on opening; the rows read.
+int leituraCrua(sqlite3 *db)
+{
+    const QString ordem = QStringLiteral(" COLLATE ") + ColacaoPtBr;
+    int linhas =
+        leTudo(db, QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = '01'"),
+               {Chave});
+    QString atividades;
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT co_atv_secundaria FROM CONTRIB", -1, &st, nullptr);
+        sqlite3_step(st);
+        atividades = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    for (int i = 0; i + 7 <= atividades.size(); i += 7)
+        linhas += leTudo(db,
+                         QStringLiteral("SELECT No_atividade_economica FROM ATIVECON WHERE Co_atividade_economica = ?"),
+                         {atividades.mid(i, 7)});
+    linhas += leTudo(
+        db, QStringLiteral("SELECT No_atividade_economica FROM ATIVECON WHERE Co_atividade_economica = '0111301'"));
+    linhas += leTudo(
+        db, QStringLiteral("SELECT Sg_tipo_logradouro, No_tipo_logradouro FROM TIPLOGR ORDER BY No_tipo_logradouro") +
+                ordem);
+    for (int uf = 0; uf < 4; ++uf)
+        linhas += leTudo(db, QStringLiteral("SELECT sg_uf FROM UF ORDER BY sg_uf"));
+    for (const auto &[tabela, codigo, nome] : {std::tuple{"NATJUR", "Co_natureza_juridica", "No_natureza_juridica"},
+                                               std::tuple{"REGFISC", "Co_regiao_fiscal", "No_regiao_fiscal"},
+                                               std::tuple{"TIPESTAB", "Co_tipo_estabelecimento", "No_tipo_estabelecimento"},
+                                               std::tuple{"REGIMPAG", "Co_regime_pagamento", "No_regime_pagamento"},
+                                               std::tuple{"REGIMENQ", "Co_regime_enquadramento", "No_regime_enquadramento"},
+                                               std::tuple{"DOCUMENTO", "co_documento", "no_documento"}})
+        linhas += leTudo(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2")
+                                     .arg(QLatin1String(codigo), QLatin1String(nome), QLatin1String(tabela)) +
+                                 ordem);
+    linhas +=
+        leTudo(db, QStringLiteral("SELECT Co_municipio, No_municipio FROM MUNICIPIO ORDER BY No_municipio") + ordem);
+    linhas += leTudo(db, QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? ORDER BY No_socio") + ordem,
+                     {Chave});
+    return linhas;
 }
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rodadas = argc > 1 ? std::atoi(argv[1]) : 15;
     QTemporaryDir pasta;
     DefinePastaPrograma(pasta.path());
     CriaBancoDeTeste(pasta.path());
@@ -100,73 +156,65 @@ int main(int argc, char *argv[])
         QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/") + nome, pasta.filePath(nome));
     preenche();
 
-    int linhasCruas = 0;
-    const double cru = medianaDe(Rodadas, [&] {
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(CaminhoBanco()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        RegistraColacaoPtBr(db);
-        const QString ordem = QStringLiteral(" COLLATE ") + ColacaoPtBr;
-        linhasCruas = leTudo(db,
-                             QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND "
-                                            "Nu_sequencial = '01'"),
-                             {Chave});
-        QString atividades;
-        {
-            sqlite3_stmt *st = nullptr;
-            sqlite3_prepare_v2(db, "SELECT co_atv_secundaria FROM CONTRIB", -1, &st, nullptr);
-            sqlite3_step(st);
-            atividades = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-        }
-        for (int i = 0; i + 7 <= atividades.size(); i += 7)
-            linhasCruas += leTudo(db,
-                                  QStringLiteral("SELECT No_atividade_economica FROM ATIVECON WHERE "
-                                                 "Co_atividade_economica = ?"),
-                                  {atividades.mid(i, 7)});
-        linhasCruas += leTudo(db, QStringLiteral("SELECT No_atividade_economica FROM ATIVECON WHERE "
-                                                 "Co_atividade_economica = '0111301'"));
-        linhasCruas += leTudo(db, QStringLiteral("SELECT Sg_tipo_logradouro, No_tipo_logradouro FROM TIPLOGR ORDER BY "
-                                                 "No_tipo_logradouro") +
-                                      ordem);
-        for (int uf = 0; uf < 4; ++uf)
-            linhasCruas += leTudo(db, QStringLiteral("SELECT sg_uf FROM UF ORDER BY sg_uf"));
-        for (const auto &[tabela, codigo, nome] :
-             {std::tuple{"NATJUR", "Co_natureza_juridica", "No_natureza_juridica"},
-              std::tuple{"REGFISC", "Co_regiao_fiscal", "No_regiao_fiscal"},
-              std::tuple{"TIPESTAB", "Co_tipo_estabelecimento", "No_tipo_estabelecimento"},
-              std::tuple{"REGIMPAG", "Co_regime_pagamento", "No_regime_pagamento"},
-              std::tuple{"REGIMENQ", "Co_regime_enquadramento", "No_regime_enquadramento"},
-              std::tuple{"DOCUMENTO", "co_documento", "no_documento"}})
-            linhasCruas += leTudo(db, QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2")
-                                              .arg(QLatin1String(codigo), QLatin1String(nome), QLatin1String(tabela)) +
-                                          ordem);
-        linhasCruas += leTudo(
-            db, QStringLiteral("SELECT Co_municipio, No_municipio FROM MUNICIPIO ORDER BY No_municipio") + ordem);
-        linhasCruas +=
-            leTudo(db, QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? ORDER BY No_socio") + ordem,
-                   {Chave});
-        sqlite3_close(db);
-    });
-
+    QMdiArea area;
+    area.resize(1100, 760);
+    area.show();
+    RegistroJanelas::DefineAreaMdi(&area);
+    QCoreApplication::processEvents();
     frmAbreContribuinte &lista = RegistroJanelas::Janela<frmAbreContribuinte>();
+    RegistroJanelas::MostraFilha(&lista);
     lista.lstContribRefresh(Chave, QStringLiteral("01"));
-    const double abre = medianaDe(Rodadas, [&] {
-        if (auto *editor = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>())
-            delete editor;
-        AbreEdicaoNoCampo(lista, AbaEditor::Socios, QString(), false, QString());
-    });
-    const double recarrega =
-        medianaDe(Rodadas, [&] { AbreEdicaoNoCampo(lista, AbaEditor::Socios, QString(), false, QString()); });
-    // The window alone, no FAC read: the frame, its tabs made only when shown or reached.
-    const double janela = medianaDe(Rodadas, [&] { delete new frmAtualizaContribuinte(); });
+    QCoreApplication::processEvents();
 
-    std::printf("taxpayer editor on a FAC with %d partners and %d secondary activities (%d rows read), median of "
-                "%d runs\n",
-                Socios, Atividades, linhasCruas, Rodadas);
-    std::printf("  engine queries of the same rows  %8.2f ms\n", cru);
-    std::printf("  editor made and loaded           %8.2f ms  (%.2fx)\n", abre, abre / cru);
-    std::printf("  editor open, loaded again        %8.2f ms  (%.2fx)\n", recarrega, recarrega / cru);
-    std::printf("  the window alone, nothing read   %8.2f ms\n", janela);
-    std::printf("ratio %.2f\n", abre / cru);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(CaminhoBanco()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    RegistraColacaoPtBr(db);
+
+    EsperaPintura editorPintado([](QObject *o) { return dynamic_cast<PaginaIdentificacao *>(o) != nullptr; });
+    QWidget *paginaVazia = nullptr;
+    EsperaPintura vazioPintado([&paginaVazia](QObject *o) { return o == paginaVazia; });
+
+    std::vector<double> programa, base;
+    int linhasCruas = 0;
+    for (int r = 0; r < rodadas; ++r) {
+        programa.push_back(tempoDe([&] {
+            editorPintado.arma();
+            lista.cmdAlterar_Click();
+            editorPintado.espera();
+        }));
+        delete RegistroJanelas::SeCarregada<frmAtualizaContribuinte>();
+        QCoreApplication::processEvents();
+
+        QWidget *janela = nullptr;
+        base.push_back(tempoDe([&] {
+            vazioPintado.arma();
+            linhasCruas = leituraCrua(db);
+            janela = new QWidget;
+            Ui::frmAtualizaContribuinte moldura;
+            moldura.setupUi(janela);
+            QWidget *aba = moldura.mpgAtualizaContrib->widget(0);
+            auto *layout = new QVBoxLayout(aba);
+            layout->setContentsMargins(0, 0, 0, 0);
+            paginaVazia = new QWidget(aba);
+            Ui::PaginaIdentificacao pagina;
+            pagina.setupUi(paginaVazia);
+            layout->addWidget(paginaVazia);
+            area.addSubWindow(janela)->show();
+            vazioPintado.espera();
+        }));
+        delete janela->parentWidget();
+        paginaVazia = nullptr;
+        QCoreApplication::processEvents();
+    }
+    sqlite3_close(db);
+
+    const double p = mediana(programa), b = mediana(base);
+    std::printf("\"Alterar\" on a FAC with %d partners and %d secondary activities (%d rows read), ms, medians of %d "
+                "rounds\n",
+                Socios, Atividades, linhasCruas, rodadas);
+    std::printf("  editor opened to first paint                  %8.2f\n", p);
+    std::printf("  its forms painted empty + raw queries         %8.2f\n", b);
+    std::printf("ratio %.2f: editor opened to first paint / its forms painted empty + raw queries (goal: at most 1.5)\n",
+                p / b);
     return 0;
 }

@@ -1,6 +1,14 @@
-// Opening the declaration entry window offscreen on a 300-line declaration, beside the raw
-// reads of its eight views through the engine directly. The opening also totals the
-// declaration and fills the add lists, so those are timed apart as well.
+// Opening the declaration entry window on a 300-line declaration: from the call that opens it
+// until it has been painted once with its rows, less the whole-declaration totalling it runs
+// (timed apart, its goal is its own), beside the least Qt and the engine can do to show the
+// same thing.
+//
+// Baseline (the second timed block of each round): the window's own Designer form, every page
+// it holds, made empty in the same MDI area and painted once; plus the raw reads of its eight
+// views (leituraDireta below: the engine's own statements, each row and column read). The sides
+// run in turn in each round; figures are medians.
+//
+//     bench_entrada_declaracao [rounds]     (default 15)
 
 #include "Banco.h"
 #include "DeclaracaoBench.h"
@@ -16,10 +24,14 @@
 #include "Totalizacao.h"
 #include "frmDeclaracao.h"
 #include "Medicao.h"
+#include "PrimeiraPintura.h"
+
+#include "ui_frmDeclaracao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -96,33 +108,12 @@ double leituraDireta(const QString &arquivo)
     return soma > 0 ? r : -1;
 }
 
-// The eight views loaded into grids as the window loads them.
-double gradesSomente()
-{
-    std::vector<Consulta> consultas;
-    for (int q = 0; q < QuadrosCfop; ++q)
-        consultas.push_back(ConsultaQuadro(q, Insc, Ref));
-    consultas.push_back(ConsultaQuadroD(Insc, Ref));
-    consultas.push_back(ConsultaGarantido(Insc, Ref));
-    std::vector<std::unique_ptr<GradeTabela>> grades;
-    for (size_t i = 0; i < consultas.size(); ++i) {
-        grades.push_back(std::make_unique<GradeTabela>());
-        grades.back()->defineTabela(QStringLiteral("DeclCamp"), {QStringLiteral("Co_Operacao")}, {});
-        grades.back()->defineConsulta(consultas[i].sql, consultas[i].valores);
-    }
-    QElapsedTimer t;
-    t.start();
-    EscopoBanco banco;
-    for (auto &g : grades)
-        g->Refresh();
-    return ms(t);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const int rodadas = argc > 1 ? std::atoi(argv[1]) : 15;
     QTemporaryDir pasta;
     const QString arquivo = DeclaracaoBench::AbreBancoDoBench(pasta);
     prepara();
@@ -130,32 +121,47 @@ int main(int argc, char *argv[])
     area.resize(1100, 760);
     area.show();
     RegistroJanelas::DefineAreaMdi(&area);
+    QCoreApplication::processEvents();
 
-    std::vector<double> abre, fecha, direta, grades, totaliza;
-    for (int i = 0; i < 15; ++i) {
-        direta.push_back(leituraDireta(arquivo));
-        grades.push_back(gradesSomente());
-        QElapsedTimer t;
-        t.start();
-        TotalizaDeclaracao(Insc, Ref);
-        totaliza.push_back(ms(t));
-        t.restart();
-        auto &janela = RegistroJanelas::Janela<frmDeclaracao>();
-        janela.Abre({Insc, 2004, 3}, QStringLiteral("Loja"));
-        QCoreApplication::processEvents();
-        abre.push_back(ms(t));
-        t.restart();
-        RegistroJanelas::Descarrega(&janela);
+    EsperaPintura janelaPintada([](QObject *o) { return dynamic_cast<frmDeclaracao *>(o) != nullptr; });
+    QWidget *vazia = nullptr;
+    EsperaPintura vaziaPintada([&vazia](QObject *o) { return o == vazia; });
+
+    std::vector<double> abre, totaliza, base, direta;
+    for (int i = 0; i < rodadas; ++i) {
+        totaliza.push_back(tempoDe([] { TotalizaDeclaracao(Insc, Ref); }));
+        abre.push_back(tempoDe([&] {
+            janelaPintada.arma();
+            RegistroJanelas::Janela<frmDeclaracao>().Abre({Insc, 2004, 3}, QStringLiteral("Loja"));
+            janelaPintada.espera();
+        }));
+        RegistroJanelas::Descarrega(RegistroJanelas::SeCarregada<frmDeclaracao>());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        fecha.push_back(ms(t));
+        QCoreApplication::processEvents();
+
+        double leitura = 0;
+        base.push_back(tempoDe([&] {
+            vaziaPintada.arma();
+            leitura = leituraDireta(arquivo);
+            vazia = new QWidget;
+            Ui::frmDeclaracao forma;
+            forma.setupUi(vazia);
+            area.addSubWindow(vazia)->show();
+            vaziaPintada.espera();
+        }));
+        direta.push_back(leitura);
+        delete vazia->parentWidget();
+        vazia = nullptr;
+        QCoreApplication::processEvents();
     }
-    std::printf("window opened (load, totalling, lists, grids, paint): %8.2f ms (median of 15)\n", mediana(abre));
-    std::printf("  of which the whole-declaration totalling:           %8.2f ms\n", mediana(totaliza));
-    std::printf("window closed, nothing changed:                       %8.2f ms\n", mediana(fecha));
-    std::printf("eight views loaded into grids:                        %8.2f ms\n", mediana(grades));
-    std::printf("raw reads of the eight views:                         %8.2f ms\n", mediana(direta));
-    std::printf("ratio grids / raw:                                    %8.2f\n", mediana(grades) / mediana(direta));
-    std::printf("ratio (window - totalling) / raw:                     %8.2f\n",
-                (mediana(abre) - mediana(totaliza)) / mediana(direta));
+    const double a = mediana(abre), t = mediana(totaliza), b = mediana(base);
+    std::printf("entry window on %d CFOP lines, ms, medians of %d rounds\n", LinhasCfop, rodadas);
+    std::printf("  window opened to first paint                  %8.2f\n", a);
+    std::printf("    of which the whole-declaration totalling    %8.2f\n", t);
+    std::printf("  its form painted empty + raw reads            %8.2f\n", b);
+    std::printf("    of which the raw reads of the eight views   %8.2f\n", mediana(direta));
+    std::printf("ratio %.2f: entry window opened to first paint, less the totalling / its form painted empty + raw "
+                "reads (goal: at most 1.5)\n",
+                (a - t) / b);
     return 0;
 }

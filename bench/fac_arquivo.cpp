@@ -20,6 +20,7 @@
 #include "ImpExpFAC.h"
 #include "TrocaFac.h"
 #include "InstalaFac.h"
+#include "GravacaoSegura.h"
 #include "Medicao.h"
 #include "MsgBox.h"
 
@@ -33,7 +34,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <map>
 #include <unistd.h>
 #include <vector>
@@ -54,21 +54,6 @@ public:
     void AbreEdicaoNoCampo(const DestinoEdicao &) override {}
     QString PerguntaPastaFac() override { return pasta; }
 };
-
-// A file written as safely as the program writes one, by plain system calls.
-bool gravaSeguro(const QString &pasta, const QString &nome, const QByteArray &bytes)
-{
-    const QByteArray destino = QFile::encodeName(pasta + QLatin1Char('/') + nome);
-    const QByteArray temporario = destino + ".tmp";
-    const int fd = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0 ||
-        ::close(fd) != 0 || ::rename(temporario.constData(), destino.constData()) != 0)
-        return false;
-    const int dir = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ::fsync(dir);
-    ::close(dir);
-    return true;
-}
 
 bool gravaSimples(const QString &pasta, const QString &nome, const QByteArray &bytes)
 {

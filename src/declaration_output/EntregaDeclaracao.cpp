@@ -184,50 +184,61 @@ ContribuinteDeclaracao LeContribuinteDeclaracao(const EscopoBanco &banco, const 
     return {r.texto(0), r.texto(1), r.texto(4)};
 }
 
+std::vector<CampoArquivo> LeCamposArquivo(const EscopoBanco &banco)
+{
+    std::vector<CampoArquivo> campos;
+    // Only the fields the file may hold: most of the table never goes to it.
+    banco.percorre(QStringLiteral("SELECT Co_Campo, Co_Operacao, Nu_Posicao, In_Grava_Zero, In_Nao_Grava, in_receita "
+                                  "FROM Campo WHERE In_Nao_Grava <> 'S' AND In_Nao_Grava <> '' ORDER BY Co_Campo"),
+                   {}, [&campos](const LinhaConsulta &r) {
+                       campos.push_back(
+                           {r.texto(0), r.texto(1), int(r.inteiro(2)), r.texto(3), r.texto(4), r.texto(5)});
+                   });
+    return campos;
+}
+
 DeclaracaoArquivo LeDeclaracaoArquivo(const EscopoBanco &banco, const QString &inscricao, const QString &referencia)
 {
     DeclaracaoArquivo d;
     d.inscricao = inscricao;
     d.referencia = referencia;
-    const QVariantList chave = {inscricao, referencia};
-    const Registros declar = banco.consulta(
-        QStringLiteral("SELECT In_Retificadora, dt_inventario_inicial, dt_inventario_final, vl_tributado_final, "
+    // The header, the lines and the guides in one statement, told apart by the first column.
+    bool temDeclaracao = false;
+    banco.percorre(
+        QStringLiteral("SELECT 1, In_Retificadora, dt_inventario_inicial, dt_inventario_final, vl_tributado_final, "
                        "vl_ntributado_final, Co_Receita, vl_tributado_inicial, vl_ntributado_inicial FROM Declar "
-                       "WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-        chave);
-    d.retificadora = declar.texto(0);
-    d.inventarioInicial = AparaBrancos(declar.texto(1));
-    d.inventarioFinal = AparaBrancos(declar.texto(2));
-    d.tributadoFinal = declar.texto(3);
-    d.naoTributadoFinal = declar.texto(4);
-    d.receita = declar.texto(5);
-    d.tributadoInicial = declar.texto(6);
-    d.naoTributadoInicial = declar.texto(7);
-
-    for (Registros r = banco.consulta(QStringLiteral("SELECT Co_Operacao, Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, "
-                                                     "Va_Camp5 FROM DeclCamp WHERE Co_Inscricao = ? AND "
-                                                     "Da_Declaracao = ?"),
-                                      chave);
-         !r.eof(); r.proximo())
-        d.linhas.insert(r.texto(0), {r.numero(1), r.numero(2), r.numero(3), r.numero(4), r.numero(5)});
-
-    // Only the fields the file may hold: most of the table never goes to it.
-    for (Registros r = banco.consulta(QStringLiteral("SELECT Co_Campo, Co_Operacao, Nu_Posicao, In_Grava_Zero, "
-                                                     "In_Nao_Grava, in_receita FROM Campo WHERE In_Nao_Grava <> 'S' "
-                                                     "AND In_Nao_Grava <> '' ORDER BY Co_Campo"));
-         !r.eof(); r.proximo())
-        d.campos.push_back({r.texto(0), r.texto(1), int(r.inteiro(2)), r.texto(3), r.texto(4), r.texto(5)});
-
-    for (Registros r = banco.consulta(QStringLiteral("SELECT Nu_Guia_Lancamento, Nu_Parcela, Co_Receita, Va_Principal "
-                                                     "FROM Garantido WHERE Co_Inscricao = ? AND Da_Declaracao = ? "
-                                                     "ORDER BY Nu_Guia_Lancamento, Nu_Parcela"),
-                                      chave);
-         !r.eof(); r.proximo())
-        d.guias.push_back({r.texto(0), r.texto(1), r.texto(2), r.numero(3)});
+                       "WHERE Co_Inscricao = ?1 AND Da_Declaracao = ?2 "
+                       "UNION ALL SELECT 2, Co_Operacao, Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5, NULL, NULL "
+                       "FROM DeclCamp WHERE Co_Inscricao = ?1 AND Da_Declaracao = ?2 "
+                       "UNION ALL SELECT 3, Nu_Guia_Lancamento, Nu_Parcela, Co_Receita, Va_Principal, NULL, NULL, "
+                       "NULL, NULL FROM Garantido WHERE Co_Inscricao = ?1 AND Da_Declaracao = ?2 "
+                       "ORDER BY 1, 2, 3"),
+        {inscricao, referencia}, [&](const LinhaConsulta &r) {
+            switch (r.inteiro(0)) {
+            case 1:
+                temDeclaracao = true;
+                d.retificadora = r.texto(1);
+                d.inventarioInicial = AparaBrancos(r.texto(2));
+                d.inventarioFinal = AparaBrancos(r.texto(3));
+                d.tributadoFinal = r.texto(4);
+                d.naoTributadoFinal = r.texto(5);
+                d.receita = r.texto(6);
+                d.tributadoInicial = r.texto(7);
+                d.naoTributadoInicial = r.texto(8);
+                break;
+            case 2:
+                d.linhas.insert(r.texto(1), {r.numero(2), r.numero(3), r.numero(4), r.numero(5), r.numero(6)});
+                break;
+            default: d.guias.push_back({r.texto(1), r.texto(2), r.texto(3), r.numero(4)}); break;
+            }
+        });
+    if (!temDeclaracao)
+        throw ErroSemRegistroAtual();
     return d;
 }
 
-QString MontaArquivoDeclaracao(const ContribuinteDeclaracao &c, const DeclaracaoArquivo &d)
+QString MontaArquivoDeclaracao(const ContribuinteDeclaracao &c, const std::vector<CampoArquivo> &campos,
+                               const DeclaracaoArquivo &d)
 {
     using namespace LayoutDeclaracao;
     QString texto = Monta(Cabecalho, {QStringLiteral("1"), VersaoLayout, d.inscricao, c.documento}, QString());
@@ -248,7 +259,7 @@ QString MontaArquivoDeclaracao(const ContribuinteDeclaracao &c, const Declaracao
         for (int i = 0; i < 4; ++i)
             valor(InventarioCampos[i], inventario[i], QString());
 
-    for (const CampoArquivo &campo : d.campos) {
+    for (const CampoArquivo &campo : campos) {
         if (campo.naoGrava.isEmpty() || campo.naoGrava == u"S")
             continue;
         const auto linha = d.linhas.constFind(campo.operacao);

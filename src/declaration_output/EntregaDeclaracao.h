@@ -67,14 +67,15 @@ struct DeclaracaoArquivo {
     QString tributadoFinal, naoTributadoFinal, tributadoInicial, naoTributadoInicial; // digit text, 2 decimals
     QString receita;                                                                  // of field 9024
     QHash<QString, std::array<double, 5>> linhas;                                     // by Co_Operacao
-    std::vector<CampoArquivo> campos; // those the file may hold, in the order the records follow
     std::vector<GuiaArquivo> guias;
 };
 
 // The taxpayer with its fiscal region (no row: Erro 3021).
 ContribuinteDeclaracao LeContribuinteDeclaracao(const EscopoBanco &banco, const QString &inscricao);
-// The declaration, its lines, the rules of the fields the file may hold by code, and its guides
-// by guide and instalment.
+// The rules of the fields the file may hold, in the order the records follow: the same for every
+// declaration, read once for all the files of a run.
+std::vector<CampoArquivo> LeCamposArquivo(const EscopoBanco &banco);
+// The declaration, its lines, and its guides by guide and instalment.
 DeclaracaoArquivo LeDeclaracaoArquivo(const EscopoBanco &banco, const QString &inscricao, const QString &referencia);
 
 // The amount of a field in hundredths, zero-padded to the width (the cut of every money
@@ -83,7 +84,8 @@ DeclaracaoArquivo LeDeclaracaoArquivo(const EscopoBanco &banco, const QString &i
 QString FormataValorCampo(double valor, int largura, const QString &valorDe = QString());
 
 // The whole text of the file, every record closed by CR LF, the check record last.
-QString MontaArquivoDeclaracao(const ContribuinteDeclaracao &contribuinte, const DeclaracaoArquivo &declaracao);
+QString MontaArquivoDeclaracao(const ContribuinteDeclaracao &contribuinte, const std::vector<CampoArquivo> &campos,
+                               const DeclaracaoArquivo &declaracao);
 
 // The file's name in the folder: inscrição, reference, ".dec"; Erro when either is malformed.
 QString CaminhoArquivoDeclaracao(const QString &pasta, const QString &inscricao, const QString &referencia);

@@ -90,7 +90,8 @@ std::optional<QString> GeraDeclaracao(const MesDeclaracao &mes)
         }
         DefinePonteiro(Ponteiro::Ampulheta);
         // Built whole before anything is written: a value that does not fit stops here.
-        const QString texto = MontaArquivoDeclaracao(contribuinte, LeDeclaracaoArquivo(banco, inscricao, referencia));
+        const QString texto = MontaArquivoDeclaracao(contribuinte, LeCamposArquivo(banco),
+                                                     LeDeclaracaoArquivo(banco, inscricao, referencia));
 
         for (;;) {
             try {

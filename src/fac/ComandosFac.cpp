@@ -1,6 +1,7 @@
 #include "ComandosFac.h"
 
 #include "EntregaFac.h"
+#include "Banco.h"
 #include "ArquivoTexto.h"
 #include "Erro.h"
 #include "Globais.h"
@@ -78,8 +79,13 @@ bool PerguntaAchados(const std::vector<AchadoFac> &achados, const std::function<
 bool FacCompletaSemErro(ListaContribuintesFac &lista, ConsultasFac &consultas)
 {
     try {
-        const FacLida fac = LeFac(lista.CpfCgcSelecionado(), lista.SequencialSelecionado());
-        return PerguntaAchados(ConsisteFac(fac, consultas),
+        std::vector<AchadoFac> achados;
+        {
+            // The FAC and the lookups read on one connection; none is kept while the user answers.
+            EscopoBanco banco;
+            achados = ConsisteFac(LeFac(lista.CpfCgcSelecionado(), lista.SequencialSelecionado()), consultas);
+        }
+        return PerguntaAchados(achados,
                                [&lista](const DestinoEdicao &destino) { lista.AbreEdicaoNoCampo(destino); });
     } catch (const std::exception &e) {
         TrataErroPendente(e);
@@ -117,6 +123,9 @@ void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consulta
     if (linha < 0)
         return;
     try {
+        // One connection from the read to the exchange copy: the reads, the marks and the copy
+        // share it. No transaction: each mark stands on its own, as the steps require.
+        EscopoBanco banco;
         const QString chave = lista.CpfCgcSelecionado();
         const QString sequencial = lista.SequencialSelecionado();
         const FacLida fac = LeFac(chave, sequencial);

@@ -4,14 +4,6 @@
 #include "Erro.h"
 
 namespace {
-LinhaFac linhaDe(const Registros &rs)
-{
-    LinhaFac linha;
-    for (int c = 0; c < rs.colunas(); ++c)
-        linha.define(rs.nomeColuna(c), rs.valor(c));
-    return linha;
-}
-
 bool soDigitos(const QString &texto)
 {
     for (const QChar c : texto)
@@ -21,25 +13,43 @@ bool soDigitos(const QString &texto)
 }
 }
 
+qsizetype LinhaFac::posicao(const QString &coluna) const
+{
+    const auto exato = m_exatos.constFind(coluna);
+    if (exato != m_exatos.cend())
+        return *exato;
+    return m_minusculos.value(coluna.toLower(), -1);
+}
+
+const QVariant &LinhaFac::valor(const QString &coluna) const
+{
+    const qsizetype p = posicao(coluna);
+    if (p < 0)
+        throw Erro(NumeroErro::CampoInexistente, QStringLiteral("Item não encontrado nesta coleção: ") + coluna);
+    return m_valores.at(p);
+}
+
 QString LinhaFac::texto(const QString &coluna) const
 {
-    const auto it = m_valores.constFind(coluna.toLower());
-    if (it == m_valores.cend())
-        throw Erro(NumeroErro::CampoInexistente, QStringLiteral("Item não encontrado nesta coleção: ") + coluna);
-    return it->isNull() ? QString() : it->toString();
+    const QVariant &v = valor(coluna);
+    return v.isNull() ? QString() : v.toString();
 }
 
-bool LinhaFac::simNao(const QString &coluna) const
+bool LinhaFac::simNao(const QString &coluna) const { return valor(coluna).toLongLong() != 0; }
+
+void LinhaFac::define(const QString &coluna, const QVariant &valor)
 {
-    const auto it = m_valores.constFind(coluna.toLower());
-    if (it == m_valores.cend())
-        throw Erro(NumeroErro::CampoInexistente, QStringLiteral("Item não encontrado nesta coleção: ") + coluna);
-    return it->toLongLong() != 0;
+    const qsizetype p = posicao(coluna);
+    if (p >= 0) {
+        m_valores[p] = valor;
+        return;
+    }
+    m_exatos.insert(coluna, m_valores.size());
+    m_minusculos.insert(coluna.toLower(), m_valores.size());
+    m_valores.append(valor);
 }
 
-void LinhaFac::define(const QString &coluna, const QVariant &valor) { m_valores.insert(coluna.toLower(), valor); }
-
-bool LinhaFac::tem(const QString &coluna) const { return m_valores.contains(coluna.toLower()); }
+bool LinhaFac::tem(const QString &coluna) const { return posicao(coluna) >= 0; }
 
 FacLida LeFac(const QString &chave, const QString &sequencial)
 {
@@ -50,13 +60,30 @@ FacLida LeFac(const QString &chave, const QString &sequencial)
     if (contrib.eof())
         throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."));
     FacLida fac;
-    fac.contrib = linhaDe(contrib);
+    // The names once per read; every row takes them by sharing.
+    const auto nomes = [](const Registros &rs) {
+        LinhaFac modelo;
+        for (int c = 0; c < rs.colunas(); ++c) {
+            modelo.m_exatos.insert(rs.nomeColuna(c), c);
+            modelo.m_minusculos.insert(rs.nomeColuna(c).toLower(), c);
+        }
+        return modelo;
+    };
+    const auto linhaDe = [](const Registros &rs, const LinhaFac &modelo) {
+        LinhaFac linha = modelo;
+        linha.m_valores.reserve(rs.colunas());
+        for (int c = 0; c < rs.colunas(); ++c)
+            linha.m_valores.append(rs.valor(c));
+        return linha;
+    };
+    fac.contrib = linhaDe(contrib, nomes(contrib));
     Registros socios = banco.consulta(QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND "
                                                      "Nu_sequencial = ? ORDER BY Cpf_cgc_socio COLLATE BINARY"),
                                       {chave, sequencial});
+    const LinhaFac nomesSocio = nomes(socios);
     fac.socios.reserve(socios.quantidade());
     for (; !socios.eof(); socios.proximo())
-        fac.socios.push_back(linhaDe(socios));
+        fac.socios.push_back(linhaDe(socios, nomesSocio));
     return fac;
 }
 

@@ -9,7 +9,11 @@
 #include <optional>
 #include <vector>
 
-// One row, its columns by name without regard to case.
+struct FacLida;
+
+// One row, its columns by name without regard to case. The rows of one read share one table
+// of names, so no row builds its own and a name written as the data file spells it is found
+// without folding its case.
 class LinhaFac {
 public:
     // The column's text as stored; throws Erro 3265 for a column the row does not have.
@@ -20,7 +24,13 @@ public:
     bool tem(const QString &coluna) const;
 
 private:
-    QHash<QString, QVariant> m_valores; // keys in lower case
+    friend FacLida LeFac(const QString &chave, const QString &sequencial);
+    qsizetype posicao(const QString &coluna) const; // -1 when the row has no such column
+    const QVariant &valor(const QString &coluna) const;
+
+    QHash<QString, qsizetype> m_exatos;     // names as the data file spells them
+    QHash<QString, qsizetype> m_minusculos; // the same in lower case
+    QVariantList m_valores;
 };
 
 struct FacLida {

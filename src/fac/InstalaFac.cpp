@@ -1,5 +1,6 @@
 #include "InstalaFac.h"
 
+#include "Banco.h"
 #include "ComandosFac.h"
 #include "RegrasCadastro.h"
 #include "frmAbreContribuinte.h"
@@ -51,15 +52,41 @@ private:
 
 bool ConsultasCadastro::indicador(IndicadorConsulta qual, const QString &codigo)
 {
-    const Indicador &i = Indicadores[int(qual)];
-    return LeIndicadorSimNao(QString::fromLatin1(i.tabela), QString::fromLatin1(i.coluna),
-                             QString::fromLatin1(i.colunaChave), codigo);
+    auto lido = m_sim.find(int(qual));
+    if (lido == m_sim.end()) {
+        // Every indicator of the table at once: the check asks most of them.
+        const Indicador &i = Indicadores[int(qual)];
+        QStringList colunas;
+        std::vector<int> quais;
+        for (int q = 0; q < int(std::size(Indicadores)); ++q)
+            if (qstrcmp(Indicadores[q].tabela, i.tabela) == 0) {
+                colunas << QString::fromLatin1(Indicadores[q].coluna);
+                quais.push_back(q);
+                m_sim[q];
+            }
+        EscopoBanco banco;
+        banco.percorre(QStringLiteral("SELECT %1, %2 FROM %3")
+                           .arg(QString::fromLatin1(i.colunaChave), colunas.join(QStringLiteral(", ")),
+                                QString::fromLatin1(i.tabela)),
+                       {}, [&](const LinhaConsulta &linha) {
+                           for (size_t c = 0; c < quais.size(); ++c)
+                               if (IndicadorSim(linha.texto(int(c) + 1)))
+                                   m_sim[quais[c]].insert(linha.texto(0));
+                       });
+        lido = m_sim.find(int(qual));
+    }
+    return lido->second.contains(codigo);
 }
 
 bool ConsultasCadastro::cargoCompativel(const QString &natureza, const QString &cargo)
 {
-    return Compativel(QStringLiteral("RCargoNJ"), QStringLiteral("co_natureza_juridica"),
-                      QStringLiteral("co_restricao_cargo"), natureza, cargo);
+    if (!m_proibidos) {
+        m_proibidos.emplace();
+        EscopoBanco banco;
+        banco.percorre(QStringLiteral("SELECT Co_natureza_juridica, Co_restricao_cargo FROM RCargoNJ"), {},
+                       [&](const LinhaConsulta &linha) { m_proibidos->insert({linha.texto(0), linha.texto(1)}); });
+    }
+    return !m_proibidos->contains({natureza, cargo});
 }
 
 bool ConsultasCadastro::contadorEhSocio(const QString &chave, const QString &sequencial, const QString &cpf)

@@ -66,9 +66,6 @@ bool mesmoNome(const QString &a, const QString &b) { return a.compare(b, Qt::Cas
     throw Erro(NumeroErro::ArgumentoInvalido, QStringLiteral("Tabela ou coluna desconhecida: ") + nomes, Origem);
 }
 
-// "S" in either case, as the original compared the indicator upper-cased.
-bool ehSim(const QString &valor) { return valor.toUpper() == QLatin1String("S"); }
-
 // The error trap of the routines that report their own failures.
 template <class F, class R> R comTrap(F &&corpo, R seFalhar)
 {
@@ -142,6 +139,8 @@ RespostaRegra ValidaNaturezaJuridica(const QString &natureza, const QString &ide
         RespostaRegra{});
 }
 
+bool IndicadorSim(const QString &valor) { return valor.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0; }
+
 bool LeIndicadorSimNao(const QString &tabela, const QString &coluna, const QString &colunaChave,
                        const QString &valorChave)
 {
@@ -158,7 +157,7 @@ bool LeIndicadorSimNao(const QString &tabela, const QString &coluna, const QStri
                         banco.consulta(QStringLiteral("SELECT ") + indicador + QStringLiteral(" FROM ") + t.tabela +
                                            QStringLiteral(" WHERE ") + t.chave + QStringLiteral(" = ?"),
                                        {valorChave});
-                    return !rs.eof() && ehSim(rs.texto(0));
+                    return !rs.eof() && IndicadorSim(rs.texto(0));
                 }
             }
             foraDaLista(tabela + QLatin1Char('.') + coluna + QLatin1Char('/') + colunaChave);
@@ -190,7 +189,7 @@ bool RestringeQuantidadeFac(const QString &natureza)
     EscopoBanco banco;
     const Registros rs = banco.consulta(
         QStringLiteral("SELECT In_restricao_quant_fac FROM NATJUR WHERE Co_natureza_juridica = ?"), {natureza});
-    return !rs.eof() && ehSim(rs.texto(0));
+    return !rs.eof() && IndicadorSim(rs.texto(0));
 }
 
 bool PermiteNovaFac(const QString &identificacao, const QString &natureza)

@@ -38,6 +38,9 @@ RespostaRegra CombinacaoPermitida(int indiceAlterado, int indiceOutro, const QSt
 // a no is refused with the message ("Aviso") when it is not empty. Failures: "9999", answers no.
 RespostaRegra ValidaNaturezaJuridica(const QString &natureza, const QString &identificacao, const QString &mensagem);
 
+// Whether an indicator's value is "S", in either case, as the original compared it upper-cased.
+bool IndicadorSim(const QString &valor);
+
 // Whether the indicator column of the row with this key holds "S" (either case). The table, the
 // indicator and the key column must be one of the lookup indicators. Failures: "9999", answers no.
 bool LeIndicadorSimNao(const QString &tabela, const QString &coluna, const QString &colunaChave,

@@ -118,7 +118,7 @@ void DeclaracaoRetificadora()
 QString Texto(const QString &inscricao, const QString &referencia)
 {
     EscopoBanco banco;
-    return MontaArquivoDeclaracao(LeContribuinteDeclaracao(banco, inscricao),
+    return MontaArquivoDeclaracao(LeContribuinteDeclaracao(banco, inscricao), LeCamposArquivo(banco),
                                   LeDeclaracaoArquivo(banco, inscricao, referencia));
 }
 
