@@ -5,8 +5,8 @@
 //
 // Baseline (the second timed block of each round): the window's own Designer form, every page
 // it holds, made empty in the same MDI area and painted once; plus the raw reads of its eight
-// views (leituraDireta below: the engine's own statements, each row and column read). The sides
-// run in turn in each round; figures are medians.
+// views and of its lists (leituraDireta below: the engine's own statements, each row and column
+// read). The sides run in turn in each round; figures are medians.
 //
 //     bench_entrada_declaracao [rounds]     (default 15)
 
@@ -75,7 +75,8 @@ void prepara()
     std::printf("CFOP lines: %d\n", n);
 }
 
-// The eight views' statements, read whole with the engine's own prepared statements.
+// The eight views' statements and those of the lists the window fills, read whole with the
+// engine's own prepared statements.
 double leituraDireta(const QString &arquivo)
 {
     sqlite3 *db = nullptr;
@@ -86,6 +87,12 @@ double leituraDireta(const QString &arquivo)
         consultas.push_back(ConsultaQuadro(q, Insc, Ref));
     consultas.push_back(ConsultaQuadroD(Insc, Ref));
     consultas.push_back(ConsultaGarantido(Insc, Ref));
+    // The lists it shows as well: the lines each quadro may add, the receitas.
+    for (int q = 0; q < QuadrosCfop; ++q)
+        consultas.push_back(ConsultaOperacoesQuadro(q, Ref));
+    if (const std::optional<Consulta> c = ConsultaReceitasGarantido(Ref))
+        consultas.push_back(*c);
+    consultas.push_back(ConsultaReceitasPermitidas(Insc));
     QElapsedTimer t;
     t.start();
     double soma = 0;
@@ -159,7 +166,7 @@ int main(int argc, char *argv[])
     std::printf("  window opened to first paint                  %8.2f\n", a);
     std::printf("    of which the whole-declaration totalling    %8.2f\n", t);
     std::printf("  its form painted empty + raw reads            %8.2f\n", b);
-    std::printf("    of which the raw reads of the eight views   %8.2f\n", mediana(direta));
+    std::printf("    of which the raw reads of its views, lists  %8.2f\n", mediana(direta));
     std::printf("ratio %.2f: entry window opened to first paint, less the totalling / its form painted empty + raw "
                 "reads (goal: at most 1.5)\n",
                 (a - t) / b);

@@ -5,6 +5,7 @@
 #include "BotoesJanela.h"
 #include "EntradaDeclaracao.h"
 #include "Erro.h"
+#include "FiguraPadrao.h"
 #include "JanelaFilha.h"
 #include "MsgBox.h"
 #include "Ponteiro.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QStyle>
 
 frmDeclaracao::Acoes &frmDeclaracao::acoes()
@@ -155,7 +157,7 @@ frmDeclaracao::frmDeclaracao(QWidget *parent) : QWidget(parent)
          ui.grdSaiExt,
          QStringLiteral("B3")},
     }};
-    ui.cmd_Fechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui.cmd_Fechar->setIcon(FiguraPadrao(QStyle::SP_DialogCloseButton));
     connect(ui.cmd_Fechar, &QPushButton::clicked, this, &frmDeclaracao::cmd_Fechar_Click);
     connect(ui.optRetSim, &BotaoOpcao::Click, this, &frmDeclaracao::optRetSim_Click);
     connect(ui.optRetNao, &BotaoOpcao::Click, this, &frmDeclaracao::optRetNao_Click);
@@ -171,8 +173,8 @@ void frmDeclaracao::ligaQuadros()
 {
     for (int q = 0; q < QuadrosCfop; ++q) {
         Quadro &quadro = m_quadros[size_t(q)];
-        quadro.adiciona->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-        quadro.remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+        quadro.adiciona->setIcon(FiguraPadrao(QStyle::SP_ArrowDown));
+        quadro.remove->setIcon(FiguraPadrao(QStyle::SP_TrashIcon));
         connect(quadro.adiciona, &QPushButton::clicked, this, [this, q] { cmdAdiciona_Click(q); });
         connect(quadro.remove, &QPushButton::clicked, this, [this, q] { cmdRemove_Click(q); });
         for (CaixaTexto *caixa : quadro.caixas) {
@@ -232,8 +234,8 @@ void frmDeclaracao::ligaPaginaC()
 
 void frmDeclaracao::ligaQuadroE()
 {
-    ui.cmdAdicionaE->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    ui.cmdRemoveE->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    ui.cmdAdicionaE->setIcon(FiguraPadrao(QStyle::SP_ArrowDown));
+    ui.cmdRemoveE->setIcon(FiguraPadrao(QStyle::SP_TrashIcon));
     connect(ui.cmdAdicionaE, &QPushButton::clicked, this, &frmDeclaracao::cmdAdicionaE_Click);
     connect(ui.cmdRemoveE, &QPushButton::clicked, this, &frmDeclaracao::cmdRemoveE_Click);
     connect(ui.txt_NuDocumento, &EntradaTexto::GotFocus, this, [this] { SelecionaTexto(ui.txt_NuDocumento); });
@@ -361,7 +363,13 @@ bool frmDeclaracao::Abre(const MesDeclaracao &mes, const QString &nome)
         return false;
     }
     MostraFilhaEm(this, PosicaoTwips, PosicaoTwips);
-    Form_Load();
+    {
+        // The load lets the messages run, for the other windows: this one is drawn once, whole,
+        // not at each of those passes half filled.
+        setUpdatesEnabled(false);
+        const auto redesenha = qScopeGuard([this] { setUpdatesEnabled(true); });
+        Form_Load();
+    }
     return true;
 }
 

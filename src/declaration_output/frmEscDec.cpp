@@ -3,6 +3,7 @@
 #include "Banco.h"
 #include "BancoArquivos.h"
 #include "BotoesJanela.h"
+#include "FiguraPadrao.h"
 #include "CorrecaoDeclaracao.h"
 #include "Erro.h"
 #include "FigurasBotoes.h"
@@ -65,7 +66,7 @@ frmEscDec::frmEscDec(QWidget *parent) : QWidget(parent)
         {ui.cmdImportar, QStyle::SP_ArrowDown},          {ui.cmdFechar, QStyle::SP_DialogCloseButton},
     };
     for (const auto &f : figuras)
-        f.botao->setIcon(style()->standardIcon(f.figura));
+        f.botao->setIcon(FiguraPadrao(f.figura));
     // The style's blank page reads as a disabled button: the register's new-page drawing instead.
     ui.cmdIncluir->setIcon(IconeFigura(Figura::PaginaEmBranco));
 
