@@ -1,11 +1,41 @@
 #include "TravaInstancia.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// The lock file opened, or -1. A file another user made (mode 0644 under the usual umask) is
+// opened for reading: the kernel's lock needs no more, so whoever may write the folder shares
+// the one lock. No link is followed: a lock never opens, nor changes, a file elsewhere.
+int abreArquivo(const QByteArray &caminho)
+{
+    for (int tentativa = 0; tentativa < 3; ++tentativa) {
+        int descritor = ::open(caminho.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (descritor >= 0) {
+            // Made here: readable and writable by every user, whatever this process's umask.
+            ::fchmod(descritor, 0666);
+            return descritor;
+        }
+        if (errno != EEXIST)
+            return -1;
+        descritor = ::open(caminho.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (descritor < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+            descritor = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descritor >= 0 || errno != ENOENT)
+            return descritor;
+        // Removed between the two openings: make it again.
+    }
+    return -1;
+}
+
+} // namespace
 
 std::unique_ptr<TravaInstancia> TravaInstancia::toma(const QString &arquivo, Falha *falha)
 {
@@ -16,13 +46,19 @@ std::unique_ptr<TravaInstancia> TravaInstancia::toma(const QString &arquivo, Fal
     };
     // The file stays when the lock goes: removing it could let a process that opened it just
     // before lock the removed file while another locks a new one of the same name.
-    const int descritor = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int descritor = abreArquivo(QFile::encodeName(arquivo));
     if (descritor < 0)
         return recusa(Falha::Pasta);
     if (::flock(descritor, LOCK_EX | LOCK_NB) != 0) {
         const Falha motivo = errno == EWOULDBLOCK ? Falha::EmUso : Falha::Pasta;
         ::close(descritor);
         return recusa(motivo);
+    }
+    // A lock file that opens is not enough: the program writes its data file in the folder.
+    const QByteArray pasta = QFile::encodeName(QFileInfo(arquivo).absolutePath());
+    if (::faccessat(AT_FDCWD, pasta.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        ::close(descritor);
+        return recusa(Falha::Pasta);
     }
     if (falha)
         *falha = Falha::Nenhuma;

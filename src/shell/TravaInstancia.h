@@ -14,9 +14,10 @@ public:
     enum class Falha {
         Nenhuma,
         EmUso, // another instance holds it
-        Pasta, // the file could not be opened or created in the folder, or not locked there
+        Pasta, // the file could not be opened or created or locked there, or the folder is not writable
     };
-    // Takes the lock of this file (created when missing); null when it could not be taken.
+    // Takes the lock of this file (created when missing, for every user); null when it could not
+    // be taken.
     static std::unique_ptr<TravaInstancia> toma(const QString &arquivo, Falha *falha = nullptr);
     ~TravaInstancia();
     TravaInstancia(const TravaInstancia &) = delete;

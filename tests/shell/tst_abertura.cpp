@@ -30,6 +30,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 const QString CRLF = "\r\n";
 
@@ -59,6 +63,23 @@ void criaBanco(const QString &pasta, const QString &nome, const QString &versao,
         banco.executa("UPDATE PARAMETRO SET tp_impressao = ?", {tp});
 }
 
+// The other instance started and holds the lock: a start here stops as "already open"; once the
+// other is killed, the next start proceeds.
+void ExcluemSeAteAMorte(QProcess &outra, const QByteArray &lido)
+{
+    QVERIFY2(lido.contains("abertura: 1"), lido.constData());
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera("O sistema já está aberto!", "Atenção!!!", vbOK, vbCritical | vbOKOnly);
+        frmAbertura segunda;
+        QCOMPARE(segunda.Form_Load(), frmAbertura::Resultado::Encerrar);
+    }
+    outra.kill();
+    QVERIFY(outra.waitForFinished());
+    frmAbertura depois;
+    QCOMPARE(depois.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+}
+
 QStringList arquivos(const QString &pasta)
 {
     QStringList l = QDir(pasta).entryList(QDir::Files | QDir::NoDotAndDotDot);
@@ -85,6 +106,8 @@ private slots:
     void travaAbandonada();
     void travaDeOutroProcesso();
     void pastaSemGravacao();
+    void travaDeOutroUsuario_data();
+    void travaDeOutroUsuario();
     void arquivoNoLugarDefeituoso_data();
     void arquivoNoLugarDefeituoso();
     void sobrasRemovidasNaAbertura();
@@ -391,17 +414,7 @@ void TstAbertura::travaDeOutroProcesso()
     QByteArray lido;
     while (!lido.contains("pronto") && outra.waitForReadyRead(60000))
         lido += outra.readAllStandardOutput();
-    QVERIFY2(lido.contains("abertura: 1"), lido.constData());
-    {
-        RoteiroMsgBox roteiro;
-        roteiro.espera("O sistema já está aberto!", "Atenção!!!", vbOK, vbCritical | vbOKOnly);
-        frmAbertura segunda;
-        QCOMPARE(segunda.Form_Load(), frmAbertura::Resultado::Encerrar);
-    }
-    outra.kill();
-    QVERIFY(outra.waitForFinished());
-    frmAbertura depois;
-    QCOMPARE(depois.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+    ExcluemSeAteAMorte(outra, lido);
 }
 
 void TstAbertura::pastaSemGravacao()
@@ -416,6 +429,59 @@ void TstAbertura::pastaSemGravacao()
     frmAbertura janela;
     QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::Encerrar);
     QVERIFY(!QFileInfo::exists(pasta));
+}
+
+void TstAbertura::travaDeOutroUsuario_data()
+{
+    QTest::addColumn<bool>("pastaGravavel"); // by the user who starts the program
+    QTest::newRow("pasta gravável") << true;
+    QTest::newRow("pasta só de leitura") << false;
+}
+
+void TstAbertura::travaDeOutroUsuario()
+{
+    // The lock file another user's run left (mode 0644), then a start by a second user: it
+    // proceeds where that user may write the folder, and still excludes a running instance.
+    if (::geteuid() != 0)
+        QSKIP("files of another user can only be made as root");
+    constexpr uid_t dono = 65533;    // whose run left the lock
+    constexpr uid_t usuario = 65534; // who starts now
+    QFETCH(bool, pastaGravavel);
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    QVERIFY(::chown(QFile::encodeName(m_pasta + "/Contribuinte.mdb").constData(), usuario, usuario) == 0);
+    QVERIFY(::chmod(QFile::encodeName(m_pasta).constData(), pastaGravavel ? 0777 : 0755) == 0);
+    const QByteArray trava = QFile::encodeName(m_pasta + "/.pelmora.lock");
+    {
+        QFile f(QString::fromLocal8Bit(trava));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(::chmod(trava.constData(), 0644) == 0);
+    QVERIFY(::chown(trava.constData(), dono, dono) == 0);
+
+    QProcess outra;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("HOME", m_pasta);
+    ambiente.remove("XDG_RUNTIME_DIR");
+    outra.setProcessEnvironment(ambiente);
+    outra.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(usuario) != 0 || ::setuid(usuario) != 0)
+            ::_exit(127);
+    });
+    outra.start(PELMORA_FILHO, {pastaGravavel ? "aberta" : "abertura", m_pasta, "0"});
+    if (!outra.waitForStarted())
+        QSKIP("the test's child cannot be run as another user from this build folder");
+    QByteArray lido;
+    while (!lido.contains(pastaGravavel ? "pronto" : "passos:") && outra.waitForReadyRead(60000))
+        lido += outra.readAllStandardOutput();
+    if (!pastaGravavel) {
+        outra.waitForFinished();
+        QVERIFY2(lido.contains("caixa: Não é possível gravar na pasta do programa:\n" + m_pasta.toUtf8()),
+                 lido.constData());
+        QVERIFY2(lido.contains("abertura: 0"), lido.constData());
+        return;
+    }
+    // Both users' runs take the one lock.
+    ExcluemSeAteAMorte(outra, lido);
 }
 
 void TstAbertura::arquivoNoLugarDefeituoso_data()
