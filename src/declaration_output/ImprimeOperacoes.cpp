@@ -59,6 +59,22 @@ void Centrada(Impressora &p, const QString &texto, double tamanho, bool negrito,
     p.Print(texto);
 }
 
+// The line that names whose declaration it is, centred under the title. Too wide for the
+// page (a long name), it takes the rule of every printed value, the month kept whole at its end.
+void Identificacao(Impressora &p, const Listagem &l)
+{
+    const QString texto = ContribuinteListagem(l.mes, l.nome);
+    p.setFontSize(12);
+    p.setFontBold(false);
+    if (p.TextWidth(texto) <= p.ScaleWidth()) {
+        Centrada(p, texto, 12, false, 1);
+        return;
+    }
+    const QRectF caixa(0, p.CurrentY() + 1, p.ScaleWidth(), 2 * p.TextHeight());
+    const int mes = int((QStringLiteral(" - ") + l.mes.mesAno()).size());
+    p.setCurrentY(p.Rotulo(caixa, texto, Alinhamento::Centro, QString(), -1, mes));
+}
+
 } // namespace
 
 QString FormataColuna(const QVariant &valor, int largura)
@@ -185,7 +201,7 @@ void ImprimeOperacoes(Impressora &p, const Listagem &l)
     p.setFontName(FonteListagem);
     p.setCurrentY(0);
     Centrada(p, l.retificadora ? TituloGiam + MarcaRetificadora : TituloGiam, 12, true, 0);
-    Centrada(p, ContribuinteListagem(l.mes, l.nome), 12, false, 1);
+    Identificacao(p, l);
     Linha(p, QString(140, u'_'), false);
 
     for (int q = 0; q < 6; ++q) {

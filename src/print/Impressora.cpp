@@ -238,13 +238,14 @@ void Impressora::PaintPicture(const QImage &imagem, const QRectF &destino, const
     pagina().figura(destino, imagem, nome);
 }
 
-void Impressora::Rotulo(const QRectF &r, const QString &texto, Alinhamento alinhamento, const QString &nome, int indice,
-                        int preservados)
+double Impressora::Rotulo(const QRectF &r, const QString &texto, Alinhamento alinhamento, const QString &nome,
+                          int indice, int preservados)
 {
     DispositivoImpressao &d = pagina();
     Fonte fonte = m_fonte;
     const QList<LinhaRotulo> linhas = ajustaRotulo(d, r, fonte, texto, preservados);
     d.rotulo(r, fonte, linhas, alinhamento, nome, indice);
+    return linhas.last().retangulo.top() + d.alturaLinha(fonte);
 }
 
 void Impressora::NewPage()

@@ -143,9 +143,9 @@ public:
     // fits; else in a smaller size of it, down to MenorTamanhoRotulo; else on two lines where
     // the box is tall enough for them; only then cut at a whole character, never within its
     // last `preservados` characters. The label's name and control-array index (-1: none) go
-    // to the recorder. The position does not move.
-    void Rotulo(const QRectF &r, const QString &texto, Alinhamento alinhamento = Alinhamento::Esquerda,
-                const QString &nome = QString(), int indice = -1, int preservados = 0);
+    // to the recorder. The position does not move; the answer is where the text ends below.
+    double Rotulo(const QRectF &r, const QString &texto, Alinhamento alinhamento = Alinhamento::Esquerda,
+                  const QString &nome = QString(), int indice = -1, int preservados = 0);
 
     // Ends the page; the next item goes on a new page at (0, 0).
     void NewPage();

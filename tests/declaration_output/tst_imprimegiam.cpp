@@ -14,6 +14,7 @@
 #include "GravadorImpressao.h"
 #include "ImprimeOperacoes.h"
 #include "ModeloPagina.h"
+#include "PalavrasPdf.h"
 #include "Ponteiro.h"
 #include "PreencheGiam.h"
 #include "ReciboDeclaracao.h"
@@ -185,6 +186,8 @@ private slots:
     void modoModelos_data();
     void modoModelos();
     void quebraDePagina();
+    void identificacaoLonga_data();
+    void identificacaoLonga();
     void canceladoOuRecusado();
     void pdfDasDuasDeclaracoes_data();
     void pdfDasDuasDeclaracoes();
@@ -360,6 +363,76 @@ void TstImprimeGiam::quebraDePagina()
     const QMap<QString, QString> ultima = modelos[modelos.size() - 2].textos();
     QCOMPARE(ultima.value(QStringLiteral("lblTotalSecao(0)")), QStringLiteral("Total de Saídas"));
     QCOMPARE(ultima.value(QStringLiteral("lblTotalSecaoContabil(0)")), QStringLiteral("23.100,00"));
+}
+
+void TstImprimeGiam::identificacaoLonga_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("linhas"); // the identification takes
+    const QString setenta = QStringLiteral("DISTRIBUIDORA DE MATERIAIS DE CONSTRUÇÃO E FERRAGENS SÃO JOÃO BATISTAS");
+    QCOMPARE(setenta.size(), 70);
+    QTest::newRow("70 caracteres") << setenta << 1;
+    QTest::newRow("duas linhas") << setenta + QStringLiteral(" COMÉRCIO IMPORTAÇÃO EXPORTAÇÃO E REPRESENTAÇÕES") << 2;
+}
+
+// A name too long for the page at the line's size: the identification line still lies whole
+// on the page, smaller or on two lines, and the listing goes on below it.
+void TstImprimeGiam::identificacaoLonga()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, linhas);
+    PastaComBanco pasta;
+    CopiaRelatorios(pasta);
+    Globais::tp_impressao = 1;
+    FixtureSimples();
+    const MesDeclaracao mes{InscA, 2007, 4};
+    const QString identificacao = ContribuinteListagem(mes, nome);
+    const QSizeF area = GravadorImpressao::areaPadrao();
+    // On the PDF page: the inscrição, the name and the month in a row inside the printable width.
+    const QString pdf = qEnvironmentVariable("PELMORA_PDF_GIAM", pasta.pasta()) +
+                        QStringLiteral("/listagem_nome_longo_%1.pdf").arg(linhas);
+    {
+        RoteiroEscolhas escolhas;
+        escolhas.esperaImpressora(pdf);
+        RoteiroMsgBox roteiro;
+        frmImprGiam().ImprimeGiam(mes, nome);
+    }
+    const QList<PalavraPdf> palavras = PalavrasPdf(pdf);
+    if (!palavras.isEmpty()) {
+        const QString fora = ForaDaCaixa(palavras, 1, identificacao, CaixaNoPdf(QRectF(QPointF(0, 0), area), 1.0));
+        QVERIFY2(fora.isEmpty(), qPrintable(fora));
+    }
+    // As drawn: in the page's width, the month whole at its end, the rule below.
+    {
+        GravadorImpressao g;
+        {
+            RoteiroEscolhas escolhas;
+            escolhas.esperaImpressora(QStringLiteral("Impressora"));
+            RoteiroMsgBox roteiro;
+            frmImprGiam().ImprimeGiam(mes, nome);
+        }
+        const QList<ItemImpresso> itens = g.paginas().first().itens;
+        const auto rotulo = std::find_if(itens.begin(), itens.end(),
+                                         [](const ItemImpresso &i) { return i.tipo == ItemImpresso::Tipo::Rotulo; });
+        QVERIFY(rotulo != itens.end());
+        QCOMPARE(rotulo->linhas.size(), linhas);
+        QStringList textos;
+        double fim = 0;
+        for (const LinhaRotulo &l : rotulo->linhas) {
+            textos << l.texto;
+            const double largura = LarguraTextoFixa(rotulo->fonte, l.texto);
+            QVERIFY2(largura <= area.width() && l.retangulo.left() >= 0 && l.retangulo.right() <= area.width(),
+                     qPrintable(l.texto));
+            fim = l.retangulo.top() + AlturaLinhaFixa(rotulo->fonte);
+        }
+        QCOMPARE(textos.join(u' '), identificacao);
+        // The rule under it starts below its last line.
+        const auto regua = std::find_if(itens.begin(), itens.end(), [](const ItemImpresso &i) {
+            return i.texto.startsWith(QStringLiteral("___"));
+        });
+        QVERIFY(regua != itens.end());
+        QVERIFY(regua->retangulo.top() >= fim);
+    }
 }
 
 void TstImprimeGiam::canceladoOuRecusado()
