@@ -9,6 +9,7 @@
 #include "Erro.h"
 #include "ImpExpDec.h"
 #include "ImpExpFAC.h"
+#include "Texto.h"
 #include "Troca.h"
 
 #include <QDir>
@@ -65,9 +66,10 @@ private:
         m_resultado.recusados.push_back({arquivo.fileName(), motivo});
         aviso(motivo, titulo);
     }
-    // A file of the run's name pattern that does not begin with the marker: the run passes it
-    // over without a box, but the outcome still names it, so that nothing vanishes unseen.
-    void semMarca(const QFileInfo &arquivo, const QString &motivo)
+    // A file the run leaves out without a box (one of the run's name pattern that does not
+    // begin with the marker, a FAC stored already): the outcome still names it, so that
+    // nothing vanishes unseen.
+    void semCaixa(const QFileInfo &arquivo, const QString &motivo)
     {
         m_resultado.recusados.push_back({arquivo.fileName(), motivo});
     }
@@ -116,6 +118,16 @@ void Importacao::erroAoGravar(const QFileInfo &arquivo, const std::exception &e)
     recusa(arquivo, texto);
 }
 
+// Whether the data holds the file's FAC already, under the sequence of its name.
+bool facGravada(const EscopoBanco &banco, const LeituraFac &leitura, const QString &sequencial)
+{
+    return banco
+               .consulta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? "
+                                        "AND Nu_sequencial = ?"),
+                         {AparaBrancos(leitura.contribuinte[1]), sequencial})
+               .inteiro(0) > 0;
+}
+
 void Importacao::importaFacs(const EscopoBanco &banco)
 {
     for (const QFileInfo &arquivo : candidatos(QStringLiteral("F*.txt"))) {
@@ -126,18 +138,22 @@ void Importacao::importaFacs(const EscopoBanco &banco)
         }
         const LeituraFac leitura = LeArquivoFac(bytes);
         if (leitura.situacao == SituacaoLeituraFac::NaoEhArquivo) {
-            semMarca(arquivo, MensagemLeituraFac(leitura.situacao));
+            semCaixa(arquivo, MensagemLeituraFac(leitura.situacao));
             continue;
         }
         if (leitura.situacao != SituacaoLeituraFac::Aceito) {
             recusa(arquivo, arquivo.fileName() + QStringLiteral("\n") + MensagemLeituraFac(leitura.situacao));
         } else {
+            const QString sequencial = SequencialDoNomeFac(arquivo.fileName());
             try {
                 // One savepoint per file: a refused taxpayer row takes its partners with it.
-                GravaFacLido(banco, leitura, SequencialDoNomeFac(arquivo.fileName()));
+                GravaFacLido(banco, leitura, sequencial);
                 ++m_resultado.facs;
             } catch (const std::exception &e) {
-                erroAoGravar(arquivo, e);
+                if (infoDe(e).numero == NumeroErroBanco::ChaveDuplicada && facGravada(banco, leitura, sequencial))
+                    semCaixa(arquivo, arquivo.fileName() + QStringLiteral("\n") + MensagemFacJaGravada(sequencial));
+                else
+                    erroAoGravar(arquivo, e);
             }
         }
         conta(10);
@@ -178,7 +194,7 @@ void Importacao::importaDeclaracoes(const EscopoBanco &banco)
         }
         const MensagemRecusa m = MensagemLeituraDeclaracao(leitura, opcoes);
         if (leitura.situacao == SituacaoLeituraDeclaracao::NaoEhArquivo) {
-            semMarca(arquivo, m.texto);
+            semCaixa(arquivo, m.texto);
             continue;
         }
         if (leitura.situacao != SituacaoLeituraDeclaracao::Aceito) {
@@ -249,6 +265,12 @@ ResultadoImportacaoTodos Importacao::executa()
 QString MensagemErroImportacaoTodos(const QString &detalhe)
 {
     return QStringLiteral("Ocorreu um erro durante a importação dos dados cadastrados !!!\r\n") + detalhe;
+}
+
+QString MensagemFacJaGravada(const QString &sequencial)
+{
+    return QStringLiteral("Já consta FAC com este CPF/CNPJ e o sequencial ") + sequencial +
+           QStringLiteral(". Arquivo não importado.");
 }
 
 void ApagaTodosDados(const EscopoBanco &banco)

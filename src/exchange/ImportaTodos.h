@@ -51,6 +51,9 @@ struct AcompanhamentoImportacao {
 // The box text of an error while files are imported.
 QString MensagemErroImportacaoTodos(const QString &detalhe);
 
+// Why a FAC file whose taxpayer is stored already, under that sequence, is left out.
+QString MensagemFacJaGravada(const QString &sequencial);
+
 // Deletes every taxpayer, partner, declaration, declaration line and guide.
 void ApagaTodosDados(const EscopoBanco &banco);
 

@@ -68,6 +68,17 @@ ResultadoImportacaoTodos ImportaComoMenu(const QString &origem, QStringList &avi
     return ImportaTodosDados(origem, opcoes, acompanha);
 }
 
+const QString PerguntaConfirma =
+    QStringLiteral("Será feita a importação das FAC's e das DECLARAÇÕES, para o Pelmora.!\n"
+                   "Esta operação vai apagar todos os dados lançados no pelmora.\n"
+                   "Deseja continuar ?");
+
+QString PerguntaOrigem(const PastaComBanco &pasta)
+{
+    return QStringLiteral("A pasta de origem dos arquivos é ") + pasta.pasta() +
+           QStringLiteral("/Export .\nDeseja fazer a importação apartir desta pasta ?");
+}
+
 } // namespace
 
 class TestImportaTodos : public QObject {
@@ -82,6 +93,7 @@ private slots:
     void jornalDeImportacaoMorta_data();
     void jornalDeImportacaoMorta();
     void janelaDoMenu();
+    void facRepetidoSemCaixa();
     void migracao();
     void migracaoInterrompida_data();
     void migracaoInterrompida();
@@ -159,9 +171,12 @@ void TestImportaTodos::recusadosFicamDeFora_data()
                                                  QStringLiteral("D10000000000000_09_2002.txt")}
                                   << QStringList{QStringLiteral("foi alterado depois de gerado."), code7, code7, code7}
                                   << 4 << 3 << 9;
-    // The same FAC twice: the second taxpayer row is refused, and its partners with it.
+    // The same FAC twice: the second taxpayer row is left out without a box, and its partners
+    // with it.
     QTest::newRow("FAC repetido") << QStringLiteral("repetido") << QStringList{QStringLiteral("F20000000000_01.txt")}
-                                  << QStringList{QStringLiteral("F20000000000_01.txt\r\n")} << 1 << 4 << 12;
+                                  << QStringList{QStringLiteral("F20000000000_01.txt\n") +
+                                                 MensagemFacJaGravada(QStringLiteral("01"))}
+                                  << 0 << 4 << 12;
     QTest::newRow("sem a marca") << QStringLiteral("semMarca")
                                  << QStringList{QStringLiteral("F30000000000_01.txt"),
                                                 QStringLiteral("D30000000000000_01_2003.txt")}
@@ -382,18 +397,14 @@ void TestImportaTodos::janelaDoMenu()
     Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) "
                            "VALUES ('99999999999', '01', 'Apagado')"));
     const QByteArray antes = ConteudoDe(pasta.banco());
-    const QString confirma = QStringLiteral("Será feita a importação das FAC's e das DECLARAÇÕES, para o Pelmora.!\n"
-                                            "Esta operação vai apagar todos os dados lançados no pelmora.\n"
-                                            "Deseja continuar ?");
-    const QString origem = QStringLiteral("A pasta de origem dos arquivos é ") + pasta.pasta() +
-                           QStringLiteral("/Export .\nDeseja fazer a importação apartir desta pasta ?");
+    const QString origem = PerguntaOrigem(pasta);
     const auto anterior = InstalaRespondedorSelecionaPasta([](int, const QString &) { return QString(); });
 
     for (int cancela = 0; cancela < 3; ++cancela) {
         frmImpTodos janela;
         janela.strTipoImp = QStringLiteral("X");
         RoteiroMsgBox caixas;
-        caixas.espera(confirma, QStringLiteral("Fazer importação de Dados"), cancela == 0 ? vbCancel : vbOK);
+        caixas.espera(PerguntaConfirma, QStringLiteral("Fazer importação de Dados"), cancela == 0 ? vbCancel : vbOK);
         if (cancela > 0)
             caixas.espera(origem, QStringLiteral("Pasta Origem"), cancela == 1 ? vbCancel : vbNo);
         janela.Form_Load();
@@ -410,7 +421,7 @@ void TestImportaTodos::janelaDoMenu()
         frmImpTodos janela;
         janela.strTipoImp = QStringLiteral("X");
         RoteiroMsgBox caixas;
-        caixas.espera(confirma, QStringLiteral("Fazer importação de Dados"), vbOK);
+        caixas.espera(PerguntaConfirma, QStringLiteral("Fazer importação de Dados"), vbOK);
         caixas.espera(origem, QStringLiteral("Pasta Origem"), vbYes);
         const QString vazio = QStringLiteral("Ocorreu um erro durante a importação dos dados cadastrados !!!\r\n"
                                              "F99999999999_01.txt - Arquivo vazio.");
@@ -431,7 +442,7 @@ void TestImportaTodos::janelaDoMenu()
     frmImpTodos janela;
     janela.strTipoImp = QStringLiteral("X");
     RoteiroMsgBox caixas;
-    caixas.espera(confirma, QStringLiteral("Fazer importação de Dados"), vbOK);
+    caixas.espera(PerguntaConfirma, QStringLiteral("Fazer importação de Dados"), vbOK);
     caixas.espera(origem, QStringLiteral("Pasta Origem"), vbYes);
     janela.Form_Load();
     QVERIFY(caixas.completo());
@@ -444,6 +455,37 @@ void TestImportaTodos::janelaDoMenu()
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 3);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 6);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE co_atv_secundaria = '10911010111301'")), 1);
+}
+
+// A FAC file whose taxpayer a file before it stored already (same key and sequence): left out
+// and listed with its reason, with no box; the run goes on.
+void TestImportaTodos::facRepetidoSemCaixa()
+{
+    PastaComBanco pasta;
+    {
+        EscopoBanco b;
+        Gera(b, 3, 1, 2);
+    }
+    QVERIFY(ExportaTodosDados().semFalhas());
+    QVERIFY(QFile::copy(PastaExport() + QStringLiteral("F20000000000_01.txt"),
+                        PastaExport() + QStringLiteral("F20000000000.txt")));
+    frmImpTodos janela;
+    janela.strTipoImp = QStringLiteral("X");
+    RoteiroMsgBox caixas;
+    caixas.espera(PerguntaConfirma, QStringLiteral("Fazer importação de Dados"), vbOK);
+    caixas.espera(PerguntaOrigem(pasta), QStringLiteral("Pasta Origem"), vbYes);
+    janela.Form_Load();
+    QVERIFY(caixas.completo());
+    QVERIFY(janela.resultado.aplicada());
+    QCOMPARE(janela.ui.Label1->text(), QStringLiteral("Dados importados, exceto 1 arquivo(s) recusado(s)."));
+    const QString ocorrencias = janela.ui.txtOcorrencias->toPlainText();
+    QVERIFY2(ocorrencias.contains(QStringLiteral("F20000000000_01.txt:\nF20000000000_01.txt\n") +
+                                  MensagemFacJaGravada(QStringLiteral("01"))),
+             qPrintable(ocorrencias));
+    QVERIFY(!ocorrencias.contains(QStringLiteral("3022")));
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 3);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM SOCIO")), 3);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 6);
 }
 
 // The migration as "Continuar a Instalação" runs it: the old file kept as contribuinte<N>.md_,
