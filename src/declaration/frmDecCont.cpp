@@ -66,6 +66,19 @@ void frmDecCont::Form_Load()
     }
 }
 
+void frmDecCont::Atualiza()
+{
+    const int selecionado = ui.lstContrib->ListIndex();
+    const QString inscricao = selecionado < 0 ? QString() : InscricaoDoItem(ui.lstContrib->List(selecionado));
+    ui.lstContrib->Clear();
+    Form_Load();
+    for (int i = 0; !inscricao.isEmpty() && i < ui.lstContrib->ListCount(); ++i)
+        if (InscricaoDoItem(ui.lstContrib->List(i)) == inscricao) {
+            ui.lstContrib->setListIndex(i);
+            break;
+        }
+}
+
 void frmDecCont::abreLista()
 {
     try {

@@ -25,6 +25,8 @@ public:
     static Acoes &acoes();
 
     void Form_Load();
+    // Reads the taxpayers again, the one selected kept selected while it is listed.
+    void Atualiza();
     void lstContrib_DblClick();
     void lstContrib_KeyPress(int &KeyAscii);
     void cmdAlterar_Click();
