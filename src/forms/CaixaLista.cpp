@@ -1,5 +1,6 @@
 #include "CaixaLista.h"
 
+#include "DelegadoLinha.h"
 #include "EntradaTexto.h"
 #include "Foco.h"
 
@@ -10,6 +11,7 @@
 CaixaLista::CaixaLista(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new DelegadoLinha(this));
     connect(this, &QListWidget::currentRowChanged, this, &CaixaLista::linhaMudou);
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
 }

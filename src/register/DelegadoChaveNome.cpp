@@ -4,7 +4,7 @@
 #include <QPainter>
 
 DelegadoChaveNome::DelegadoChaveNome(InicioNome inicioNome, QObject *parent)
-    : QStyledItemDelegate(parent), m_inicioNome(std::move(inicioNome))
+    : DelegadoLinha(parent), m_inicioNome(std::move(inicioNome))
 {}
 
 void DelegadoChaveNome::paint(QPainter *p, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const

@@ -2,11 +2,11 @@
 // Draws a list row made of a key in display form and a name as two columns: the blanks after
 // the key lined the names up only in the original's fonts, and a CNPJ has none.
 
-#include <QStyledItemDelegate>
+#include "DelegadoLinha.h"
 
 #include <functional>
 
-class DelegadoChaveNome : public QStyledItemDelegate {
+class DelegadoChaveNome : public DelegadoLinha {
 public:
     // Where the name starts in a row's text; -1 draws the row as it is.
     using InicioNome = std::function<int(const QString &)>;

@@ -1,4 +1,5 @@
 #include "BotoesJanela.h"
+#include "DelegadoLinha.h"
 #include "Formulario.h"
 #include "SelecionaPasta.h"
 
@@ -94,6 +95,9 @@ frmPath::frmPath(QWidget *parent)
     m_arquivos->setFilter(QDir::Files | QDir::NoDotAndDotDot);
     m_arquivos->setNameFilterDisables(false);
     filArquivos->setModel(m_arquivos);
+    // Rows tall enough for accented names, as in the program's other lists.
+    dirDiretorio->setItemDelegate(new DelegadoLinha(dirDiretorio));
+    filArquivos->setItemDelegate(new DelegadoLinha(filArquivos));
     m_arquivos->setNameFilters({QStringLiteral("*.txt")});
 
     cmdConfirma->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));

@@ -13,6 +13,8 @@
 #include <QToolTip>
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QFontDatabase>
+#include <QPainter>
 #include <QScreen>
 
 class TstControles : public QObject {
@@ -33,6 +35,8 @@ private slots:
     void disabledTabCannotBeClicked();
     void longCaptionsBreakIntoTwoLines();
     void popupFitsLongestItem();
+    void listRowsShowAccentedCapitalsWhole_data();
+    void listRowsShowAccentedCapitalsWhole();
     void cutTextShowsWholeInTooltip_data();
     void cutTextShowsWholeInTooltip();
     void readOnlyBoxShowsWholeTextFromStart();
@@ -361,6 +365,67 @@ void TstControles::popupFitsLongestItem()
     QVERIFY(lista->window()->width() <= tela);
     QCOMPARE(lista->textElideMode(), Qt::ElideRight);
     combo.hidePopup();
+}
+
+void TstControles::listRowsShowAccentedCapitalsWhole_data()
+{
+    QTest::addColumn<QFont>("fonte");
+    QFont grande = QApplication::font();
+    grande.setPointSize(14);
+    QTest::newRow("program's font") << QApplication::font();
+    QTest::newRow("fixed pitch") << QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QTest::newRow("large") << grande;
+}
+
+// The accents of capitals stand above the font's ascent: a row as tall as the font's line cut
+// them off. The ink of the row's text is as tall as the same text drawn freely, and stays off
+// the row's edges.
+void TstControles::listRowsShowAccentedCapitalsWhole()
+{
+    QFETCH(QFont, fonte);
+    const QString texto = QStringLiteral("ÁÊÑ ÇÃO gjp");
+    // The rows of ink (any pixel darker than mid grey) between the image's rows de and ate.
+    const auto tinta = [](const QImage &imagem, int de, int ate) {
+        int topo = -1, base = -1;
+        for (int y = de; y < ate; ++y)
+            for (int x = 0; x < imagem.width(); ++x)
+                if (qGray(imagem.pixel(x, y)) < 128) {
+                    if (topo < 0)
+                        topo = y;
+                    base = y;
+                    break;
+                }
+        return std::pair{topo, base};
+    };
+    CaixaLista lista;
+    QPalette paleta = lista.palette();
+    paleta.setColor(QPalette::Base, Qt::white);
+    paleta.setColor(QPalette::Text, Qt::black);
+    lista.setPalette(paleta);
+    lista.setFont(fonte);
+    lista.AddItem(texto);
+    lista.resize(400, 200);
+    lista.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&lista));
+    const QImage vista = lista.viewport()->grab().toImage();
+    const QRect linha = lista.visualItemRect(lista.item(0));
+    const auto [topo, base] = tinta(vista, linha.top(), linha.bottom() + 1);
+
+    const QFontMetrics metrica(fonte);
+    QImage livre(400, 4 * metrica.height(), QImage::Format_RGB32);
+    livre.fill(Qt::white);
+    {
+        QPainter p(&livre);
+        p.setFont(fonte);
+        p.setPen(Qt::black);
+        p.drawText(10, 2 * metrica.height(), texto);
+    }
+    const auto [topoLivre, baseLivre] = tinta(livre, 0, livre.height());
+    QVERIFY(topoLivre >= 0);
+    QVERIFY2(topo > linha.top() && base < linha.bottom(),
+             qPrintable(
+                 QStringLiteral("ink %1..%2 in row %3..%4").arg(topo).arg(base).arg(linha.top()).arg(linha.bottom())));
+    QCOMPARE(base - topo, baseLivre - topoLivre);
 }
 
 void TstControles::cutTextShowsWholeInTooltip_data()
