@@ -4,6 +4,7 @@
 #include "CaixaCombinacao.h"
 #include "CaixaTexto.h"
 #include "MaskEdBox.h"
+#include "MsgBox.h"
 #include "RotinasCampo.h"
 
 namespace {
@@ -172,4 +173,13 @@ void PaginaEditor::EntraCampoCpf(MaskEdBox *caixa)
     caixa->setMask(QString());
     caixa->setText(digitos);
     caixa->setMask(MascaraCpf);
+}
+
+bool PaginaEditor::ConfereDecimal(QLineEdit *caixa, int digitos, const QString &mensagem)
+{
+    if (ValorDecimalArmazenado(caixa->text(), digitos))
+        return true;
+    MsgBox(mensagem, vbOKOnly, TituloAviso);
+    caixa->setFocus(Qt::OtherFocusReason);
+    return false;
 }

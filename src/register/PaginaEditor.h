@@ -14,6 +14,7 @@ class CaixaCombinacao;
 class CaixaTexto;
 class EscopoBanco;
 class MaskEdBox;
+class QLineEdit;
 class PaginaQualificacao;
 struct ItemEscolhido;
 
@@ -89,6 +90,9 @@ public:
     // bare digits under that mask.
     static void MostraCpf(MaskEdBox *caixa, const QString &cpf);
     static void EntraCampoCpf(MaskEdBox *caixa);
+    // An amount box whose text can be stored with that many integer digits (one left as typed
+    // after a refusal cannot); otherwise says so and takes the focus there.
+    static bool ConfereDecimal(QLineEdit *caixa, int digitos, const QString &mensagem);
 
 protected:
     // Keeps the masks as the form has just set them.

@@ -10,12 +10,16 @@
 class PaginaEndereco : public PaginaComForma<Ui::PaginaEndereco> {
 public:
     using PaginaComForma::PaginaComForma;
+    // The UF whose municipality is chosen in the grid.
+    static inline const QString UfDoEstado = QStringLiteral("QX");
     // Shows the tab's part of a FAC, and reads what the tab shows (the municipality's code is the frame's).
     void Mostra(const DadosEndereco &d);
     DadosEndereco Mostrado() const;
     // The licence, the area in use and the premises, shown only while the key is not a CPF's.
     void MostraPredio(const DadosEndereco &d);
     QString SiglaTipoLogradouro() const;
+    // The area in use shown can be stored; otherwise says so and takes the focus there.
+    bool ConfereArea();
     // Connects the tab's own handlers, which compare with what the window last saved (the
     // municipality's grid, code and mode are the frame's).
     void Liga(JanelaDasAbas &janela);

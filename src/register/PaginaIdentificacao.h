@@ -12,6 +12,9 @@ public:
     // Shows the tab's part of a FAC, and reads what the tab shows.
     void Mostra(const DadosIdentificacao &d);
     DadosIdentificacao Mostrado() const;
+    // The capital shown can be stored (one left as typed after a refusal cannot); otherwise says
+    // so and takes the focus there.
+    bool ConfereCapital();
     // Connects the tab's own handlers, which compare with what the window last saved (the key's,
     // whose rules reach the other tabs, are the frame's).
     void Liga(JanelaDasAbas &janela);

@@ -22,6 +22,8 @@ public:
     // Shows the tab's part of a FAC, and reads what the tab shows (the activities' list the frame fills).
     void Mostra(const DadosProdutorRural &d);
     DadosProdutorRural Mostrado() const;
+    // Every area shown can be stored; otherwise says so and takes the focus to the first that cannot.
+    bool ConfereAreas();
 
 private:
     // Says so when the list has the activity already.

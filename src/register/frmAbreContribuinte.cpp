@@ -311,3 +311,5 @@ void AbreListaContribuintes()
 }
 
 void InstalaCadastro() { frmPrincipal::acoes().abreCadastro = AbreListaContribuintes; }
+
+ListaDoEditor *ListaDoEditor::Aberta() { return RegistroJanelas::SeCarregada<frmAbreContribuinte>(); }

@@ -6,6 +6,7 @@
 
 #include "AbaEditor.h"
 #include "ChaveFac.h"
+#include "ListaDoEditor.h"
 #include "ui_frmAbreContribuinte.h"
 
 #include <QString>
@@ -14,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-class frmAbreContribuinte : public QWidget {
+class frmAbreContribuinte : public QWidget, public ListaDoEditor {
     Q_OBJECT
 public:
     explicit frmAbreContribuinte(QWidget *parent = nullptr);
@@ -45,15 +46,17 @@ public:
     const QString &strMatContrib() const { return m_matContrib; }
 
     // Reloads rows, status string and count; selects the FAC doc/seq when doc is not empty.
-    void lstContribRefresh(const QString &doc, const QString &seq);
+    void lstContribRefresh(const QString &doc, const QString &seq) override;
     // Writes a row's slot: column 0 Flg_valid, 1 Flg_gera, 2 the sequence.
-    void InMatContrib(int indice, int coluna, const QString &valor);
+    void InMatContrib(int indice, int coluna, const QString &valor) override;
     // Reads a row's slot (as InMatContrib); empty for a row that does not exist.
     QString OutMatContrib(int indice, int coluna);
     // The selected row's index (-1 none), sequence and key digits.
-    int IndiceSelecionado() const;
-    QString SequencialSelecionado() const;
-    QString CpfCgcSelecionado() const;
+    int IndiceSelecionado() const override;
+    QString SequencialSelecionado() const override;
+    QString CpfCgcSelecionado() const override;
+    int LinhaEmEdicao() const override { return intIndLstContrib; }
+    void DefineLinhaEmEdicao(int indice) override { intIndLstContrib = indice; }
 
     // Opens the editor on the selected FAC at a tab, with the focus on the named control when foco
     // is set; the partner key, when given, is the partner to show first. False when nothing is
@@ -61,11 +64,10 @@ public:
     bool AbreEdicaoNoCampo(AbaEditor aba, const QString &socio, bool foco, const QString &controle);
     // Rewrites the text of a row (the editor, after a change of key or name); a row that does
     // not exist is left alone.
-    void DefineTextoLinha(int indice, const QString &texto);
+    void DefineTextoLinha(int indice, const QString &texto) override;
 
-    enum class Lampada { Consistido, DisqueteGerado };
     // Shows a bulb lit (bulbon.bmp) or out (bulboff.bmp); throws Erro when the picture is missing.
-    void AcendeLampada(Lampada lampada, bool acesa);
+    void AcendeLampada(Lampada lampada, bool acesa) override;
 
     void Form_Load();
     void lstContrib_Click();

@@ -345,8 +345,8 @@ void frmAtualizaContribuinte::closeEvent(QCloseEvent *evento)
         return;
     }
     Timer1.stop();
-    if (auto *lista = RegistroJanelas::SeCarregada<frmAbreContribuinte>())
-        lista->intIndLstContrib = -1;
+    if (auto *lista = ListaDoEditor::Aberta())
+        lista->DefineLinhaEmEdicao(-1);
     QWidget::closeEvent(evento);
 }
 
@@ -620,15 +620,15 @@ void frmAtualizaContribuinte::InvalidaNoBanco(const EscopoBanco &banco, const Ch
 
 void frmAtualizaContribuinte::InvalidaNaLista()
 {
-    auto *lista = RegistroJanelas::SeCarregada<frmAbreContribuinte>();
+    auto *lista = ListaDoEditor::Aberta();
     if (!lista)
         return;
     try {
-        const int linha = lista->intIndLstContrib;
-        lista->AcendeLampada(frmAbreContribuinte::Lampada::Consistido, false);
+        const int linha = lista->LinhaEmEdicao();
+        lista->AcendeLampada(ListaDoEditor::Lampada::Consistido, false);
         if (linha >= 0)
             lista->InMatContrib(linha, 0, QStringLiteral("N"));
-        lista->AcendeLampada(frmAbreContribuinte::Lampada::DisqueteGerado, false);
+        lista->AcendeLampada(ListaDoEditor::Lampada::DisqueteGerado, false);
         if (linha >= 0)
             lista->InMatContrib(linha, 1, QStringLiteral("N"));
     } catch (const std::exception &e) {
@@ -833,7 +833,7 @@ void mostra(frmAtualizaContribuinte &editor)
 }
 }
 
-bool AbreEditorNovo(frmAbreContribuinte &lista)
+bool AbreEditorNovo(ListaDoEditor &lista)
 {
     auto *aberto = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>();
     if (aberto && !aberto->LiberaParaOutraFac())
@@ -843,7 +843,7 @@ bool AbreEditorNovo(frmAbreContribuinte &lista)
     if (aberto)
         editor.LimpaCampos();
     editor.SinalizaAcao(1, QString(), QString());
-    lista.intIndLstContrib = -1;
+    lista.DefineLinhaEmEdicao(-1);
     editor.DesabilitaTabs();
     editor.InicializaVars();
     mostra(editor);
@@ -851,12 +851,12 @@ bool AbreEditorNovo(frmAbreContribuinte &lista)
     return true;
 }
 
-bool AbreEditorAlterar(frmAbreContribuinte &lista)
+bool AbreEditorAlterar(ListaDoEditor &lista)
 {
     return AbreEdicaoNoCampo(lista, AbaEditor::Identificacao, QString(), true, QStringLiteral("txtCpfCgc"));
 }
 
-bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, AbaEditor aba, const QString &socio, bool foco,
+bool AbreEdicaoNoCampo(ListaDoEditor &lista, AbaEditor aba, const QString &socio, bool foco,
                        const QString &controle)
 {
     const int indice = lista.IndiceSelecionado();
@@ -874,7 +874,7 @@ bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, AbaEditor aba, const QString 
     }
     auto &editor = RegistroJanelas::Janela<frmAtualizaContribuinte>();
     editor.SinalizaAcao(2, lista.CpfCgcSelecionado(), lista.SequencialSelecionado());
-    lista.intIndLstContrib = indice;
+    lista.DefineLinhaEmEdicao(indice);
     editor.HabilitaTabs();
     editor.InicializaVars();
     // Loaded before it is shown and focused, so no field handler sees the previous FAC.

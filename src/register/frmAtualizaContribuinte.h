@@ -5,14 +5,16 @@
 // Cancel puts back. Each tab is a widget with its own form (Pagina…), made the first time it is
 // shown or reached and then showing the FAC's last saved values, so a tab never shown has not
 // changed. The frame (mode, key, the tabs' enabled state and unsaved flags, the clock, the save,
-// cancel and close dispatch by the current tab, what one tab's rule does to another) lives in
-// frmAtualizaContribuinte.cpp; each tab's handlers, saver and restore in the tab's own file.
+// cancel and close dispatch by the current tab) lives in frmAtualizaContribuinte.cpp; its part of
+// each tab (what one tab's rule does to another, each tab's save and restore) in
+// frmAtualizaContribuinteAbas.cpp; each tab's own handlers in the tab's file (PaginaX). The list
+// window is reached only through ListaDoEditor.
 
 #include "AbaEditor.h"
+#include "ListaDoEditor.h"
 #include "Banco.h"
 #include "PaginaEditor.h"
 #include "ValorFac.h"
-#include "frmAbreContribuinte.h"
 #include "ui_frmAtualizaContribuinte.h"
 
 #include <QDateTime>
@@ -149,7 +151,7 @@ private:
     // After a tab's successful save: the tab marked saved and the list told.
     void ConcluiGravacao(AbaEditor aba);
 
-    // Each tab's own handlers are connected by its file.
+    // The frame's handlers of a tab, connected when the tab is made.
     void LigaIdentificacao();
     void LigaEndereco();
     void LigaCorrespondencia();
@@ -183,7 +185,7 @@ private:
     void SalvaCorrespondencia();
     void RestauraCorrespondencia();
 
-    // The other tabs (each in its own file).
+    // The other tabs' saves and restores.
     void SalvaQualificacao();
     void SalvaContador();
     void SalvaProdutor();
@@ -244,7 +246,7 @@ private:
 // a tab and field (the FAC check's jump). An editor already open first asks about its unsaved
 // data; each answers false when the user cancelled there (nothing else happens then) or when
 // no row is selected.
-bool AbreEditorNovo(frmAbreContribuinte &lista);
-bool AbreEditorAlterar(frmAbreContribuinte &lista);
-bool AbreEdicaoNoCampo(frmAbreContribuinte &lista, AbaEditor aba, const QString &socio, bool foco,
+bool AbreEditorNovo(ListaDoEditor &lista);
+bool AbreEditorAlterar(ListaDoEditor &lista);
+bool AbreEdicaoNoCampo(ListaDoEditor &lista, AbaEditor aba, const QString &socio, bool foco,
                        const QString &controle);

@@ -1,9 +1,7 @@
 // The responsible-person tab: a CPF that must be the accountant's or a partner's, and where the
 // person is.
 
-#include "frmAtualizaContribuinte.h"
-
-#include "AbasEditor.h"
+#include "PaginaResponsavel.h"
 
 #include "AjudantesEditor.h"
 #include "Banco.h"
@@ -73,27 +71,4 @@ void PaginaResponsavel::Mostra(const DadosResponsavel &d)
 DadosResponsavel PaginaResponsavel::Mostrado() const
 {
     return DadosResponsavel{DesformataCampoCpfCnpj(ui.txtCpfResponsavel), ui.txtLocalResponsavel->text()};
-}
-
-// Saving who is responsible leaves the FAC's consistency as it was.
-void frmAtualizaContribuinte::SalvaResponsavel()
-{
-    const DadosResponsavel dados = Responsavel().Mostrado();
-    try {
-        EscopoBanco banco;
-        TransacaoBanco transacao(banco);
-        GravaColunasContribuinte(banco, ChaveFac{m_strCpfCgc, m_strSequencial}, ColunasDe(dados));
-        transacao.confirma();
-    } catch (const std::exception &e) {
-        TrataErroPendente(e);
-        return;
-    }
-    m_salva.responsavel = dados;
-    MarcaAbaSalva(AbaEditor::Responsavel);
-}
-
-void frmAtualizaContribuinte::RestauraResponsavel()
-{
-    Responsavel().Mostra(m_salva.responsavel);
-    MarcaAbaSalva(AbaEditor::Responsavel);
 }

@@ -1,13 +1,14 @@
-// The identification tab of the taxpayer editor: the key, the state registration, the names,
-// the company's fields and the start of the activity; its saver creates a new FAC or changes
-// the identification of a stored one, carrying partners and declarations along.
+// The frame's part of each tab: the handlers whose rules reach other tabs or the window's
+// state, and each tab's save and restore of the FAC's last saved value.
 
 #include "frmAtualizaContribuinte.h"
 
 #include "AbasEditor.h"
 
 #include "AjudantesEditor.h"
+#include "Banco.h"
 #include "CaixaTexto.h"
+#include "EntradaTexto.h"
 #include "GravacaoContribuinte.h"
 #include "ListaContribuintes.h"
 #include "MsgBox.h"
@@ -15,54 +16,24 @@
 #include "RegrasCadastro.h"
 #include "RegrasEditor.h"
 #include "RotinasCampo.h"
-#include "Texto.h"
 #include "TrataErro.h"
 
+#include <QHeaderView>
+
 namespace {
-constexpr int DigitosCapital = 15;
-constexpr int TamanhoJunta = 18;
 // The first characters of a list row's name after a change of key or name.
 constexpr int NomeNaLinha = 60;
+const QString CondicaoProprietario = QStringLiteral("01");
+const QString MascaraPessoa = QStringLiteral("&&&.&&&.&&&-&&");
+}
 
-// Digits only, padded with zeros on the left to the width once something was typed.
-QString completaZeros(const QString &texto, int largura)
-{
-    return texto.isEmpty() || texto.size() >= largura ? texto : texto.rightJustified(largura, u'0');
-}
-}
+// Identification tab
 
 void frmAtualizaContribuinte::LigaIdentificacao()
 {
     connect(Identificacao().ui.txtCpfCgc, &EntradaTexto::GotFocus, this, &frmAtualizaContribuinte::txtCpfCgc_GotFocus);
     connect(Identificacao().ui.txtCpfCgc, &EntradaTexto::LostFocus, this,
             &frmAtualizaContribuinte::txtCpfCgc_LostFocus);
-}
-
-void PaginaIdentificacao::Liga(JanelaDasAbas &janela)
-{
-    m_janela = &janela;
-    ComparaAoSair(AbaEditor::Identificacao, ui.txtRazaoSocial,
-                  [this] { return m_janela->FacSalva().identificacao.nome; });
-    ComparaAoSair(AbaEditor::Identificacao, ui.txtNomeFantasia,
-                  [this] { return m_janela->FacSalva().identificacao.fantasia; });
-    // The first three fields' labels in dark blue, the others in the highlight colour.
-    int ordem = 0;
-    for (QLabel *rotulo : {ui.lbl_txtCpfCgc, ui.lbl_txtInscricao, ui.lbl_txtRazaoSocial, ui.lbl_txtNomeFantasia,
-                           ui.lbl_txtCapitalSocial, ui.lbl_txtJuntaComercial, ui.lbl_txtDataInicioAtv}) {
-        QPalette p = rotulo->palette();
-        p.setColor(QPalette::WindowText, ordem++ < 3 ? QColor(0, 0, 128) : p.color(QPalette::Highlight));
-        rotulo->setPalette(p);
-    }
-    for (CaixaTexto *numerico : {ui.txtInscricao, ui.txtJuntaComercial})
-        connect(numerico, &EntradaTexto::KeyPress, this,
-                [numerico](int &KeyAscii) { FiltraTeclaNumerica(KeyAscii, numerico); });
-    connect(ui.txtInscricao, &EntradaTexto::LostFocus, this, &PaginaIdentificacao::txtInscricao_LostFocus);
-    connect(ui.txtJuntaComercial, &EntradaTexto::LostFocus, this, &PaginaIdentificacao::txtJuntaComercial_LostFocus);
-    connect(ui.txtDataInicioAtv, &EntradaTexto::LostFocus, this, &PaginaIdentificacao::txtDataInicioAtv_LostFocus);
-    connect(ui.txtCapitalSocial, &EntradaTexto::GotFocus, this, [this] { PreparaCampoDecimal(ui.txtCapitalSocial); });
-    connect(ui.txtCapitalSocial, &EntradaTexto::KeyPress, this,
-            [this](int &KeyAscii) { FiltraTeclaDecimal(KeyAscii, ui.txtCapitalSocial); });
-    connect(ui.txtCapitalSocial, &EntradaTexto::LostFocus, this, &PaginaIdentificacao::txtCapitalSocial_LostFocus);
 }
 
 void frmAtualizaContribuinte::HabilitaCamposEmpresa(bool cpf)
@@ -86,35 +57,11 @@ void frmAtualizaContribuinte::HabilitaCamposEmpresa(bool cpf)
     }
 }
 
-void PaginaIdentificacao::Mostra(const DadosIdentificacao &d)
-{
-    ui.txtCpfCgc->setMask(QString());
-    ui.txtCpfCgc->setText(PadraoChave(d.cpfCgc));
-    ui.txtInscricao->setText(d.inscricao);
-    ui.txtRazaoSocial->setText(d.nome);
-    ui.txtNomeFantasia->setText(d.fantasia);
-    ui.txtJuntaComercial->setText(d.juntaComercial);
-    FormataCampoValor(ui.txtCapitalSocial, d.capital);
-    FormataCampoData(ui.txtDataInicioAtv, d.inicioAtividade);
-}
-
 // The company's fields follow the key shown (a CPF's are empty and closed).
 void frmAtualizaContribuinte::MostraIdentificacao(const DadosIdentificacao &d)
 {
     Identificacao().Mostra(d);
     HabilitaCamposEmpresa(d.cpfCgc.trimmed().size() == TamanhoCPF);
-}
-
-DadosIdentificacao PaginaIdentificacao::Mostrado() const
-{
-    const QString capital = ui.txtCapitalSocial->text();
-    return DadosIdentificacao{DesformataCampoCpfCnpj(ui.txtCpfCgc),
-                              ui.txtInscricao->text(),
-                              ui.txtRazaoSocial->text(),
-                              ui.txtNomeFantasia->text(),
-                              ui.txtJuntaComercial->text(),
-                              ValorDecimalArmazenado(capital, DigitosCapital).value_or(capital),
-                              DataParaAAAAMMDD(ui.txtDataInicioAtv->text())};
 }
 
 void frmAtualizaContribuinte::txtCpfCgc_GotFocus()
@@ -148,40 +95,6 @@ void frmAtualizaContribuinte::txtCpfCgc_LostFocus()
     Compara(AbaEditor::Identificacao, digitos, salva);
 }
 
-void PaginaIdentificacao::txtInscricao_LostFocus()
-{
-    if (!ui.txtInscricao->text().isEmpty()) {
-        ui.txtInscricao->setText(completaZeros(ui.txtInscricao->text(), TamanhoInscricaoEstadual));
-        if (!ValidaInscricaoEstadual(ui.txtInscricao->text())) {
-            MsgBox(MensagemInscricaoIncorreta(ui.txtInscricao->text()), vbOKOnly, TituloAtencao);
-            ui.txtInscricao->clear();
-            ui.txtInscricao->setFocus(Qt::OtherFocusReason);
-        }
-    }
-    m_janela->Compara(AbaEditor::Identificacao, ui.txtInscricao->text(), m_janela->FacSalva().identificacao.inscricao);
-}
-
-void PaginaIdentificacao::txtJuntaComercial_LostFocus()
-{
-    ui.txtJuntaComercial->setText(completaZeros(ui.txtJuntaComercial->text(), TamanhoJunta));
-    m_janela->Compara(AbaEditor::Identificacao, ui.txtJuntaComercial->text(),
-                      m_janela->FacSalva().identificacao.juntaComercial);
-}
-
-void PaginaIdentificacao::txtDataInicioAtv_LostFocus()
-{
-    ValidaData(ui.txtDataInicioAtv, false);
-    m_janela->Compara(AbaEditor::Identificacao, DataParaAAAAMMDD(ui.txtDataInicioAtv->text()),
-                      m_janela->FacSalva().identificacao.inicioAtividade);
-}
-
-void PaginaIdentificacao::txtCapitalSocial_LostFocus()
-{
-    ValidaCampoDecimal(ui.txtCapitalSocial, DigitosCapital);
-    m_janela->Compara(AbaEditor::Identificacao, ui.txtCapitalSocial->text(),
-                      TextoValorArmazenado(m_janela->FacSalva().identificacao.capital));
-}
-
 void frmAtualizaContribuinte::SalvaIdentificacao()
 {
     QString chave = DesformataCampoCpfCnpj(Identificacao().ui.txtCpfCgc);
@@ -190,15 +103,8 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
                TituloAviso);
         return;
     }
-    // An amount the box could not format (left as typed after a refusal) is never stored at
-    // another scale.
-    const std::optional<QString> capital =
-        ValorDecimalArmazenado(Identificacao().ui.txtCapitalSocial->text(), DigitosCapital);
-    if (!capital) {
-        MsgBox(MsgValorMuitoGrande, vbOKOnly, TituloAviso);
-        Identificacao().ui.txtCapitalSocial->setFocus(Qt::OtherFocusReason);
+    if (!Identificacao().ConfereCapital())
         return;
-    }
     const DadosIdentificacao dados = Identificacao().Mostrado();
     const QString inscricaoAnterior = m_salva.identificacao.inscricao;
     try {
@@ -233,7 +139,7 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
             }
         }
 
-        auto *lista = RegistroJanelas::SeCarregada<frmAbreContribuinte>();
+        auto *lista = ListaDoEditor::Aberta();
         if (m_intAcao == 1) {
             // Checked again here: the key box's own check runs only when the box is left.
             if (NaturezaJuridicaCadastrada(chave)) {
@@ -286,10 +192,10 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
             if (mudanca.trocaChave)
                 TrocaChaveGravada(mudanca.naturezaCompativel);
             // The list's row follows only while the list shows it.
-            if (mudanca.levaSocios && lista && lista->intIndLstContrib >= 0) {
-                lista->DefineTextoLinha(lista->intIndLstContrib,
+            if (mudanca.levaSocios && lista && lista->LinhaEmEdicao() >= 0) {
+                lista->DefineTextoLinha(lista->LinhaEmEdicao(),
                                         TextoLinhaContribuinte(chave, dados.nome.left(NomeNaLinha)));
-                lista->InMatContrib(lista->intIndLstContrib, 2, mudanca.sequencial);
+                lista->InMatContrib(lista->LinhaEmEdicao(), 2, mudanca.sequencial);
             }
             InvalidaNaLista();
         }
@@ -332,4 +238,268 @@ void frmAtualizaContribuinte::TrocaChaveGravada(bool naturezaCompativel)
         m_booAbaSalva.at(PosicaoAba(AbaEditor::ProdutorRural)) = false;
     else
         MostraProdutor(m_salva.produtor);
+}
+
+// Address tab
+
+void frmAtualizaContribuinte::LigaEndereco()
+{
+    Endereco().ui.dbgMunicipio->setWordWrap(false);
+    Endereco().ui.dbgMunicipio->horizontalHeader()->setStretchLastSection(true);
+    connect(Endereco().ui.cmbUf, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbUf_LostFocus);
+    connect(Endereco().ui.cmdMunicipio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdMunicipio_Click);
+    connect(Endereco().ui.dbgMunicipio, &GradeConsulta::DblClick, this, &frmAtualizaContribuinte::EscolheMunicipio);
+    connect(Endereco().ui.dbgMunicipio, &GradeConsulta::KeyPress, this,
+            &frmAtualizaContribuinte::dbgMunicipio_KeyPress);
+}
+
+// The premises follow the key shown, the municipality's mode the UF.
+void frmAtualizaContribuinte::MostraEndereco(const DadosEndereco &d)
+{
+    Endereco().Mostra(d);
+    MostraCamposEmpresa(d);
+    strCodMunicipio = d.codMunicipio;
+    intUfAnterior = Endereco().ui.cmbUf->ListIndex();
+    MostraModoMunicipio();
+}
+
+void frmAtualizaContribuinte::MostraCamposEmpresa(const DadosEndereco &d)
+{
+    if (ChaveMostradaCpf()) {
+        HabilitaCamposEmpresa(true);
+        DesmarcaPredio();
+        return;
+    }
+    Endereco().MostraPredio(d);
+}
+
+void frmAtualizaContribuinte::MostraModoMunicipio()
+{
+    if (PaginaEditor::TextoDoCombo(Endereco().ui.cmbUf) == PaginaEndereco::UfDoEstado)
+        MunicipioNoEstado();
+    else
+        MunicipioOutroEstado();
+}
+
+DadosEndereco frmAtualizaContribuinte::EnderecoMostrado() const
+{
+    DadosEndereco d = Endereco().Mostrado();
+    // The code is kept for the home state only.
+    d.codMunicipio = d.local.uf == PaginaEndereco::UfDoEstado ? strCodMunicipio : QString();
+    return d;
+}
+
+void frmAtualizaContribuinte::cmbUf_LostFocus()
+{
+    const int selecao = Endereco().ui.cmbUf->ListIndex();
+    if (selecao != intUfAnterior) {
+        // The code goes with the name: a municipality of the home state is chosen again.
+        Endereco().ui.txtMunicipio->clear();
+        strCodMunicipio.clear();
+        MostraModoMunicipio();
+    }
+    intUfAnterior = selecao;
+    Compara(AbaEditor::Endereco, PaginaEditor::TextoDoCombo(Endereco().ui.cmbUf), m_salva.endereco.local.uf);
+}
+
+void frmAtualizaContribuinte::cmdMunicipio_Click()
+{
+    m_booGradeMunicipio = !m_booGradeMunicipio;
+    Endereco().ui.dbgMunicipio->setVisible(m_booGradeMunicipio);
+    if (m_booGradeMunicipio)
+        Endereco().ui.dbgMunicipio->setFocus(Qt::OtherFocusReason);
+}
+
+void frmAtualizaContribuinte::dbgMunicipio_KeyPress(int &KeyAscii)
+{
+    if (KeyAscii == EntradaTexto::TeclaEscape) {
+        m_booGradeMunicipio = false;
+        Endereco().ui.dbgMunicipio->hide();
+    } else if (KeyAscii == EntradaTexto::TeclaEnter) {
+        EscolheMunicipio();
+    }
+}
+
+// A municipality chosen is an edit like any other: the tab is marked when it differs.
+void frmAtualizaContribuinte::EscolheMunicipio()
+{
+    if (Endereco().ui.dbgMunicipio->Row() < 0)
+        return;
+    Endereco().ui.txtMunicipio->setText(Endereco().ui.dbgMunicipio->Text(1));
+    strCodMunicipio = Endereco().ui.dbgMunicipio->Text(0);
+    m_booGradeMunicipio = false;
+    Endereco().ui.dbgMunicipio->hide();
+    if (Endereco().ui.txtMunicipio->text() != m_salva.endereco.local.municipio ||
+        strCodMunicipio != m_salva.endereco.codMunicipio)
+        MarcaAbaAlterada(AbaEditor::Endereco);
+}
+
+void frmAtualizaContribuinte::SalvaEndereco()
+{
+    if (!Endereco().ConfereArea())
+        return;
+    const DadosEndereco dados = EnderecoMostrado();
+    if (!GravaColunasDaAba(ColunasDe(dados)))
+        return;
+    strCodMunicipio = dados.codMunicipio;
+    m_salva.endereco = dados;
+    ConcluiGravacao(AbaEditor::Endereco);
+}
+
+void frmAtualizaContribuinte::RestauraEndereco()
+{
+    MostraEndereco(m_salva.endereco);
+    MarcaAbaSalva(AbaEditor::Endereco);
+}
+
+// Correspondence tab
+
+void frmAtualizaContribuinte::LigaCorrespondencia()
+{
+    connect(Correspondencia().ui.cmdCopiar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdCopiar_Click);
+}
+
+void frmAtualizaContribuinte::cmdCopiar_Click()
+{
+    const DadosEndereco endereco = Endereco().Mostrado();
+    Correspondencia().Mostra(
+        DadosCorrespondencia{LinhaCorrespondencia(endereco.tipoLogradouro, endereco.logradouro.trimmed(),
+                                                  endereco.numero.trimmed(), endereco.complemento.trimmed()),
+                             endereco.local});
+    MarcaAbaAlterada(AbaEditor::Correspondencia);
+}
+
+void frmAtualizaContribuinte::SalvaCorrespondencia()
+{
+    const DadosCorrespondencia dados = Correspondencia().Mostrado();
+    if (!GravaColunasDaAba(ColunasDe(dados)))
+        return;
+    m_salva.correspondencia = dados;
+    ConcluiGravacao(AbaEditor::Correspondencia);
+}
+
+void frmAtualizaContribuinte::RestauraCorrespondencia()
+{
+    Correspondencia().Mostra(m_salva.correspondencia);
+    MarcaAbaSalva(AbaEditor::Correspondencia);
+}
+
+// Qualification tab
+
+void frmAtualizaContribuinte::SalvaQualificacao()
+{
+    const DadosQualificacao dados = Qualificacao().Mostrado();
+    if (!GravaColunasDaAba(ColunasDe(dados)))
+        return;
+    if (Qualificacao().ui.cmbNatJur->ListIndex() >= 0)
+        ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::Socios), true);
+    m_salva.qualificacao = dados;
+    ConcluiGravacao(AbaEditor::Qualificacao);
+}
+
+void frmAtualizaContribuinte::RestauraQualificacao()
+{
+    Qualificacao().Mostra(m_salva.qualificacao);
+    MarcaAbaSalva(AbaEditor::Qualificacao);
+}
+
+// Accountant tab
+
+void frmAtualizaContribuinte::SalvaContador()
+{
+    if (!MostraRecusa(RecusaCrc(Contador().CrcDigitado())))
+        return;
+    const DadosContador dados = Contador().Mostrado();
+    if (!GravaColunasDaAba(ColunasDe(dados)))
+        return;
+    m_salva.contador = dados;
+    ConcluiGravacao(AbaEditor::Contador);
+}
+
+void frmAtualizaContribuinte::RestauraContador()
+{
+    Contador().Mostra(m_salva.contador);
+    MarcaAbaSalva(AbaEditor::Contador);
+}
+
+// Rural producer tab
+
+void frmAtualizaContribuinte::LigaProdutor()
+{
+    connect(ProdutorRural().ui.cmbCondicaoContribuinte, &CaixaCombinacao::LostFocus, this,
+            &frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus);
+}
+
+// The owner or sole holder is the taxpayer: its CPF and name are copied (which does not count
+// as a change by itself).
+void frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus()
+{
+    if (ProdutorRural().CondicaoMostrada() == CondicaoProprietario) {
+        ProdutorRural().ui.txtCpfProprietario->setMask(QString());
+        ProdutorRural().ui.txtCpfProprietario->setText(Identificacao().ui.txtCpfCgc->text());
+        ProdutorRural().ui.txtCpfProprietario->setMask(MascaraPessoa);
+        ProdutorRural().ui.txtNomeProprietario->setText(Identificacao().ui.txtRazaoSocial->text());
+    }
+    Compara(AbaEditor::ProdutorRural, ProdutorRural().CondicaoMostrada(), m_salva.produtor.condicao);
+}
+
+// The activities read with the load are listed as read.
+void frmAtualizaContribuinte::MostraProdutor(const DadosProdutorRural &d)
+{
+    ProdutorRural().Mostra(d);
+    // This FAC's activities only, never those of one shown before.
+    ProdutorRural().ui.lstAtvSecundariaProdutor->Clear();
+    // The lines read when the FAC was loaded, before the tab was made, are shown once.
+    if (!d.atividades.isEmpty() && m_atividadesLidas && m_atividadesLidas->first == d.atividades)
+        for (const QString &item : m_atividadesLidas->second)
+            ProdutorRural().ui.lstAtvSecundariaProdutor->AddItem(item);
+    else if (!d.atividades.isEmpty())
+        CarregaAtividadesSecundarias(ProdutorRural().ui.lstAtvSecundariaProdutor, d.atividades);
+    m_atividadesLidas.reset();
+}
+
+void frmAtualizaContribuinte::SalvaProdutor()
+{
+    if (ProdutorRural().ui.lstAtvSecundariaProdutor->ListCount() > AtividadesSecundariasMaximo) {
+        MsgBox(MensagemLimiteAtividades(), vbOKOnly, TituloAtencao);
+        return;
+    }
+    if (!ProdutorRural().ConfereAreas())
+        return;
+    const DadosProdutorRural dados = ProdutorRural().Mostrado();
+    if (!GravaColunasDaAba(ColunasDe(dados)))
+        return;
+    m_salva.produtor = dados;
+    ConcluiGravacao(AbaEditor::ProdutorRural);
+}
+
+void frmAtualizaContribuinte::RestauraProdutor()
+{
+    MostraProdutor(m_salva.produtor);
+    MarcaAbaSalva(AbaEditor::ProdutorRural);
+}
+
+// Responsible person tab
+
+// Saving who is responsible leaves the FAC's consistency as it was.
+void frmAtualizaContribuinte::SalvaResponsavel()
+{
+    const DadosResponsavel dados = Responsavel().Mostrado();
+    try {
+        EscopoBanco banco;
+        TransacaoBanco transacao(banco);
+        GravaColunasContribuinte(banco, ChaveFac{m_strCpfCgc, m_strSequencial}, ColunasDe(dados));
+        transacao.confirma();
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+        return;
+    }
+    m_salva.responsavel = dados;
+    MarcaAbaSalva(AbaEditor::Responsavel);
+}
+
+void frmAtualizaContribuinte::RestauraResponsavel()
+{
+    Responsavel().Mostra(m_salva.responsavel);
+    MarcaAbaSalva(AbaEditor::Responsavel);
 }

@@ -1,9 +1,7 @@
 // The qualification tab: the codes that classify the FAC, the pairs of them that may not stand
 // together (warned, recorded, never refused), the main activity and its picker.
 
-#include "frmAtualizaContribuinte.h"
-
-#include "AbasEditor.h"
+#include "PaginaQualificacao.h"
 
 #include "AjudantesEditor.h"
 #include "Banco.h"
@@ -192,21 +190,4 @@ void PaginaQualificacao::cmdTabAtiv_Click()
     ui.txtAtvEco->setText(escolhida.codigo);
     ui.txtNoAtividade->setText(escolhida.nome);
     txtAtvEco_LostFocus();
-}
-
-void frmAtualizaContribuinte::SalvaQualificacao()
-{
-    const DadosQualificacao dados = Qualificacao().Mostrado();
-    if (!GravaColunasDaAba(ColunasDe(dados)))
-        return;
-    if (Qualificacao().ui.cmbNatJur->ListIndex() >= 0)
-        ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::Socios), true);
-    m_salva.qualificacao = dados;
-    ConcluiGravacao(AbaEditor::Qualificacao);
-}
-
-void frmAtualizaContribuinte::RestauraQualificacao()
-{
-    Qualificacao().Mostra(m_salva.qualificacao);
-    MarcaAbaSalva(AbaEditor::Qualificacao);
 }

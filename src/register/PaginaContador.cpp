@@ -1,9 +1,7 @@
 // The accountant tab: key, the CRC typed in four parts, address, bookkeeping period and the two
 // indicators that exclude each other.
 
-#include "frmAtualizaContribuinte.h"
-
-#include "AbasEditor.h"
+#include "PaginaContador.h"
 
 #include "AjudantesEditor.h"
 #include "Banco.h"
@@ -130,23 +128,6 @@ DadosContador PaginaContador::Mostrado() const
     d.livros = ui.chkLivros->Value() == 1;
     d.empregado = ui.chkContadorEmpregado->Value() == 1;
     return d;
-}
-
-void frmAtualizaContribuinte::SalvaContador()
-{
-    if (!MostraRecusa(RecusaCrc(Contador().CrcDigitado())))
-        return;
-    const DadosContador dados = Contador().Mostrado();
-    if (!GravaColunasDaAba(ColunasDe(dados)))
-        return;
-    m_salva.contador = dados;
-    ConcluiGravacao(AbaEditor::Contador);
-}
-
-void frmAtualizaContribuinte::RestauraContador()
-{
-    Contador().Mostra(m_salva.contador);
-    MarcaAbaSalva(AbaEditor::Contador);
 }
 
 CaixasLocal PaginaContador::Local() const

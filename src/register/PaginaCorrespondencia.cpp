@@ -1,28 +1,11 @@
 // The correspondence tab of the taxpayer editor: the address the tax authority writes to,
 // typed or copied from the establishment's address.
 
-#include "frmAtualizaContribuinte.h"
-
-#include "AbasEditor.h"
+#include "PaginaCorrespondencia.h"
 
 #include "AjudantesEditor.h"
 #include "CaixaTexto.h"
 #include "RotinasCampo.h"
-
-void frmAtualizaContribuinte::LigaCorrespondencia()
-{
-    connect(Correspondencia().ui.cmdCopiar, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdCopiar_Click);
-}
-
-void frmAtualizaContribuinte::cmdCopiar_Click()
-{
-    const DadosEndereco endereco = Endereco().Mostrado();
-    Correspondencia().Mostra(
-        DadosCorrespondencia{LinhaCorrespondencia(endereco.tipoLogradouro, endereco.logradouro.trimmed(),
-                                                  endereco.numero.trimmed(), endereco.complemento.trimmed()),
-                             endereco.local});
-    MarcaAbaAlterada(AbaEditor::Correspondencia);
-}
 
 void PaginaCorrespondencia::Liga(JanelaDasAbas &janela)
 {
@@ -44,21 +27,6 @@ void PaginaCorrespondencia::Mostra(const DadosCorrespondencia &d)
 DadosCorrespondencia PaginaCorrespondencia::Mostrado() const
 {
     return DadosCorrespondencia{ui.txtEnderecoCorresp->text(), LocalMostrado(Local())};
-}
-
-void frmAtualizaContribuinte::SalvaCorrespondencia()
-{
-    const DadosCorrespondencia dados = Correspondencia().Mostrado();
-    if (!GravaColunasDaAba(ColunasDe(dados)))
-        return;
-    m_salva.correspondencia = dados;
-    ConcluiGravacao(AbaEditor::Correspondencia);
-}
-
-void frmAtualizaContribuinte::RestauraCorrespondencia()
-{
-    Correspondencia().Mostra(m_salva.correspondencia);
-    MarcaAbaSalva(AbaEditor::Correspondencia);
 }
 
 CaixasLocal PaginaCorrespondencia::Local() const

@@ -1,9 +1,7 @@
 // The rural producer tab: the taxpayer's condition on the property, its document, the areas,
 // the owner and the secondary activities.
 
-#include "frmAtualizaContribuinte.h"
-
-#include "AbasEditor.h"
+#include "PaginaProdutorRural.h"
 
 #include "AjudantesEditor.h"
 #include "Banco.h"
@@ -18,8 +16,6 @@
 
 namespace {
 constexpr int DigitosArea = 7;
-const QString CondicaoProprietario = QStringLiteral("01");
-const QString MascaraPessoa = QStringLiteral("&&&.&&&.&&&-&&");
 // The areas, in the order of the tab's area boxes.
 constexpr QString DadosProdutorRural::*Areas[] = {&DadosProdutorRural::areaTotal, &DadosProdutorRural::areaOutroEstado,
                                                   &DadosProdutorRural::areaArrendada, &DadosProdutorRural::areaCultivo,
@@ -29,12 +25,6 @@ constexpr QString DadosProdutorRural::*Areas[] = {&DadosProdutorRural::areaTotal
 std::array<QLineEdit *, 5> PaginaProdutorRural::CaixasArea() const
 {
     return {ui.txtAreaTotal, ui.txtAreaOutroEstado, ui.txtAreaArrendada, ui.txtAreaCultivo, ui.txtAreaPasto};
-}
-
-void frmAtualizaContribuinte::LigaProdutor()
-{
-    connect(ProdutorRural().ui.cmbCondicaoContribuinte, &CaixaCombinacao::LostFocus, this,
-            &frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus);
 }
 
 void PaginaProdutorRural::Liga(JanelaDasAbas &janela)
@@ -77,19 +67,6 @@ void PaginaProdutorRural::Liga(JanelaDasAbas &janela)
     });
     connect(ui.cmdIncluiAtvProdutor, &QPushButton::clicked, this, &PaginaProdutorRural::cmdIncluiAtvProdutor_Click);
     connect(ui.cmdExcluiAtvProdutor, &QPushButton::clicked, this, &PaginaProdutorRural::cmdExcluiAtvProdutor_Click);
-}
-
-// The owner or sole holder is the taxpayer: its CPF and name are copied (which does not count
-// as a change by itself).
-void frmAtualizaContribuinte::cmbCondicaoContribuinte_LostFocus()
-{
-    if (ProdutorRural().CondicaoMostrada() == CondicaoProprietario) {
-        ProdutorRural().ui.txtCpfProprietario->setMask(QString());
-        ProdutorRural().ui.txtCpfProprietario->setText(Identificacao().ui.txtCpfCgc->text());
-        ProdutorRural().ui.txtCpfProprietario->setMask(MascaraPessoa);
-        ProdutorRural().ui.txtNomeProprietario->setText(Identificacao().ui.txtRazaoSocial->text());
-    }
-    Compara(AbaEditor::ProdutorRural, ProdutorRural().CondicaoMostrada(), m_salva.produtor.condicao);
 }
 
 bool PaginaProdutorRural::AtividadeSecundariaExiste(const QString &codigo)
@@ -154,21 +131,6 @@ void PaginaProdutorRural::Mostra(const DadosProdutorRural &d)
     PaginaEditor::SelecionaCodigo(ui.cmbTipDoc, d.tipoDocumento);
 }
 
-// The activities read with the load are listed as read.
-void frmAtualizaContribuinte::MostraProdutor(const DadosProdutorRural &d)
-{
-    ProdutorRural().Mostra(d);
-    // This FAC's activities only, never those of one shown before.
-    ProdutorRural().ui.lstAtvSecundariaProdutor->Clear();
-    // The lines read when the FAC was loaded, before the tab was made, are shown once.
-    if (!d.atividades.isEmpty() && m_atividadesLidas && m_atividadesLidas->first == d.atividades)
-        for (const QString &item : m_atividadesLidas->second)
-            ProdutorRural().ui.lstAtvSecundariaProdutor->AddItem(item);
-    else if (!d.atividades.isEmpty())
-        CarregaAtividadesSecundarias(ProdutorRural().ui.lstAtvSecundariaProdutor, d.atividades);
-    m_atividadesLidas.reset();
-}
-
 DadosProdutorRural PaginaProdutorRural::Mostrado() const
 {
     QStringList itens;
@@ -188,29 +150,12 @@ DadosProdutorRural PaginaProdutorRural::Mostrado() const
     return d;
 }
 
-void frmAtualizaContribuinte::SalvaProdutor()
+// An area is written in hundredths only when it is one: a text the box kept after a refusal is
+// refused again here rather than stored at another scale.
+bool PaginaProdutorRural::ConfereAreas()
 {
-    if (ProdutorRural().ui.lstAtvSecundariaProdutor->ListCount() > AtividadesSecundariasMaximo) {
-        MsgBox(MensagemLimiteAtividades(), vbOKOnly, TituloAtencao);
-        return;
-    }
-    // An area is written in hundredths only when it is one: a text the box kept after a refusal
-    // is refused again here rather than stored at another scale.
-    for (QLineEdit *caixa : ProdutorRural().CaixasArea())
-        if (!ValorDecimalArmazenado(caixa->text(), DigitosArea)) {
-            MsgBox(MsgValorMuitoGrande, vbOKOnly, TituloAviso);
-            caixa->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    const DadosProdutorRural dados = ProdutorRural().Mostrado();
-    if (!GravaColunasDaAba(ColunasDe(dados)))
-        return;
-    m_salva.produtor = dados;
-    ConcluiGravacao(AbaEditor::ProdutorRural);
-}
-
-void frmAtualizaContribuinte::RestauraProdutor()
-{
-    MostraProdutor(m_salva.produtor);
-    MarcaAbaSalva(AbaEditor::ProdutorRural);
+    for (QLineEdit *caixa : CaixasArea())
+        if (!ConfereDecimal(caixa, DigitosArea, MsgValorMuitoGrande))
+            return false;
+    return true;
 }

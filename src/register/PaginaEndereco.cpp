@@ -2,9 +2,7 @@
 // chosen in a grid for the home state and typed for any other, the licence, the area in use
 // and whether the premises are owned or rented.
 
-#include "frmAtualizaContribuinte.h"
-
-#include "AbasEditor.h"
+#include "PaginaEndereco.h"
 
 #include "AjudantesEditor.h"
 #include "CaixaTexto.h"
@@ -17,22 +15,10 @@
 
 namespace {
 constexpr int DigitosAreaUtilizada = 6;
-const QString UfDoEstado = QStringLiteral("QX");
 const QString MsgAreaMuitoGrande =
     QStringLiteral("Valor da Área Utilizada muito grande.\nO sistema armazena valores até 999.999,99");
 const QString Proprio = QStringLiteral("1");
 const QString Alugado = QStringLiteral("2");
-}
-
-void frmAtualizaContribuinte::LigaEndereco()
-{
-    Endereco().ui.dbgMunicipio->setWordWrap(false);
-    Endereco().ui.dbgMunicipio->horizontalHeader()->setStretchLastSection(true);
-    connect(Endereco().ui.cmbUf, &CaixaCombinacao::LostFocus, this, &frmAtualizaContribuinte::cmbUf_LostFocus);
-    connect(Endereco().ui.cmdMunicipio, &QPushButton::clicked, this, &frmAtualizaContribuinte::cmdMunicipio_Click);
-    connect(Endereco().ui.dbgMunicipio, &GradeConsulta::DblClick, this, &frmAtualizaContribuinte::EscolheMunicipio);
-    connect(Endereco().ui.dbgMunicipio, &GradeConsulta::KeyPress, this,
-            &frmAtualizaContribuinte::dbgMunicipio_KeyPress);
 }
 
 void PaginaEndereco::Liga(JanelaDasAbas &janela)
@@ -99,87 +85,6 @@ DadosEndereco PaginaEndereco::Mostrado() const
 
 QString PaginaEndereco::SiglaTipoLogradouro() const { return TextoDoCombo(ui.cmbTpLogr).left(2); }
 
-// The premises follow the key shown, the municipality's mode the UF.
-void frmAtualizaContribuinte::MostraEndereco(const DadosEndereco &d)
-{
-    Endereco().Mostra(d);
-    MostraCamposEmpresa(d);
-    strCodMunicipio = d.codMunicipio;
-    intUfAnterior = Endereco().ui.cmbUf->ListIndex();
-    MostraModoMunicipio();
-}
-
-void frmAtualizaContribuinte::MostraCamposEmpresa(const DadosEndereco &d)
-{
-    if (ChaveMostradaCpf()) {
-        HabilitaCamposEmpresa(true);
-        DesmarcaPredio();
-        return;
-    }
-    Endereco().MostraPredio(d);
-}
-
-void frmAtualizaContribuinte::MostraModoMunicipio()
-{
-    if (PaginaEditor::TextoDoCombo(Endereco().ui.cmbUf) == UfDoEstado)
-        MunicipioNoEstado();
-    else
-        MunicipioOutroEstado();
-}
-
-DadosEndereco frmAtualizaContribuinte::EnderecoMostrado() const
-{
-    DadosEndereco d = Endereco().Mostrado();
-    // The code is kept for the home state only.
-    d.codMunicipio = d.local.uf == UfDoEstado ? strCodMunicipio : QString();
-    return d;
-}
-
-void frmAtualizaContribuinte::cmbUf_LostFocus()
-{
-    const int selecao = Endereco().ui.cmbUf->ListIndex();
-    if (selecao != intUfAnterior) {
-        // The code goes with the name: a municipality of the home state is chosen again.
-        Endereco().ui.txtMunicipio->clear();
-        strCodMunicipio.clear();
-        MostraModoMunicipio();
-    }
-    intUfAnterior = selecao;
-    Compara(AbaEditor::Endereco, PaginaEditor::TextoDoCombo(Endereco().ui.cmbUf), m_salva.endereco.local.uf);
-}
-
-void frmAtualizaContribuinte::cmdMunicipio_Click()
-{
-    m_booGradeMunicipio = !m_booGradeMunicipio;
-    Endereco().ui.dbgMunicipio->setVisible(m_booGradeMunicipio);
-    if (m_booGradeMunicipio)
-        Endereco().ui.dbgMunicipio->setFocus(Qt::OtherFocusReason);
-}
-
-void frmAtualizaContribuinte::dbgMunicipio_KeyPress(int &KeyAscii)
-{
-    if (KeyAscii == EntradaTexto::TeclaEscape) {
-        m_booGradeMunicipio = false;
-        Endereco().ui.dbgMunicipio->hide();
-    } else if (KeyAscii == EntradaTexto::TeclaEnter) {
-        EscolheMunicipio();
-    }
-}
-
-// A municipality chosen is an edit like any other: the tab is marked when it differs.
-void frmAtualizaContribuinte::EscolheMunicipio()
-{
-    if (Endereco().ui.dbgMunicipio->Row() < 0)
-        return;
-    Endereco().ui.txtMunicipio->setText(Endereco().ui.dbgMunicipio->Text(1));
-    strCodMunicipio = Endereco().ui.dbgMunicipio->Text(0);
-    m_booGradeMunicipio = false;
-    Endereco().ui.dbgMunicipio->hide();
-    if (Endereco().ui.txtMunicipio->text() != m_salva.endereco.local.municipio ||
-        strCodMunicipio != m_salva.endereco.codMunicipio)
-        MarcaAbaAlterada(AbaEditor::Endereco);
-}
-
 void PaginaEndereco::optProprio_Click()
 {
     if (m_janela->FacSalva().endereco.qualificacaoPredio == Alugado)
@@ -228,31 +133,13 @@ void PaginaEndereco::txtAreaUtilizada_LostFocus()
                       TextoValorArmazenado(m_janela->FacSalva().endereco.areaUtilizada));
 }
 
-void frmAtualizaContribuinte::SalvaEndereco()
-{
-    const std::optional<QString> area =
-        ValorDecimalArmazenado(Endereco().ui.txtAreaUtilizada->text(), DigitosAreaUtilizada);
-    if (!area) {
-        MsgBox(MsgAreaMuitoGrande, vbOKOnly, TituloAviso);
-        Endereco().ui.txtAreaUtilizada->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    const DadosEndereco dados = EnderecoMostrado();
-    if (!GravaColunasDaAba(ColunasDe(dados)))
-        return;
-    strCodMunicipio = dados.codMunicipio;
-    m_salva.endereco = dados;
-    ConcluiGravacao(AbaEditor::Endereco);
-}
-
-void frmAtualizaContribuinte::RestauraEndereco()
-{
-    MostraEndereco(m_salva.endereco);
-    MarcaAbaSalva(AbaEditor::Endereco);
-}
-
 CaixasLocal PaginaEndereco::Local() const
 {
     return CaixasLocal{ui.txtBairro, ui.txtDistrito, ui.txtMunicipio, ui.cmbUf, ui.txtCep,
                        ui.txtEmail,  ui.txtDDD,      ui.txtFone,      ui.txtFax};
+}
+
+bool PaginaEndereco::ConfereArea()
+{
+    return ConfereDecimal(ui.txtAreaUtilizada, DigitosAreaUtilizada, MsgAreaMuitoGrande);
 }

@@ -1,0 +1,2 @@
+#include "Aba.h"
+#include "Janela.h"

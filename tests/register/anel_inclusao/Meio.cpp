@@ -1,0 +1,2 @@
+#include "Meio.h"
+#include "Aba.h"
