@@ -13,6 +13,8 @@ GradeConsulta::GradeConsulta(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Nothing to edit from cell to cell: Tab goes on to the window's next control.
+    setTabKeyNavigation(false);
 }
 
 void GradeConsulta::defineConsulta(const QString &sql, const QVariantList &valores, const QStringList &campos)

@@ -4,6 +4,7 @@
 #include "frmEscolheAtividade.h"
 #include "frmTabMunicipio.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +27,8 @@ private slots:
     void umCampoDeCadaVez();
     void escolher_data();
     void escolher();
+    void escolherPeloTeclado_data();
+    void escolherPeloTeclado();
     void municipios();
     void semMunicipios();
 
@@ -151,6 +154,67 @@ void TstEscolheAtividade::escolher()
         QCOMPARE(janela.escolhida->codigo, codigo);
         QCOMPARE(janela.escolhida->nome, nome);
     }
+}
+
+// clang-format off
+void TstEscolheAtividade::escolherPeloTeclado_data()
+{
+    QTest::addColumn<bool>("voltando");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("modificadores");
+
+    QTest::newRow("Tab to Escolher, Enter") << false << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Tab to Escolher, Space") << false << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("access key from the grid") << false << int(Qt::Key_E) << int(Qt::AltModifier);
+    QTest::newRow("Shift+Tab round to Escolher, Enter") << true << int(Qt::Key_Return) << int(Qt::NoModifier);
+}
+// clang-format on
+
+// The picker finished with the keyboard alone: the code typed and searched with Enter, the grid
+// reached with Tab, a row taken with the arrow, and the grid left for the choose button, which
+// the key presses. Enter in the grid itself chooses nothing.
+void TstEscolheAtividade::escolherPeloTeclado()
+{
+    QFETCH(bool, voltando);
+    QFETCH(int, tecla);
+    QFETCH(int, modificadores);
+
+    frmEscolheAtividade janela;
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    auto *grade = janela.findChild<GradeConsulta *>("grdAtividade");
+    auto *escolher = janela.findChild<QPushButton *>("cmd_Escolher");
+    auto focado = [] { return QApplication::focusWidget(); };
+    QCOMPARE(focado(), janela.findChild<QWidget *>("txtCodigo"));
+    QTest::keyClicks(focado(), "99000");
+    QTest::keyClick(focado(), Qt::Key_Return);
+    QCOMPARE(grade->RowCount(), 5);
+    // Code, name, search button, grid.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(focado(), Qt::Key_Tab);
+    QCOMPARE(focado(), grade);
+    QTest::keyClick(grade, Qt::Key_Down);
+    QCOMPARE(grade->Row(), 1);
+    QTest::keyClick(grade, Qt::Key_Return);
+    QVERIFY(janela.isVisible());
+    if (tecla != Qt::Key_E) {
+        if (voltando) {
+            // Backwards out of the grid, and on round past the search to the buttons.
+            QTest::keyClick(grade, Qt::Key_Backtab);
+            QCOMPARE(focado(), janela.findChild<QWidget *>("cmdConsultar"));
+            while (focado() != escolher && focado() != grade)
+                QTest::keyClick(focado(), Qt::Key_Backtab);
+        } else {
+            QTest::keyClick(grade, Qt::Key_Tab);
+        }
+        QCOMPARE(focado(), escolher);
+    }
+    QTest::keyClick(focado(), Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+    QTRY_VERIFY(!janela.isVisible());
+    QVERIFY(janela.escolhida);
+    QCOMPARE(janela.escolhida->codigo, QStringLiteral("9900002"));
+    QCOMPARE(janela.escolhida->nome, QStringLiteral("Desconto de 100% garantido"));
 }
 
 void TstEscolheAtividade::municipios()
