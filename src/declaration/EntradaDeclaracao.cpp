@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 const QString Origem = QStringLiteral("frmDeclaracao");
@@ -107,6 +109,13 @@ Consulta ConsultaReceitasPermitidas(const QString &inscricao)
 }
 
 QString CodigoDoItem(const QString &texto) { return texto.left(4).trimmed(); }
+
+bool CodigoDaLista(const QString &texto, const QStringList &itens)
+{
+    const QString codigo = CodigoDoItem(texto);
+    return !codigo.isEmpty() && std::any_of(itens.begin(), itens.end(),
+                                            [&codigo](const QString &item) { return CodigoDoItem(item) == codigo; });
+}
 
 bool IncluiLinhaCfop(const QString &inscricao, const QString &referencia, const QString &codigo, const ValoresLinha5 &v)
 {
@@ -302,10 +311,7 @@ Veredito VerificaGuia(const Guia &g, const QStringList &itensReceita, const QStr
         return Recusa{QStringLiteral("Limite de Guias ultrapassado para o mês ") + mesAno + u'.',
                       TituloAtencaoExclamacao};
     // A typed receita would reach the submission file as it stands.
-    bool receitaDaLista = false;
-    for (const QString &item : itensReceita)
-        receitaDaLista = receitaDaLista || item == g.receitaTexto;
-    if (!receitaDaLista)
+    if (!CodigoDaLista(g.receitaTexto, itensReceita))
         return Recusa{MsgReceitaForaDaLista, TituloAtencao};
     // "00,00" or "0,001" are zero all the same.
     const std::optional<double> valor = TextoParaNumero(g.valorTexto);

@@ -42,6 +42,8 @@ Consulta ConsultaReceitasPermitidas(const QString &inscricao);
 // The line code an item of an add list (or a typed text) stands for: its first four
 // characters, trimmed ("111 - ..." gives "111").
 QString CodigoDoItem(const QString &texto);
+// Whether a typed or chosen text names one of the list's items by its code.
+bool CodigoDaLista(const QString &texto, const QStringList &itens);
 
 using ValoresLinha5 = std::array<double, 5>;
 
@@ -116,8 +118,8 @@ inline const QString MsgOperacaoJaIncluida = QStringLiteral("Operação já incl
 struct Guia {
     QString documento, parcela, receitaTexto, valorTexto;
 };
-// The checks of an add, in order, up to the limit of guides; the receita must be one of the
-// list's items. Throws Erro when the data file cannot be read.
+// The checks of an add, in order, up to the limit of guides; the receita must name one of the
+// list's items by its code. Throws Erro when the data file cannot be read.
 Veredito VerificaGuia(const Guia &guia, const QStringList &itensReceita, const QString &inscricao,
                       const QString &referencia, const QString &mesAno);
 void IncluiGuia(const QString &inscricao, const QString &referencia, const QString &documento, const QString &parcela,

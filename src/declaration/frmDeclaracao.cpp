@@ -108,10 +108,22 @@ void PintaCaixa(QLineEdit *caixa, bool calculado)
     caixa->setPalette(paleta);
 }
 
-void RemovePontos(QLineEdit *caixa)
+QStringList ItensDe(const CaixaCombinacao *combo)
+{
+    QStringList itens;
+    for (int i = 0; i < combo->ListCount(); ++i)
+        itens << combo->List(i);
+    return itens;
+}
+
+// Entering a page C amount: its points go while it is edited, and a zero shown is selected,
+// so that what the user types replaces it instead of following "0,00" and being cut away.
+void EntraValorApuracao(QLineEdit *caixa)
 {
     if (!caixa->text().isEmpty())
         caixa->setText(SubstituiTexto(caixa->text(), QStringLiteral("."), QString()));
+    if (caixa->text() == ValorZero)
+        SelecionaTexto(caixa);
 }
 
 } // namespace
@@ -166,7 +178,8 @@ frmDeclaracao::frmDeclaracao(QWidget *parent) : QWidget(parent)
     ligaPaginaC();
     ligaQuadroE();
     configuraGrades();
-    DefineBotoesJanela(this);
+    // Esc closes as the close button does; a grid row being changed takes it first to undo.
+    DefineBotoesJanela(this, nullptr, ui.cmd_Fechar);
 }
 
 void frmDeclaracao::ligaQuadros()
@@ -203,13 +216,13 @@ void frmDeclaracao::ligaGrade(GradeTabela *grade, bool quadroD)
 void frmDeclaracao::ligaPaginaC()
 {
     for (CaixaTexto *caixa : caixasApuracao()) {
-        connect(caixa, &EntradaTexto::GotFocus, this, [caixa] { RemovePontos(caixa); });
+        connect(caixa, &EntradaTexto::GotFocus, this, [caixa] { EntraValorApuracao(caixa); });
         connect(caixa, &EntradaTexto::KeyPress, this, [caixa](int &KeyAscii) { FiltraValor(KeyAscii, caixa); });
         connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa] { caixaApuracao_LostFocus(caixa); });
     }
     for (CaixaTexto *caixa :
          {ui.txtTributadoInicial, ui.txtNaoTributadoInicial, ui.txtTributadoFinal, ui.txtNaoTributadoFinal}) {
-        connect(caixa, &EntradaTexto::GotFocus, this, [caixa] { RemovePontos(caixa); });
+        connect(caixa, &EntradaTexto::GotFocus, this, [caixa] { EntraValorApuracao(caixa); });
         connect(caixa, &EntradaTexto::KeyPress, this, [caixa](int &KeyAscii) { FiltraValor(KeyAscii, caixa); });
         connect(caixa, &EntradaTexto::LostFocus, this, [this, caixa] { caixaInventario_LostFocus(caixa); });
     }
@@ -598,10 +611,7 @@ void frmDeclaracao::cmdAdiciona_Click(int quadro)
         // Only a line the quadro offers: a typed code of another quadro, an old or a fixed
         // code would be stored where no grid shows it.
         const QString codigo = CodigoDoItem(texto);
-        bool daLista = false;
-        for (int i = 0; i < q.combo->ListCount() && !daLista; ++i)
-            daLista = CodigoDoItem(q.combo->List(i)) == codigo;
-        if (!daLista) {
+        if (!CodigoDaLista(texto, ItensDe(q.combo))) {
             MsgBox(MsgOperacaoForaDaLista, vbOKOnly | vbExclamation, TituloAtencao);
             return;
         }
@@ -943,13 +953,10 @@ void frmDeclaracao::cmdAdicionaE_Click()
     try {
         Guia guia{ui.txt_NuDocumento->text(), ui.txt_NuParcela->text(), ui.cmbReceitaE->Text(),
                   ui.txt_VlrDocumento->text()};
-        QStringList itens;
-        for (int i = 0; i < ui.cmbReceitaE->ListCount(); ++i)
-            itens << ui.cmbReceitaE->List(i);
         Veredito recusa;
         try {
             PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
-            recusa = VerificaGuia(guia, itens, Inscricao(), Referencia(), ui.lblDecl->text());
+            recusa = VerificaGuia(guia, ItensDe(ui.cmbReceitaE), Inscricao(), Referencia(), ui.lblDecl->text());
         } catch (const std::exception &e) {
             // Without knowing whether the document exists, nothing is added.
             MostraErroLocal(e, QStringLiteral("LocalizaGarantido"));

@@ -7,7 +7,8 @@
 frmExpTodos::frmExpTodos(QWidget *parent) : QDialog(parent)
 {
     ui.setupUi(this);
-    DefineBotoesJanela(this, ui.cmd_Continua);
+    // The outcome's one button is also the way out by Esc.
+    DefineBotoesJanela(this, ui.cmd_Continua, ui.cmd_Continua);
     connect(ui.cmd_Continua, &QPushButton::clicked, this, &frmExpTodos::cmd_Continua_Click);
 }
 

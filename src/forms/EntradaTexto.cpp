@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <utility>
+
 EntradaTexto::EntradaTexto(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -77,6 +79,12 @@ void EntradaTexto::colaFiltrado()
 
 void EntradaTexto::keyPressEvent(QKeyEvent *evento)
 {
+    // Selecting all or copying types nothing, so no key filter stands in its way: a digits-only
+    // box would drop their control codes and the old value could not be selected to replace it.
+    if (evento->matches(QKeySequence::SelectAll) || evento->matches(QKeySequence::Copy)) {
+        QLineEdit::keyPressEvent(evento);
+        return;
+    }
     int codigo = CodigoTecla(evento);
     if (codigo == 0) {
         // Shift+Insert pastes without a key code: it goes through the filter all the same.
@@ -148,6 +156,19 @@ void EntradaTexto::dropEvent(QDropEvent *evento)
     setFocus(Qt::MouseFocusReason);
 }
 
+void EntradaTexto::mousePressEvent(QMouseEvent *evento)
+{
+    // A box that selects its whole text on entry keeps it selected when the entry came with
+    // this click: the press would put the caret where it fell, after the value typing must replace.
+    const bool entrou = std::exchange(m_entrouPeloClique, false);
+    if (entrou && evento->button() == Qt::LeftButton && evento->modifiers() == Qt::NoModifier && !text().isEmpty() &&
+        selectedText() == text()) {
+        evento->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(evento);
+}
+
 void EntradaTexto::mouseReleaseEvent(QMouseEvent *evento)
 {
     // The middle button pastes the selection on X11: same filter.
@@ -165,6 +186,7 @@ void EntradaTexto::mouseReleaseEvent(QMouseEvent *evento)
 
 void EntradaTexto::focusInEvent(QFocusEvent *evento)
 {
+    m_entrouPeloClique = evento->reason() == Qt::MouseFocusReason;
     QLineEdit::focusInEvent(evento);
     ControleSaida::instancia().entrou(this, evento, [this] { emit GotFocus(); });
 }

@@ -55,6 +55,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent *evento) override;
     void contextMenuEvent(QContextMenuEvent *evento) override;
     void dropEvent(QDropEvent *evento) override;
+    void mousePressEvent(QMouseEvent *evento) override;
     void mouseReleaseEvent(QMouseEvent *evento) override;
     void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
@@ -62,4 +63,6 @@ protected:
     void colaFiltrado();
     // Lets a subclass change its shown text without raising Change.
     bool m_semChange = false;
+    // The focus came with a click whose press is still to reach the box.
+    bool m_entrouPeloClique = false;
 };

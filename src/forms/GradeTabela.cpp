@@ -373,6 +373,13 @@ void GradeTabela::keyPressEvent(QKeyEvent *evento)
             return;
         }
         if (evento->key() == Qt::Key_Escape) {
+            // A row with nothing to undo leaves the key to the window, whose cancel button it presses.
+            const int linha = Row();
+            if (linha < 0 || linha >= m_modelo.linhas() ||
+                !(m_modelo.linha(linha).alterada || m_modelo.linha(linha).nova())) {
+                evento->ignore();
+                return;
+            }
             const QModelIndex atual = currentIndex();
             {
                 const QScopedValueRollback guarda(m_removendo, true);

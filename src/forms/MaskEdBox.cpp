@@ -207,7 +207,9 @@ void MaskEdBox::poeCaractere(QChar c)
 void MaskEdBox::mousePressEvent(QMouseEvent *evento)
 {
     EntradaTexto::mousePressEvent(evento);
-    if (m_mascara.isEmpty() || evento->button() != Qt::LeftButton || (evento->modifiers() & Qt::ShiftModifier))
+    // The whole text left selected is the entry's selection, which the click keeps.
+    if (m_mascara.isEmpty() || evento->button() != Qt::LeftButton || (evento->modifiers() & Qt::ShiftModifier) ||
+        (hasSelectedText() && selectedText() == QLineEdit::text()))
         return;
     // Past the last typed character every placeholder is empty: a key typed there would find
     // no placeholder after the caret and be dropped without a word.

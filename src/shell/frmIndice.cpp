@@ -14,8 +14,9 @@ frmIndice::frmIndice(QWidget *parent) : QDialog(parent)
     ui.setupUi(this);
     ui.cmdFechar->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(ui.cmdFechar, &QPushButton::clicked, this, &frmIndice::cmdFechar_Click);
-    // Enter and Esc belong to the grid; the window has no default or cancel button.
-    DefineBotoesJanela(this);
+    // Enter belongs to the grid. Esc undoes the grid's changed row; with nothing to undo it
+    // presses the close button, which writes the row and closes.
+    DefineBotoesJanela(this, nullptr, ui.cmdFechar);
     Form_Load();
 }
 

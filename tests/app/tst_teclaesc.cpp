@@ -1,13 +1,18 @@
 // Esc in the program's dialogs does what their close or cancel button does, and nothing else.
 
+#include "ExportaTodos.h"
 #include "FixtureAbas.h"
 #include "FixtureBanco.h"
+#include "FixtureEntrada.h"
 #include "JanelasDeTeste.h"
 #include "PrincipalAtiva.h"
 #include "RoteiroMsgBox.h"
 #include "SelecionaPasta.h"
 #include "frmDecCont.h"
 #include "frmEscolheAtividade.h"
+#include "frmExpTodos.h"
+#include "frmImpTodos.h"
+#include "frmIndice.h"
 #include "frmNovaDecl.h"
 #include "frmParametro.h"
 #include "frmPrincipal.h"
@@ -37,6 +42,8 @@ const std::map<QString, std::function<QWidget *()>> &Dialogos()
         {"frmConfirmPathFac", [] { return new frmConfirmPathFac; }},
         {"frmGeraDisq", [] { return new frmGeraDisq; }},
         {"frmPath", [] { return new frmPath; }},
+        {"frmIndice", [] { return new frmIndice; }},
+        {"frmExpTodos", [] { return new frmExpTodos; }},
     };
     return dialogos;
 }
@@ -52,6 +59,11 @@ private slots:
     void editorNaJanelaPrincipal_data();
     void editorNaJanelaPrincipal();
     void cancelarDepoisDaPergunta();
+    void indices_data();
+    void indices();
+    void desfechoDaImportacao();
+    void declaracaoNaJanelaPrincipal_data();
+    void declaracaoNaJanelaPrincipal();
 };
 
 void TstTeclaEsc::dialogos_data()
@@ -79,6 +91,10 @@ void TstTeclaEsc::dialogos_data()
                                              << "cmdAlteraPath";
     QTest::newRow("folder and file chooser") << "frmPath"
                                              << "dirDiretorio";
+    QTest::newRow("index table, nothing changed") << "frmIndice"
+                                                  << "grdIndice";
+    QTest::newRow("export of all data, outcome") << "frmExpTodos"
+                                                 << "cmd_Continua";
 }
 
 // Esc from a control of the dialog closes it as its close or cancel button does: no message,
@@ -233,6 +249,151 @@ void TstTeclaEsc::cancelarDepoisDaPergunta()
     QVERIFY2(semCaixas.completo(), qPrintable(semCaixas.falhas()));
     QCOMPARE(editor->FacMostrada().contador.cpfCgc, QStringLiteral("11444777000161"));
     QVERIFY(editor->booAbaSalva(4));
+}
+
+namespace {
+QStringList Indices()
+{
+    EscopoBanco banco;
+    QStringList linhas;
+    for (Registros r = banco.consulta(QStringLiteral("SELECT da_indice, va_indice FROM INDICE ORDER BY da_indice"));
+         !r.eof(); r.proximo())
+        linhas << r.texto(0) + u'=' + r.texto(1);
+    return linhas;
+}
+} // namespace
+
+void TstTeclaEsc::indices_data()
+{
+    QTest::addColumn<bool>("deBotao");
+    QTest::addColumn<QStringList>("gravados");
+    // In the grid the first Esc undoes the changed row, the second closes; from the close button
+    // Esc closes as the button does, which writes the row.
+    QTest::newRow("from the grid") << false << QStringList{"202401=1.5"};
+    QTest::newRow("from the close button") << true << QStringList{"202401=4"};
+}
+
+// The index table as the menu shows it: a value typed over, then Esc.
+void TstTeclaEsc::indices()
+{
+    QFETCH(bool, deBotao);
+    QFETCH(QStringList, gravados);
+
+    PastaComBanco pasta;
+    RoteiroMsgBox semCaixas;
+    Executa(QStringLiteral("INSERT INTO INDICE (da_indice, va_indice) VALUES ('202401', 1.5)"));
+    frmIndice janela;
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    GradeTabela *g = janela.grdIndice();
+    g->setFocus(Qt::TabFocusReason);
+    g->setCurrentIndex(g->model()->index(0, 1));
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != g);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("4"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    if (deBotao) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), janela.cmdFechar());
+    } else {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(janela.isVisible());
+        QCOMPARE(g->CellText(0, 1), QStringLiteral("1,5"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!janela.isVisible());
+    QCOMPARE(Indices(), gravados);
+    QVERIFY2(semCaixas.completo(), qPrintable(semCaixas.falhas()));
+}
+
+// The import of all data from the menu: its outcome window, up once the run has ended, goes
+// with Esc as with its button.
+void TstTeclaEsc::desfechoDaImportacao()
+{
+    PastaComBanco pasta;
+    Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) "
+                           "VALUES ('12345678909', '01', 'Loja Exportada')"));
+    QVERIFY(ExportaTodosDados().semFalhas());
+    frmPrincipal principal;
+    QVERIFY(MostraAtiva(principal));
+    RoteiroMsgBox roteiro;
+    roteiro.espera(QStringLiteral("Será feita a importação das FAC's e das DECLARAÇÕES, para o Pelmora.!\n"
+                                  "Esta operação vai apagar todos os dados lançados no pelmora.\nDeseja continuar ?"),
+                   QStringLiteral("Fazer importação de Dados"), vbOK);
+    roteiro.espera(QStringLiteral("A pasta de origem dos arquivos é ") + pasta.pasta() +
+                       QStringLiteral("/Export .\nDeseja fazer a importação apartir desta pasta ?"),
+                   QStringLiteral("Pasta Origem"), vbYes);
+    bool comEsc = false;
+    QTimer vigia;
+    vigia.setInterval(20);
+    connect(&vigia, &QTimer::timeout, this, [&] {
+        auto *desfecho = qobject_cast<frmImpTodos *>(QApplication::activeModalWidget());
+        if (!desfecho || !desfecho->isVisible())
+            return;
+        vigia.stop();
+        QWidget *foco = desfecho->focusWidget() ? desfecho->focusWidget() : desfecho;
+        QTest::keyClick(foco, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        comEsc = !desfecho->isVisible();
+        // A window Esc left up goes with its button, so that the test ends.
+        if (!comEsc)
+            desfecho->ui.cmd_Continua->click();
+    });
+    vigia.start();
+    ImportaTodosPeloMenu();
+    QVERIFY(comEsc);
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 1);
+}
+
+// clang-format off
+void TstTeclaEsc::declaracaoNaJanelaPrincipal_data()
+{
+    QTest::addColumn<int>("pagina");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("inventario"); // vl_tributado_inicial once closed
+
+    QTest::newRow("grid, nothing typed") << int(frmDeclaracao::AbaA1) << "grdEntEst" << "" << "000";
+    QTest::newRow("value typed, not left") << int(frmDeclaracao::AbaC) << "txtTributadoInicial" << "1500" << "150000";
+    // The close button is never held up by the document's length, and neither is Esc.
+    QTest::newRow("short guide document") << int(frmDeclaracao::AbaE) << "txt_NuDocumento" << "123" << "000";
+}
+// clang-format on
+
+// The entry window, a child window of the main window: Esc does what its close button does.
+// The field typed in is left first, so a value typed and not yet left is stored.
+void TstTeclaEsc::declaracaoNaJanelaPrincipal()
+{
+    QFETCH(int, pagina);
+    QFETCH(QString, campo);
+    QFETCH(QString, digitado);
+    QFETCH(QString, inventario);
+
+    Ambiente ambiente;
+    frmPrincipal principal;
+    QVERIFY(MostraAtiva(principal));
+    InsereContribuinte();
+    CriaDeclaracao(Insc, QStringLiteral("201005"));
+    QPointer<frmDeclaracao> j = &AbreDeclaracao(QStringLiteral("05/2010"));
+    QVERIFY(qobject_cast<QMdiSubWindow *>(j->parentWidget()));
+    QCoreApplication::processEvents();
+    Filho<ControleAbas>(j, QStringLiteral("mpgPaginas"))->setTab(pagina);
+    auto *alvo = Filho<QWidget>(j, campo);
+    alvo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(alvo->hasFocus());
+    if (!digitado.isEmpty())
+        QTest::keyClicks(alvo, digitado);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(ambiente.semCaixas.completo(), qPrintable(ambiente.semCaixas.falhas()));
+    QVERIFY(!RegistroJanelas::EstaCarregada<frmDeclaracao>());
+    QCOMPARE(CampoDeclar(QStringLiteral("201005"), QStringLiteral("vl_tributado_inicial")), inventario);
 }
 
 QTEST_MAIN(TstTeclaEsc)

@@ -273,7 +273,8 @@ void TstApuracao::recusasDaGuia_data()
                                                   << "Atenção!";
     QTest::newRow("limit of the month") << r << doc << "01" << "5,00" << "Limite de Guias ultrapassado para o mês 05/2010."
                                         << "Atenção!";
-    QTest::newRow("typed receita") << "5112" << doc << "01" << "5,00" << "Escolha a receita na lista." << "Atenção";
+    QTest::newRow("typed receita code") << "5112" << doc << "01" << "5,00" << "" << "";
+    QTest::newRow("typed receita not listed") << "5113" << doc << "01" << "5,00" << "Escolha a receita na lista." << "Atenção";
     QTest::newRow("zero with leading zeros") << r << doc << "01" << "00,00" << MsgFaltaDados << "Erro";
     QTest::newRow("one cent") << r << doc << "00" << "0,01" << "" << "";
 }

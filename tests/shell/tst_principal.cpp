@@ -400,7 +400,10 @@ void TstPrincipal::indices()
                        vbOKOnly | vbExclamation);
         QTest::keyClick(g, Qt::Key_Down);
     }
+    // Back on the refused row, Esc undoes it.
+    QTRY_COMPARE(g->Row(), 0);
     QTest::keyClick(g, Qt::Key_Escape);
+    QVERIFY(janela.isVisible());
     // Delete the selected row.
     g->setCurrentIndex(g->model()->index(0, 0));
     g->selectRow(0);
@@ -424,12 +427,14 @@ void TstPrincipal::indicesEscEFechamento()
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
     GradeTabela *g = janela.grdIndice();
     g->setFocus();
-    // The window has no cancel button: Esc away from the grid neither closes it nor writes.
-    digita(g, 0, 1, "4");
+    // Esc away from the grid does what the close button does: the row is written, the window goes.
+    digita(g, 0, 1, "3");
     janela.cmdFechar()->setFocus();
     QTest::keyClick(janela.cmdFechar(), Qt::Key_Escape);
-    QVERIFY(janela.isVisible());
-    QCOMPARE(::indices(), QStringList{"202401=1.5"});
+    QVERIFY(!janela.isVisible());
+    QCOMPARE(::indices(), QStringList{"202401=3"});
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
     // A row the data file refuses keeps the window open with the row when it is closed.
     g->setFocus();
     digita(g, 0, 1, "abc");
