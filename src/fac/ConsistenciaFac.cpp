@@ -367,19 +367,31 @@ private:
         int dependentes = 0;
         bool titular = false;
         double totalParticipacao = 0;
+        // Each column's name looked up once for all the partners.
+        const ColunaFac colCodigo(QStringLiteral("Cpf_cgc_socio")), colCargo(QStringLiteral("Co_cargo_socio")),
+            colParticipacao(QStringLiteral("Pe_part_societaria")), colNome(QStringLiteral("No_socio")),
+            colRg(QStringLiteral("Nu_rg_socio")), colRgOrgao(QStringLiteral("Sg_rg_orgao")),
+            colRgUf(QStringLiteral("Sg_rg_uf")), colEndereco(QStringLiteral("No_endereco_socio")),
+            colBairro(QStringLiteral("No_bairro_socio")), colMunicipio(QStringLiteral("No_municipio_socio")),
+            colUf(QStringLiteral("Sg_uf_socio")), colCep(QStringLiteral("Co_cep_socio")),
+            colInicio(QStringLiteral("Da_inicio_part_societaria")), colFim(QStringLiteral("Da_fim_part_societaria"));
         for (const LinhaFac &s : m_fac.socios) {
-            const auto t = [&s](const char *coluna) { return s.texto(QString::fromLatin1(coluna)); };
-            const QString codigo = t("Cpf_cgc_socio");
+            const auto t = [&s](const ColunaFac &coluna) { return coluna.texto(s); };
+            const QString codigo = t(colCodigo);
             const qsizetype tamanho = AparaBrancos(codigo).size();
-            const QString cargo = t("Co_cargo_socio");
-            const QString participacao = t("Pe_part_societaria");
+            const QString cargo = t(colCargo);
+            const QString participacao = t(colParticipacao);
             // Read where a rule needs it, so the findings before it are asked first.
             const auto percentual = [&] {
-                return numero(participacao.isEmpty() ? QStringLiteral("0") : participacao,
-                              QStringLiteral("Participação Societária (sócio %1)").arg(codigo));
+                const QString texto = participacao.isEmpty() ? QStringLiteral("0") : participacao;
+                if (const std::optional<double> n = NumeroArmazenado(texto))
+                    return *n;
+                throw NaoNumerico{QStringLiteral("Participação Societária (sócio %1)").arg(codigo), texto};
             };
-            const auto obrigatorioSocio = [&](const QString &rotulo, const char *coluna, const char *controle) {
-                anota(VerificaCampoObrigatorio(rotulo, t(coluna), aba, QString::fromLatin1(controle), codigo));
+            const auto obrigatorioSocio = [&](const QString &rotulo, const ColunaFac &coluna, const char *controle) {
+                const QString valor = t(coluna);
+                if (valor.isEmpty())
+                    anota(VerificaCampoObrigatorio(rotulo, valor, aba, QString::fromLatin1(controle), codigo));
             };
 
             if (cargo == CargoProcurador) {
@@ -395,28 +407,28 @@ private:
                                        m_consultas.indicador(IndicadorConsulta::SocioPodeCgc, pagamento), aba,
                                        QStringLiteral("Regime de Pagamento não permite sócio Pessoa Jurídica "
                                                       "(CNPJ)")));
-            obrigatorioSocio(QStringLiteral("Nome do Sócio"), "No_socio", "txtNomeSocio");
+            obrigatorioSocio(QStringLiteral("Nome do Sócio"), colNome, "txtNomeSocio");
 
             if (tamanho == TamanhoCPF && chave.size() == TamanhoCPF && percentual() / 100 == 100 && codigo == chave)
                 titular = true;
 
             if (tamanho == TamanhoCPF && cargo != CargoDependente) {
-                obrigatorioSocio(QStringLiteral("RG do Sócio"), "Nu_rg_socio", "txtRGSocio");
-                obrigatorioSocio(QStringLiteral("Órgão Expedidor do RG do Sócio"), "Sg_rg_orgao", "txtRGOrgao");
-                obrigatorioSocio(QStringLiteral("Uf do RG do Sócio)"), "Sg_rg_uf", "cmbRGUf");
+                obrigatorioSocio(QStringLiteral("RG do Sócio"), colRg, "txtRGSocio");
+                obrigatorioSocio(QStringLiteral("Órgão Expedidor do RG do Sócio"), colRgOrgao, "txtRGOrgao");
+                obrigatorioSocio(QStringLiteral("Uf do RG do Sócio)"), colRgUf, "cmbRGUf");
             }
-            obrigatorioSocio(QStringLiteral("Cargo do Sócio"), "Co_cargo_socio", "cmbCargoSocio");
-            obrigatorioSocio(QStringLiteral("Endereço (sócio)"), "No_endereco_socio", "txtEnderecoSocio");
-            obrigatorioSocio(QStringLiteral("Bairro (sócio)"), "No_bairro_socio", "txtBairroSocio");
-            obrigatorioSocio(QStringLiteral("Município (sócio)"), "No_municipio_socio", "txtMunicipioSocio");
+            obrigatorioSocio(QStringLiteral("Cargo do Sócio"), colCargo, "cmbCargoSocio");
+            obrigatorioSocio(QStringLiteral("Endereço (sócio)"), colEndereco, "txtEnderecoSocio");
+            obrigatorioSocio(QStringLiteral("Bairro (sócio)"), colBairro, "txtBairroSocio");
+            obrigatorioSocio(QStringLiteral("Município (sócio)"), colMunicipio, "txtMunicipioSocio");
             if (tamanho != TamanhoCPE) {
-                obrigatorioSocio(QStringLiteral("Uf (sócio)"), "Sg_uf_socio", "cmbUfSocio");
-                obrigatorioSocio(QStringLiteral("Cep (sócio)"), "Co_cep_socio", "txtCepSocio");
+                obrigatorioSocio(QStringLiteral("Uf (sócio)"), colUf, "cmbUfSocio");
+                obrigatorioSocio(QStringLiteral("Cep (sócio)"), colCep, "txtCepSocio");
             }
-            const QString inicio = t("Da_inicio_part_societaria");
+            const QString inicio = t(colInicio);
             if (!inscricao.isEmpty())
                 obrigatorioSocio(QStringLiteral("Data de Início da Paticipação Societária (sócio)"),
-                                 "Da_inicio_part_societaria", "txtDataInicioPartSocio");
+                                 colInicio, "txtDataInicioPartSocio");
             else if (!inicio.isEmpty() && cargo != CargoProcurador)
                 anota(pergunta(QStringLiteral("Se a Inscrição Estadual não for informada, omitir Início "
                                               "Participação do sócio."),
@@ -432,7 +444,7 @@ private:
                     anota(pergunta(linhas({QStringLiteral("Cargo de Sócio não permite percentual de participação"),
                                            CorrigirAgora}),
                                    Aviso, campo(aba, QStringLiteral("cmbCargoSocio"), codigo)));
-                if (t("Da_fim_part_societaria").isEmpty())
+                if (t(colFim).isEmpty())
                     totalParticipacao += valor / 100;
             }
         }

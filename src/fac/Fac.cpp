@@ -15,27 +15,28 @@ bool soDigitos(const QString &texto)
 
 qsizetype LinhaFac::posicao(const QString &coluna) const
 {
-    const auto exato = m_exatos.constFind(coluna);
-    if (exato != m_exatos.cend())
+    if (!m_nomes)
+        return -1;
+    const auto exato = m_nomes->exatos.constFind(coluna);
+    if (exato != m_nomes->exatos.cend())
         return *exato;
-    return m_minusculos.value(coluna.toLower(), -1);
+    return m_nomes->minusculos.value(coluna.toLower(), -1);
 }
 
-const QVariant &LinhaFac::valor(const QString &coluna) const
+const QVariant &LinhaFac::valorEm(qsizetype p, const QString &coluna) const
 {
-    const qsizetype p = posicao(coluna);
     if (p < 0)
         throw Erro(NumeroErro::CampoInexistente, QStringLiteral("Item não encontrado nesta coleção: ") + coluna);
     return m_valores.at(p);
 }
 
-QString LinhaFac::texto(const QString &coluna) const
-{
-    const QVariant &v = valor(coluna);
-    return v.isNull() ? QString() : v.toString();
+namespace {
+QString comoTexto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 }
 
-bool LinhaFac::simNao(const QString &coluna) const { return valor(coluna).toLongLong() != 0; }
+QString LinhaFac::texto(const QString &coluna) const { return comoTexto(valorEm(posicao(coluna), coluna)); }
+
+bool LinhaFac::simNao(const QString &coluna) const { return valorEm(posicao(coluna), coluna).toLongLong() != 0; }
 
 void LinhaFac::define(const QString &coluna, const QVariant &valor)
 {
@@ -44,12 +45,24 @@ void LinhaFac::define(const QString &coluna, const QVariant &valor)
         m_valores[p] = valor;
         return;
     }
-    m_exatos.insert(coluna, m_valores.size());
-    m_minusculos.insert(coluna.toLower(), m_valores.size());
+    // The names are shared: a row that gains a column takes a copy of its own.
+    auto nomes = m_nomes ? std::make_shared<Nomes>(*m_nomes) : std::make_shared<Nomes>();
+    nomes->exatos.insert(coluna, m_valores.size());
+    nomes->minusculos.insert(coluna.toLower(), m_valores.size());
+    m_nomes = std::move(nomes);
     m_valores.append(valor);
 }
 
 bool LinhaFac::tem(const QString &coluna) const { return posicao(coluna) >= 0; }
+
+QString ColunaFac::texto(const LinhaFac &linha) const
+{
+    if (linha.m_nomes.get() != m_nomes) {
+        m_nomes = linha.m_nomes.get();
+        m_posicao = linha.posicao(m_nome);
+    }
+    return comoTexto(linha.valorEm(m_posicao, m_nome));
+}
 
 FacLida LeFac(const QString &chave, const QString &sequencial)
 {
@@ -62,11 +75,13 @@ FacLida LeFac(const QString &chave, const QString &sequencial)
     FacLida fac;
     // The names once per read; every row takes them by sharing.
     const auto nomes = [](const Registros &rs) {
-        LinhaFac modelo;
+        auto n = std::make_shared<LinhaFac::Nomes>();
         for (int c = 0; c < rs.colunas(); ++c) {
-            modelo.m_exatos.insert(rs.nomeColuna(c), c);
-            modelo.m_minusculos.insert(rs.nomeColuna(c).toLower(), c);
+            n->exatos.insert(rs.nomeColuna(c), c);
+            n->minusculos.insert(rs.nomeColuna(c).toLower(), c);
         }
+        LinhaFac modelo;
+        modelo.m_nomes = std::move(n);
         return modelo;
     };
     const auto linhaDe = [](const Registros &rs, const LinhaFac &modelo) {
@@ -93,6 +108,13 @@ bool SequencialFacValido(const QString &sequencial) { return sequencial.size() =
 
 std::optional<double> NumeroArmazenado(const QString &texto)
 {
+    // Digits alone, the common case, are read exactly without building a text to convert.
+    if (texto.size() <= 15 && soDigitos(texto)) {
+        qint64 n = 0;
+        for (const QChar c : texto)
+            n = n * 10 + (c.unicode() - u'0');
+        return double(n);
+    }
     const QString t = texto.trimmed();
     if (t.count(u',') > 1)
         return std::nullopt;

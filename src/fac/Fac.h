@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,12 +26,29 @@ public:
 
 private:
     friend FacLida LeFac(const QString &chave, const QString &sequencial);
+    friend class ColunaFac;
+    struct Nomes {
+        QHash<QString, qsizetype> exatos;     // as the data file spells them
+        QHash<QString, qsizetype> minusculos; // the same in lower case
+    };
     qsizetype posicao(const QString &coluna) const; // -1 when the row has no such column
-    const QVariant &valor(const QString &coluna) const;
+    const QVariant &valorEm(qsizetype posicao, const QString &coluna) const;
 
-    QHash<QString, qsizetype> m_exatos;     // names as the data file spells them
-    QHash<QString, qsizetype> m_minusculos; // the same in lower case
+    std::shared_ptr<const Nomes> m_nomes; // shared by the rows of one read
     QVariantList m_valores;
+};
+
+// A column of many rows, its name looked up once for all the rows that share their names.
+class ColunaFac {
+public:
+    explicit ColunaFac(QString nome) : m_nome(std::move(nome)) {}
+    // The column's text in the row; throws Erro 3265 as LinhaFac::texto.
+    QString texto(const LinhaFac &linha) const;
+
+private:
+    QString m_nome;
+    mutable const void *m_nomes = nullptr; // whose names m_posicao was found in
+    mutable qsizetype m_posicao = -1;
 };
 
 struct FacLida {
