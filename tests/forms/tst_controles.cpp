@@ -4,6 +4,7 @@
 #include "CaixaVerificacao.h"
 #include "CaixaTexto.h"
 #include "ControleAbas.h"
+#include "TintaLinha.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QFontDatabase>
-#include <QPainter>
 #include <QScreen>
 
 class TstControles : public QObject {
@@ -384,19 +384,6 @@ void TstControles::listRowsShowAccentedCapitalsWhole()
 {
     QFETCH(QFont, fonte);
     const QString texto = QStringLiteral("ÁÊÑ ÇÃO gjp");
-    // The rows of ink (any pixel darker than mid grey) between the image's rows de and ate.
-    const auto tinta = [](const QImage &imagem, int de, int ate) {
-        int topo = -1, base = -1;
-        for (int y = de; y < ate; ++y)
-            for (int x = 0; x < imagem.width(); ++x)
-                if (qGray(imagem.pixel(x, y)) < 128) {
-                    if (topo < 0)
-                        topo = y;
-                    base = y;
-                    break;
-                }
-        return std::pair{topo, base};
-    };
     CaixaLista lista;
     QPalette paleta = lista.palette();
     paleta.setColor(QPalette::Base, Qt::white);
@@ -407,25 +394,8 @@ void TstControles::listRowsShowAccentedCapitalsWhole()
     lista.resize(400, 200);
     lista.show();
     QVERIFY(QTest::qWaitForWindowExposed(&lista));
-    const QImage vista = lista.viewport()->grab().toImage();
-    const QRect linha = lista.visualItemRect(lista.item(0));
-    const auto [topo, base] = tinta(vista, linha.top(), linha.bottom() + 1);
-
-    const QFontMetrics metrica(fonte);
-    QImage livre(400, 4 * metrica.height(), QImage::Format_RGB32);
-    livre.fill(Qt::white);
-    {
-        QPainter p(&livre);
-        p.setFont(fonte);
-        p.setPen(Qt::black);
-        p.drawText(10, 2 * metrica.height(), texto);
-    }
-    const auto [topoLivre, baseLivre] = tinta(livre, 0, livre.height());
-    QVERIFY(topoLivre >= 0);
-    QVERIFY2(topo > linha.top() && base < linha.bottom(),
-             qPrintable(
-                 QStringLiteral("ink %1..%2 in row %3..%4").arg(topo).arg(base).arg(linha.top()).arg(linha.bottom())));
-    QCOMPARE(base - topo, baseLivre - topoLivre);
+    const QString cortada = TintaCortadaNaLinha(lista, 0, texto);
+    QVERIFY2(cortada.isEmpty(), qPrintable(cortada));
 }
 
 void TstControles::cutTextShowsWholeInTooltip_data()
