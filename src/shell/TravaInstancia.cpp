@@ -19,8 +19,9 @@ int abreArquivo(const QByteArray &caminho)
     for (int tentativa = 0; tentativa < 3; ++tentativa) {
         int descritor = ::open(caminho.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (descritor >= 0) {
-            // Made here: readable and writable by every user, whatever this process's umask.
-            ::fchmod(descritor, 0666);
+            // Made here: readable by every user whatever this process's umask, which is all
+            // another user's lock needs; nobody else needs to write it.
+            ::fchmod(descritor, 0644);
             return descritor;
         }
         if (errno != EEXIST)
