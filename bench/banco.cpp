@@ -1,28 +1,36 @@
-// Writes 100,000 declaration lines in one transaction through the data layer and through
-// the engine's own prepared statement, and times the open and close of a scope.
+// The data layer beside the engine's own calls:
+//  - a bulk write: 100,000 declaration lines in one transaction, through the layer as the
+//    program writes them (EscopoBanco::executa with the row's values), and through one raw
+//    prepared statement bound by position;
+//  - the open and close of a scope on the data file, as every operation of the program does.
+// Sides alternate, each on a fresh table; medians of the rounds. "banco lote" or "banco escopo N"
+// runs one part alone (for a profiler), the scopes N times a round.
 
 #include "Banco.h"
+#include "BancoArquivos.h"
 #include "BancoTeste.h"
 #include "Globais.h"
+#include "Medicao.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
 constexpr int Linhas = 100000;
+constexpr int Rodadas = 5;
 const QString Insere = QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, "
                                       "Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
 
+// The rows as the program holds them: texts and numbers.
 struct Linha {
     QString inscricao, referencia, operacao;
     double valor;
@@ -39,27 +47,21 @@ std::vector<Linha> linhas()
     return v;
 }
 
-double pelaCamada(const QString &arquivo, const std::vector<Linha> &v)
+// Measured: the layer, as the import of a file writes its rows.
+void pelaCamada(const QString &arquivo, const std::vector<Linha> &v)
 {
-    QElapsedTimer t;
-    t.start();
     EscopoBanco banco(arquivo);
     TransacaoBanco transacao(banco);
     for (const Linha &l : v)
         banco.executa(Insere, {l.inscricao, l.referencia, l.operacao, l.valor, l.valor, l.valor, 0.0, 0.0});
     transacao.confirma();
-    return double(t.nsecsElapsed()) / 1e9;
 }
 
-double peloMotor(const QString &arquivo, const std::vector<Linha> &v)
+// Baseline: the engine's own calls on the same rows. Their texts are handed over as UTF-8
+// made before the clock starts, so the baseline does less than the layer must.
+void peloMotor(const QString &arquivo, const std::vector<Linha> &v,
+               const std::vector<std::array<QByteArray, 3>> &textos)
 {
-    // The same rows as UTF-8, as a program using the engine directly would hold them.
-    std::vector<std::array<QByteArray, 3>> chaves;
-    chaves.reserve(v.size());
-    for (const Linha &l : v)
-        chaves.push_back({l.inscricao.toUtf8(), l.referencia.toUtf8(), l.operacao.toUtf8()});
-    QElapsedTimer t;
-    t.start();
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE; BEGIN", nullptr, nullptr, nullptr);
@@ -68,7 +70,7 @@ double peloMotor(const QString &arquivo, const std::vector<Linha> &v)
     sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
     for (size_t i = 0; i < v.size(); ++i) {
         for (int c = 0; c < 3; ++c)
-            sqlite3_bind_text(stmt, c + 1, chaves[i][size_t(c)].constData(), int(chaves[i][size_t(c)].size()),
+            sqlite3_bind_text(stmt, c + 1, textos[i][size_t(c)].constData(), int(textos[i][size_t(c)].size()),
                               SQLITE_STATIC);
         sqlite3_bind_double(stmt, 4, v[i].valor);
         sqlite3_bind_double(stmt, 5, v[i].valor);
@@ -82,19 +84,64 @@ double peloMotor(const QString &arquivo, const std::vector<Linha> &v)
     sqlite3_finalize(stmt);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    return double(t.nsecsElapsed()) / 1e9;
 }
 
-double aberturaMicros(const QString &arquivo, int vezes, bool comConsulta)
+void esvazia(const QString &arquivo)
 {
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < vezes; ++i) {
-        EscopoBanco banco(arquivo);
-        if (comConsulta)
-            banco.consulta(QStringLiteral("SELECT db_versao FROM PARAMETRO"));
+    EscopoBanco limpa(arquivo);
+    limpa.executa(QStringLiteral("DELETE FROM DeclCamp"));
+}
+
+void gravacaoEmLote(const QString &pasta)
+{
+    const QString camada = CriaBancoDeTeste(pasta, QStringLiteral("camada.mdb"));
+    const QString motor = CriaBancoDeTeste(pasta, QStringLiteral("motor.mdb"));
+    const std::vector<Linha> v = linhas();
+    std::vector<std::array<QByteArray, 3>> textos;
+    textos.reserve(v.size());
+    for (const Linha &l : v)
+        textos.push_back({l.inscricao.toUtf8(), l.referencia.toUtf8(), l.operacao.toUtf8()});
+
+    std::vector<double> tCamada, tMotor;
+    for (int r = 0; r < Rodadas; ++r) {
+        esvazia(camada);
+        tCamada.push_back(tempoDe([&] { pelaCamada(camada, v); }));
+        esvazia(motor);
+        tMotor.push_back(tempoDe([&] { peloMotor(motor, v, textos); }));
     }
-    return double(t.nsecsElapsed()) / 1e3 / vezes;
+    const double c = mediana(tCamada), m = mediana(tMotor);
+    std::printf("ratio %.2f: bulk write, %d declaration lines in one transaction: layer %.1f ms / raw prepared "
+                "inserts %.1f ms (median of %d)\n",
+                c / m, Linhas, c, m, Rodadas);
+}
+
+// Milliseconds of one scope on the data file, opened and closed `vezes` times.
+double porEscopo(int vezes, bool comConsulta)
+{
+    return tempoDe([&] {
+               for (int i = 0; i < vezes; ++i) {
+                   EscopoBanco banco;
+                   if (comConsulta)
+                       banco.consulta(QStringLiteral("SELECT db_versao FROM PARAMETRO"));
+               }
+           }) /
+           vezes;
+}
+
+void escopos(const QString &pasta, int aberturas)
+{
+    CriaBancoDeTeste(pasta); // the data file in the program folder
+    porEscopo(50, true);     // the file in the system's cache, the connection opened once
+    std::vector<double> vazio, consulta, aninhado;
+    for (int r = 0; r < Rodadas; ++r) {
+        vazio.push_back(porEscopo(aberturas, false));
+        consulta.push_back(porEscopo(aberturas, true));
+        EscopoBanco externo;
+        aninhado.push_back(porEscopo(aberturas, false));
+    }
+    std::printf("scope open+close: %.4f ms (median of %d runs of %d)\n", mediana(vazio), Rodadas, aberturas);
+    std::printf("scope open+query+close: %.4f ms\n", mediana(consulta));
+    std::printf("scope nested in another (shared): %.4f ms\n", mediana(aninhado));
 }
 
 } // namespace
@@ -102,33 +149,12 @@ double aberturaMicros(const QString &arquivo, int vezes, bool comConsulta)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QString parte = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir pasta;
     DefinePastaPrograma(pasta.path());
-    const QString camada = CriaBancoDeTeste(pasta.path(), QStringLiteral("camada.mdb"));
-    const QString motor = CriaBancoDeTeste(pasta.path(), QStringLiteral("motor.mdb"));
-    const std::vector<Linha> v = linhas();
-
-    // Best of three runs each, on a fresh table every time.
-    double tCamada = 1e9, tMotor = 1e9;
-    for (int rodada = 0; rodada < 3; ++rodada) {
-        for (const QString &arquivo : {camada, motor}) {
-            EscopoBanco limpa(arquivo);
-            limpa.executa(QStringLiteral("DELETE FROM DeclCamp"));
-        }
-        tCamada = qMin(tCamada, pelaCamada(camada, v));
-        tMotor = qMin(tMotor, peloMotor(motor, v));
-    }
-    QTextStream out(stdout);
-    out << "declaration lines written: " << Linhas << " in one transaction\n";
-    out << "  data layer:     " << qRound(Linhas / tCamada) << " lines/s (" << tCamada * 1000 << " ms)\n";
-    out << "  raw SQLite:     " << qRound(Linhas / tMotor) << " lines/s (" << tMotor * 1000 << " ms)\n";
-    out << "  ratio:          " << tCamada / tMotor << " (layer time / raw time)\n";
-    aberturaMicros(camada, 50, false); // warm the file cache
-    out << "scope open+close:            " << aberturaMicros(camada, 2000, false) << " us\n";
-    out << "scope open+query+close:      " << aberturaMicros(camada, 2000, true) << " us\n";
-    {
-        EscopoBanco externo(camada);
-        out << "nested scope (shared):       " << aberturaMicros(camada, 20000, false) << " us\n";
-    }
+    if (parte.isEmpty() || parte == QLatin1String("lote"))
+        gravacaoEmLote(pasta.path());
+    if (parte.isEmpty() || parte == QLatin1String("escopo"))
+        escopos(pasta.path(), argc > 2 ? std::atoi(argv[2]) : 20000);
     return 0;
 }

@@ -96,6 +96,7 @@ void GravaArquivo(const QString &caminho, const QByteArray &bytes);
 
 // Puts a complete file of the same folder in place of the destination in one step (synced
 // before, the folder synced after): at any moment the destination is the old file or the new.
+// The data files' connections on either are closed first; one a scope still holds refuses it.
 void SubstituiArquivo(const QString &novo, const QString &destino);
 
 class ArquivoTextoSaida {

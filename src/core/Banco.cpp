@@ -5,6 +5,7 @@
 #include "Erro.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -12,50 +13,121 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 const QString Origem = QStringLiteral("Pelmora.Banco");
-// Prepared statements kept per connection; beyond this the cache starts again.
-constexpr qsizetype MaxComandosGuardados = 128;
+// Prepared statements kept per connection; beyond this the ones used longest ago are let go.
+constexpr qsizetype MaxComandosGuardados = 256;
 }
 
 struct Conexao {
     QString chave; // absolute path: scopes on the same file share the connection
+    QByteArray nomeArquivo; // the same, as the file system names it
     bool somenteLeitura = false;
+    // The thread's connection to the data file: kept open between scopes, so that no scope
+    // pays the engine's open and its reading of the whole schema.
+    bool mantida = false;
     sqlite3 *db = nullptr;
+    // What it was opened on: the file layer, and the file itself (a file put in place of it
+    // under the same name is another file).
+    sqlite3_vfs *camada = nullptr;
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
     int escopos = 0;
     int transacoes = 0; // nesting depth, names the savepoints
     // The engine dropped the open transaction (a full disk, an I/O error): every statement
     // until the outermost transaction ends is refused with this error, so nothing of the
     // rest of the work commits piece by piece.
     std::optional<Erro> perdida;
-    QHash<QString, sqlite3_stmt *> comandos;
+    struct Guardado {
+        sqlite3_stmt *stmt;
+        quint64 uso;
+    };
+    QHash<QString, Guardado> comandos;
+    quint64 usos = 0;
     // The statement run last: a loop repeating one statement skips the hash of its text.
     QString ultimoSql;
     sqlite3_stmt *ultimo = nullptr;
 
     ~Conexao()
     {
-        for (sqlite3_stmt *c : std::as_const(comandos))
-            sqlite3_finalize(c);
+        for (const Guardado &g : std::as_const(comandos))
+            sqlite3_finalize(g.stmt);
         comandos.clear();
         sqlite3_close_v2(db);
+    }
+
+    // Whether a kept connection may serve a new scope: still on the file now at its path, and
+    // under the file layer new connections get.
+    bool noMesmoArquivo() const
+    {
+        if (sqlite3_vfs_find(nullptr) != camada)
+            return false;
+        struct stat info {};
+        return ::stat(nomeArquivo.constData(), &info) == 0 && info.st_dev == dispositivo && info.st_ino == inode;
+    }
+
+    // Back to rest once its last scope ended: no statement left running, no transaction left
+    // open. False when the engine cannot put it back so.
+    bool emRepouso()
+    {
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+            if (sqlite3_stmt_busy(s))
+                sqlite3_reset(s);
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        transacoes = 0;
+        perdida.reset();
+        return sqlite3_get_autocommit(db);
+    }
+
+    // Makes room in the statement cache: the older half goes, but never a statement that is
+    // running (a read whose rows are being handed over while the caller runs another).
+    void liberaComandos()
+    {
+        std::vector<quint64> usosGuardados;
+        usosGuardados.reserve(size_t(comandos.size()));
+        for (const Guardado &g : std::as_const(comandos))
+            usosGuardados.push_back(g.uso);
+        auto meio = usosGuardados.begin() + qsizetype(usosGuardados.size() / 2);
+        std::nth_element(usosGuardados.begin(), meio, usosGuardados.end());
+        const quint64 limite = *meio;
+        for (auto it = comandos.begin(); it != comandos.end();) {
+            if (it->uso < limite && it->stmt != ultimo && !sqlite3_stmt_busy(it->stmt)) {
+                sqlite3_finalize(it->stmt);
+                it = comandos.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 };
 
 namespace {
 
-// One UI thread uses the data file; each thread would have its own connections.
+// Each thread that uses a data file has its own connections.
 std::vector<std::unique_ptr<Conexao>> &conexoes()
 {
     thread_local std::vector<std::unique_ptr<Conexao>> lista;
     return lista;
 }
 
-QString chaveDe(const QString &caminho) { return QDir::cleanPath(QFileInfo(caminho).absoluteFilePath()); }
+QString chaveDe(const QString &caminho)
+{
+    // Scopes name the same few files over and over.
+    thread_local QString ultimoCaminho, ultimaChave;
+    if (caminho == ultimoCaminho && QDir::isAbsolutePath(caminho))
+        return ultimaChave;
+    ultimaChave = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    ultimoCaminho = caminho;
+    return ultimaChave;
+}
 
 Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
 {
@@ -140,6 +212,13 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Modo
     // One self-contained file at all times (a copy of it is a whole backup); nothing in a
     // file's schema runs with more rights than the statement that reaches it.
     executaSimples(c->db, "PRAGMA journal_mode=DELETE; PRAGMA trusted_schema=OFF;");
+    c->camada = sqlite3_vfs_find(nullptr);
+    c->nomeArquivo = QFile::encodeName(chave);
+    struct stat info {};
+    if (::stat(c->nomeArquivo.constData(), &info) == 0) {
+        c->dispositivo = info.st_dev;
+        c->inode = info.st_ino;
+    }
     return c;
 }
 
@@ -154,9 +233,10 @@ public:
             m_stmt = c.ultimo;
             return;
         }
-        auto it = c.comandos.constFind(sql);
-        if (it != c.comandos.constEnd()) {
-            m_stmt = it.value();
+        auto it = c.comandos.find(sql);
+        if (it != c.comandos.end()) {
+            m_stmt = it->stmt;
+            it->uso = ++c.usos;
             c.ultimoSql = sql;
             c.ultimo = m_stmt;
             return;
@@ -174,12 +254,9 @@ public:
             m_stmt = nullptr;
             throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("Um comando por vez: ") + sql, Origem);
         }
-        if (c.comandos.size() >= MaxComandosGuardados) {
-            for (sqlite3_stmt *antigo : std::as_const(c.comandos))
-                sqlite3_finalize(antigo);
-            c.comandos.clear();
-        }
-        c.comandos.insert(sql, m_stmt);
+        if (c.comandos.size() >= MaxComandosGuardados)
+            c.liberaComandos();
+        c.comandos.insert(sql, {m_stmt, ++c.usos});
         c.ultimoSql = sql;
         c.ultimo = m_stmt;
     }
@@ -444,19 +521,57 @@ qint64 LinhaConsulta::inteiro(int posicao) const { return comoInteiro(valor(posi
 
 EscopoBanco::EscopoBanco() : EscopoBanco(CaminhoBanco()) {}
 
-EscopoBanco::EscopoBanco(const QString &caminho, ModoBanco acesso)
+namespace {
+// The thread's kept connection, when it has one.
+Conexao *&conexaoMantida()
 {
-    const QString chave = chaveDe(caminho);
-    for (const auto &c : conexoes()) {
-        if (c->chave == chave && c->somenteLeitura == (acesso == ModoBanco::Leitura)) {
-            m_conexao = c.get();
-            ++m_conexao->escopos;
+    thread_local Conexao *c = nullptr;
+    return c;
+}
+
+void fecha(Conexao *c)
+{
+    if (conexaoMantida() == c)
+        conexaoMantida() = nullptr;
+    auto &lista = conexoes();
+    for (auto it = lista.begin(); it != lista.end(); ++it) {
+        if (it->get() == c) {
+            lista.erase(it);
             return;
         }
+    }
+}
+} // namespace
+
+EscopoBanco::EscopoBanco(const QString &caminho, ModoBanco acesso)
+{
+    const bool leitura = acesso == ModoBanco::Leitura;
+    const QString chave = chaveDe(caminho);
+    for (const auto &c : conexoes()) {
+        if (c->chave != chave || c->somenteLeitura != leitura)
+            continue;
+        if (c->escopos == 0 && !c->noMesmoArquivo()) {
+            fecha(c.get());
+            break;
+        }
+        m_conexao = c.get();
+        ++m_conexao->escopos;
+        return;
     }
     auto nova = abre(caminho, chave, acesso);
     nova->escopos = 1;
     m_conexao = nova.get();
+    // The data file's connection stays open after its scope; one other kept before (the data
+    // file of another folder or of another name) goes, now or when its last scope ends.
+    if (!leitura && chave == chaveDe(CaminhoBanco())) {
+        if (Conexao *anterior = conexaoMantida()) {
+            anterior->mantida = false;
+            if (anterior->escopos == 0)
+                fecha(anterior);
+        }
+        nova->mantida = true;
+        conexaoMantida() = m_conexao;
+    }
     conexoes().push_back(std::move(nova));
 }
 
@@ -464,13 +579,9 @@ EscopoBanco::~EscopoBanco()
 {
     if (--m_conexao->escopos > 0)
         return;
-    auto &lista = conexoes();
-    for (auto it = lista.begin(); it != lista.end(); ++it) {
-        if (it->get() == m_conexao) {
-            lista.erase(it);
-            break;
-        }
-    }
+    if (m_conexao->mantida && m_conexao->emRepouso())
+        return;
+    fecha(m_conexao);
 }
 
 Registros EscopoBanco::consulta(const QString &sql, const QVariantList &valores) const
@@ -513,16 +624,51 @@ qint64 EscopoBanco::executa(const QString &sql, const QVariantList &valores) con
 
 QString EscopoBanco::caminho() const { return m_conexao->chave; }
 
-int EscopoBanco::conexoesAbertas(const QString &caminho)
+namespace {
+template <class Condicao> int contaConexoes(const QString &caminho, Condicao condicao)
 {
-    if (caminho.isEmpty())
-        return int(conexoes().size());
-    const QString chave = chaveDe(caminho);
+    const QString chave = caminho.isEmpty() ? QString() : chaveDe(caminho);
     int n = 0;
     for (const auto &c : conexoes())
-        if (c->chave == chave)
+        if ((chave.isEmpty() || c->chave == chave) && condicao(*c))
             ++n;
     return n;
+}
+} // namespace
+
+int EscopoBanco::conexoesAbertas(const QString &caminho)
+{
+    return contaConexoes(caminho, [](const Conexao &) { return true; });
+}
+
+int EscopoBanco::conexoesEmUso(const QString &caminho)
+{
+    return contaConexoes(caminho, [](const Conexao &c) { return c.escopos > 0; });
+}
+
+bool EscopoBanco::fechaConexoes(const QString &caminho)
+{
+    auto &lista = conexoes();
+    if (lista.empty())
+        return true;
+    const QString chave = caminho.isEmpty() ? QString() : chaveDe(caminho);
+    bool todas = true;
+    for (auto it = lista.begin(); it != lista.end();) {
+        Conexao &c = **it;
+        if (!chave.isEmpty() && c.chave != chave) {
+            ++it;
+        } else if (c.escopos > 0) {
+            // Closed when its last scope ends.
+            c.mantida = false;
+            todas = false;
+            ++it;
+        } else {
+            if (conexaoMantida() == &c)
+                conexaoMantida() = nullptr;
+            it = lista.erase(it);
+        }
+    }
+    return todas;
 }
 
 // ---------------------------------------------------------------- TransacaoBanco

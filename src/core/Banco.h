@@ -1,8 +1,10 @@
 #pragma once
 // Access to the data file. An operation opens it through an EscopoBanco, runs bound
 // statements and lets the scope go before it returns; scopes opened while another is
-// alive in the same thread share its one connection. Every failure is thrown as Erro
-// with the engine's text as the description.
+// alive in the same thread share its one connection. The data file's connection stays open
+// between scopes (one per thread): whatever replaces the file closes it first
+// (SubstituiArquivo does), and a scope never borrows it once another file stands under its
+// name. Every failure is thrown as Erro with the engine's text as the description.
 //
 //     EscopoBanco banco;                                   // opens CaminhoBanco(), never creates it
 //     Registros rs = banco.consulta("SELECT * FROM Declar WHERE Co_Inscricao = ?", {inscricao});
@@ -118,7 +120,13 @@ public:
                   const std::function<void(const LinhaConsulta &)> &porLinha) const;
     QString caminho() const; // the file this scope works on
 
-    static int conexoesAbertas(const QString &caminho = QString()); // open connections (of one file, or of any)
+    // Connections of this thread open now (on one file, or on any), the data file's kept one included.
+    static int conexoesAbertas(const QString &caminho = QString());
+    // Those a live scope holds.
+    static int conexoesEmUso(const QString &caminho = QString());
+    // Closes this thread's connections (on one file, or all) that no scope holds; one that a
+    // scope holds closes when its last scope ends. False when one was held.
+    static bool fechaConexoes(const QString &caminho = QString());
 
 private:
     friend class TransacaoBanco;

@@ -30,10 +30,12 @@ const QString TituloErroBackup = QStringLiteral("Erro ao recuperar Backup");
 const QString NomeCopia = QStringLiteral("contribuinte.mdb");
 const QString FecheJanelas = QStringLiteral("Feche todos os diálogos (janelas) que estiverem abertos");
 
-// On Linux a replaced file stays open under an older connection, whose later writes would be lost.
+// On Linux a replaced file stays open under an older connection, whose later writes would be
+// lost: a window still working on the file holds it. The connection kept between operations is
+// closed when the file is replaced.
 void recusaSeEmUso(const QString &banco)
 {
-    if (EscopoBanco::conexoesAbertas(banco) > 0)
+    if (EscopoBanco::conexoesEmUso(banco) > 0)
         throw Erro(NumeroErroManutencao::BancoEmUso,
                    QStringLiteral("O banco de dados está aberto em outra janela do programa. "
                                   "Feche todas as janelas e tente novamente."));

@@ -1,3 +1,4 @@
+#include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"
 #include "BancoColacao.h"
@@ -13,6 +14,9 @@
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <cstdio>
+#include <thread>
 
 
 namespace {
@@ -51,6 +55,10 @@ private slots:
 
     void arquivoAusenteEhErroENadaCria();
     void escoposAninhadosCompartilhamConexao();
+    void conexaoDoArquivoFicaEntreEscopos();
+    void conexaoNaoFicaNoArquivoSubstituido_data();
+    void conexaoNaoFicaNoArquivoSubstituido();
+    void cadaThreadTemSuaConexao();
     void camposPorNomePosicaoEErros();
     void valoresComAspasVoltamIguais_data();
     void valoresComAspasVoltamIguais();
@@ -93,6 +101,8 @@ void TstBanco::init()
 
 void TstBanco::cleanup()
 {
+    QCOMPARE(EscopoBanco::conexoesEmUso(), 0);
+    QVERIFY(EscopoBanco::fechaConexoes());
     QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
     delete m_pasta;
     m_pasta = nullptr;
@@ -132,7 +142,7 @@ void TstBanco::escoposAninhadosCompartilhamConexao()
         QCOMPARE(EscopoBanco::conexoesAbertas(), 1);
         t.confirma();
     }
-    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+    QCOMPARE(EscopoBanco::conexoesEmUso(), 0);
 
     // Reading a file opens a connection of its own that refuses to write.
     {
@@ -151,6 +161,147 @@ void TstBanco::escoposAninhadosCompartilhamConexao()
     EscopoBanco b(outro);
     QCOMPARE(EscopoBanco::conexoesAbertas(), 2);
     QCOMPARE(EscopoBanco::conexoesAbertas(outro), 1);
+}
+
+void TstBanco::conexaoDoArquivoFicaEntreEscopos()
+{
+    {
+        EscopoBanco banco;
+        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'A')"));
+    }
+    // Kept open for the next scope, held by none.
+    QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 1);
+    QCOMPARE(EscopoBanco::conexoesEmUso(), 0);
+
+    // A transaction left open by a scope ends with the scope, undone; so does a read left
+    // half-way (a failure inside percorre).
+    {
+        EscopoBanco banco;
+        banco.executa(QStringLiteral("BEGIN"));
+        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'B')"));
+        QVERIFY(ErroLancado([&] {
+                    banco.percorre(QStringLiteral("SELECT * FROM Linha"), {},
+                                   [](const LinhaConsulta &) { throw Erro(NumeroErro::ArgumentoInvalido, "x"); });
+                }) != 0);
+    }
+    // Another program's connection writes: nothing of ours holds a lock or a transaction.
+    sqlite3 *outro = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(m_banco).constData(), &outro, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(outro, "INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('2', 'C')", nullptr, nullptr,
+                          nullptr),
+             SQLITE_OK);
+    sqlite3_close(outro);
+    {
+        EscopoBanco banco;
+        QCOMPARE(banco.consulta(QStringLiteral("SELECT group_concat(Co_Operacao, '') FROM Linha")).texto(0),
+                 QStringLiteral("AC"));
+    }
+    QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 1);
+
+    // Any other file, and a read of the data file itself, close with their last scope.
+    const QString outroArquivo = m_pasta->filePath(QStringLiteral("outro.mdb"));
+    criaArquivo(outroArquivo, "CREATE TABLE x (a TEXT) STRICT;");
+    {
+        EscopoBanco b(outroArquivo);
+        EscopoBanco leitura(m_banco, ModoBanco::Leitura);
+        QCOMPARE(EscopoBanco::conexoesAbertas(), 3);
+    }
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 1);
+
+    // A data file in another folder takes the place of the kept one.
+    QTemporaryDir outraPasta;
+    const QString outroBanco = outraPasta.filePath(QStringLiteral("Contribuinte.mdb"));
+    criaArquivo(outroBanco, EsquemaTeste);
+    DefinePastaPrograma(outraPasta.path());
+    {
+        EscopoBanco banco;
+        QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 0);
+    }
+    QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 0);
+    QCOMPARE(EscopoBanco::conexoesAbertas(outroBanco), 1);
+    QVERIFY(EscopoBanco::fechaConexoes());
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+    DefinePastaPrograma(m_pasta->path());
+}
+
+void TstBanco::conexaoNaoFicaNoArquivoSubstituido_data()
+{
+    QTest::addColumn<QString>("como");
+    QTest::newRow("SubstituiArquivo") << QStringLiteral("substitui");
+    QTest::newRow("renamed by another program") << QStringLiteral("renomeia");
+    QTest::newRow("removed and written again") << QStringLiteral("regrava");
+}
+
+void TstBanco::conexaoNaoFicaNoArquivoSubstituido()
+{
+    QFETCH(QString, como);
+    {
+        EscopoBanco banco;
+        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('velho', 'A')"));
+    }
+    QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 1);
+    const QString novo = m_pasta->filePath(QStringLiteral("novo.mdb"));
+    criaArquivo(novo, (QByteArray(EsquemaTeste) + "INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('novo', 'A');")
+                          .constData());
+
+    if (como == QLatin1String("substitui")) {
+        // Refused while a scope works on the file: nothing moves.
+        {
+            EscopoBanco aberto;
+            QCOMPARE(ErroLancado([&] { SubstituiArquivo(novo, m_banco); }), NumeroErro::ErroAcessoArquivo);
+            QVERIFY(QFile::exists(novo));
+        }
+        SubstituiArquivo(novo, m_banco);
+        QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+    } else if (como == QLatin1String("renomeia")) {
+        QVERIFY(::rename(QFile::encodeName(novo).constData(), QFile::encodeName(m_banco).constData()) == 0);
+    } else {
+        QVERIFY(QFile::remove(m_banco));
+        QCOMPARE(ErroLancado([&] { EscopoBanco b; }), NumeroErroBanco::ArquivoNaoEncontrado);
+        QVERIFY(!QFile::exists(m_banco));
+        QVERIFY(QFile::copy(novo, m_banco));
+    }
+
+    // The next scope reads the new file, and its writes reach the file under the name.
+    {
+        EscopoBanco banco;
+        QCOMPARE(banco.consulta(QStringLiteral("SELECT group_concat(Co_Inscricao) FROM Linha")).texto(0),
+                 QStringLiteral("novo"));
+        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('depois', 'B')"));
+    }
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 1);
+    sqlite3 *direto = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(m_banco).constData(), &direto, SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(direto, "SELECT count(*) FROM Linha WHERE Co_Inscricao = 'depois'", -1, &stmt, nullptr);
+    QCOMPARE(sqlite3_step(stmt), SQLITE_ROW);
+    const int depois = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(direto);
+    QCOMPARE(depois, 1);
+}
+
+void TstBanco::cadaThreadTemSuaConexao()
+{
+    EscopoBanco banco;
+    banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'A')"));
+    int naThread = -1;
+    qint64 lidas = -1;
+    std::thread outra([&] {
+        {
+            EscopoBanco dela;
+            lidas = dela.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0);
+        }
+        naThread = EscopoBanco::conexoesAbertas();
+    });
+    outra.join();
+    // Its own connection, kept for it and gone with it; this thread's is untouched.
+    QCOMPARE(lidas, qint64(1));
+    QCOMPARE(naThread, 1);
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 1);
+    QCOMPARE(EscopoBanco::conexoesEmUso(), 1);
 }
 
 void TstBanco::camposPorNomePosicaoEErros()

@@ -372,7 +372,7 @@ void TstTotalizacao::aninhadaEmTransacaoExterna()
         externa.confirma();
     }
     QCOMPARE(Valor(Ref, QStringLiteral("T027"), 1), 1500.0);
-    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+    QCOMPARE(EscopoBanco::conexoesEmUso(), 0);
 }
 
 void TstTotalizacao::semRegistroNaoGravaNada()

@@ -117,7 +117,7 @@ void TstGrades::cleanup()
 {
     QSqlDatabase::database(ConexaoOutra).close();
     QSqlDatabase::removeDatabase(ConexaoOutra);
-    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+    QCOMPARE(EscopoBanco::conexoesEmUso(), 0);
 }
 
 void TstGrades::queryGridLoadsAllRowsWithBoundValues()

@@ -377,7 +377,7 @@ void TstRotinasCampo::carregaComboBox()
     Carrega_ComboBox(&combo, sql.replace(QStringLiteral("<>"), QStringLiteral("=")), {QStringLiteral("T999")});
     QCOMPARE(combo.ListCount(), 4);
     QCOMPARE(cliques, 0);
-    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+    QCOMPARE(EscopoBanco::conexoesEmUso(), 0);
     DefinePonteiro(Ponteiro::Padrao);
 }
 
@@ -416,7 +416,7 @@ void TstRotinasCampo::gridThroughDataFileKeepsNothingOpen()
                          {QStringLiteral("T001")});
     grade.Refresh();
     QCOMPARE(grade.RowCount(), 2);
-    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+    QCOMPARE(EscopoBanco::conexoesEmUso(), 0);
     EscopoBanco banco;
     QCOMPARE(banco.executa(QStringLiteral("UPDATE Operacao SET De_Operacao = ? WHERE Co_Operacao = ?"),
                            {QStringLiteral("Saídas do Estado"), QStringLiteral("T002")}),

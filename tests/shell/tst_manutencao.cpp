@@ -163,6 +163,8 @@ private slots:
     void restauracaoDeArquivoDefeituoso();
     void compactacaoComDiscoCheioOuPastaSomenteLeitura_data();
     void compactacaoComDiscoCheioOuPastaSomenteLeitura();
+    void nenhumaConexaoFicaNoArquivoAntigo_data();
+    void nenhumaConexaoFicaNoArquivoAntigo();
 };
 
 void TstManutencao::compactaNaSaidaMantemTudo()
@@ -592,6 +594,59 @@ void TstManutencao::compactacaoComDiscoCheioOuPastaSomenteLeitura()
     QCOMPARE(ConteudoDe(pasta.banco()), antes);
     QVERIFY(!ArquivoExiste(temp));
     QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
+}
+
+void TstManutencao::nenhumaConexaoFicaNoArquivoAntigo_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::newRow("restauração") << QStringLiteral("restauracao");
+    QTest::newRow("compactação") << QStringLiteral("compactacao");
+    QTest::newRow("migração concluída") << QStringLiteral("migracao");
+}
+
+// The data file's connection stays open between operations; one that replaces the file closes
+// it, and the next read and write are the new file's.
+void TstManutencao::nenhumaConexaoFicaNoArquivoAntigo()
+{
+    QFETCH(QString, operacao);
+    PastaComBanco pasta;
+    const QString noNovo = QStringLiteral("11144477735"), soNoAntigo = QStringLiteral("11222333000181");
+    InsereContribuinte(noNovo);
+    const QString backup = pasta.caminho(NomePrograma::Backup);
+    if (operacao == QLatin1String("restauracao")) {
+        QVERIFY(QDir(pasta.pasta()).mkdir(NomePrograma::Backup));
+        CopiaArquivo(pasta.banco(), backup + QStringLiteral("/contribuinte.mdb"));
+    } else if (operacao == QLatin1String("migracao")) {
+        CopiaArquivo(pasta.banco(), pasta.caminho(NomePrograma::BancoMigrado));
+    }
+    InsereContribuinte(soNoAntigo);
+    QCOMPARE(EscopoBanco::conexoesAbertas(pasta.banco()), 1);
+
+    if (operacao == QLatin1String("restauracao")) {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes, vbYesNo)
+            .espera(PastaOrigem(), QStringLiteral("Pasta origem"), vbYes, vbYesNoCancel)
+            .espera(Restaurada(backup + QLatin1Char('/')), Aviso, vbOK, vbOKOnly);
+        RestaurarCopiaSeguranca();
+    } else if (operacao == QLatin1String("compactacao")) {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes, vbYesNo)
+            .espera(QStringLiteral("Compactação concluída !"), Aviso, vbOK, vbOKOnly);
+        CompactarBancoDados();
+    } else {
+        ConcluiMigracaoPendente();
+    }
+    QCOMPARE(EscopoBanco::conexoesAbertas(pasta.banco()), 0);
+
+    QVERIFY(TemContribuinte(noNovo));
+    QCOMPARE(TemContribuinte(soNoAntigo), operacao == QLatin1String("compactacao"));
+    const QString depois = QStringLiteral("52998224725");
+    InsereContribuinte(depois);
+    // Read by a connection of its own: the row is in the file under the name.
+    EscopoBanco leitura(pasta.banco(), ModoBanco::Leitura);
+    QCOMPARE(leitura.consulta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"), {depois})
+                 .inteiro(0),
+             1);
 }
 
 QTEST_MAIN(TstManutencao)

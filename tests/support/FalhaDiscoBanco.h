@@ -3,7 +3,10 @@
 // full disk nor a read-only folder can be staged for real): while an object of this class
 // lives and is armed, the engine's files whose name contains `trecho` fail as asked. It wraps
 // the engine's default file layer, so every connection opened meanwhile meets the fault (one
-// opened before keeps the plain layer).
+// opened before keeps the plain layer while a scope holds it; the data file's kept connection
+// is opened again under the new layer). The connections opened under it close with it.
+
+#include "Banco.h"
 
 #include <QByteArray>
 
@@ -39,6 +42,7 @@ public:
     }
     ~FalhaDiscoBanco()
     {
+        EscopoBanco::fechaConexoes();
         sqlite3_vfs_unregister(&m_vfs);
         sqlite3_vfs_register(m_original, 1);
     }
