@@ -122,6 +122,33 @@ void ControleSaida::retomaSaida(QWidget *janela, QWidget *novo)
     QTimer::singleShot(0, this, [this] { executaPendente(); });
 }
 
+void ControleSaida::marcaEdicao(QWidget *campo)
+{
+    QWidget *janela = JanelaDe(campo);
+    m_edicoes.removeIf([janela](const Edicao &e) { return !e.janela || !e.campo || e.janela == janela; });
+    m_edicoes.append(Edicao{janela, campo});
+}
+
+void ControleSaida::fimEdicao(QWidget *campo)
+{
+    m_edicoes.removeIf([campo](const Edicao &e) { return !e.campo || e.campo == campo; });
+}
+
+QWidget *ControleSaida::campoEmEdicao(QWidget *janela) const
+{
+    for (const Edicao &e : m_edicoes)
+        if (e.janela == janela && e.campo)
+            return e.campo;
+    return nullptr;
+}
+
+// A key typed into a part of a field (a grid's cell) is an edit of the field.
+bool ControleSaida::emEdicao(QWidget *campo) const
+{
+    QWidget *editado = campoEmEdicao(JanelaDe(campo));
+    return editado && (editado == campo || campo->isAncestorOf(editado));
+}
+
 void ControleSaida::saiu(QWidget *campo, const QFocusEvent *evento, std::function<void()> aoSair)
 {
     if (m_executando || !MudancaDeCampo(evento))
@@ -144,6 +171,7 @@ void ControleSaida::entrou(QWidget *campo, const QFocusEvent *evento, std::funct
 {
     if (!MudancaDeCampo(evento))
         return;
+    marcaEdicao(campo);
     QWidget *janela = JanelaDe(campo);
     if (m_focoAtual && m_focoAtual != campo && JanelaDe(m_focoAtual) != janela) {
         // Back from another window onto the field left for it: no enter, its edit goes on.
@@ -171,6 +199,8 @@ bool ControleSaida::executaPendente()
     m_saida.limpa();
     m_entrada.limpa();
     bool executou = false;
+    if (saida.campo)
+        fimEdicao(saida.campo);
     // A window being closed does not run the leave of its fields.
     if (saida.campo && saida.acao && JanelaDe(saida.campo)->isVisible()) {
         m_executando = true;
@@ -184,6 +214,41 @@ bool ControleSaida::executaPendente()
     if (entrada.campo && entrada.acao && entrada.campo->hasFocus())
         entrada.acao();
     return executou;
+}
+
+bool ControleSaida::assentaCampo(QWidget *janela)
+{
+    if (m_executando)
+        return true;
+    // Another window's leave still pending runs first, as it would before any other input.
+    if (m_saida.campo && JanelaDe(m_saida.campo) != janela)
+        executaPendente();
+    const int trocas = m_trocasJanela;
+    Pendente &guardada = guardadaDe(janela);
+    if (!m_saida.campo && guardada.campo) {
+        // Left for another window: its leave runs here, not when the focus comes back.
+        m_saida = guardada;
+        guardada.limpa();
+    } else if (!m_saida.campo) {
+        QWidget *campo = campoEmEdicao(janela);
+        if (campo && campo->hasFocus())
+            campo->clearFocus();
+        else if (campo) {
+            // The focus went with the window's activation, which is no leave: the field still
+            // holds its edit.
+            QFocusEvent saida(QEvent::FocusOut, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(campo, &saida);
+            Pendente &deixada = guardadaDe(janela);
+            if (deixada.campo) {
+                m_saida = deixada;
+                deixada.limpa();
+            }
+        }
+    }
+    if (!executaPendente())
+        return true;
+    QWidget *foco = QApplication::focusWidget();
+    return m_trocasJanela == trocas && !(foco && JanelaDe(foco) == janela);
 }
 
 bool ControleSaida::tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *atalho)
@@ -237,6 +302,12 @@ bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress: {
+        // What is typed or clicked into the field with the focus is an edit of it, however the
+        // focus came there.
+        if (QWidget *foco = QApplication::focusWidget();
+            foco && !m_executando && alvo->isWidgetType() &&
+            (alvo == foco || foco->isAncestorOf(static_cast<QWidget *>(alvo))) && !emEdicao(foco))
+            marcaEdicao(foco);
         if (!m_saida.campo || m_executando || !alvo->isWidgetType())
             break;
         QWidget *antes = QApplication::focusWidget();

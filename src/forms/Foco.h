@@ -29,6 +29,11 @@ public:
     // Gives the focus to a control that a key is about to make act, running the leave of
     // the field it came from; false when that leave kept the focus or showed a window.
     bool tomaFoco(QWidget *controle);
+    // Whatever closes a window, or shows another record in it, first settles the field being
+    // edited there: the leave of the field that holds the window's focus, or left it and is still
+    // pending, runs now as if the user had moved on. False when that leave refused (put the focus
+    // back in the window) or showed a window: the close or the change must not go on.
+    bool assentaCampo(QWidget *janela);
     // Whether a leave handler is running (focus moves made by it are not leaves).
     bool executando() const { return m_executando; }
 
@@ -65,7 +70,21 @@ private:
     // focus is back on that same field.
     void retomaSaida(QWidget *janela, QWidget *novo);
 
+    // The field being edited in each window: entered (or typed into) and not left since. One
+    // that holds the focus only because its window was activated, or because the program put it
+    // there while the window was not active, shows what the program put in it; closing the
+    // window or showing another record in it settles nothing there.
+    struct Edicao {
+        QPointer<QWidget> janela;
+        QPointer<QWidget> campo;
+    };
+    void marcaEdicao(QWidget *campo);
+    void fimEdicao(QWidget *campo);
+    bool emEdicao(QWidget *campo) const;
+    QWidget *campoEmEdicao(QWidget *janela) const;
+
     Pendente m_saida;
+    QList<Edicao> m_edicoes;
     Pendente m_entrada;
     QList<SaidaGuardada> m_guardadas;
     QPointer<QWidget> m_focoAtual;

@@ -8,6 +8,7 @@
 #include "CaixaTexto.h"
 #include "CaixaVerificacao.h"
 #include "FigurasBotoes.h"
+#include "Foco.h"
 #include "GravacaoContribuinte.h"
 #include "MsgBox.h"
 #include "RegistroJanelas.h"
@@ -17,6 +18,7 @@
 #include "TrataErro.h"
 #include "frmEscolheAtividade.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -336,12 +338,18 @@ void frmAtualizaContribuinte::Timer1_Timer()
     Timer1.setInterval(DemaisTiques);
 }
 
-// However the window is closed (its own button, the title bar, the main window), unsaved data
-// is asked about first, and Cancel keeps the window.
+// However the window is closed (its own button, the title bar, the main window), the field
+// being typed in is left first and unsaved data asked about; a refusal or Cancel keeps the
+// window, and the edit goes on where it was.
 void frmAtualizaContribuinte::closeEvent(QCloseEvent *evento)
 {
+    const QPointer<QWidget> campo = focusWidget();
+    if (!ControleSaida::instancia().assentaCampo(this))
+        return evento->ignore();
     if (VerificaDadosNaoSalvos() == vbCancel) {
         evento->ignore();
+        if (campo && !QApplication::focusWidget())
+            campo->setFocus(Qt::OtherFocusReason);
         return;
     }
     Timer1.stop();
@@ -557,7 +565,9 @@ int frmAtualizaContribuinte::VerificaDadosNaoSalvos()
 
 bool frmAtualizaContribuinte::LiberaParaOutraFac()
 {
-    if (VerificaDadosNaoSalvos() == vbCancel)
+    // What is being typed belongs to the FAC shown: it is left (checked, marked) before another
+    // FAC is shown, never against that one.
+    if (!ControleSaida::instancia().assentaCampo(this) || VerificaDadosNaoSalvos() == vbCancel)
         return false;
     // Answered: what was not saved is given up, and no question about it comes back later.
     m_booAbaSalva.fill(true);

@@ -19,6 +19,7 @@
 #include "TrataErro.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 namespace {
 // The first characters of a list row's name after a change of key or name.
@@ -267,7 +268,10 @@ void frmAtualizaContribuinte::MostraCamposEmpresa(const DadosEndereco &d)
 {
     if (ChaveMostradaCpf()) {
         HabilitaCamposEmpresa(true);
-        DesmarcaPredio();
+        // A CPF's premises are its own, which is what its save writes; no click rule runs, as
+        // the choice is not the user's.
+        const QSignalBlocker semClique(Endereco().ui.optProprio);
+        Endereco().ui.optProprio->setValue(true);
         return;
     }
     Endereco().MostraPredio(d);
@@ -328,6 +332,9 @@ void frmAtualizaContribuinte::EscolheMunicipio()
     Endereco().ui.txtMunicipio->setText(Endereco().ui.dbgMunicipio->Text(1));
     strCodMunicipio = Endereco().ui.dbgMunicipio->Text(0);
     m_booGradeMunicipio = false;
+    // The grid that had the focus goes: the CEP, next in the Tab order, takes it, so that what is
+    // typed next is not lost.
+    Endereco().ui.txtCep->setFocus(Qt::TabFocusReason);
     Endereco().ui.dbgMunicipio->hide();
     if (Endereco().ui.txtMunicipio->text() != m_salva.endereco.local.municipio ||
         strCodMunicipio != m_salva.endereco.codMunicipio)
