@@ -6,7 +6,8 @@
 // Baseline (the second timed block of each round): the window's own Designer form, every page
 // it holds, made empty in the same MDI area and painted once; plus the raw reads of its eight
 // views and of its lists (leituraDireta below: the engine's own statements, each row and column
-// read). The sides run in turn in each round; figures are medians.
+// read). The sides run in turn in each round; figures are medians. Apart, as before: the eight
+// views loaded into grids beside their raw reads.
 //
 //     bench_entrada_declaracao [rounds]     (default 15)
 
@@ -77,7 +78,7 @@ void prepara()
 
 // The eight views' statements and those of the lists the window fills, read whole with the
 // engine's own prepared statements.
-double leituraDireta(const QString &arquivo)
+double leituraDireta(const QString &arquivo, bool comListas)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(arquivo.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -88,11 +89,12 @@ double leituraDireta(const QString &arquivo)
     consultas.push_back(ConsultaQuadroD(Insc, Ref));
     consultas.push_back(ConsultaGarantido(Insc, Ref));
     // The lists it shows as well: the lines each quadro may add, the receitas.
-    for (int q = 0; q < QuadrosCfop; ++q)
+    for (int q = 0; comListas && q < QuadrosCfop; ++q)
         consultas.push_back(ConsultaOperacoesQuadro(q, Ref));
-    if (const std::optional<Consulta> c = ConsultaReceitasGarantido(Ref))
+    if (const std::optional<Consulta> c = ConsultaReceitasGarantido(Ref); comListas && c)
         consultas.push_back(*c);
-    consultas.push_back(ConsultaReceitasPermitidas(Insc));
+    if (comListas)
+        consultas.push_back(ConsultaReceitasPermitidas(Insc));
     QElapsedTimer t;
     t.start();
     double soma = 0;
@@ -115,6 +117,28 @@ double leituraDireta(const QString &arquivo)
     return soma > 0 ? r : -1;
 }
 
+// The eight views loaded into grids as the window loads them.
+double gradesSomente()
+{
+    std::vector<Consulta> consultas;
+    for (int q = 0; q < QuadrosCfop; ++q)
+        consultas.push_back(ConsultaQuadro(q, Insc, Ref));
+    consultas.push_back(ConsultaQuadroD(Insc, Ref));
+    consultas.push_back(ConsultaGarantido(Insc, Ref));
+    std::vector<std::unique_ptr<GradeTabela>> grades;
+    for (size_t i = 0; i < consultas.size(); ++i) {
+        grades.push_back(std::make_unique<GradeTabela>());
+        grades.back()->defineTabela(QStringLiteral("DeclCamp"), {QStringLiteral("Co_Operacao")}, {});
+        grades.back()->defineConsulta(consultas[i].sql, consultas[i].valores);
+    }
+    QElapsedTimer t;
+    t.start();
+    EscopoBanco banco;
+    for (auto &g : grades)
+        g->Refresh();
+    return ms(t);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -134,8 +158,10 @@ int main(int argc, char *argv[])
     QWidget *vazia = nullptr;
     EsperaPintura vaziaPintada([&vazia](QObject *o) { return o == vazia; });
 
-    std::vector<double> abre, totaliza, base, direta;
+    std::vector<double> abre, totaliza, base, direta, grades, vistas;
     for (int i = 0; i < rodadas; ++i) {
+        vistas.push_back(leituraDireta(arquivo, false));
+        grades.push_back(gradesSomente());
         totaliza.push_back(tempoDe([] { TotalizaDeclaracao(Insc, Ref); }));
         abre.push_back(tempoDe([&] {
             janelaPintada.arma();
@@ -149,7 +175,7 @@ int main(int argc, char *argv[])
         double leitura = 0;
         base.push_back(tempoDe([&] {
             vaziaPintada.arma();
-            leitura = leituraDireta(arquivo);
+            leitura = leituraDireta(arquivo, true);
             vazia = new QWidget;
             Ui::frmDeclaracao forma;
             forma.setupUi(vazia);
@@ -170,5 +196,7 @@ int main(int argc, char *argv[])
     std::printf("ratio %.2f: entry window opened to first paint, less the totalling / its form painted empty + raw "
                 "reads (goal: at most 1.5)\n",
                 (a - t) / b);
+    std::printf("eight views loaded into grids %8.2f, their raw reads %8.2f\n", mediana(grades), mediana(vistas));
+    std::printf("ratio %.2f: grids / raw reads of the eight views (goal: at most 3)\n", mediana(grades) / mediana(vistas));
     return 0;
 }

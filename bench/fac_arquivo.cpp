@@ -232,8 +232,7 @@ int main(int argc, char **argv)
     std::printf("    of which reading and composing both files, nothing written   : %8.1f\n", mediana(montagem));
     std::printf("  by hand: raw selects, two committed marks, two files written safely: %8.1f\n", s);
     std::printf("  by hand: raw selects, two plain files, no mark, no sync         : %8.1f\n", mediana(simples));
-    std::printf("ratio %.2f: program %.1f ms / by hand with the same files, marks and durability %.1f ms "
-                "(goal: at most 2)\n",
-                p / s, p, s);
+    std::printf("ratio %.2f: FAC files / the same files written as safely, with the same marks (goal: at most 1.5)\n",
+                p / s);
     return 0;
 }
