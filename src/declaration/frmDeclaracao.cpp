@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStyle>
 
@@ -380,7 +381,11 @@ bool frmDeclaracao::Abre(const MesDeclaracao &mes, const QString &nome)
         // The load lets the messages run, for the other windows: this one is drawn once, whole,
         // not at each of those passes half filled.
         setUpdatesEnabled(false);
-        const auto redesenha = qScopeGuard([this] { setUpdatesEnabled(true); });
+        const QPointer<frmDeclaracao> janela(this);
+        const auto redesenha = qScopeGuard([janela] {
+            if (janela)
+                janela->setUpdatesEnabled(true);
+        });
         Form_Load();
     }
     return true;
