@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -18,12 +18,16 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
 const QString Origem = QStringLiteral("Pelmora.Banco");
 // Prepared statements kept per connection; beyond this the ones used longest ago are let go.
-constexpr qsizetype MaxComandosGuardados = 256;
+constexpr size_t MaxComandosGuardados = 256;
+// Room for bound texts a statement keeps from one run to the next; a larger one is let go at rest.
+constexpr qsizetype TextosGuardados = 64 * 1024;
 }
 
 struct Conexao {
@@ -45,19 +49,24 @@ struct Conexao {
     // until the outermost transaction ends is refused with this error, so nothing of the
     // rest of the work commits piece by piece.
     std::optional<Erro> perdida;
+    // A prepared statement kept for its text, with the bytes of the texts bound to it: they
+    // stay where they are until its next values are bound.
     struct Guardado {
-        sqlite3_stmt *stmt;
-        quint64 uso;
+        sqlite3_stmt *stmt = nullptr;
+        quint64 uso = 0;
+        bool ligado = false; // holds values bound since the connection last came to rest
+        QByteArray textos;
     };
-    QHash<QString, Guardado> comandos;
+    std::unordered_map<QString, Guardado> comandos;
     quint64 usos = 0;
+    std::vector<Guardado *> ligados;
     // The statement run last: a loop repeating one statement skips the hash of its text.
     QString ultimoSql;
-    sqlite3_stmt *ultimo = nullptr;
+    Guardado *ultimo = nullptr;
 
     ~Conexao()
     {
-        for (const Guardado &g : std::as_const(comandos))
+        for (const auto &[sql, g] : comandos)
             sqlite3_finalize(g.stmt);
         comandos.clear();
         sqlite3_close_v2(db);
@@ -80,6 +89,13 @@ struct Conexao {
         for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
             if (sqlite3_stmt_busy(s))
                 sqlite3_reset(s);
+        for (Guardado *g : ligados) {
+            sqlite3_clear_bindings(g->stmt);
+            g->ligado = false;
+            if (g->textos.size() > TextosGuardados)
+                g->textos = QByteArray();
+        }
+        ligados.clear();
         if (!sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         transacoes = 0;
@@ -92,15 +108,18 @@ struct Conexao {
     void liberaComandos()
     {
         std::vector<quint64> usosGuardados;
-        usosGuardados.reserve(size_t(comandos.size()));
-        for (const Guardado &g : std::as_const(comandos))
+        usosGuardados.reserve(comandos.size());
+        for (const auto &[sql, g] : comandos)
             usosGuardados.push_back(g.uso);
         auto meio = usosGuardados.begin() + qsizetype(usosGuardados.size() / 2);
         std::nth_element(usosGuardados.begin(), meio, usosGuardados.end());
         const quint64 limite = *meio;
         for (auto it = comandos.begin(); it != comandos.end();) {
-            if (it->uso < limite && it->stmt != ultimo && !sqlite3_stmt_busy(it->stmt)) {
-                sqlite3_finalize(it->stmt);
+            Guardado &g = it->second;
+            if (g.uso < limite && &g != ultimo && !sqlite3_stmt_busy(g.stmt)) {
+                if (g.ligado)
+                    ligados.erase(std::find(ligados.begin(), ligados.end(), &g));
+                sqlite3_finalize(g.stmt);
                 it = comandos.erase(it);
             } else {
                 ++it;
@@ -229,41 +248,57 @@ public:
     {
         if (c.perdida && c.transacoes > 0)
             throw *c.perdida;
+        Conexao::Guardado *g = nullptr;
         if (c.ultimo && sql.constData() == c.ultimoSql.constData() && sql.size() == c.ultimoSql.size()) {
-            m_stmt = c.ultimo;
-            return;
-        }
-        auto it = c.comandos.find(sql);
-        if (it != c.comandos.end()) {
-            m_stmt = it->stmt;
-            it->uso = ++c.usos;
+            g = c.ultimo;
+        } else if (auto it = c.comandos.find(sql); it != c.comandos.end()) {
+            g = &it->second;
+            g->uso = ++c.usos;
             c.ultimoSql = sql;
-            c.ultimo = m_stmt;
+            c.ultimo = g;
+        }
+        if (g && !sqlite3_stmt_busy(g->stmt)) {
+            m_g = g;
             return;
         }
-        const QByteArray texto = sql.toUtf8();
-        const char *resto = nullptr;
-        const int rc =
-            sqlite3_prepare_v3(m_db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, &resto);
-        if (rc != SQLITE_OK)
-            falha(rc);
-        if (!m_stmt)
-            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("Comando vazio."), Origem);
-        if (resto && QByteArray(resto).trimmed().size() > 0) {
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("Um comando por vez: ") + sql, Origem);
-        }
+        // New, or running further out (a read whose rows call for the same statement): one of
+        // its own, kept only when new.
+        m_proprio.stmt = prepara(sql);
+        m_g = &m_proprio;
+        if (g)
+            return;
         if (c.comandos.size() >= MaxComandosGuardados)
             c.liberaComandos();
-        c.comandos.insert(sql, {m_stmt, ++c.usos});
+        Conexao::Guardado &novo = c.comandos[sql];
+        novo.stmt = std::exchange(m_proprio.stmt, nullptr);
+        novo.uso = ++c.usos;
         c.ultimoSql = sql;
-        c.ultimo = m_stmt;
+        c.ultimo = &novo;
+        m_g = &novo;
     }
     ~Comando()
     {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
+        sqlite3_reset(m_g->stmt);
+        // Bindings of a kept statement are cleared once the connection comes to rest.
+        sqlite3_finalize(m_proprio.stmt);
+    }
+
+    sqlite3_stmt *prepara(const QString &sql)
+    {
+        const QByteArray texto = sql.toUtf8();
+        const char *resto = nullptr;
+        sqlite3_stmt *stmt = nullptr;
+        const int rc =
+            sqlite3_prepare_v3(m_db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &resto);
+        if (rc != SQLITE_OK)
+            falha(rc);
+        if (!stmt)
+            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("Comando vazio."), Origem);
+        if (resto && QByteArray(resto).trimmed().size() > 0) {
+            sqlite3_finalize(stmt);
+            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("Um comando por vez: ") + sql, Origem);
+        }
+        return stmt;
     }
 
     // Throws the engine's error; a transaction the engine dropped with it is marked lost.
@@ -279,17 +314,32 @@ public:
 
     void liga(const QVariantList &valores)
     {
-        const int esperados = sqlite3_bind_parameter_count(m_stmt);
+        sqlite3_stmt *stmt = m_g->stmt;
+        const int esperados = sqlite3_bind_parameter_count(stmt);
         if (esperados != valores.size())
             throw Erro(NumeroErro::ArgumentoInvalido,
                        QStringLiteral("statement takes %1 values, %2 given").arg(esperados).arg(valores.size()),
                        Origem);
+        // The texts go in as the file keeps them (UTF-8), side by side in the statement's own
+        // room, which is made large enough for all of them before the first is written.
+        qsizetype espaco = 0;
+        for (const QVariant &v : valores)
+            if (v.typeId() == QMetaType::QString)
+                espaco += static_cast<const QString *>(v.constData())->size() * 3;
+        if (m_g->textos.size() < espaco)
+            m_g->textos.resize(espaco);
+        char *livre = m_g->textos.data();
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        if (m_g != &m_proprio && !m_g->ligado) {
+            m_g->ligado = true;
+            m_c.ligados.push_back(m_g);
+        }
         for (int i = 0; i < esperados; ++i) {
             const QVariant &v = valores.at(i);
             const int n = i + 1;
             int rc = SQLITE_OK;
             if (v.isNull()) {
-                rc = sqlite3_bind_null(m_stmt, n);
+                rc = sqlite3_bind_null(stmt, n);
             } else {
                 switch (v.typeId()) {
                 case QMetaType::Bool:
@@ -298,26 +348,26 @@ public:
                 case QMetaType::Long:
                 case QMetaType::LongLong:
                 case QMetaType::Short:
-                case QMetaType::UShort: rc = sqlite3_bind_int64(m_stmt, n, v.toLongLong()); break;
+                case QMetaType::UShort: rc = sqlite3_bind_int64(stmt, n, v.toLongLong()); break;
                 case QMetaType::ULong:
-                case QMetaType::ULongLong: rc = sqlite3_bind_int64(m_stmt, n, qint64(v.toULongLong())); break;
+                case QMetaType::ULongLong: rc = sqlite3_bind_int64(stmt, n, qint64(v.toULongLong())); break;
                 case QMetaType::Double:
-                case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, n, v.toDouble()); break;
+                case QMetaType::Float: rc = sqlite3_bind_double(stmt, n, v.toDouble()); break;
                 case QMetaType::QByteArray: {
                     const QByteArray b = v.toByteArray();
-                    rc = sqlite3_bind_blob64(m_stmt, n, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                    rc = sqlite3_bind_blob64(stmt, n, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
                     break;
                 }
                 case QMetaType::QString: {
-                    // The caller's value outlives the statement's use of it (reset before return).
-                    const QString &s = *static_cast<const QString *>(v.constData());
-                    const void *texto = s.isNull() ? static_cast<const void *>(u"") : s.utf16();
-                    rc = sqlite3_bind_text16(m_stmt, n, texto, int(s.size() * 2), SQLITE_STATIC);
+                    // A null text is the empty text, never NULL.
+                    char *fim = utf8.appendToBuffer(livre, *static_cast<const QString *>(v.constData()));
+                    rc = sqlite3_bind_text(stmt, n, livre, int(fim - livre), SQLITE_STATIC);
+                    livre = fim;
                     break;
                 }
                 default: {
                     const QString s = v.toString();
-                    rc = sqlite3_bind_text16(m_stmt, n, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+                    rc = sqlite3_bind_text16(stmt, n, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
                     break;
                 }
                 }
@@ -330,7 +380,7 @@ public:
     // One step: true while a row is ready.
     bool passo()
     {
-        const int rc = sqlite3_step(m_stmt);
+        const int rc = sqlite3_step(m_g->stmt);
         if (rc == SQLITE_ROW)
             return true;
         if (rc == SQLITE_DONE)
@@ -338,12 +388,13 @@ public:
         falha(rc);
     }
 
-    sqlite3_stmt *stmt() const { return m_stmt; }
+    sqlite3_stmt *stmt() const { return m_g->stmt; }
 
 private:
     Conexao &m_c;
     sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
+    Conexao::Guardado *m_g = nullptr;
+    Conexao::Guardado m_proprio; // a statement of this run alone
 };
 
 QVariant valorDaColuna(sqlite3_stmt *stmt, int i)

@@ -405,6 +405,14 @@ void TstBanco::percorreLeComoConsulta()
     QCOMPARE(linhas, 3);
     QVERIFY(rs.eof());
 
+    // The same statement asked for again while its rows are handed over runs apart.
+    linhas = 0;
+    banco.percorre(sql, valores, [&](const LinhaConsulta &l) {
+        QCOMPARE(banco.consulta(sql, {l.texto(1)}).quantidade(), 2);
+        ++linhas;
+    });
+    QCOMPARE(linhas, 3);
+
     // A failure inside the call stops the reading; the statement is free for the next one.
     linhas = 0;
     QCOMPARE(ErroLancado([&] {
