@@ -3,7 +3,7 @@
 //    program writes them (EscopoBanco::executa with the row's values), and through one raw
 //    prepared statement bound by position;
 //  - the open and close of a scope on the data file, as every operation of the program does.
-// Sides alternate, each on a fresh table; medians of the rounds. "banco lote" or "banco escopo N"
+// Each round runs both sides on fresh tables, in turns; medians of the rounds. "banco lote" or "banco escopo N"
 // runs one part alone (for a profiler), the scopes N times a round.
 
 #include "Banco.h"
@@ -27,6 +27,7 @@ namespace {
 
 constexpr int Linhas = 100000;
 constexpr int Rodadas = 5;
+constexpr int RodadasLote = 9;
 const QString Insere = QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, "
                                       "Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
 
@@ -102,17 +103,34 @@ void gravacaoEmLote(const QString &pasta)
     for (const Linha &l : v)
         textos.push_back({l.inscricao.toUtf8(), l.referencia.toUtf8(), l.operacao.toUtf8()});
 
-    std::vector<double> tCamada, tMotor;
-    for (int r = 0; r < Rodadas; ++r) {
-        esvazia(camada);
-        tCamada.push_back(tempoDe([&] { pelaCamada(camada, v); }));
-        esvazia(motor);
-        tMotor.push_back(tempoDe([&] { peloMotor(motor, v, textos); }));
+    // Each round times both sides back to back, the one first in one round second in the
+    // next, so the disk's slow moments and the order fall on both alike; the ratio is the
+    // median of the rounds' own ratios.
+    std::vector<double> tCamada, tMotor, razoes;
+    for (int r = 0; r < RodadasLote; ++r) {
+        double c = 0, m = 0;
+        const auto camadaMede = [&] {
+            esvazia(camada);
+            c = tempoDe([&] { pelaCamada(camada, v); });
+        };
+        const auto motorMede = [&] {
+            esvazia(motor);
+            m = tempoDe([&] { peloMotor(motor, v, textos); });
+        };
+        if (r % 2 == 0) {
+            camadaMede();
+            motorMede();
+        } else {
+            motorMede();
+            camadaMede();
+        }
+        tCamada.push_back(c);
+        tMotor.push_back(m);
+        razoes.push_back(c / m);
     }
-    const double c = mediana(tCamada), m = mediana(tMotor);
     std::printf("ratio %.2f: bulk write, %d declaration lines in one transaction: layer %.1f ms / raw prepared "
-                "inserts %.1f ms (median of %d)\n",
-                c / m, Linhas, c, m, Rodadas);
+                "inserts %.1f ms (medians of %d rounds, the ratio the median of each round's own)\n",
+                mediana(razoes), Linhas, mediana(tCamada), mediana(tMotor), RodadasLote);
 }
 
 // Milliseconds of one scope on the data file, opened and closed `vezes` times.

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -241,6 +242,18 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Modo
     return c;
 }
 
+// The text as UTF-8 at `destino`, answering where it ends. Most texts the program stores are
+// plain ASCII (keys, dates, codes), copied here byte for byte; the converter takes the rest.
+char *escreveUtf8(char *destino, const QString &texto, QStringEncoder &utf8)
+{
+    const QChar *p = texto.constData();
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    for (; i < n && p[i].unicode() < 0x80; ++i)
+        destino[i] = char(p[i].unicode());
+    return i == n ? destino + n : utf8.appendToBuffer(destino + i, QStringView(texto).sliced(i));
+}
+
 // Prepared statement taken from the connection's cache; reset and cleared when released.
 class Comando {
 public:
@@ -312,7 +325,7 @@ public:
     Comando(const Comando &) = delete;
     Comando &operator=(const Comando &) = delete;
 
-    void liga(const QVariantList &valores)
+    void liga(ValoresComando valores)
     {
         sqlite3_stmt *stmt = m_g->stmt;
         const int esperados = sqlite3_bind_parameter_count(stmt);
@@ -320,22 +333,21 @@ public:
             throw Erro(NumeroErro::ArgumentoInvalido,
                        QStringLiteral("statement takes %1 values, %2 given").arg(esperados).arg(valores.size()),
                        Origem);
-        // The texts go in as the file keeps them (UTF-8), side by side in the statement's own
-        // room, which is made large enough for all of them before the first is written.
-        qsizetype espaco = 0;
-        for (const QVariant &v : valores)
-            if (v.typeId() == QMetaType::QString)
-                espaco += static_cast<const QString *>(v.constData())->size() * 3;
-        if (m_g->textos.size() < espaco)
-            m_g->textos.resize(espaco);
-        char *livre = m_g->textos.data();
-        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
         if (m_g != &m_proprio && !m_g->ligado) {
             m_g->ligado = true;
             m_c.ligados.push_back(m_g);
         }
+        // The texts go in as the file keeps them (UTF-8), side by side in the statement's own
+        // room; they are bound once all are written there, as the room may move while it grows.
+        struct Texto {
+            int posicao;
+            qsizetype inicio, tamanho;
+        };
+        QVarLengthArray<Texto, 16> textos;
+        qsizetype usado = 0;
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
         for (int i = 0; i < esperados; ++i) {
-            const QVariant &v = valores.at(i);
+            const QVariant &v = valores[i];
             const int n = i + 1;
             int rc = SQLITE_OK;
             if (v.isNull()) {
@@ -352,6 +364,8 @@ public:
                 case QMetaType::ULong:
                 case QMetaType::ULongLong: rc = sqlite3_bind_int64(stmt, n, qint64(v.toULongLong())); break;
                 case QMetaType::Double:
+                    rc = sqlite3_bind_double(stmt, n, *static_cast<const double *>(v.constData()));
+                    break;
                 case QMetaType::Float: rc = sqlite3_bind_double(stmt, n, v.toDouble()); break;
                 case QMetaType::QByteArray: {
                     const QByteArray b = v.toByteArray();
@@ -360,9 +374,13 @@ public:
                 }
                 case QMetaType::QString: {
                     // A null text is the empty text, never NULL.
-                    char *fim = utf8.appendToBuffer(livre, *static_cast<const QString *>(v.constData()));
-                    rc = sqlite3_bind_text(stmt, n, livre, int(fim - livre), SQLITE_STATIC);
-                    livre = fim;
+                    const QString &s = *static_cast<const QString *>(v.constData());
+                    if (m_g->textos.size() < usado + s.size() * 3)
+                        m_g->textos.resize(std::max(usado + s.size() * 3, m_g->textos.size() * 2));
+                    char *inicio = m_g->textos.data() + usado;
+                    const qsizetype tamanho = escreveUtf8(inicio, s, utf8) - inicio;
+                    textos.append({n, usado, tamanho});
+                    usado += tamanho;
                     break;
                 }
                 default: {
@@ -375,6 +393,11 @@ public:
             if (rc != SQLITE_OK)
                 falha(rc);
         }
+        const char *sala = m_g->textos.constData();
+        for (const Texto &t : textos)
+            if (const int rc = sqlite3_bind_text(stmt, t.posicao, sala + t.inicio, int(t.tamanho), SQLITE_STATIC);
+                rc != SQLITE_OK)
+                falha(rc);
     }
 
     // One step: true while a row is ready.
@@ -635,7 +658,7 @@ EscopoBanco::~EscopoBanco()
     fecha(m_conexao);
 }
 
-Registros EscopoBanco::consulta(const QString &sql, const QVariantList &valores) const
+Registros EscopoBanco::consulta(const QString &sql, ValoresComando valores) const
 {
     Comando cmd(*m_conexao, sql);
     cmd.liga(valores);
@@ -654,7 +677,7 @@ Registros EscopoBanco::consulta(const QString &sql, const QVariantList &valores)
     return rs;
 }
 
-void EscopoBanco::percorre(const QString &sql, const QVariantList &valores,
+void EscopoBanco::percorre(const QString &sql, ValoresComando valores,
                            const std::function<void(const LinhaConsulta &)> &porLinha) const
 {
     Comando cmd(*m_conexao, sql);
@@ -664,7 +687,7 @@ void EscopoBanco::percorre(const QString &sql, const QVariantList &valores,
         porLinha(linha);
 }
 
-qint64 EscopoBanco::executa(const QString &sql, const QVariantList &valores) const
+qint64 EscopoBanco::executa(const QString &sql, ValoresComando valores) const
 {
     Comando cmd(*m_conexao, sql);
     cmd.liga(valores);

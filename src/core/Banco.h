@@ -97,6 +97,36 @@ private:
     sqlite3_stmt *m_comando;
 };
 
+// The values of a statement's "?", in order: a braced list written at the call, or a list
+// built beforehand. Only a view: a braced list lives as long as the call it is written in,
+// so a row written in a loop costs no list of its own.
+class ValoresComando {
+public:
+    ValoresComando() = default;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winit-list-lifetime" // a parameter: the list outlives the call
+#endif
+    ValoresComando(std::initializer_list<QVariant> valores)
+        : m_inicio(valores.begin()), m_quantidade(qsizetype(valores.size()))
+    {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+    ValoresComando(const QVariantList &valores) : m_inicio(valores.constData()), m_quantidade(valores.size()) {}
+    // A list inside braces would travel as one value holding the whole list.
+    ValoresComando(std::initializer_list<QVariantList>) = delete;
+
+    const QVariant *begin() const { return m_inicio; }
+    const QVariant *end() const { return m_inicio + m_quantidade; }
+    qsizetype size() const { return m_quantidade; }
+    const QVariant &operator[](qsizetype i) const { return m_inicio[i]; }
+
+private:
+    const QVariant *m_inicio = nullptr;
+    qsizetype m_quantidade = 0;
+};
+
 // How a scope reaches its file: read-write, or read only (a file chosen by the user to be
 // checked before it is taken in).
 enum class ModoBanco { Gravacao, Leitura };
@@ -111,12 +141,11 @@ public:
     EscopoBanco(const EscopoBanco &) = delete;
     EscopoBanco &operator=(const EscopoBanco &) = delete;
 
-    Registros consulta(const QString &sql, const QVariantList &valores = {}) const; // all rows of one statement
-    qint64 executa(const QString &sql,
-                   const QVariantList &valores = {}) const; // runs one statement, returns rows changed
+    Registros consulta(const QString &sql, ValoresComando valores = {}) const; // all rows of one statement
+    qint64 executa(const QString &sql, ValoresComando valores = {}) const; // runs one statement, returns rows changed
     // Each row of one statement handed over as it is read, none kept: for large reads that
     // build their own structures. The data file must not be written from inside the call.
-    void percorre(const QString &sql, const QVariantList &valores,
+    void percorre(const QString &sql, ValoresComando valores,
                   const std::function<void(const LinhaConsulta &)> &porLinha) const;
     QString caminho() const; // the file this scope works on
 

@@ -62,6 +62,7 @@ private slots:
     void camposPorNomePosicaoEErros();
     void valoresComAspasVoltamIguais_data();
     void valoresComAspasVoltamIguais();
+    void textosDeUmComandoVoltamInteiros();
     void percorreLeComoConsulta();
     void transacaoDesfazGravacaoQueFalha();
     void transacaoAninhadaDesfazSoASuaParte();
@@ -378,6 +379,38 @@ void TstBanco::valoresComAspasVoltamIguais()
     QCOMPARE(rs.quantidade(), 1);
     QCOMPARE(rs.texto(0), valor.isNull() ? QStringLiteral("") : valor);
     QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 2);
+}
+
+void TstBanco::textosDeUmComandoVoltamInteiros()
+{
+    // One statement run again with texts far longer than before, so its room for them grows
+    // between the first text and the last; ASCII, accents after ASCII, and a pair of
+    // surrogates each come back byte for byte. A typed null is NULL; a null text is the empty one.
+    const QString sql = QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Va_Camp1, Nome) VALUES (?, ?, ?, ?)");
+    EscopoBanco banco;
+    banco.executa(sql, {"a", "1", 1.0, "b"});
+    const QString longo = QString(5000, QLatin1Char('x')) + QStringLiteral("ção");
+    const QString acentos = QStringLiteral("CONSTRUÇÕES ÁGUA ÊNIO ÑANDU ") + QString(3000, QChar(0x00E9));
+    const QString fora = QStringLiteral("abc \U0001D11E") + QString(2000, QChar(0x4E2D)) + QStringLiteral("fim");
+    const QVariantList construida = {acentos, "3", 3.25, fora};
+    banco.executa(sql, {"k", "2", 2.5, longo});
+    banco.executa(sql, construida);
+    Registros rs = banco.consulta(
+        QStringLiteral("SELECT Co_Inscricao, Nome, Va_Camp1 FROM Linha ORDER BY Co_Operacao"));
+    const QList<QStringList> esperados = {{"a", "b"}, {"k", longo}, {acentos, fora}};
+    QCOMPARE(rs.quantidade(), esperados.size());
+    for (int i = 0; i < esperados.size(); ++i, rs.proximo()) {
+        QCOMPARE(rs.texto(0), esperados[i][0]);
+        QCOMPARE(rs.texto(1), esperados[i][1]);
+        QCOMPARE(rs.numero(2), QList<double>({1.0, 2.5, 3.25})[i]);
+    }
+    rs = banco.consulta(QStringLiteral("SELECT ? IS NULL, ? IS NULL, ?"),
+                        {QVariant(QMetaType::fromType<QString>()), QString(), QStringLiteral("fim")});
+    QCOMPARE(rs.inteiro(0), 1);
+    QCOMPARE(rs.inteiro(1), 0);
+    QCOMPARE(rs.texto(2), QStringLiteral("fim"));
+    static_assert(!std::is_constructible_v<ValoresComando, std::initializer_list<QVariantList>>,
+                  "a list in braces must not travel as one value");
 }
 
 void TstBanco::percorreLeComoConsulta()
