@@ -244,14 +244,17 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Modo
 
 // The text as UTF-8 at `destino`, answering where it ends. Most texts the program stores are
 // plain ASCII (keys, dates, codes), copied here byte for byte; the converter takes the rest.
-char *escreveUtf8(char *destino, const QString &texto, QStringEncoder &utf8)
+char *escreveUtf8(char *destino, const QString &texto)
 {
     const QChar *p = texto.constData();
     const qsizetype n = texto.size();
     qsizetype i = 0;
     for (; i < n && p[i].unicode() < 0x80; ++i)
         destino[i] = char(p[i].unicode());
-    return i == n ? destino + n : utf8.appendToBuffer(destino + i, QStringView(texto).sliced(i));
+    if (i == n)
+        return destino + n;
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    return utf8.appendToBuffer(destino + i, QStringView(texto).sliced(i));
 }
 
 // Prepared statement taken from the connection's cache; reset and cleared when released.
@@ -345,7 +348,6 @@ public:
         };
         QVarLengthArray<Texto, 16> textos;
         qsizetype usado = 0;
-        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
         for (int i = 0; i < esperados; ++i) {
             const QVariant &v = valores[i];
             const int n = i + 1;
@@ -378,7 +380,7 @@ public:
                     if (m_g->textos.size() < usado + s.size() * 3)
                         m_g->textos.resize(std::max(usado + s.size() * 3, m_g->textos.size() * 2));
                     char *inicio = m_g->textos.data() + usado;
-                    const qsizetype tamanho = escreveUtf8(inicio, s, utf8) - inicio;
+                    const qsizetype tamanho = escreveUtf8(inicio, s) - inicio;
                     textos.append({n, usado, tamanho});
                     usado += tamanho;
                     break;
