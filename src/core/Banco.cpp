@@ -557,6 +557,13 @@ qint64 Registros::inteiro(int posicao) const { return comoInteiro(valor(posicao)
 
 int LinhaConsulta::colunas() const { return sqlite3_column_count(m_comando); }
 
+QString LinhaConsulta::nomeColuna(int posicao) const
+{
+    if (posicao < 0 || posicao >= colunas())
+        throw campoInexistente(QString::number(posicao));
+    return QString::fromUtf8(sqlite3_column_name(m_comando, posicao));
+}
+
 QVariant LinhaConsulta::valor(int posicao) const
 {
     if (posicao < 0 || posicao >= colunas())

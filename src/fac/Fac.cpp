@@ -66,39 +66,44 @@ QString ColunaFac::texto(const LinhaFac &linha) const
 
 FacLida LeFac(const QString &chave, const QString &sequencial)
 {
-    EscopoBanco banco;
-    const Registros contrib =
-        banco.consulta(QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
-                       {chave, sequencial});
-    if (contrib.eof())
-        throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."));
-    FacLida fac;
-    // The names once per read; every row takes them by sharing.
-    const auto nomes = [](const Registros &rs) {
+    // Each row is built straight from the statement, its names read once per read and shared
+    // by every row of it.
+    const auto nomes = [](const LinhaConsulta &l) {
         auto n = std::make_shared<LinhaFac::Nomes>();
-        for (int c = 0; c < rs.colunas(); ++c) {
-            n->exatos.insert(rs.nomeColuna(c), c);
-            n->minusculos.insert(rs.nomeColuna(c).toLower(), c);
+        for (int c = 0; c < l.colunas(); ++c) {
+            const QString nome = l.nomeColuna(c);
+            n->exatos.insert(nome, c);
+            n->minusculos.insert(nome.toLower(), c);
         }
-        LinhaFac modelo;
-        modelo.m_nomes = std::move(n);
-        return modelo;
+        return std::shared_ptr<const LinhaFac::Nomes>(std::move(n));
     };
-    const auto linhaDe = [](const Registros &rs, const LinhaFac &modelo) {
-        LinhaFac linha = modelo;
-        linha.m_valores.reserve(rs.colunas());
-        for (int c = 0; c < rs.colunas(); ++c)
-            linha.m_valores.append(rs.valor(c));
+    const auto linhaDe = [](const LinhaConsulta &l, const std::shared_ptr<const LinhaFac::Nomes> &n) {
+        LinhaFac linha;
+        linha.m_nomes = n;
+        linha.m_valores.reserve(l.colunas());
+        for (int c = 0; c < l.colunas(); ++c)
+            linha.m_valores.append(l.valor(c));
         return linha;
     };
-    fac.contrib = linhaDe(contrib, nomes(contrib));
-    Registros socios = banco.consulta(QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND "
-                                                     "Nu_sequencial = ? ORDER BY Cpf_cgc_socio COLLATE BINARY"),
-                                      {chave, sequencial});
-    const LinhaFac nomesSocio = nomes(socios);
-    fac.socios.reserve(socios.quantidade());
-    for (; !socios.eof(); socios.proximo())
-        fac.socios.push_back(linhaDe(socios, nomesSocio));
+    EscopoBanco banco;
+    FacLida fac;
+    bool achada = false;
+    banco.percorre(QStringLiteral("SELECT * FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
+                   {chave, sequencial}, [&](const LinhaConsulta &l) {
+                       if (!achada)
+                           fac.contrib = linhaDe(l, nomes(l));
+                       achada = true;
+                   });
+    if (!achada)
+        throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("Nenhum registro atual."));
+    std::shared_ptr<const LinhaFac::Nomes> nomesSocio;
+    banco.percorre(QStringLiteral("SELECT * FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND "
+                                  "Nu_sequencial = ? ORDER BY Cpf_cgc_socio COLLATE BINARY"),
+                   {chave, sequencial}, [&](const LinhaConsulta &l) {
+                       if (!nomesSocio)
+                           nomesSocio = nomes(l);
+                       fac.socios.push_back(linhaDe(l, nomesSocio));
+                   });
     return fac;
 }
 

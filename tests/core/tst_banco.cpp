@@ -426,12 +426,14 @@ void TstBanco::percorreLeComoConsulta()
     banco.percorre(sql, valores, [&](const LinhaConsulta &l) {
         QCOMPARE(l.colunas(), rs.colunas());
         for (int c = 0; c < rs.colunas(); ++c) {
+            QCOMPARE(l.nomeColuna(c), rs.nomeColuna(c));
             QCOMPARE(l.valor(c), rs.valor(c));
             QCOMPARE(l.texto(c), rs.texto(c));
             QCOMPARE(l.numero(c), rs.numero(c));
             QCOMPARE(l.inteiro(c), rs.inteiro(c));
         }
         QCOMPARE(ErroLancado([&] { l.valor(rs.colunas()); }), NumeroErro::CampoInexistente);
+        QCOMPARE(ErroLancado([&] { l.nomeColuna(-1); }), NumeroErro::CampoInexistente);
         rs.proximo();
         ++linhas;
     });
