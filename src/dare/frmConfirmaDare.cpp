@@ -1,4 +1,5 @@
 #include "frmConfirmaDare.h"
+#include "Foco.h"
 
 #include "BotoesJanela.h"
 #include "PosicaoTela.h"
@@ -149,7 +150,7 @@ void frmConfirmaDare::cmdConfirmar_Click()
                 throw Erro(NumeroErroDare::TiposIncompativeis, QStringLiteral("Tipos incompatíveis"));
             if (nova < original) {
                 MsgBox(MsgDataAnterior, vbOKOnly, TituloAtencao);
-                ui.txtDataVencimentoAtualizada->setFocus();
+                EntraNoCampo(ui.txtDataVencimentoAtualizada);
                 return;
             }
             if (novaData != dataOriginal) {

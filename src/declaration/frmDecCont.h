@@ -2,13 +2,14 @@
 // The first window of the declaration road: the taxpayers that have a state registration,
 // by name. Choosing one shows the list of its declarations, which reads the choice from here.
 
+#include "RegistroJanelas.h"
 #include "ui_frmDecCont.h"
 
 #include <QWidget>
 
 #include <functional>
 
-class frmDecCont : public QWidget {
+class frmDecCont : public QWidget, public SegueArquivoDados {
     Q_OBJECT
 public:
     explicit frmDecCont(QWidget *parent = nullptr);
@@ -27,6 +28,7 @@ public:
     void Form_Load();
     // Reads the taxpayers again, the one selected kept selected while it is listed.
     void Atualiza();
+    void arquivoSubstituido() override { Atualiza(); }
     void lstContrib_DblClick();
     void lstContrib_KeyPress(int &KeyAscii);
     void cmdAlterar_Click();

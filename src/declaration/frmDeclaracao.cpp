@@ -5,6 +5,7 @@
 #include "BotoesJanela.h"
 #include "EntradaDeclaracao.h"
 #include "Erro.h"
+#include "Foco.h"
 #include "FiguraPadrao.h"
 #include "JanelaFilha.h"
 #include "MsgBox.h"
@@ -505,6 +506,11 @@ void frmDeclaracao::estadoSaldoAnterior()
     ui.txtCredAnte->setEnabled(!bloqueia);
 }
 
+bool frmDeclaracao::saindo() const
+{
+    return QApplication::focusWidget() == ui.cmd_Fechar || ControleSaida::instancia().fechando(this);
+}
+
 void frmDeclaracao::cmd_Fechar_Click() { RegistroJanelas::Descarrega(this); }
 
 void frmDeclaracao::closeEvent(QCloseEvent *evento)
@@ -593,7 +599,8 @@ void frmDeclaracao::mpgPaginas_Click(int PreviousTab)
 
 QString frmDeclaracao::FormataCampoValor(QLineEdit *caixa)
 {
-    QString texto = caixa->text();
+    // Shown as the amount stored, which keeps no zero typed before it.
+    QString texto = RetiraZerosEsquerda(caixa->text());
     if (texto.isEmpty())
         return ValorZero;
     return FormataValor(texto);
@@ -893,10 +900,7 @@ void frmDeclaracao::caixaApuracao_LostFocus(CaixaTexto *caixa)
 
 void frmDeclaracao::caixaInventario_LostFocus(CaixaTexto *caixa)
 {
-    QString texto = caixa->text();
-    if (texto.isEmpty())
-        texto = QStringLiteral("0");
-    caixa->setText(FormataValor(texto));
+    caixa->setText(FormataCampoValor(caixa));
     if (caixa->text() != m_carregado.value(caixa) || booAlterado)
         SalvaApuracao(2);
 }
@@ -904,17 +908,17 @@ void frmDeclaracao::caixaInventario_LostFocus(CaixaTexto *caixa)
 void frmDeclaracao::dataInventario_LostFocus(MaskEdBox *caixa)
 {
     // Going to close the window is never held up; the refused date is not stored either way.
-    const bool fechando = QApplication::focusWidget() == ui.cmd_Fechar;
+    const bool fechando = saindo();
     const QString texto = caixa->text();
     if (texto != DataVazia && !fechando) {
         if (!TextoParaData(texto).isValid()) {
             TrataErro("0003");
-            caixa->setFocus();
+            EntraNoCampo(caixa);
             return;
         }
         if (!dataParaGravar(caixa)) {
             TrataErro("0008");
-            caixa->setFocus();
+            EntraNoCampo(caixa);
             return;
         }
     }
@@ -928,21 +932,21 @@ void frmDeclaracao::cboReceita_Click() { SalvaApuracao(2); }
 
 void frmDeclaracao::txt_NuDocumento_LostFocus()
 {
-    if (QApplication::focusWidget() == ui.cmd_Fechar)
+    if (saindo())
         return;
     if (ui.txt_NuDocumento->text().size() != 14) {
         MsgBox(MsgDocumento14, vbOKOnly | vbExclamation, TituloAtencao);
-        ui.txt_NuDocumento->setFocus();
+        EntraNoCampo(ui.txt_NuDocumento);
     }
 }
 
 void frmDeclaracao::txt_NuParcela_LostFocus()
 {
-    if (QApplication::focusWidget() == ui.cmd_Fechar)
+    if (saindo())
         return;
     if (ui.txt_NuParcela->text().size() != 2) {
         MsgBox(MsgParcela, vbOKOnly | vbExclamation, TituloAtencao);
-        ui.txt_NuParcela->setFocus();
+        EntraNoCampo(ui.txt_NuParcela);
     }
 }
 

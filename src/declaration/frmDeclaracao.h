@@ -4,6 +4,7 @@
 // again when it opens, when page C is entered after a change and when it closes after one.
 
 #include "MesDeclaracao.h"
+#include "RegistroJanelas.h"
 #include "ui_frmDeclaracao.h"
 
 #include <QHash>
@@ -12,10 +13,13 @@
 #include <array>
 #include <functional>
 
-class frmDeclaracao : public QWidget {
+class frmDeclaracao : public QWidget, public SegueArquivoDados {
     Q_OBJECT
 public:
     explicit frmDeclaracao(QWidget *parent = nullptr);
+
+    // One month being entered: closed, its values stored, before the data file is replaced.
+    bool guardaRegistro() const override { return true; }
 
     // Opens the declaration of the month as a child window; false, with the window unloaded,
     // when that declaration does not exist.
@@ -61,6 +65,8 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
+    // The user is leaving the window (its close button, or any close): checks a close skips are skipped.
+    bool saindo() const;
     struct Quadro {
         CaixaCombinacao *combo;
         std::array<CaixaTexto *, 5> caixas;

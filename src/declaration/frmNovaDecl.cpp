@@ -3,6 +3,7 @@
 #include "BotoesJanela.h"
 #include "Datas.h"
 #include "Erro.h"
+#include "Foco.h"
 #include "MsgBox.h"
 #include "NovaDeclaracao.h"
 #include "RegistroJanelas.h"
@@ -31,6 +32,8 @@ void frmNovaDecl::cmdConfirma_Click()
     try {
         if (const auto recusa = VerificaNovaDeclaracao(digitado, m_inscricao, Hoje())) {
             MsgBox(recusa->texto, vbOKOnly, recusa->titulo);
+            // The month is typed again over the one refused.
+            EntraNoCampo(ui.txtReferencia);
             return;
         }
         referencia = ReferenciaDigitada(digitado);

@@ -290,9 +290,27 @@ void frmEscDec::cmdFechar_Click() { RegistroJanelas::Descarrega(this); }
 
 void frmEscDec::Form_Unload()
 {
-    // The picker stays loaded, hidden, while the list is open.
-    if (frmDecCont *picker = RegistroJanelas::SeCarregada<frmDecCont>(); picker && !programaFechando())
+    // The picker stays loaded, hidden, while the list is open; what was saved meanwhile (a
+    // taxpayer of the register) is listed when it comes back.
+    if (frmDecCont *picker = RegistroJanelas::SeCarregada<frmDecCont>(); picker && !programaFechando()) {
+        picker->Atualiza();
         MostraFilhaEm(picker, PosicaoTwips, PosicaoTwips);
+    }
+}
+
+void frmEscDec::arquivoSubstituido()
+{
+    // The picker, loaded first, has followed the file already and kept the taxpayer if it is there.
+    const frmDecCont *picker = RegistroJanelas::SeCarregada<frmDecCont>();
+    const int i = picker ? picker->lstContrib().ListIndex() : -1;
+    if (i < 0 || InscricaoDoItem(picker->lstContrib().List(i)) != Inscricao()) {
+        RegistroJanelas::Descarrega(this);
+        return;
+    }
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    frmRefresh();
+    if (mes)
+        SelecionaMes(*mes);
 }
 
 void frmEscDec::closeEvent(QCloseEvent *evento)

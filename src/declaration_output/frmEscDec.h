@@ -4,6 +4,7 @@
 // the declaration the checks, the entry window and the outputs work on.
 
 #include "MesDeclaracao.h"
+#include "RegistroJanelas.h"
 #include "ui_frmEscDec.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@
 
 class EscopoBanco;
 
-class frmEscDec : public QWidget {
+class frmEscDec : public QWidget, public SegueArquivoDados {
     Q_OBJECT
 public:
     explicit frmEscDec(QWidget *parent = nullptr);
@@ -31,6 +32,9 @@ public:
 
     // Reloads the months from the data file and the taxpayer from the picker.
     void frmRefresh();
+    // The months read again, the one selected kept; the months of a taxpayer the file no
+    // longer holds give way to the taxpayers.
+    void arquivoSubstituido() override;
 
     // The declaration checks on the selection; with no month selected they answer "stop".
     bool ReceitaPermitida();

@@ -243,6 +243,10 @@ ResultadoImportacaoTodos Importacao::executa()
                 m_opcoes.complemento(banco, m_resultado);
             transacao.confirma();
         }
+        if (m_acompanha.antesDeSubstituir && !m_acompanha.antesDeSubstituir()) {
+            m_resultado.fim = FimImportacaoTodos::Cancelada;
+            return m_resultado;
+        }
         QFile::setPermissions(copia.caminho(), QFile::permissions(dados));
         SubstituiArquivo(copia.caminho(), dados);
         copia.entregue();

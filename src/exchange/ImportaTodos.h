@@ -22,6 +22,7 @@ struct ArquivoRecusado {
 enum class FimImportacaoTodos {
     Concluida, // the data file now holds every file that was not refused
     Falhou,    // the run could not go on (a disk or the data file failed): nothing changed
+    Cancelada, // the user kept open a window that edits a record: nothing changed
 };
 
 struct ResultadoImportacaoTodos {
@@ -46,6 +47,9 @@ struct AcompanhamentoImportacao {
     // Each refusal or error box as it happens: text and title (a file without its marker is
     // listed among the refusals but gets no box).
     std::function<void(const QString &texto, const QString &titulo)> aviso;
+    // Once the copy is complete, just before it takes the data file's place: false keeps the
+    // data file as it is, and the run ends cancelled.
+    std::function<bool()> antesDeSubstituir;
 };
 
 // The box text of an error while files are imported.

@@ -23,41 +23,10 @@ void ExportaTodosNaSaida()
     janela.exec();
 }
 
-void AtualizaListasAbertas()
-{
-    if (auto *lista = RegistroJanelas::SeCarregada<frmAbreContribuinte>()) {
-        const QString documento = lista->CpfCgcSelecionado();
-        const QString sequencial = lista->SequencialSelecionado();
-        // As newly opened (no row, no bulb lit), then on the FAC it showed while it is there.
-        lista->Form_Load();
-        if (!documento.isEmpty())
-            lista->lstContribRefresh(documento, sequencial);
-    }
-    frmDecCont *escolha = RegistroJanelas::SeCarregada<frmDecCont>();
-    if (escolha)
-        escolha->Atualiza();
-    if (auto *meses = RegistroJanelas::SeCarregada<frmEscDec>()) {
-        // The months of a taxpayer the data no longer holds give way to the taxpayers; not
-        // from under the declaration opened from them.
-        if (escolha && escolha->lstContrib().ListIndex() < 0) {
-            if (meses->isVisible())
-                RegistroJanelas::Descarrega(meses);
-            return;
-        }
-        const std::optional<MesDeclaracao> mes = meses->MesSelecionado();
-        meses->frmRefresh();
-        if (mes)
-            meses->SelecionaMes(*mes);
-    }
-}
-
 void InstalaTroca()
 {
     frmPrincipal::acoes().exportacaoNaSaida = ExportaTodosNaSaida;
-    frmPrincipal::acoes().importacaoTodos = [] {
-        ImportaTodosPeloMenu();
-        AtualizaListasAbertas();
-    };
+    frmPrincipal::acoes().importacaoTodos = ImportaTodosPeloMenu;
     frmAbertura::acoes().atualizaBancoDados = AtualizaBancoDados;
     frmAbreContribuinte::Acoes &cadastro = frmAbreContribuinte::acoes();
     cadastro.exportar = [](frmAbreContribuinte &lista) {

@@ -8,7 +8,3 @@ void InstalaTroca();
 
 // The exit's export of all data to the Export folder, with its notice.
 void ExportaTodosNaSaida();
-
-// The open lists (taxpayers, the declarations' taxpayer picker, a taxpayer's months) read
-// again from the data file, after it was replaced as a whole.
-void AtualizaListasAbertas();

@@ -5,6 +5,7 @@
 #include "Globais.h"
 #include "MsgBox.h"
 #include "Ponteiro.h"
+#include "RegistroJanelas.h"
 #include "SelecionaPasta.h"
 #include "frmPrincipal.h"
 
@@ -54,8 +55,16 @@ void frmImpTodos::Form_Load()
         MsgBox(texto, vbOKOnly, titulo);
         DefinePonteiro(Ponteiro::Ampulheta);
     };
+    acompanha.antesDeSubstituir = [] {
+        // A record being edited is closed, and asked about, before the file goes from under it.
+        const PonteiroTemporario ponteiro(Ponteiro::Padrao);
+        return RegistroJanelas::FechaRegistrosEmEdicao();
+    };
     resultado = ImportaTodosDados(pasta, opcoes, acompanha);
     DefinePonteiro(Ponteiro::Padrao);
+    cancelada = resultado.fim == FimImportacaoTodos::Cancelada;
+    if (resultado.aplicada())
+        RegistroJanelas::AvisaArquivoSubstituido();
     mostraDesfecho();
 }
 

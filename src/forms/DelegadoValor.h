@@ -1,5 +1,6 @@
 #pragma once
-// A grid column of amounts: shown as money text (1.234,50), typed as any number text.
+// A grid column of amounts: shown as the number stored, every decimal of it, in money text's
+// manner (1.234,50; 4,125), typed as any number text.
 
 #include <QStyledItemDelegate>
 

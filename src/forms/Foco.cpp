@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -19,6 +21,12 @@ bool MudancaDeCampo(const QFocusEvent *evento)
     case Qt::MenuBarFocusReason: return false;
     default: return true;
     }
+}
+
+void EntraNoCampo(QWidget *campo)
+{
+    if (campo)
+        campo->setFocus(Qt::TabFocusReason);
 }
 
 QWidget *JanelaDe(QWidget *controle)
@@ -245,10 +253,12 @@ bool ControleSaida::assentaCampo(QWidget *janela)
             }
         }
     }
+    QWidget *antes = QApplication::focusWidget();
     if (!executaPendente())
         return true;
+    // A refusal puts the focus back in the window; a focus the leave did not move is none.
     QWidget *foco = QApplication::focusWidget();
-    return m_trocasJanela == trocas && !(foco && JanelaDe(foco) == janela);
+    return m_trocasJanela == trocas && !(foco && foco != antes && JanelaDe(foco) == janela);
 }
 
 bool ControleSaida::tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *atalho)
@@ -336,6 +346,10 @@ bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
             tomaFocoPorAtalho(static_cast<QWidget *>(alvo), static_cast<QShortcutEvent *>(evento)))
             return true;
         break;
+    case QEvent::Close:
+        if (alvo->isWidgetType())
+            return fechaJanela(static_cast<QWidget *>(alvo), static_cast<QCloseEvent *>(evento));
+        break;
     case QEvent::Hide:
         if (auto *janela = qobject_cast<QWidget *>(alvo); janela && janela->isWindow() && janela->isModal())
             devolveAtivacao(janela->parentWidget());
@@ -343,6 +357,65 @@ bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
     default: break;
     }
     return QObject::eventFilter(alvo, evento);
+}
+
+bool ControleSaida::fechando(const QWidget *janela) const
+{
+    for (const QPointer<QWidget> &w : m_fechando)
+        if (w == janela)
+            return true;
+    return false;
+}
+
+void ControleSaida::devolveCampo(QWidget *campo)
+{
+    if (!campo || !campo->isVisible() || !campo->isEnabled())
+        return;
+    QWidget *janela = JanelaDe(campo);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(janela->parentWidget()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        janela->activateWindow();
+    // As when its window comes back: no leave of another field, no entry of this one.
+    campo->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QWidget *ControleSaida::campoDe(QWidget *janela)
+{
+    if (QWidget *campo = campoEmEdicao(janela))
+        return campo;
+    if (QWidget *campo = guardadaDe(janela).campo)
+        return campo;
+    QWidget *foco = janela->focusWidget();
+    return foco && JanelaDe(foco) == janela ? foco : nullptr;
+}
+
+bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
+{
+    // The frame of a child window passes the close to the window, which comes here itself.
+    if (m_executando || fechando(janela) || qobject_cast<QMdiSubWindow *>(janela) || JanelaDe(janela) != janela ||
+        !janela->isVisible())
+        return false;
+    const QPointer<QWidget> campo = campoDe(janela);
+    const QPointer<QWidget> guarda(janela);
+    m_fechando.append(guarda);
+    struct Fim {
+        QList<QPointer<QWidget>> &lista;
+        QWidget *janela;
+        ~Fim() { lista.removeIf([this](const QPointer<QWidget> &w) { return !w || w == janela; }); }
+    } fim{m_fechando, janela};
+    if (!assentaCampo(janela)) {
+        evento->ignore();
+        return true;
+    }
+    // The window's own close rule, inside the mark, so that what it runs knows the window is closing.
+    QCoreApplication::sendEvent(janela, evento);
+    if (!evento->isAccepted() && guarda && guarda->isVisible() && campo) {
+        QWidget *foco = QApplication::focusWidget();
+        if (!foco || JanelaDe(foco) != guarda)
+            devolveCampo(campo);
+    }
+    return true;
 }
 
 // A modal window that goes leaves the activation with the window under it. Where the system

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 
+class QCloseEvent;
 class QFocusEvent;
 class QKeySequence;
 class QShortcutEvent;
@@ -34,6 +35,15 @@ public:
     // pending, runs now as if the user had moved on. False when that leave refused (put the focus
     // back in the window) or showed a window: the close or the change must not go on.
     bool assentaCampo(QWidget *janela);
+    // Whether the window is being closed: its fields' leaves run now, and a check the close may
+    // skip (a date, a document number) is skipped.
+    bool fechando(const QWidget *janela) const;
+    // Gives the focus back to a field whose edit goes on (a close or a change of record that was
+    // cancelled): its window active again, the field focused as it was, not entered anew.
+    static void devolveCampo(QWidget *campo);
+    // The field of the window the user is working in: being edited, left for another window and
+    // not settled yet, or holding the window's focus.
+    QWidget *campoDe(QWidget *janela);
     // Whether a leave handler is running (focus moves made by it are not leaves).
     bool executando() const { return m_executando; }
 
@@ -49,6 +59,9 @@ private:
     void atuaPorAtalho(QWidget *dono, const QKeySequence &tecla);
     // After a modal window went: the activation back to the window under it, when nobody has it.
     void devolveAtivacao(QWidget *dono);
+    // Every close of a window passes here: the field being typed is settled first, then the
+    // window's own close rule runs; a refusal or a Cancel keeps the window with the field focused.
+    bool fechaJanela(QWidget *janela, QCloseEvent *evento);
 
     struct Pendente {
         QPointer<QWidget> campo;
@@ -87,10 +100,16 @@ private:
     QList<Edicao> m_edicoes;
     Pendente m_entrada;
     QList<SaidaGuardada> m_guardadas;
+    QList<QPointer<QWidget>> m_fechando;
     QPointer<QWidget> m_focoAtual;
     bool m_executando = false;
     int m_trocasJanela = 0;
 };
+
+// Gives the focus to a field as the Tab key would: its entry rule runs and its text is selected,
+// so what is typed next replaces it. For a field the program sends the user to (a jump to a
+// finding, a refusal).
+void EntraNoCampo(QWidget *campo);
 
 // Whether a focus change is a move between fields (not a window activation or popup).
 bool MudancaDeCampo(const QFocusEvent *evento);

@@ -1,6 +1,7 @@
 #include "RegistroJanelas.h"
 
 #include "ControleAbas.h"
+#include "Foco.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -46,6 +47,8 @@ QWidget *Carregada(const QString &classe)
 
 void Registra(const QString &classe, QWidget *janela)
 {
+    // Its closes pass through the one close path from the first.
+    ControleSaida::instancia();
     auto &lista = entradas();
     lista.removeIf([&](const Entrada &e) { return e.classe == classe || !viva(e.janela); });
     janela->setAttribute(Qt::WA_DeleteOnClose);
@@ -141,6 +144,7 @@ void FiltraTrocaJanela(QMdiArea *a)
 
 void DefineAreaMdi(QMdiArea *a)
 {
+    ControleSaida::instancia();
     if (a)
         FiltraTrocaJanela(a);
     area() = a;
@@ -176,6 +180,28 @@ QList<QWidget *> Todas()
         if (viva(e.janela))
             lista.append(e.janela);
     return lista;
+}
+
+
+bool FechaRegistrosEmEdicao()
+{
+    for (QWidget *janela : Todas())
+        if (auto *segue = dynamic_cast<SegueArquivoDados *>(janela); segue && segue->guardaRegistro())
+            if (!Descarrega(janela))
+                return false;
+    return true;
+}
+
+void AvisaArquivoSubstituido()
+{
+    QList<QPointer<QWidget>> janelas;
+    for (QWidget *janela : Todas())
+        janelas.append(janela);
+    // A window may close another as it follows the file: only those still loaded hear.
+    for (const QPointer<QWidget> &janela : janelas)
+        if (viva(janela))
+            if (auto *segue = dynamic_cast<SegueArquivoDados *>(janela.data()))
+                segue->arquivoSubstituido();
 }
 
 }

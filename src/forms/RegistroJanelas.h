@@ -10,6 +10,20 @@
 
 class QMdiArea;
 
+// A window that shows the data file follows it when an operation replaces the file under the
+// open windows (restore, import of all data, compaction, repair, migration).
+class SegueArquivoDados {
+public:
+    // Whether the window holds one record being edited: it is closed, through its own close,
+    // before the file is replaced.
+    virtual bool guardaRegistro() const { return false; }
+    // The file was replaced: the window reads again what it shows, keeping its selection by key.
+    virtual void arquivoSubstituido() {}
+
+protected:
+    ~SegueArquivoDados() = default;
+};
+
 namespace RegistroJanelas {
 
 // The loaded instance of a class, or null.
@@ -54,5 +68,13 @@ void MostraFilha(QWidget *janela);
 
 // Every loaded window, in loading order.
 QList<QWidget *> Todas();
+
+// Closes every loaded window that holds a record being edited, each through its own close
+// (the field typed settled, unsaved data asked about). False when one stays open: the file
+// must not be replaced, and the windows already closed stay closed.
+bool FechaRegistrosEmEdicao();
+// Tells every loaded window that follows the data file that the file was replaced, in loading
+// order (a window opened from another hears after it).
+void AvisaArquivoSubstituido();
 
 }

@@ -1,4 +1,5 @@
 #include "RotinasCampo.h"
+#include "Foco.h"
 
 #include "Banco.h"
 #include "CaixaCombinacao.h"
@@ -23,7 +24,7 @@ constexpr int PromptsAposCpf = TamanhoCNPJ - TamanhoCPF;
 void recusa(MaskEdBox *caixa, const QString &vazio)
 {
     caixa->setText(vazio);
-    caixa->setFocus();
+    EntraNoCampo(caixa);
 }
 
 QString textoDe(const QWidget *caixa)
@@ -78,7 +79,7 @@ void PreparaCampoCpfCnpj(MaskEdBox *caixa)
     else
         caixa->setText(digitos);
     caixa->setMask(MascaraCpfCnpj);
-    caixa->setFocus();
+    EntraNoCampo(caixa);
 }
 
 void ValidaCampoCpfCnpj(MaskEdBox *caixa, bool permiteCpe)
@@ -99,7 +100,7 @@ void ValidaCampoCpfCnpj(MaskEdBox *caixa, bool permiteCpe)
         return;
     }
     caixa->setText(QString());
-    caixa->setFocus();
+    EntraNoCampo(caixa);
     caixa->setPromptChar(PromptPadrao);
     caixa->setMask(MascaraCpfCnpj);
 }
@@ -113,7 +114,7 @@ void ValidaTamanhoCampo(MaskEdBox *caixa, int tamanho, const QString &mensagem, 
     caixa->setMask(QString());
     caixa->setText(QString());
     caixa->setMask(mascara);
-    caixa->setFocus();
+    EntraNoCampo(caixa);
 }
 
 void SelecionaTexto(QWidget *caixa)

@@ -1,4 +1,5 @@
 #include "AjudantesEditor.h"
+#include "Foco.h"
 
 #include <QLineEdit>
 #include "MsgBox.h"
@@ -239,7 +240,7 @@ void ValidaCampoDecimal(QLineEdit *campo, int digitos)
         return;
     if (DigitosInteiros(campo->text()) > digitos) {
         MsgBox(MsgValorMuitoGrande, vbOKOnly, TituloAviso);
-        campo->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(campo);
         return;
     }
     QString valor = campo->text();

@@ -1,4 +1,5 @@
 #include "PaginaEditor.h"
+#include "Foco.h"
 
 #include "AjudantesEditor.h"
 #include "CaixaCombinacao.h"
@@ -180,6 +181,6 @@ bool PaginaEditor::ConfereDecimal(QLineEdit *caixa, int digitos, const QString &
     if (ValorDecimalArmazenado(caixa->text(), digitos))
         return true;
     MsgBox(mensagem, vbOKOnly, TituloAviso);
-    caixa->setFocus(Qt::OtherFocusReason);
+    EntraNoCampo(caixa);
     return false;
 }

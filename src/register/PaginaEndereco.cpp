@@ -3,6 +3,7 @@
 // and whether the premises are owned or rented.
 
 #include "PaginaEndereco.h"
+#include "Foco.h"
 
 #include "AjudantesEditor.h"
 #include "CaixaTexto.h"
@@ -123,7 +124,7 @@ void PaginaEndereco::txtAreaUtilizada_LostFocus()
         if (DigitosInteiros(ui.txtAreaUtilizada->text()) > DigitosAreaUtilizada) {
             MsgBox(MsgAreaMuitoGrande, vbOKOnly, TituloAviso);
             ui.txtAreaUtilizada->clear();
-            ui.txtAreaUtilizada->setFocus(Qt::OtherFocusReason);
+            EntraNoCampo(ui.txtAreaUtilizada);
         } else {
             QString valor = ui.txtAreaUtilizada->text();
             ui.txtAreaUtilizada->setText(FormataValor(valor));

@@ -3,6 +3,7 @@
 // the identification of a stored one, carrying partners and declarations along.
 
 #include "PaginaIdentificacao.h"
+#include "Foco.h"
 
 #include "AjudantesEditor.h"
 #include "CaixaTexto.h"
@@ -86,7 +87,7 @@ void PaginaIdentificacao::txtInscricao_LostFocus()
         if (!ValidaInscricaoEstadual(ui.txtInscricao->text())) {
             MsgBox(MensagemInscricaoIncorreta(ui.txtInscricao->text()), vbOKOnly, TituloAtencao);
             ui.txtInscricao->clear();
-            ui.txtInscricao->setFocus(Qt::OtherFocusReason);
+            EntraNoCampo(ui.txtInscricao);
         }
     }
     m_janela->Compara(AbaEditor::Identificacao, ui.txtInscricao->text(), m_janela->FacSalva().identificacao.inscricao);

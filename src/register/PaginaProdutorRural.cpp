@@ -2,6 +2,7 @@
 // the owner and the secondary activities.
 
 #include "PaginaProdutorRural.h"
+#include "Foco.h"
 
 #include "AjudantesEditor.h"
 #include "Banco.h"
@@ -94,13 +95,13 @@ void PaginaProdutorRural::cmdExcluiAtvProdutor_Click()
 {
     if (ui.lstAtvSecundariaProdutor->ListCount() == 0) {
         MsgBox(QStringLiteral("Lista vazia."), vbOKOnly, TituloAtencao);
-        ui.lstAtvSecundariaProdutor->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(ui.lstAtvSecundariaProdutor);
         return;
     }
     const int selecionada = ui.lstAtvSecundariaProdutor->ListIndex();
     if (selecionada < 0) {
         MsgBox(QStringLiteral("Selecione, na listagem, a atividade a ser excluída."), vbOKOnly, TituloAtencao);
-        ui.lstAtvSecundariaProdutor->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(ui.lstAtvSecundariaProdutor);
         return;
     }
     ui.lstAtvSecundariaProdutor->RemoveItem(selecionada);

@@ -2,6 +2,7 @@
 // together (warned, recorded, never refused), the main activity and its picker.
 
 #include "PaginaQualificacao.h"
+#include "Foco.h"
 
 #include "AjudantesEditor.h"
 #include "Banco.h"
@@ -133,7 +134,7 @@ void PaginaQualificacao::cmbNatJur_LostFocus()
     if (!permite) {
         MsgBox(MsgNaturezaNaoPermitida, vbOKOnly);
         ui.cmbNatJur->setListIndex(intNatJurAnterior);
-        ui.cmbNatJur->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(ui.cmbNatJur);
         return;
     }
     if (selecao != intNatJurAnterior) {
@@ -171,7 +172,7 @@ void PaginaQualificacao::txtAtvEco_LostFocus()
         if (!existe) {
             MsgBox(MsgAtividadeIncorreta, vbOKOnly, TituloAtencao);
             ui.txtAtvEco->clear();
-            ui.txtAtvEco->setFocus(Qt::OtherFocusReason);
+            EntraNoCampo(ui.txtAtvEco);
             return;
         }
         VerificaCampo(CampoQualificacao::Atividade);

@@ -2,6 +2,7 @@
 // person is.
 
 #include "PaginaResponsavel.h"
+#include "Foco.h"
 
 #include "AjudantesEditor.h"
 #include "Banco.h"
@@ -37,7 +38,7 @@ void PaginaResponsavel::txtCpfResponsavel_LostFocus()
             MsgBox(mensagem, vbOKOnly, TituloAtencao);
             ui.txtCpfResponsavel->setMask(QString());
             ui.txtCpfResponsavel->clear();
-            ui.txtCpfResponsavel->setFocus(Qt::OtherFocusReason);
+            EntraNoCampo(ui.txtCpfResponsavel);
         };
         if (cpf.size() != TamanhoCPF || !ValidaCPF(cpf)) {
             recusa(MsgInformeCpfValido);
@@ -52,7 +53,7 @@ void PaginaResponsavel::txtCpfResponsavel_LostFocus()
                 // Not known to be the accountant or a partner: not kept.
                 TrataErroPendente(e);
                 ui.txtCpfResponsavel->clear();
-                ui.txtCpfResponsavel->setFocus(Qt::OtherFocusReason);
+                EntraNoCampo(ui.txtCpfResponsavel);
             }
             if (!aceito && !ui.txtCpfResponsavel->text().isEmpty())
                 recusa(MsgResponsavelNaoAceito);

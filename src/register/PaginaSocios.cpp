@@ -2,6 +2,7 @@
 // time, new, delete, and the rules of its fields and of its save.
 
 #include "PaginaSocios.h"
+#include "Foco.h"
 
 #include "AjudantesEditor.h"
 #include "Banco.h"
@@ -300,7 +301,7 @@ void PaginaSocios::cmdNovoSocio_Click()
         ui.lstSocio->setListIndex(-1);
     }
     intIndiceSocio = -1;
-    ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+    EntraNoCampo(ui.txtCpfCgcSocio);
 }
 
 // A deletion changes what the FAC says, so it is no longer consistent nor generated, as after
@@ -353,7 +354,7 @@ void PaginaSocios::txtCpfCgcSocio_LostFocus()
         caixa->clear();
         caixa->setPromptChar(QStringLiteral("_"));
         caixa->setMask(MascaraCpfCnpj);
-        caixa->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(caixa);
     };
     SaiCampoIdentificacao(caixa, true);
     const QString digitos = DesformataCampoCpfCnpj(caixa);
@@ -392,7 +393,7 @@ void PaginaSocios::txtParticipacaoSocio_LostFocus()
     ui.txtParticipacaoSocio->setText(lida.texto);
     if (lida.acimaDeCem) {
         MsgBox(MsgParticipacaoAcimaDeCem, vbOKOnly, TituloAtencao);
-        ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(ui.txtParticipacaoSocio);
     }
     Compara(ui.txtParticipacaoSocio->text(), ParticipacaoExibida(m_socioSalvo.participacao));
 }
@@ -416,7 +417,7 @@ void PaginaSocios::cmbCargoSocio_LostFocus()
         AplicaAjuste(AjustaPercentualSocio(CodigoCargo(), m_janela->SociosCarregados()));
     } else {
         SelecionaCodigo(ui.cmbCargoSocio, m_socioSalvo.cargo);
-        ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(ui.cmbCargoSocio);
     }
     Compara(CodigoCargo(), m_socioSalvo.cargo);
 }
@@ -427,14 +428,14 @@ void PaginaSocios::Salva()
     if (!ValidaCpfCnpjCpe(digitos)) {
         MsgBox(QStringLiteral("CPF/CNPJ do Sócio inválido.\nNão pode gravar sócio com CPF/CNPJ inválido."), vbOKOnly,
                TituloAviso);
-        ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(ui.txtCpfCgcSocio);
         return;
     }
     const QString cargo = CodigoCargo();
     if (cargo.isEmpty()) {
         MsgBox(QStringLiteral("Antes de salvar os dados, \né necessário que se informe o campo Cargo !"), vbOKOnly,
                TituloAtencao);
-        ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(ui.cmbCargoSocio);
         return;
     }
     const ChaveFac chave = m_janela->ChaveEmEdicao();
@@ -447,7 +448,7 @@ void PaginaSocios::Salva()
                                   "início da procuração. Havendo data de término da procuração, \n"
                                   "informe-a no campo Fim Participação.\n\nOperação cancelada!"),
                    vbOKOnly, TituloAtencao);
-            ui.cmbCargoSocio->setFocus(Qt::OtherFocusReason);
+            EntraNoCampo(ui.cmbCargoSocio);
             return;
         }
     } catch (const std::exception &e) {
@@ -461,7 +462,7 @@ void PaginaSocios::Salva()
             MsgBox(QStringLiteral("O procurador não deve ter participação societária.\n"
                                   "Logo, informar 0,00 % como participação.\n\nOperação cancelada!"),
                    vbOKOnly, TituloAtencao);
-            ui.txtParticipacaoSocio->setFocus(Qt::OtherFocusReason);
+            EntraNoCampo(ui.txtParticipacaoSocio);
             return;
         }
         if (inicio.isEmpty()) {
@@ -469,7 +470,7 @@ void PaginaSocios::Salva()
                                   "início da procuração. Havendo data de término da procuração, \n"
                                   "informe-a no campo Fim Participação.\n\nOperação cancelada!"),
                    vbOKOnly, TituloAtencao);
-            ui.txtDataInicioPartSocio->setFocus(Qt::OtherFocusReason);
+            EntraNoCampo(ui.txtDataInicioPartSocio);
             return;
         }
     }
@@ -513,7 +514,7 @@ void PaginaSocios::Salva()
     ui.cmdExcluirSocio->setEnabled(true);
     ui.cmdNovoSocio->setEnabled(true);
     m_janela->InvalidaNaLista();
-    ui.txtCpfCgcSocio->setFocus(Qt::OtherFocusReason);
+    EntraNoCampo(ui.txtCpfCgcSocio);
 }
 
 void PaginaSocios::Restaura()

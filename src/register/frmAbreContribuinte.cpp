@@ -133,10 +133,15 @@ void frmAbreContribuinte::lstContribRefresh(const QString &doc, const QString &s
         m_matContrib.clear();
         m_matContrib.reserve(qsizetype(lidos.linhas.size()) * LarguraSlot);
         int selecionar = -1;
+        int emEdicao = -1;
         const QString docProcurado = doc.trimmed();
+        const std::optional<ChaveFac> editada = facEmEdicao();
         for (const LinhaContribuinte &linha : lidos.linhas) {
             if (!doc.isEmpty() && selecionar == -1 && linha.cpfCgc.trimmed() == docProcurado && linha.sequencial == seq)
                 selecionar = int(textos.size());
+            if (editada && emEdicao == -1 && linha.cpfCgc.trimmed() == editada->cpfCgc.trimmed() &&
+                linha.sequencial == editada->sequencial)
+                emEdicao = int(textos.size());
             textos.append(TextoLinhaContribuinte(linha.cpfCgc, linha.nome));
             m_matContrib += NaLargura(linha.flgValid, 1);
             m_matContrib += NaLargura(linha.flgGera, 1);
@@ -147,9 +152,10 @@ void frmAbreContribuinte::lstContribRefresh(const QString &doc, const QString &s
             ui.lstContrib->addItems(textos);
             ui.lstContrib->setListIndex(-1);
         }
+        // Known before the selection's click, whose rules may ask for it.
+        intIndLstContrib = emEdicao;
         if (selecionar != -1)
             ui.lstContrib->setListIndex(selecionar);
-        intIndLstContrib = selecionar;
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
@@ -249,11 +255,7 @@ void frmAbreContribuinte::cmdExcluir_Click()
         const ChaveFac chave{CpfCgcSelecionado(), SequencialSelecionado()};
         // The editor's FAC is recognised by its key too: after a reload of the list, or with the
         // list reopened, the editor's row index is no longer known here.
-        std::optional<ChaveFac> emEdicao;
-        if (acoes().facEmEdicao)
-            emEdicao = acoes().facEmEdicao();
-        else if (auto *editor = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>())
-            emEdicao = editor->FacEmEdicao();
+        const std::optional<ChaveFac> emEdicao = facEmEdicao();
         if ((intIndLstContrib != -1 && indice == intIndLstContrib) || emEdicao == chave) {
             MsgBox(QStringLiteral("Este Contribuinte está sendo editado.\nNão pode ser excluido enquanto estiver sendo "
                                   "editado."));
@@ -273,6 +275,25 @@ void frmAbreContribuinte::cmdExcluir_Click()
     } catch (const std::exception &e) {
         TrataErroPendente(e);
     }
+}
+
+std::optional<ChaveFac> frmAbreContribuinte::facEmEdicao() const
+{
+    if (acoes().facEmEdicao)
+        return acoes().facEmEdicao();
+    if (auto *editor = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>())
+        return editor->FacEmEdicao();
+    return std::nullopt;
+}
+
+void frmAbreContribuinte::arquivoSubstituido()
+{
+    const QString documento = CpfCgcSelecionado();
+    const QString sequencial = SequencialSelecionado();
+    // As newly opened (no row, no bulb lit), then on the FAC it showed while it is there.
+    Form_Load();
+    if (!documento.isEmpty())
+        lstContribRefresh(documento, sequencial);
 }
 
 void frmAbreContribuinte::Executa(const AcaoLista &acao)

@@ -7,6 +7,7 @@
 #include "AbaEditor.h"
 #include "ChaveFac.h"
 #include "ListaDoEditor.h"
+#include "RegistroJanelas.h"
 #include "ui_frmAbreContribuinte.h"
 
 #include <QString>
@@ -15,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-class frmAbreContribuinte : public QWidget, public ListaDoEditor {
+class frmAbreContribuinte : public QWidget, public ListaDoEditor, public SegueArquivoDados {
     Q_OBJECT
 public:
     explicit frmAbreContribuinte(QWidget *parent = nullptr);
@@ -45,8 +46,11 @@ public:
     // Four characters per row: Flg_valid, Flg_gera and the sequence.
     const QString &strMatContrib() const { return m_matContrib; }
 
-    // Reloads rows, status string and count; selects the FAC doc/seq when doc is not empty.
+    // Reloads rows, status string and count; selects the FAC doc/seq when doc is not empty. The
+    // row in edit is the editor's FAC, found by its key.
     void lstContribRefresh(const QString &doc, const QString &seq) override;
+    // The rows read again, the selected FAC kept selected while it is there.
+    void arquivoSubstituido() override;
     // Writes a row's slot: column 0 Flg_valid, 1 Flg_gera, 2 the sequence.
     void InMatContrib(int indice, int coluna, const QString &valor) override;
     // Reads a row's slot (as InMatContrib); empty for a row that does not exist.
@@ -86,6 +90,8 @@ private:
     // Enables or disables the buttons that act on a selected row.
     void HabilitaSelecao(bool habilita);
     void Executa(const AcaoLista &acao);
+    // The key of the FAC open in the editor, if any.
+    std::optional<ChaveFac> facEmEdicao() const;
 
     Ui::frmAbreContribuinte ui;
     QString m_matContrib;

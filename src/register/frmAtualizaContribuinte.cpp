@@ -338,20 +338,12 @@ void frmAtualizaContribuinte::Timer1_Timer()
     Timer1.setInterval(DemaisTiques);
 }
 
-// However the window is closed (its own button, the title bar, the main window), the field
-// being typed in is left first and unsaved data asked about; a refusal or Cancel keeps the
-// window, and the edit goes on where it was.
+// However the window is closed, the field being typed in has been left first (the one close
+// path); unsaved data is asked about, and a Cancel keeps the window, the edit going on where it was.
 void frmAtualizaContribuinte::closeEvent(QCloseEvent *evento)
 {
-    const QPointer<QWidget> campo = focusWidget();
-    if (!ControleSaida::instancia().assentaCampo(this))
+    if (VerificaDadosNaoSalvos() == vbCancel)
         return evento->ignore();
-    if (VerificaDadosNaoSalvos() == vbCancel) {
-        evento->ignore();
-        if (campo && !QApplication::focusWidget())
-            campo->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     Timer1.stop();
     if (auto *lista = ListaDoEditor::Aberta())
         lista->DefineLinhaEmEdicao(-1);
@@ -424,7 +416,7 @@ void frmAtualizaContribuinte::MostraCampo(AbaEditor aba, const QString &controle
     if (controle.isEmpty())
         return;
     if (auto *campo = findChild<QWidget *>(controle))
-        campo->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(campo);
 }
 
 void frmAtualizaContribuinte::mpgAtualizaContrib_Click(int)
@@ -512,7 +504,7 @@ void frmAtualizaContribuinte::cmdSalvar_Click()
     // The partner and rural producer tabs keep the focus where their save left it.
     if (aba != AbaEditor::Socios && aba != AbaEditor::ProdutorRural)
         if (auto *primeiro = findChild<QWidget *>(QLatin1String(PrimeiroControle[PosicaoAba(aba)])))
-            primeiro->setFocus(Qt::OtherFocusReason);
+            EntraNoCampo(primeiro);
 }
 
 void frmAtualizaContribuinte::cmdCancelar_Click()
@@ -525,7 +517,7 @@ void frmAtualizaContribuinte::cmdCancelar_Click()
         return;
     }
     if (auto *primeiro = findChild<QWidget *>(QLatin1String(PrimeiroControle[PosicaoAba(aba)])))
-        primeiro->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(primeiro);
 }
 
 void frmAtualizaContribuinte::cmdFechar_Click() { close(); }
@@ -539,7 +531,7 @@ bool frmAtualizaContribuinte::CrcCompleto()
         Contador().ui.txtTpSitCRC->text() == QStringLiteral("_") ||
         Contador().ui.txtDvCRC->text() == QStringLiteral("_") || Contador().ui.cmbUfCRC->Text().isEmpty()) {
         MsgBox(QStringLiteral("Os dados do CRC são obrigatórios !!"), vbOKOnly | vbExclamation, TituloAviso);
-        Contador().ui.txtNuCRC->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(Contador().ui.txtNuCRC);
         return false;
     }
     return true;
@@ -567,8 +559,14 @@ bool frmAtualizaContribuinte::LiberaParaOutraFac()
 {
     // What is being typed belongs to the FAC shown: it is left (checked, marked) before another
     // FAC is shown, never against that one.
-    if (!ControleSaida::instancia().assentaCampo(this) || VerificaDadosNaoSalvos() == vbCancel)
+    const QPointer<QWidget> campo = ControleSaida::instancia().campoDe(this);
+    if (!ControleSaida::instancia().assentaCampo(this))
         return false;
+    if (VerificaDadosNaoSalvos() == vbCancel) {
+        // The edit goes on in the field it was in, not on the list's button that asked.
+        ControleSaida::devolveCampo(campo);
+        return false;
+    }
     // Answered: what was not saved is given up, and no question about it comes back later.
     m_booAbaSalva.fill(true);
     ui.lblMensagem->clear();

@@ -14,6 +14,7 @@
 #include "ListaDoEditor.h"
 #include "Banco.h"
 #include "PaginaEditor.h"
+#include "RegistroJanelas.h"
 #include "ValorFac.h"
 #include "ui_frmAtualizaContribuinte.h"
 
@@ -44,11 +45,14 @@ class QPushButton;
 class Registros;
 struct PartesCrc;
 
-class frmAtualizaContribuinte : public QWidget, public JanelaDasAbas {
+class frmAtualizaContribuinte : public QWidget, public JanelaDasAbas, public SegueArquivoDados {
     Q_OBJECT
 public:
     explicit frmAtualizaContribuinte(QWidget *parent = nullptr);
     ~frmAtualizaContribuinte() override;
+
+    // One FAC being edited: closed, and asked about, before the data file is replaced.
+    bool guardaRegistro() const override { return true; }
 
     // The municipality code chosen in the grid, and the picks of the pickers.
     QString strCodMunicipio;

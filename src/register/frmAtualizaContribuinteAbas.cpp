@@ -2,6 +2,7 @@
 // state, and each tab's save and restore of the FAC's last saved value.
 
 #include "frmAtualizaContribuinte.h"
+#include "Foco.h"
 
 #include "AbasEditor.h"
 
@@ -88,7 +89,7 @@ void frmAtualizaContribuinte::txtCpfCgc_LostFocus()
             Identificacao().ui.txtCpfCgc->setMask(QString());
             Identificacao().ui.txtCpfCgc->clear();
             Identificacao().ui.txtCpfCgc->setMask(MascaraCpfCnpj);
-            Identificacao().ui.txtCpfCgc->setFocus(Qt::OtherFocusReason);
+            EntraNoCampo(Identificacao().ui.txtCpfCgc);
             return;
         }
     }
@@ -116,7 +117,7 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
                 MsgBox(QStringLiteral("Inscrição Estadual em uso por outro contribuinte.\nAtualização não pode ser "
                                       "efetuada !"),
                        vbOKOnly, TituloAtencao);
-                Identificacao().ui.txtInscricao->setFocus(Qt::OtherFocusReason);
+                EntraNoCampo(Identificacao().ui.txtInscricao);
                 return;
             }
             const bool temDeclaracoes = !inscricaoAnterior.isEmpty() && ContaDeclaracoesInscricao(inscricaoAnterior);
@@ -133,7 +134,7 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
                     MsgBox(QStringLiteral("Já existem declarações cadastradas para a nova inscrição estadual.\n"
                                           "Atualização não pode ser efetuada !"),
                            vbOKOnly, TituloAtencao);
-                    Identificacao().ui.txtInscricao->setFocus(Qt::OtherFocusReason);
+                    EntraNoCampo(Identificacao().ui.txtInscricao);
                     return;
                 }
                 mudanca.moveDeclaracoes = true;
@@ -311,7 +312,7 @@ void frmAtualizaContribuinte::cmdMunicipio_Click()
     m_booGradeMunicipio = !m_booGradeMunicipio;
     Endereco().ui.dbgMunicipio->setVisible(m_booGradeMunicipio);
     if (m_booGradeMunicipio)
-        Endereco().ui.dbgMunicipio->setFocus(Qt::OtherFocusReason);
+        EntraNoCampo(Endereco().ui.dbgMunicipio);
 }
 
 void frmAtualizaContribuinte::dbgMunicipio_KeyPress(int &KeyAscii)

@@ -1,4 +1,5 @@
 #include "frmEscolheAtividade.h"
+#include "Foco.h"
 
 #include "BancoColacao.h"
 #include "BotoesJanela.h"
@@ -95,7 +96,7 @@ void frmEscolheAtividade::cmdConsultar_Click()
     const QString nome = ui.txtNome->text();
     if (codigo.isEmpty() && nome.isEmpty()) {
         MsgBox(QStringLiteral("Informe um dos campos de pesquisa"), vbOKOnly, TituloAviso);
-        ui.txtCodigo->setFocus();
+        EntraNoCampo(ui.txtCodigo);
         return;
     }
     const ConsultaAtividades consulta = ConsultaDeAtividades(codigo, nome);
@@ -110,7 +111,7 @@ void frmEscolheAtividade::cmdConsultar_Click()
     }
     if (ui.grdAtividade->RowCount() == 0) {
         MsgBox(QStringLiteral("Nenhuma atividade encontrada."), vbOKOnly, TituloAviso);
-        (codigo.isEmpty() ? ui.txtNome : ui.txtCodigo)->setFocus();
+        EntraNoCampo(codigo.isEmpty() ? static_cast<QWidget *>(ui.txtNome) : ui.txtCodigo);
     }
 }
 

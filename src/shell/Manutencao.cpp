@@ -11,6 +11,7 @@
 #include "Globais.h"
 #include "MsgBox.h"
 #include "Ponteiro.h"
+#include "RegistroJanelas.h"
 #include "SelecionaPasta.h"
 #include "TrataErro.h"
 
@@ -104,6 +105,22 @@ QString arquivoDaCopia(QString pasta)
 }
 
 // Copying the data file onto itself would destroy it.
+// The windows that edit a record are closed, and asked about, before the data file changes
+// under them; false when one stays open, and the operation does not go on.
+bool fechaRegistrosEmEdicao()
+{
+    const PonteiroTemporario ponteiro(Ponteiro::Padrao);
+    return RegistroJanelas::FechaRegistrosEmEdicao();
+}
+
+// The open windows read the data file again when the operation ends, whichever way.
+struct SeguemArquivo {
+    SeguemArquivo() = default;
+    SeguemArquivo(const SeguemArquivo &) = delete;
+    SeguemArquivo &operator=(const SeguemArquivo &) = delete;
+    ~SeguemArquivo() { RegistroJanelas::AvisaArquivoSubstituido(); }
+};
+
 bool ehPastaDoPrograma(const QString &pasta) { return MesmoCaminho(pasta, PastaPrograma()); }
 
 // The folder of the safety copy: Backup when the question is answered yes, a chosen folder
@@ -180,8 +197,10 @@ void CompactarBancoDados()
             QStringLiteral("tornando-o ligeiramente menor.") + LF +
             QStringLiteral("É preciso ter espaço livre em disco (tanto quanto for o tamanho de seu banco).") + LF + LF +
             FecheJanelas + QStringLiteral(" antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
-        if (MsgBox(pergunta, vbYesNo, QStringLiteral("Compactar Banco")) != vbYes)
+        if (MsgBox(pergunta, vbYesNo, QStringLiteral("Compactar Banco")) != vbYes || !fechaRegistrosEmEdicao())
             return;
+        // Blank records go and activities are converted: the windows follow even if a later step fails.
+        const SeguemArquivo seguem;
         {
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
             ConverteAtividadePrincipal();
@@ -208,8 +227,9 @@ void CorrigirBancoDados()
                                  QStringLiteral("Os dados que não puderem ser corrigidos serão descartados.") + LF +
                                  LF + FecheJanelas + QStringLiteral(" antes de prosseguir.") + LF + LF +
                                  QStringLiteral("Deseja continuar ?");
-        if (MsgBox(pergunta, vbYesNo, QStringLiteral("Corrigir Banco")) != vbYes)
+        if (MsgBox(pergunta, vbYesNo, QStringLiteral("Corrigir Banco")) != vbYes || !fechaRegistrosEmEdicao())
             return;
+        const SeguemArquivo seguem;
         {
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
             CorrigeArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
@@ -316,11 +336,14 @@ void RestaurarCopiaSeguranca()
                 if (!motivo.isEmpty()) {
                     recusa = Recusa{motivo, TituloErroBackup};
                     estiloRecusa = vbOKOnly | vbExclamation;
+                } else if (!fechaRegistrosEmEdicao()) {
+                    return;
                 } else {
                     const QString banco = CaminhoBanco();
                     recusaSeEmUso(banco);
                     SubstituiArquivo(provisorio, banco);
                     guarda.entregue();
+                    RegistroJanelas::AvisaArquivoSubstituido();
                 }
             }
         }

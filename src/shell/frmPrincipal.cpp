@@ -7,6 +7,7 @@
 #include "CorrecaoDeclaracao.h"
 #include "Erro.h"
 #include "Manutencao.h"
+#include "MenuTeclado.h"
 #include "Globais.h"
 #include "MsgBox.h"
 #include "Parametros.h"
@@ -53,6 +54,8 @@ frmPrincipal::frmPrincipal(std::unique_ptr<TravaInstancia> trava, QWidget *paren
     DefineContextoAjuda(this, 1);
     ui.mdiArea->setBackground(palette().color(QPalette::ToolTipBase));
     RegistroJanelas::DefineAreaMdi(ui.mdiArea);
+    // The child windows' access keys may hide the menu's (Alt+S, Alt+D, Alt+I in the entry window).
+    MenuPeloTeclado(ui.menuBar);
 
     // The repair exists but the user cannot start it (switched off in the form).
     mnuCadastro->setEnabled(bool(acoes().abreCadastro));

@@ -264,7 +264,8 @@ void TstAbreContribuinte::refreshSeleciona()
     QCOMPARE(linhas(j).size(), 7);
     QCOMPARE(j.findChild<QLabel *>("lbl_QtdCadastro")->text(), QStringLiteral("7"));
     QCOMPARE(lista(j)->ListIndex(), indice);
-    QCOMPARE(j.intIndLstContrib, indice);
+    // The row in edit is the editor's FAC, found by its key, never the selection: no editor, none.
+    QCOMPARE(j.intIndLstContrib, -1);
     if (indice >= 0) {
         QCOMPARE(j.SequencialSelecionado(), seq);
         QVERIFY(botao(j, "cmdAlterar")->isEnabled());

@@ -297,13 +297,13 @@ void TstAtualizaContribuinte::fecharLiberaLista()
     QCOMPARE(lista().intIndLstContrib, -1);
 }
 
-// After a reload of the list the editor's row is unknown; its key still keeps the FAC.
+// After a reload of the list the editor's row is found again by its key, whatever is selected.
 void TstAtualizaContribuinte::excluirRecusaFacDoEditor()
 {
     RoteiroMsgBox roteiro;
     abre(Cpf);
     lista().lstContribRefresh("", "");
-    QCOMPARE(lista().intIndLstContrib, -1);
+    QCOMPARE(lista().intIndLstContrib, 1);
     lista().findChild<CaixaLista *>("lstContrib")->setListIndex(1);
     QCOMPARE(lista().CpfCgcSelecionado(), Cpf);
     roteiro.espera("Confirma Exclusão ?", "Aviso", vbYes)

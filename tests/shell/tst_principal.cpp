@@ -563,7 +563,8 @@ void TstPrincipal::indicesValorComDuasDecimais()
         QVERIFY(delegado);
         mostrados << delegado->displayText(i.data(), QLocale::c());
     }
-    QCOMPARE(mostrados, (QStringList{"1.234,50", "0,12", "-1.234.567,80", "7,00"}));
+    // As stored, never rounded: the slip reads every decimal.
+    QCOMPARE(mostrados, (QStringList{"1.234,50", "0,129", "-1.234.567,80", "7,00"}));
     // Typed as shown, it is stored as the number.
     g->setFocus();
     digita(g, 0, 1, "1.234,56");
