@@ -188,7 +188,15 @@ void EntradaTexto::focusInEvent(QFocusEvent *evento)
 {
     m_entrouPeloClique = evento->reason() == Qt::MouseFocusReason;
     QLineEdit::focusInEvent(evento);
-    ControleSaida::instancia().entrou(this, evento, [this] { emit GotFocus(); });
+    ControleSaida::instancia().entrou(this, evento, [this] {
+        // Entered with its whole text selected (Tab, or the program sending the user here): the
+        // entry rule may show the text otherwise (an amount without its points), and what is
+        // typed next must still replace it.
+        const bool tudo = !text().isEmpty() && selectedText() == text();
+        emit GotFocus();
+        if (tudo && hasFocus() && selectedText() != text())
+            selectAll();
+    });
 }
 
 void EntradaTexto::focusOutEvent(QFocusEvent *evento)

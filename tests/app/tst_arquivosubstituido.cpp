@@ -1,0 +1,349 @@
+// The windows open in the main window follow the data file when an operation replaces it under
+// them: a restore of a safety copy and the import of all data. The editor (with a name typed and
+// not saved) and the entry window are closed first, each through its own close, which asks; a
+// Cancel there stops the operation with nothing moved. Every list shows what the file holds
+// afterwards, its selection kept by key. An operation cancelled changes no window.
+
+#include "ExportaTodos.h"
+#include "FixtureCadastro.h"
+#include "FixtureEditor.h"
+#include "FixtureEntrada.h"
+#include "Identificadores.h"
+#include "InstalaTroca.h"
+#include "JanelasDeTeste.h"
+#include "Manutencao.h"
+#include "NovaDeclaracao.h"
+#include "PrincipalAtiva.h"
+#include "RoteiroMsgBox.h"
+#include "frmDecCont.h"
+#include "frmEscDec.h"
+#include "frmImpTodos.h"
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString LF = QStringLiteral("\n");
+const QString Ana = QStringLiteral("12345678909");
+const QString Carla = QStringLiteral("52998224725");
+const QString Davi = QStringLiteral("11144477735");
+const QString InscAna = QStringLiteral("11111111111111");
+const QString PerguntaIdentificacao = QStringLiteral("Dados de Identificação não salvos.\nDeseja salvar ?");
+
+const QString PerguntaCopia = QStringLiteral(
+    "Será feita uma cópia do arquivo contribuinte.mdb\npara a pasta que você indicar. Pode ser uma pasta\n"
+    "neste computador ou uma pasta compartilhada de\noutro computador.\n\n"
+    "Recomenda-se fazer a Cópia de Segurança após\nqualquer inclusão ou alteração de dados.\n\n"
+    "Todavia, não se recomenda fazer a Cópia de Segurança\nse houver suspeita de falha no banco de dados. Neste caso,\n"
+    "prefira corrigir e compactar o banco de dados.\n\n"
+    "Feche todos os diálogos (janelas) que estiverem abertos\nantes de prosseguir.\n\nDeseja continuar ?");
+const QString PerguntaRestaurar = QStringLiteral(
+    "Esta ferramenta permite recuperar os dados da última Cópia de\n"
+    "Segurança realizada (se houver). Nota : os dados serão aqueles\n"
+    "da época em que foi feita a Cópia de Segurança. Inclusões ou\n"
+    "alterações feitas após a geração da cópia serão perdidos.\nCuidado, este processo é irreversível.\n\n"
+    "Primeiramente tente corrigir e compactar o banco de dados.\n"
+    "Somente depois, persistindo o problema, utilize esta ferramenta.\n\n"
+    "Feche todos os diálogos (janelas) que estiverem abertos\nantes de prosseguir.\n\nDeseja continuar ?");
+const QString PerguntaImportar =
+    QStringLiteral("Será feita a importação das FAC's e das DECLARAÇÕES, para o Pelmora.!\n"
+                   "Esta operação vai apagar todos os dados lançados no pelmora.\nDeseja continuar ?");
+
+QString Backup() { return PastaPrograma() + QStringLiteral("/Backup/"); }
+
+void FazCopia()
+{
+    RoteiroMsgBox roteiro;
+    roteiro.espera(PerguntaCopia, QStringLiteral("Fazer Cópia de Segurança"), vbOK)
+        .espera(QStringLiteral("A pasta padrão é ") + PastaPrograma() +
+                    QStringLiteral("/Backup .\nDeseja fazer a Cópia de Segurança para esta pasta ?"),
+                QStringLiteral("Pasta destino"), vbYes)
+        .espera(QStringLiteral("Cópia de contribuinte.mdb armazenada em \n\n") + Backup() +
+                    QStringLiteral("\n\ncom sucesso !"),
+                QStringLiteral("Aviso"));
+    FazerCopiaSeguranca();
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+}
+
+// The boxes of a restore from the Backup folder up to its end.
+void EsperaRestauracao(RoteiroMsgBox &roteiro)
+{
+    roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes)
+        .espera(QStringLiteral("Agora você deve indicar onde encontra-se a Cópia de Segurança.\nA pasta padrão é ") +
+                    PastaPrograma() + QStringLiteral("/Backup.\nA Cópia de Segurança encontra-se nesta pasta ?"),
+                QStringLiteral("Pasta origem"), vbYes);
+}
+
+QString Restaurada()
+{
+    return QStringLiteral("Cópia de contribuinte.mdb restaurada a partir de\n\n") + Backup() +
+           QStringLiteral("\n\ncom sucesso !");
+}
+
+QStringList Itens(const CaixaLista *lista)
+{
+    QStringList itens;
+    for (int i = 0; i < lista->ListCount(); ++i)
+        itens << lista->List(i);
+    return itens;
+}
+
+CaixaLista *LinhasDe(QWidget *janela, const char *nome) { return janela->findChild<CaixaLista *>(QLatin1String(nome)); }
+
+int LinhaDe(frmAbreContribuinte &lista, const QString &chave)
+{
+    const CaixaLista *linhas = LinhasDe(&lista, "lstContrib");
+    for (int i = 0; i < linhas->ListCount(); ++i)
+        if (linhas->List(i).startsWith(FormataCpfCnpj(chave)))
+            return i;
+    return -1;
+}
+
+void Seleciona(frmAbreContribuinte &lista, const QString &chave)
+{
+    CaixaLista *linhas = LinhasDe(&lista, "lstContrib");
+    const int i = LinhaDe(lista, chave);
+    QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {}, linhas->visualItemRect(linhas->item(i)).center());
+    QCoreApplication::processEvents();
+}
+
+bool Acesa(frmAbreContribuinte &lista) { return lista.findChild<QLabel *>("imgConsistido")->property("acesa").toBool(); }
+
+// The outcome window of the import of all data: its first line, closed with Enter once it is up.
+void LeDesfecho(QString &texto)
+{
+    QTimer::singleShot(50, [&texto] {
+        auto *janela = qobject_cast<frmImpTodos *>(QApplication::activeModalWidget());
+        if (!janela) {
+            LeDesfecho(texto);
+            return;
+        }
+        texto = janela->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+        QTest::keyClick(janela, Qt::Key_Return);
+    });
+}
+
+} // namespace
+
+class TstArquivoSubstituido : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PastaCadastro> m_pasta;
+    std::unique_ptr<frmPrincipal> m_principal;
+
+    // ANA (with a state registration and the month 05/2010) and CARLA, lit; the taxpayer list on
+    // CARLA, the picker on ANA, ANA's months; the editor on CARLA with a name typed and not
+    // saved, and the entry window of ANA's month.
+    void abreTudo()
+    {
+        frmAbreContribuinte &lista = ListaAberta();
+        AbreListaContribuintes();
+        Seleciona(lista, Carla);
+        lista.findChild<QPushButton *>(QStringLiteral("cmdAlterar"))->click();
+        QCoreApplication::processEvents();
+        frmAtualizaContribuinte &editor = EditorAberto();
+        auto *nome = Controle<QLineEdit>(editor, QStringLiteral("txtRazaoSocial"));
+        nome->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(nome->hasFocus());
+        QTest::keyClick(nome, Qt::Key_End);
+        QTest::keyClicks(nome, QStringLiteral(" SA"));
+
+        m_principal->mnuDeclaracao_Click();
+        auto *escolha = RegistroJanelas::SeCarregada<frmDecCont>();
+        QVERIFY(escolha);
+        LinhasDe(escolha, "lstContrib")->setListIndex(0);
+        frmDecCont::acoes().abreListaDeclaracoes();
+        auto *meses = RegistroJanelas::SeCarregada<frmEscDec>();
+        QVERIFY(meses);
+        LinhasDe(meses, "lstDecl")->setListIndex(0);
+        QVERIFY(frmEscDec::acoes().abreDeclaracao(*meses->MesSelecionado(), meses->Nome()));
+        QVERIFY(RegistroJanelas::EstaCarregada<frmDeclaracao>());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        InstalaCadastro();
+        InstalaJanelasDeclaracao();
+        InstalaTroca();
+    }
+    void init()
+    {
+        m_pasta = std::make_unique<PastaCadastro>();
+        InsereFac({Ana, "01", "ANA", "S", "S", InscAna});
+        InsereFac({Carla, "01", "CARLA", "S", "S"});
+        CriaDeclaracao(InscAna, QStringLiteral("201005"));
+        m_principal = std::make_unique<frmPrincipal>();
+        QVERIFY(MostraAtiva(*m_principal));
+    }
+    void cleanup()
+    {
+        DescarregaJanelas();
+        m_principal.reset();
+        m_pasta.reset();
+    }
+
+    void restauracao_data();
+    void restauracao();
+    void importacao_data();
+    void importacao();
+    void importacaoCanceladaGuardaLinhaEmEdicao();
+};
+
+void TstArquivoSubstituido::restauracao_data()
+{
+    QTest::addColumn<int>("resposta");
+    QTest::newRow("editor answered Não") << int(vbNo);
+    QTest::newRow("editor answered Cancelar") << int(vbCancel);
+}
+
+// A safety copy, then DAVI and ANA's June added; the restore gives the file back as the copy
+// holds it, and the windows with it.
+void TstArquivoSubstituido::restauracao()
+{
+    QFETCH(int, resposta);
+    FazCopia();
+    InsereFac({Davi, "01", "DAVI"});
+    CriaDeclaracao(InscAna, QStringLiteral("201006"));
+    abreTudo();
+    frmAbreContribuinte &lista = ListaAberta();
+    QPointer<frmAtualizaContribuinte> editor = &EditorAberto();
+    QPointer<frmDeclaracao> entrada = RegistroJanelas::SeCarregada<frmDeclaracao>();
+    const QStringList antes = Itens(LinhasDe(&lista, "lstContrib"));
+    QCOMPARE(antes.size(), 3);
+    {
+        RoteiroMsgBox roteiro;
+        EsperaRestauracao(roteiro);
+        roteiro.espera(PerguntaIdentificacao, QStringLiteral("Aviso"), resposta, vbYesNoCancel);
+        if (resposta != vbCancel)
+            roteiro.espera(Restaurada(), QStringLiteral("Aviso"));
+        m_principal->mnuRestaurarCopiaSeguranca_Click();
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QCoreApplication::processEvents();
+    auto *meses = RegistroJanelas::SeCarregada<frmEscDec>();
+    QVERIFY(meses);
+    if (resposta == vbCancel) {
+        // Nothing moved: the file, the editor with its text, the lists.
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CONTRIB")), 3);
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(Controle<QLineEdit>(*editor, QStringLiteral("txtRazaoSocial"))->text(), QStringLiteral("CARLA SA"));
+        QVERIFY(entrada);
+        QCOMPARE(Itens(LinhasDe(&lista, "lstContrib")), antes);
+        return;
+    }
+    QTRY_VERIFY(!editor && !entrada);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CONTRIB")), 2);
+    const QStringList linhas = Itens(LinhasDe(&lista, "lstContrib"));
+    QCOMPARE(linhas.size(), 2);
+    QVERIFY(linhas.filter(QStringLiteral("DAVI")).isEmpty());
+    QCOMPARE(lista.CpfCgcSelecionado(), Carla);
+    QCOMPARE(lista.LinhaEmEdicao(), -1);
+    QCOMPARE(Acesa(lista), true);
+    // The months of the copy: June is gone, May still chosen.
+    QVERIFY(meses->isVisible());
+    QCOMPARE(Itens(LinhasDe(meses, "lstDecl")), QStringList{QStringLiteral("05/2010")});
+    QCOMPARE(meses->MesSelecionado()->mesAno(), QStringLiteral("05/2010"));
+    // The list's row opens as it is, with no error.
+    RoteiroMsgBox semCaixas;
+    lista.findChild<QPushButton *>(QStringLiteral("cmdAlterar"))->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(EditorAberto().FacEmEdicao(), (ChaveFac{Carla, QStringLiteral("01")}));
+    QCOMPARE(lista.LinhaEmEdicao(), LinhaDe(lista, Carla));
+}
+
+void TstArquivoSubstituido::importacao_data()
+{
+    QTest::addColumn<int>("resposta");
+    QTest::newRow("editor answered Sim") << int(vbYes);
+    QTest::newRow("editor answered Cancelar") << int(vbCancel);
+}
+
+// The export holds ANA alone; the import of all data replaces the file with it once the editor
+// has been answered. A Cancel there leaves the file, the editor and the lists as they were.
+void TstArquivoSubstituido::importacao()
+{
+    QFETCH(int, resposta);
+    Executa(QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"), {Carla});
+    QVERIFY(ExportaTodosDados().semFalhas());
+    InsereFac({Carla, "01", "CARLA", "S", "S"});
+    abreTudo();
+    frmAbreContribuinte &lista = ListaAberta();
+    QPointer<frmAtualizaContribuinte> editor = &EditorAberto();
+    QPointer<frmDeclaracao> entrada = RegistroJanelas::SeCarregada<frmDeclaracao>();
+    QString desfecho;
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaImportar, QStringLiteral("Fazer importação de Dados"), vbOK)
+            .espera(QStringLiteral("A pasta de origem dos arquivos é ") + PastaPrograma() +
+                        QStringLiteral("/Export .\nDeseja fazer a importação apartir desta pasta ?"),
+                    QStringLiteral("Pasta Origem"), vbYes)
+            .espera(PerguntaIdentificacao, QStringLiteral("Aviso"), resposta, vbYesNoCancel);
+        LeDesfecho(desfecho);
+        m_principal->mnuImportarTodos_Click();
+        QTRY_VERIFY(!desfecho.isEmpty());
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QCoreApplication::processEvents();
+    if (resposta == vbCancel) {
+        QCOMPARE(desfecho, QStringLiteral("Importação cancelada. Nenhum dado foi alterado."));
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CONTRIB")), 2);
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(Controle<QLineEdit>(*editor, QStringLiteral("txtRazaoSocial"))->text(), QStringLiteral("CARLA SA"));
+        QCOMPARE(lista.LinhaEmEdicao(), LinhaDe(lista, Carla));
+        QVERIFY(entrada);
+        return;
+    }
+    QTRY_VERIFY(!editor && !entrada);
+    // The name answered Sim was saved before the file went; the file is now the export's.
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CONTRIB")), 1);
+    QCOMPARE(Itens(LinhasDe(&lista, "lstContrib")).size(), 1);
+    QCOMPARE(lista.CpfCgcSelecionado(), QString());
+    QCOMPARE(lista.LinhaEmEdicao(), -1);
+    auto *escolha = RegistroJanelas::SeCarregada<frmDecCont>();
+    QCOMPARE(Itens(LinhasDe(escolha, "lstContrib")).size(), 1);
+    auto *meses = RegistroJanelas::SeCarregada<frmEscDec>();
+    QVERIFY(meses && meses->isVisible());
+    QCOMPARE(meses->Inscricao(), InscAna);
+    QCOMPARE(meses->MesSelecionado()->mesAno(), QStringLiteral("05/2010"));
+}
+
+// ANA in the editor, CARLA chosen in the list, the import of all data cancelled at its first
+// question: ANA's row is still the row in edit, and CARLA's row and bulb are as they were.
+void TstArquivoSubstituido::importacaoCanceladaGuardaLinhaEmEdicao()
+{
+    frmAbreContribuinte &lista = ListaAberta();
+    AbreListaContribuintes();
+    Seleciona(lista, Ana);
+    lista.findChild<QPushButton *>(QStringLiteral("cmdAlterar"))->click();
+    QCoreApplication::processEvents();
+    Seleciona(lista, Carla);
+    const QStringList antes = Itens(LinhasDe(&lista, "lstContrib"));
+    QString desfecho;
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaImportar, QStringLiteral("Fazer importação de Dados"), vbCancel);
+        LeDesfecho(desfecho);
+        m_principal->mnuImportarTodos_Click();
+        QTRY_VERIFY(!desfecho.isEmpty());
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QCOMPARE(lista.LinhaEmEdicao(), LinhaDe(lista, Ana));
+    QCOMPARE(lista.CpfCgcSelecionado(), Carla);
+    QCOMPARE(Itens(LinhasDe(&lista, "lstContrib")), antes);
+    QCOMPARE(Acesa(lista), true);
+    QCOMPARE(lista.OutMatContrib(LinhaDe(lista, Carla), 0), QStringLiteral("S"));
+    // The editor's next change of ANA reaches ANA's row, not CARLA's.
+    RoteiroMsgBox semCaixas;
+    static_cast<JanelaDasAbas &>(EditorAberto()).InvalidaNaLista();
+    QCOMPARE(lista.OutMatContrib(LinhaDe(lista, Ana), 0), QStringLiteral("N"));
+    QCOMPARE(lista.OutMatContrib(LinhaDe(lista, Carla), 0), QStringLiteral("S"));
+}
+
+QTEST_MAIN(TstArquivoSubstituido)
+#include "tst_arquivosubstituido.moc"

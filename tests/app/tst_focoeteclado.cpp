@@ -1,0 +1,301 @@
+// Where the program hands the focus on, what is typed next goes where the user expects, and
+// what is shown is what is stored; every step with real keys in the program's main window:
+// the editor's reuse answered Cancelar, a jump of the FAC check, a month refused, an amount typed
+// with a zero before it, the menu bar from the entry window, the picker after a taxpayer's months,
+// and the index table's decimals.
+
+#include "FixtureAbas.h"
+#include "FixtureCadastro.h"
+#include "FixtureEditor.h"
+#include "FixtureEntrada.h"
+#include "Identificadores.h"
+#include "JanelasDeTeste.h"
+#include "PercursoTab.h"
+#include "PrincipalAtiva.h"
+#include "RoteiroMsgBox.h"
+
+#include "GradeTabela.h"
+#include "MaskEdBox.h"
+#include "frmDecCont.h"
+#include "frmEscDec.h"
+#include "frmIndice.h"
+#include "frmNovaDecl.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Ana = QStringLiteral("12345678909");
+const QString Carla = QStringLiteral("52998224725");
+const QString PerguntaIdentificacao = QStringLiteral("Dados de Identificação não salvos.\nDeseja salvar ?");
+
+QWidget *Focado() { return QApplication::focusWidget(); }
+
+void Clica(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QCoreApplication::processEvents();
+}
+
+void Seleciona(frmAbreContribuinte &lista, const QString &chave)
+{
+    auto *linhas = lista.findChild<CaixaLista *>(QStringLiteral("lstContrib"));
+    for (int i = 0; i < linhas->ListCount(); ++i)
+        if (linhas->List(i).startsWith(FormataCpfCnpj(chave)))
+            QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {},
+                              linhas->visualItemRect(linhas->item(i)).center());
+    QCoreApplication::processEvents();
+}
+
+// Page C's 9008 box of a new month, clicked into.
+QLineEdit *DeducoesDeMaio()
+{
+    CriaDeclaracao(Insc, QStringLiteral("201005"));
+    frmDeclaracao &j = AbreDeclaracao(QStringLiteral("05/2010"));
+    Filho<ControleAbas>(&j, QStringLiteral("mpgPaginas"))->setTab(frmDeclaracao::AbaC);
+    auto *caixa = Filho<QLineEdit>(&j, QStringLiteral("txtDeducoes"));
+    Clica(caixa);
+    return caixa;
+}
+
+} // namespace
+
+class TstFocoETeclado : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PastaCadastro> m_pasta;
+    std::unique_ptr<frmPrincipal> m_principal;
+
+private slots:
+    void initTestCase()
+    {
+        InstalaCadastro();
+        InstalaJanelasDeclaracao();
+    }
+    void init()
+    {
+        m_pasta = std::make_unique<PastaCadastro>();
+        InsereFac({Ana, "01", "ANA", "S", "S", Insc});
+        InsereFac({Carla, "01", "CARLA", "S", "S"});
+        Executa("UPDATE CONTRIB SET Nu_area_utilizada = '150000', Co_regime_pagam = '001'");
+        m_principal = std::make_unique<frmPrincipal>();
+        QVERIFY(MostraAtiva(*m_principal));
+    }
+    void cleanup()
+    {
+        DescarregaJanelas();
+        m_principal.reset();
+        m_pasta.reset();
+    }
+
+    void reusoCanceladoVoltaAoCampo_data();
+    void reusoCanceladoVoltaAoCampo();
+    void saltoSelecionaCaixa();
+    void mesRecusadoSelecionado();
+    void zeroAntesDoValor();
+    void menuPorF10();
+    void escolhaAposMeses();
+    void indiceComoGravado();
+};
+
+void TstFocoETeclado::reusoCanceladoVoltaAoCampo_data()
+{
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("Alterar") << "cmdAlterar";
+    QTest::newRow("Novo") << "cmdNovo";
+}
+
+// The name typed in ANA's editor, then "Alterar" (or "Novo") pressed in the list and the
+// question answered Cancelar: the editor's field has the keyboard again, and goes on taking keys.
+void TstFocoETeclado::reusoCanceladoVoltaAoCampo()
+{
+    QFETCH(QString, botao);
+    AbreListaContribuintes();
+    frmAbreContribuinte &lista = ListaAberta();
+    Seleciona(lista, Ana);
+    Clica(lista.findChild<QPushButton *>(QStringLiteral("cmdAlterar")));
+    frmAtualizaContribuinte &editor = EditorAberto();
+    auto *nome = Controle<QLineEdit>(editor, QStringLiteral("txtRazaoSocial"));
+    Clica(nome);
+    QTRY_COMPARE(Focado(), nome);
+    QTest::keyClick(nome, Qt::Key_End);
+    QTest::keyClicks(nome, QStringLiteral(" MARIA"));
+
+    Seleciona(lista, Carla);
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaIdentificacao, QStringLiteral("Aviso"), vbCancel, vbYesNoCancel);
+        Clica(lista.findChild<QPushButton *>(botao));
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QTRY_COMPARE(Focado(), nome);
+    QTest::keyClicks(Focado(), QStringLiteral(" SILVA"));
+    QCOMPARE(nome->text(), QStringLiteral("ANA MARIA SILVA"));
+    QCOMPARE(editor.FacEmEdicao(), (ChaveFac{Ana, QStringLiteral("01")}));
+}
+
+// The FAC check's "Corrigir agora ?" opens the editor on the box of the finding: its text is
+// selected, so the area typed at once replaces the one shown.
+void TstFocoETeclado::saltoSelecionaCaixa()
+{
+    const QString cnpj = QStringLiteral("11222333000181");
+    InsereEmpresaCompleta(cnpj, QStringLiteral("LOJA"));
+    Executa("UPDATE CONTRIB SET Nu_area_utilizada = '150000'");
+    AbreListaContribuintes();
+    frmAbreContribuinte &lista = ListaAberta();
+    Seleciona(lista, cnpj);
+    QVERIFY(lista.AbreEdicaoNoCampo(AbaEditor::Endereco, QString(), true, QStringLiteral("txtAreaUtilizada")));
+    QCoreApplication::processEvents();
+    auto *area = Controle<QLineEdit>(EditorAberto(), QStringLiteral("txtAreaUtilizada"));
+    QTRY_COMPARE(Focado(), area);
+    QVERIFY(!area->text().isEmpty());
+    QCOMPARE(area->selectedText(), area->text());
+    QTest::keyClicks(area, QStringLiteral("2500"));
+    QTest::keyClick(area, Qt::Key_Tab);
+    QTRY_COMPARE(area->text(), QStringLiteral("2.500,00"));
+}
+
+// A month that exists is refused with its message; the month box comes back selected, and the
+// next month typed replaces it and is created.
+void TstFocoETeclado::mesRecusadoSelecionado()
+{
+    CriaDeclaracao(Insc, QStringLiteral("201003"));
+    m_principal->mnuDeclaracao_Click();
+    auto *escolha = RegistroJanelas::SeCarregada<frmDecCont>();
+    escolha->findChild<CaixaLista *>(QStringLiteral("lstContrib"))->setListIndex(0);
+    frmDecCont::acoes().abreListaDeclaracoes();
+    auto *meses = RegistroJanelas::SeCarregada<frmEscDec>();
+    QVERIFY(meses);
+    Clica(meses->findChild<QPushButton *>(QStringLiteral("cmdIncluir")));
+    auto *dialogo = RegistroJanelas::SeCarregada<frmNovaDecl>();
+    QVERIFY(dialogo);
+    QVERIFY(QTest::qWaitForWindowActive(dialogo));
+    auto *mes = dialogo->findChild<MaskEdBox *>(QStringLiteral("txtReferencia"));
+    QTRY_COMPARE(Focado(), mes);
+    QTest::keyClicks(mes, QStringLiteral("032010"));
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(QStringLiteral("Já existe declaração para esta referência."), QStringLiteral("Pelmora"));
+        QTest::keyClick(mes, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QTRY_COMPARE(Focado(), mes);
+    QCOMPARE(mes->selectedText(), mes->text());
+    QTest::keyClicks(mes, QStringLiteral("042010"));
+    QCOMPARE(mes->text(), QStringLiteral("04/2010"));
+    QTest::keyClick(mes, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Declar WHERE Da_Declaracao = '201004'")), 1);
+}
+
+// Page C: "01032026" typed and left shows the amount stored, without the zero typed before it.
+void TstFocoETeclado::zeroAntesDoValor()
+{
+    QLineEdit *caixa = DeducoesDeMaio();
+    QTRY_COMPARE(Focado(), caixa);
+    QTest::keyClicks(caixa, QStringLiteral("01032026"));
+    QTest::keyClick(caixa, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(caixa->text(), QStringLiteral("1.032.026,00"));
+    QCOMPARE(Valor(QStringLiteral("201005"), QStringLiteral("T031"), 2), 1032026.0);
+}
+
+// From a box of the entry window, whose tabs take Alt+S, Alt+D and Alt+I, F10 reaches the menu
+// bar: the arrows walk its items, Esc gives the keyboard back to the box, Enter acts.
+void TstFocoETeclado::menuPorF10()
+{
+    QLineEdit *caixa = DeducoesDeMaio();
+    QTRY_COMPARE(Focado(), caixa);
+    auto *barra = m_principal->findChild<QMenuBar *>();
+
+    QTest::keyClick(Focado(), Qt::Key_F10);
+    QTRY_VERIFY(barra->hasFocus());
+    QCOMPARE(barra->activeAction(), m_principal->mnuCadastro);
+    QTest::keyClick(barra, Qt::Key_Escape);
+    QTRY_COMPARE(Focado(), caixa);
+
+    // Ferramentas opens its menu under it, and Right goes on from the menu to Tabela de Índices.
+    QTest::keyClick(Focado(), Qt::Key_F10);
+    QTRY_VERIFY(barra->hasFocus());
+    QTest::keyClick(barra, Qt::Key_Right);
+    QTest::keyClick(barra, Qt::Key_Right);
+    QCOMPARE(barra->activeAction(), m_principal->mnuFerramentas);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(Focado(), Qt::Key_Left);
+    QCOMPARE(barra->activeAction(), m_principal->mnuDeclaracao);
+    RoteiroMsgBox semCaixas;
+    QTest::keyClick(Focado(), Qt::Key_Return);
+    QTRY_VERIFY(RegistroJanelas::EstaCarregada<frmDecCont>());
+    QVERIFY(RegistroJanelas::SeCarregada<frmDecCont>()->isVisible());
+    QVERIFY(!barra->hasFocus());
+    QCOMPARE(barra->activeAction(), nullptr);
+}
+
+// A taxpayer saved while a taxpayer's months were open is listed in the picker when the months
+// window closes and gives the picker back.
+void TstFocoETeclado::escolhaAposMeses()
+{
+    m_principal->mnuDeclaracao_Click();
+    auto *escolha = RegistroJanelas::SeCarregada<frmDecCont>();
+    auto *linhas = escolha->findChild<CaixaLista *>(QStringLiteral("lstContrib"));
+    QCOMPARE(linhas->ListCount(), 1);
+    linhas->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(Focado(), linhas);
+    QTest::keyClick(linhas, Qt::Key_Down);
+    QTest::keyClick(linhas, Qt::Key_Return);
+    QTRY_VERIFY(RegistroJanelas::EstaCarregada<frmEscDec>());
+    auto *meses = RegistroJanelas::SeCarregada<frmEscDec>();
+    // Saved meanwhile, as the register's editor does.
+    InsereFac({QStringLiteral("11144477735"), "01", "BEATRIZ", "N", "N", QStringLiteral("22222222222222")});
+    Clica(meses->findChild<QPushButton *>(QStringLiteral("cmdFechar")));
+    QTRY_VERIFY(escolha->isVisible());
+    QCOMPARE(linhas->ListCount(), 2);
+    QCOMPARE(InscricaoDoItem(linhas->List(linhas->ListIndex())), Insc);
+}
+
+// The index table: 4,125 typed into a new row's value is shown as stored once the row is left.
+void TstFocoETeclado::indiceComoGravado()
+{
+    frmIndice janela(m_principal.get());
+    janela.show();
+    janela.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    GradeTabela *g = janela.grdIndice();
+    g->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(Focado(), g);
+    const int nova = g->model()->rowCount() - 1;
+    const auto digita = [g, nova](int coluna, const QString &texto) {
+        g->setCurrentIndex(g->model()->index(nova, coluna));
+        QTest::keyClick(g, Qt::Key_F2);
+        QTRY_VERIFY(Focado() && Focado() != g);
+        QTest::keyClicks(Focado(), texto);
+        QTest::keyClick(Focado(), Qt::Key_Return);
+    };
+    g->setCurrentIndex(g->model()->index(nova, 0));
+    digita(0, QStringLiteral("201003"));
+    digita(1, QStringLiteral("4,125"));
+    // The row is written when it is left.
+    QTest::keyClick(g, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM INDICE WHERE da_indice = '201003' AND va_indice = 4.125")), 1);
+    int linha = -1;
+    for (int i = 0; i < g->model()->rowCount(); ++i)
+        if (g->model()->index(i, 0).data().toString() == QStringLiteral("201003"))
+            linha = i;
+    QVERIFY(linha >= 0);
+    const QModelIndex valor = g->model()->index(linha, 1);
+    auto *delegado = qobject_cast<QStyledItemDelegate *>(g->itemDelegateForColumn(1));
+    QCOMPARE(delegado->displayText(valor.data(), QLocale()), QStringLiteral("4,125"));
+}
+
+QTEST_MAIN(TstFocoETeclado)
+#include "tst_focoeteclado.moc"
