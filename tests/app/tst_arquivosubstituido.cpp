@@ -50,6 +50,13 @@ const QString PerguntaRestaurar = QStringLiteral(
     "Primeiramente tente corrigir e compactar o banco de dados.\n"
     "Somente depois, persistindo o problema, utilize esta ferramenta.\n\n"
     "Feche todos os diálogos (janelas) que estiverem abertos\nantes de prosseguir.\n\nDeseja continuar ?");
+const QString PerguntaCompactar =
+    QStringLiteral("Quando registros são excluídos, o banco de dados torna-se fragmentado.\n"
+                   "Ao compactar o banco, elimina-se tal fragmentação e libera-se espaço,\n"
+                   "tornando-o ligeiramente menor.\n"
+                   "É preciso ter espaço livre em disco (tanto quanto for o tamanho de seu banco).\n\n"
+                   "Feche todos os diálogos (janelas) que estiverem abertos antes de prosseguir.\n\n"
+                   "Deseja continuar ?");
 const QString PerguntaImportar =
     QStringLiteral("Será feita a importação das FAC's e das DECLARAÇÕES, para o Pelmora.!\n"
                    "Esta operação vai apagar todos os dados lançados no pelmora.\nDeseja continuar ?");
@@ -193,6 +200,8 @@ private slots:
     void importacao_data();
     void importacao();
     void importacaoCanceladaGuardaLinhaEmEdicao();
+    void compactacao_data();
+    void compactacao();
 };
 
 void TstArquivoSubstituido::restauracao_data()
@@ -343,6 +352,43 @@ void TstArquivoSubstituido::importacaoCanceladaGuardaLinhaEmEdicao()
     static_cast<JanelaDasAbas &>(EditorAberto()).InvalidaNaLista();
     QCOMPARE(lista.OutMatContrib(LinhaDe(lista, Ana), 0), QStringLiteral("N"));
     QCOMPARE(lista.OutMatContrib(LinhaDe(lista, Carla), 0), QStringLiteral("S"));
+}
+
+void TstArquivoSubstituido::compactacao_data()
+{
+    QTest::addColumn<int>("resposta");
+    QTest::newRow("editor answered Não") << int(vbNo);
+    QTest::newRow("editor answered Cancelar") << int(vbCancel);
+}
+
+// The compaction rewrites the file: the editor is asked first, and a Cancel there leaves the file
+// uncompacted, the editor and the list as they were; once done, the list reads the file again
+// (DAVI, stored under it, shows).
+void TstArquivoSubstituido::compactacao()
+{
+    QFETCH(int, resposta);
+    abreTudo();
+    frmAbreContribuinte &lista = ListaAberta();
+    QPointer<frmAtualizaContribuinte> editor = &EditorAberto();
+    InsereFac({Davi, "01", "DAVI"});
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes)
+            .espera(PerguntaIdentificacao, QStringLiteral("Aviso"), resposta, vbYesNoCancel);
+        if (resposta != vbCancel)
+            roteiro.espera(QStringLiteral("Compactação concluída !"), QStringLiteral("Aviso"));
+        m_principal->mnuCompactarBanco_Click();
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QCoreApplication::processEvents();
+    if (resposta == vbCancel) {
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(Itens(LinhasDe(&lista, "lstContrib")).size(), 2);
+        return;
+    }
+    QTRY_VERIFY(!editor);
+    QCOMPARE(Itens(LinhasDe(&lista, "lstContrib")).size(), 3);
+    QCOMPARE(lista.CpfCgcSelecionado(), Carla);
 }
 
 QTEST_MAIN(TstArquivoSubstituido)
