@@ -393,8 +393,10 @@ QWidget *ControleSaida::campoDe(QWidget *janela)
 bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
 {
     // The frame of a child window passes the close to the window, which comes here itself.
+    // A popup or a tip holds no field, and closes while the user works elsewhere.
+    const Qt::WindowType tipo = janela->windowType();
     if (m_executando || fechando(janela) || qobject_cast<QMdiSubWindow *>(janela) || JanelaDe(janela) != janela ||
-        !janela->isVisible())
+        !janela->isVisible() || tipo == Qt::Popup || tipo == Qt::ToolTip)
         return false;
     const QPointer<QWidget> campo = campoDe(janela);
     const QPointer<QWidget> guarda(janela);
