@@ -2,9 +2,12 @@
 //  - a bulk write: 100,000 declaration lines in one transaction, through the layer as the
 //    program writes them (EscopoBanco::executa with the row's values), and through one raw
 //    prepared statement bound by position;
-//  - the open and close of a scope on the data file, as every operation of the program does.
-// Each round runs both sides on fresh tables, in turns; medians of the rounds. "banco lote" or "banco escopo N"
-// runs one part alone (for a profiler), the scopes N times a round.
+//  - the open and close of a scope on the data file, as every operation of the program does;
+//  - a command of many scopes run after the event loop waited (the data file's connection let
+//    go, so the command opens it again and prepares its statements anew), beside the same
+//    command run on the connection a command before it left open.
+// Each round runs both sides on fresh tables, in turns; medians of the rounds. "banco lote",
+// "banco escopo N" or "banco comando" runs one part alone (for a profiler), the scopes N times a round.
 
 #include "Banco.h"
 #include "BancoArquivos.h"
@@ -13,8 +16,10 @@
 #include "Medicao.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -87,6 +92,18 @@ void peloMotor(const QString &arquivo, const std::vector<Linha> &v,
     sqlite3_close(db);
 }
 
+// Both sides of round `r`, the one first in one round second in the next.
+template <class A, class B> void emTurnos(int r, A &&a, B &&b)
+{
+    if (r % 2 == 0) {
+        a();
+        b();
+    } else {
+        b();
+        a();
+    }
+}
+
 void esvazia(const QString &arquivo)
 {
     EscopoBanco limpa(arquivo);
@@ -117,13 +134,7 @@ void gravacaoEmLote(const QString &pasta)
             esvazia(motor);
             m = tempoDe([&] { peloMotor(motor, v, textos); });
         };
-        if (r % 2 == 0) {
-            camadaMede();
-            motorMede();
-        } else {
-            motorMede();
-            camadaMede();
-        }
+        emTurnos(r, camadaMede, motorMede);
         tCamada.push_back(c);
         tMotor.push_back(m);
         razoes.push_back(c / m);
@@ -162,6 +173,89 @@ void escopos(const QString &pasta, int aberturas)
     std::printf("scope nested in another (shared): %.4f ms\n", mediana(aninhado));
 }
 
+constexpr int Socios = 200;
+constexpr int RodadasComando = 21;
+const QString Chave = QStringLiteral("11222333000181");
+
+// A command of many scopes, as a check of a company's partners makes it: the partners read in
+// one scope, then each one's position and state looked up in scopes of their own.
+int comando()
+{
+    QStringList cargos, ufs;
+    {
+        EscopoBanco banco;
+        banco.percorre(QStringLiteral("SELECT Co_cargo_socio, Sg_uf_socio FROM SOCIO WHERE Cpf_cgc_contribuinte = ? "
+                                      "AND Nu_sequencial = ? ORDER BY Cpf_cgc_socio"),
+                       {Chave, QStringLiteral("01")}, [&](const LinhaConsulta &l) {
+                           cargos << l.texto(0);
+                           ufs << l.texto(1);
+                       });
+    }
+    int achados = 0;
+    for (qsizetype i = 0; i < cargos.size(); ++i) {
+        EscopoBanco banco;
+        const Registros cargo = banco.consulta(
+            QStringLiteral("SELECT no_cargo_socio, in_restricao_percentual FROM CARGOSOC WHERE Co_cargo_socio = ?"),
+            {cargos[i]});
+        achados += !cargo.eof();
+        achados += !banco.consulta(QStringLiteral("SELECT sg_uf FROM UF WHERE sg_uf = ?"), {ufs[i]}).eof();
+    }
+    return achados;
+}
+
+// The program waits for the user: the event loop blocks until a timer ends the wait.
+void esperaOUsuario()
+{
+    QEventLoop espera;
+    QTimer::singleShot(1, &espera, &QEventLoop::quit);
+    espera.exec();
+}
+
+void comandoAposEspera(const QString &pasta)
+{
+    CriaBancoDeTeste(pasta);
+    {
+        EscopoBanco banco;
+        TransacaoBanco t(banco);
+        const QString cargo =
+            banco.consulta(QStringLiteral("SELECT Co_cargo_socio FROM CARGOSOC ORDER BY 1 LIMIT 1")).texto(0);
+        const QString uf = banco.consulta(QStringLiteral("SELECT sg_uf FROM UF ORDER BY 1 LIMIT 1")).texto(0);
+        for (int i = 0; i < Socios; ++i)
+            banco.executa(QStringLiteral("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, "
+                                         "Co_cargo_socio, Sg_uf_socio) VALUES (?, '01', ?, ?, ?)"),
+                          {Chave, QString::number(52998224000LL + i), cargo, uf});
+        t.confirma();
+    }
+    if (comando() != 2 * Socios) {
+        std::fprintf(stderr, "the command did not find its rows\n");
+        std::exit(1);
+    }
+    std::vector<double> aposEspera, aberta, razoes;
+    for (int r = 0; r < RodadasComando; ++r) {
+        double e = 0, a = 0;
+        const auto esperaMede = [&] {
+            esperaOUsuario();
+            if (EscopoBanco::conexoesAbertas() != 0) {
+                std::fprintf(stderr, "the connection outlived the wait\n");
+                std::exit(1);
+            }
+            e = tempoDe(comando);
+        };
+        const auto abertaMede = [&] {
+            comando();
+            a = tempoDe(comando);
+        };
+        emTurnos(r, esperaMede, abertaMede);
+        aposEspera.push_back(e);
+        aberta.push_back(a);
+        razoes.push_back(e / a);
+    }
+    std::printf("ratio %.2f: command after an idle turn / the same command on an open connection, %d partners "
+                "in %d scopes: %.2f ms / %.2f ms (goal: at most 1.1; medians of %d rounds, the ratio the median "
+                "of each round's own)\n",
+                mediana(razoes), Socios, Socios + 1, mediana(aposEspera), mediana(aberta), RodadasComando);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -174,5 +268,7 @@ int main(int argc, char **argv)
         gravacaoEmLote(pasta.path());
     if (parte.isEmpty() || parte == QLatin1String("escopo"))
         escopos(pasta.path(), argc > 2 ? std::atoi(argv[2]) : 20000);
+    if (parte.isEmpty() || parte == QLatin1String("comando"))
+        comandoAposEspera(pasta.path());
     return 0;
 }

@@ -367,14 +367,19 @@ void GravaArquivo(const QString &caminho, const QByteArray &bytes)
     arquivo.conclui();
 }
 
+void LiberaArquivoDeDados(const QString &caminho)
+{
+    if (!EscopoBanco::fechaConexoes(caminho))
+        throw Erro(NumeroErro::ErroAcessoArquivo,
+                   QStringLiteral("O arquivo de dados está aberto e não pode ser substituído: ") + caminho);
+}
+
 void SubstituiArquivo(const QString &novo, const QString &destino)
 {
     // A connection left on the file that goes would read and write it after it is gone, and
     // one on the new file would follow it under a name it did not open.
-    for (const QString &arquivo : {destino, novo})
-        if (!EscopoBanco::fechaConexoes(arquivo))
-            throw Erro(NumeroErro::ErroAcessoArquivo,
-                       QStringLiteral("O arquivo de dados está aberto e não pode ser substituído: ") + arquivo);
+    LiberaArquivoDeDados(destino);
+    LiberaArquivoDeDados(novo);
     sincroniza(novo, false);
     renomeia(novo, destino);
     sincroniza(QFileInfo(destino).absolutePath(), true);

@@ -98,6 +98,9 @@ void GravaArquivo(const QString &caminho, const QByteArray &bytes);
 // before, the folder synced after): at any moment the destination is the old file or the new.
 // The data files' connections on either are closed first; one a scope still holds refuses it.
 void SubstituiArquivo(const QString &novo, const QString &destino);
+// Closes the data files' connections on a file about to be replaced, moved or removed; throws
+// Erro while a scope still holds one, so a job of several steps can ask before its first.
+void LiberaArquivoDeDados(const QString &caminho);
 
 class ArquivoTextoSaida {
 public:

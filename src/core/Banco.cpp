@@ -4,9 +4,11 @@
 #include "BancoColacao.h"
 #include "Erro.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QUrl>
@@ -18,7 +20,6 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -31,19 +32,15 @@ constexpr size_t MaxComandosGuardados = 256;
 constexpr qsizetype TextosGuardados = 64 * 1024;
 }
 
+// One connection to a file and the statements kept on it.
 struct Conexao {
     QString chave; // absolute path: scopes on the same file share the connection
-    QByteArray nomeArquivo; // the same, as the file system names it
     bool somenteLeitura = false;
-    // The thread's connection to the data file: kept open between scopes, so that no scope
-    // pays the engine's open and its reading of the whole schema.
+    // The thread's connection to the data file: kept open after its last scope while the
+    // thread is busy, so that the many scopes of a command pay one open.
     bool mantida = false;
     sqlite3 *db = nullptr;
-    // What it was opened on: the file layer, and the file itself (a file put in place of it
-    // under the same name is another file).
-    sqlite3_vfs *camada = nullptr;
-    dev_t dispositivo = 0;
-    ino_t inode = 0;
+    sqlite3_vfs *camada = nullptr; // the file layer it was opened under
     int escopos = 0;
     int transacoes = 0; // nesting depth, names the savepoints
     // The engine dropped the open transaction (a full disk, an I/O error): every statement
@@ -73,14 +70,14 @@ struct Conexao {
         sqlite3_close_v2(db);
     }
 
-    // Whether a kept connection may serve a new scope: still on the file now at its path, and
-    // under the file layer new connections get.
-    bool noMesmoArquivo() const
+    // Whether it may serve a new scope: under the file layer new connections get, and on the
+    // file now at its path. The engine compares the file it holds open with the path, so a
+    // file renamed in while the connection opened is seen as well.
+    bool serveAinda() const
     {
-        if (sqlite3_vfs_find(nullptr) != camada)
-            return false;
-        struct stat info {};
-        return ::stat(nomeArquivo.constData(), &info) == 0 && info.st_dev == dispositivo && info.st_ino == inode;
+        int movido = 1;
+        return sqlite3_vfs_find(nullptr) == camada &&
+               sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &movido) == SQLITE_OK && movido == 0;
     }
 
     // Back to rest once its last scope ended: no statement left running, no transaction left
@@ -104,39 +101,64 @@ struct Conexao {
         return sqlite3_get_autocommit(db);
     }
 
-    // Makes room in the statement cache: the older half goes, but never a statement that is
-    // running (a read whose rows are being handed over while the caller runs another).
-    void liberaComandos()
-    {
-        std::vector<quint64> usosGuardados;
-        usosGuardados.reserve(comandos.size());
-        for (const auto &[sql, g] : comandos)
-            usosGuardados.push_back(g.uso);
-        auto meio = usosGuardados.begin() + qsizetype(usosGuardados.size() / 2);
-        std::nth_element(usosGuardados.begin(), meio, usosGuardados.end());
-        const quint64 limite = *meio;
-        for (auto it = comandos.begin(); it != comandos.end();) {
-            Guardado &g = it->second;
-            if (g.uso < limite && &g != ultimo && !sqlite3_stmt_busy(g.stmt)) {
-                if (g.ligado)
-                    ligados.erase(std::find(ligados.begin(), ligados.end(), &g));
-                sqlite3_finalize(g.stmt);
-                it = comandos.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
+    // The kept statement of this text, prepared and kept when new; null while it is running
+    // further out (a read whose rows call for the same statement).
+    Guardado *guardado(const QString &sql);
+    sqlite3_stmt *prepara(const QString &sql);
+    // Throws the engine's error; a transaction the engine dropped with it is marked lost.
+    [[noreturn]] void falha(int rc);
+
+private:
+    void liberaComandos();
 };
 
-namespace {
-
-// Each thread that uses a data file has its own connections.
-std::vector<std::unique_ptr<Conexao>> &conexoes()
+// Makes room in the statement cache: the older half goes, but never a statement that is
+// running (a read whose rows are being handed over while the caller runs another).
+void Conexao::liberaComandos()
 {
-    thread_local std::vector<std::unique_ptr<Conexao>> lista;
-    return lista;
+    std::vector<quint64> usosGuardados;
+    usosGuardados.reserve(comandos.size());
+    for (const auto &[sql, g] : comandos)
+        usosGuardados.push_back(g.uso);
+    auto meio = usosGuardados.begin() + qsizetype(usosGuardados.size() / 2);
+    std::nth_element(usosGuardados.begin(), meio, usosGuardados.end());
+    const quint64 limite = *meio;
+    for (auto it = comandos.begin(); it != comandos.end();) {
+        Guardado &g = it->second;
+        if (g.uso < limite && &g != ultimo && !sqlite3_stmt_busy(g.stmt)) {
+            if (g.ligado)
+                ligados.erase(std::find(ligados.begin(), ligados.end(), &g));
+            sqlite3_finalize(g.stmt);
+            it = comandos.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
+
+Conexao::Guardado *Conexao::guardado(const QString &sql)
+{
+    Guardado *g = nullptr;
+    if (ultimo && sql.constData() == ultimoSql.constData() && sql.size() == ultimoSql.size()) {
+        g = ultimo;
+    } else if (auto it = comandos.find(sql); it != comandos.end()) {
+        g = &it->second;
+    } else {
+        sqlite3_stmt *stmt = prepara(sql);
+        if (comandos.size() >= MaxComandosGuardados)
+            liberaComandos();
+        g = &comandos[sql];
+        g->stmt = stmt;
+    }
+    g->uso = ++usos;
+    if (g != ultimo) {
+        ultimoSql = sql;
+        ultimo = g;
+    }
+    return sqlite3_stmt_busy(g->stmt) ? nullptr : g;
+}
+
+namespace {
 
 QString chaveDe(const QString &caminho)
 {
@@ -200,6 +222,36 @@ void executaSimples(sqlite3 *db, const char *sql)
         throw erroDoMotor(db, rc);
 }
 
+} // namespace
+
+sqlite3_stmt *Conexao::prepara(const QString &sql)
+{
+    const QByteArray texto = sql.toUtf8();
+    const char *resto = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    const int rc =
+        sqlite3_prepare_v3(db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &resto);
+    if (rc != SQLITE_OK)
+        falha(rc);
+    if (!stmt)
+        throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("Comando vazio."), Origem);
+    if (resto && QByteArray(resto).trimmed().size() > 0) {
+        sqlite3_finalize(stmt);
+        throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("Um comando por vez: ") + sql, Origem);
+    }
+    return stmt;
+}
+
+void Conexao::falha(int rc)
+{
+    Erro erro = erroDoMotor(db, rc);
+    if (transacoes > 0 && sqlite3_get_autocommit(db) && !perdida)
+        perdida = erro;
+    throw erro;
+}
+
+namespace {
+
 std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, ModoBanco acesso)
 {
     // Opening must never create the file: a missing data file is an error, as it always was.
@@ -233,12 +285,6 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Modo
     // file's schema runs with more rights than the statement that reaches it.
     executaSimples(c->db, "PRAGMA journal_mode=DELETE; PRAGMA trusted_schema=OFF;");
     c->camada = sqlite3_vfs_find(nullptr);
-    c->nomeArquivo = QFile::encodeName(chave);
-    struct stat info {};
-    if (::stat(c->nomeArquivo.constData(), &info) == 0) {
-        c->dispositivo = info.st_dev;
-        c->inode = info.st_ino;
-    }
     return c;
 }
 
@@ -257,73 +303,25 @@ char *escreveUtf8(char *destino, const QString &texto)
     return utf8.appendToBuffer(destino + i, QStringView(texto).sliced(i));
 }
 
-// Prepared statement taken from the connection's cache; reset and cleared when released.
+// Prepared statement taken from the connection's cache, or one of its own while the kept one
+// is running further out; reset when released.
 class Comando {
 public:
-    Comando(Conexao &c, const QString &sql) : m_c(c), m_db(c.db)
+    Comando(Conexao &c, const QString &sql) : m_c(c)
     {
         if (c.perdida && c.transacoes > 0)
             throw *c.perdida;
-        Conexao::Guardado *g = nullptr;
-        if (c.ultimo && sql.constData() == c.ultimoSql.constData() && sql.size() == c.ultimoSql.size()) {
-            g = c.ultimo;
-        } else if (auto it = c.comandos.find(sql); it != c.comandos.end()) {
-            g = &it->second;
-            g->uso = ++c.usos;
-            c.ultimoSql = sql;
-            c.ultimo = g;
+        m_g = c.guardado(sql);
+        if (!m_g) {
+            m_proprio.stmt = c.prepara(sql);
+            m_g = &m_proprio;
         }
-        if (g && !sqlite3_stmt_busy(g->stmt)) {
-            m_g = g;
-            return;
-        }
-        // New, or running further out (a read whose rows call for the same statement): one of
-        // its own, kept only when new.
-        m_proprio.stmt = prepara(sql);
-        m_g = &m_proprio;
-        if (g)
-            return;
-        if (c.comandos.size() >= MaxComandosGuardados)
-            c.liberaComandos();
-        Conexao::Guardado &novo = c.comandos[sql];
-        novo.stmt = std::exchange(m_proprio.stmt, nullptr);
-        novo.uso = ++c.usos;
-        c.ultimoSql = sql;
-        c.ultimo = &novo;
-        m_g = &novo;
     }
     ~Comando()
     {
         sqlite3_reset(m_g->stmt);
         // Bindings of a kept statement are cleared once the connection comes to rest.
         sqlite3_finalize(m_proprio.stmt);
-    }
-
-    sqlite3_stmt *prepara(const QString &sql)
-    {
-        const QByteArray texto = sql.toUtf8();
-        const char *resto = nullptr;
-        sqlite3_stmt *stmt = nullptr;
-        const int rc =
-            sqlite3_prepare_v3(m_db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &resto);
-        if (rc != SQLITE_OK)
-            falha(rc);
-        if (!stmt)
-            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("Comando vazio."), Origem);
-        if (resto && QByteArray(resto).trimmed().size() > 0) {
-            sqlite3_finalize(stmt);
-            throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("Um comando por vez: ") + sql, Origem);
-        }
-        return stmt;
-    }
-
-    // Throws the engine's error; a transaction the engine dropped with it is marked lost.
-    [[noreturn]] void falha(int rc)
-    {
-        Erro erro = erroDoMotor(m_db, rc);
-        if (m_c.transacoes > 0 && sqlite3_get_autocommit(m_db) && !m_c.perdida)
-            m_c.perdida = erro;
-        throw erro;
     }
     Comando(const Comando &) = delete;
     Comando &operator=(const Comando &) = delete;
@@ -393,13 +391,13 @@ public:
                 }
             }
             if (rc != SQLITE_OK)
-                falha(rc);
+                m_c.falha(rc);
         }
         const char *sala = m_g->textos.constData();
         for (const Texto &t : textos)
             if (const int rc = sqlite3_bind_text(stmt, t.posicao, sala + t.inicio, int(t.tamanho), SQLITE_STATIC);
                 rc != SQLITE_OK)
-                falha(rc);
+                m_c.falha(rc);
     }
 
     // One step: true while a row is ready.
@@ -410,14 +408,13 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        falha(rc);
+        m_c.falha(rc);
     }
 
     sqlite3_stmt *stmt() const { return m_g->stmt; }
 
 private:
     Conexao &m_c;
-    sqlite3 *m_db;
     Conexao::Guardado *m_g = nullptr;
     Conexao::Guardado m_proprio; // a statement of this run alone
 };
@@ -605,67 +602,142 @@ qint64 LinhaConsulta::inteiro(int posicao) const { return comoInteiro(valor(posi
 EscopoBanco::EscopoBanco() : EscopoBanco(CaminhoBanco()) {}
 
 namespace {
-// The thread's kept connection, when it has one.
-Conexao *&conexaoMantida()
+// The connections of one thread and the rules of their lives: which one a scope borrows, which
+// stays after its last scope, and when it goes.
+class ConexoesDaThread {
+public:
+    Conexao *empresta(const QString &caminho, ModoBanco acesso);
+    void devolve(Conexao *c);
+    // Closes those of one file (or of all) that no scope holds; one held closes when its last
+    // scope ends. False when one was held.
+    bool fecha(const QString &chave);
+    template <class Condicao> int conta(const QString &chave, Condicao condicao) const
+    {
+        int n = 0;
+        for (const auto &c : m_lista)
+            if ((chave.isEmpty() || c->chave == chave) && condicao(*c))
+                ++n;
+        return n;
+    }
+    bool vazia() const { return m_lista.empty(); }
+
+private:
+    void remove(Conexao *c);
+    void vigiaEspera();
+
+    std::vector<std::unique_ptr<Conexao>> m_lista;
+    Conexao *m_mantida = nullptr;
+    QPointer<QAbstractEventDispatcher> m_despachante;
+};
+
+ConexoesDaThread &daThread()
 {
-    thread_local Conexao *c = nullptr;
+    thread_local ConexoesDaThread conexoes;
+    return conexoes;
+}
+
+Conexao *ConexoesDaThread::empresta(const QString &caminho, ModoBanco acesso)
+{
+    const bool leitura = acesso == ModoBanco::Leitura;
+    const QString chave = chaveDe(caminho);
+    for (const auto &c : m_lista) {
+        if (c->chave != chave || c->somenteLeitura != leitura)
+            continue;
+        if (c->escopos == 0 && !c->serveAinda()) {
+            remove(c.get());
+            break;
+        }
+        ++c->escopos;
+        return c.get();
+    }
+    auto nova = abre(caminho, chave, acesso);
+    nova->escopos = 1;
+    Conexao *c = nova.get();
+    // The data file's connection stays after its scope; one other kept before (the data file
+    // of another folder or of another name) goes, now or when its last scope ends.
+    if (!leitura && chave == chaveDe(CaminhoBanco())) {
+        if (m_mantida) {
+            m_mantida->mantida = false;
+            if (m_mantida->escopos == 0)
+                remove(m_mantida);
+        }
+        c->mantida = true;
+        m_mantida = c;
+    }
+    m_lista.push_back(std::move(nova));
     return c;
 }
 
-void fecha(Conexao *c)
+void ConexoesDaThread::devolve(Conexao *c)
 {
-    if (conexaoMantida() == c)
-        conexaoMantida() = nullptr;
-    auto &lista = conexoes();
-    for (auto it = lista.begin(); it != lista.end(); ++it) {
+    if (--c->escopos > 0)
+        return;
+    if (c->mantida && c->emRepouso()) {
+        vigiaEspera();
+        return;
+    }
+    remove(c);
+}
+
+bool ConexoesDaThread::fecha(const QString &chave)
+{
+    bool todas = true;
+    for (auto it = m_lista.begin(); it != m_lista.end();) {
+        Conexao &c = **it;
+        if (!chave.isEmpty() && c.chave != chave) {
+            ++it;
+        } else if (c.escopos > 0) {
+            c.mantida = false;
+            todas = false;
+            ++it;
+        } else {
+            if (m_mantida == &c)
+                m_mantida = nullptr;
+            it = m_lista.erase(it);
+        }
+    }
+    return todas;
+}
+
+void ConexoesDaThread::remove(Conexao *c)
+{
+    if (m_mantida == c)
+        m_mantida = nullptr;
+    for (auto it = m_lista.begin(); it != m_lista.end(); ++it) {
         if (it->get() == c) {
-            lista.erase(it);
+            m_lista.erase(it);
             return;
         }
     }
 }
+
+// The kept connection goes when the thread's event loop is about to wait (for the user, as a
+// rule): nothing of the file, not even its cached pages, outlives the command that read it.
+// One still held (a loop run from inside a scope) goes at the first wait after its last scope.
+// A thread that never waits in an event loop (a batch of its own) keeps it as before: until
+// another file stands at its path or whatever replaces the file closes it.
+void ConexoesDaThread::vigiaEspera()
+{
+    QAbstractEventDispatcher *despachante = QAbstractEventDispatcher::instance();
+    if (!despachante || despachante == m_despachante)
+        return;
+    m_despachante = despachante;
+    QObject::connect(
+        despachante, &QAbstractEventDispatcher::aboutToBlock, despachante,
+        [] {
+            ConexoesDaThread &conexoes = daThread();
+            if (conexoes.m_mantida && conexoes.m_mantida->escopos == 0)
+                conexoes.remove(conexoes.m_mantida);
+        },
+        Qt::DirectConnection);
+}
 } // namespace
 
 EscopoBanco::EscopoBanco(const QString &caminho, ModoBanco acesso)
-{
-    const bool leitura = acesso == ModoBanco::Leitura;
-    const QString chave = chaveDe(caminho);
-    for (const auto &c : conexoes()) {
-        if (c->chave != chave || c->somenteLeitura != leitura)
-            continue;
-        if (c->escopos == 0 && !c->noMesmoArquivo()) {
-            fecha(c.get());
-            break;
-        }
-        m_conexao = c.get();
-        ++m_conexao->escopos;
-        return;
-    }
-    auto nova = abre(caminho, chave, acesso);
-    nova->escopos = 1;
-    m_conexao = nova.get();
-    // The data file's connection stays open after its scope; one other kept before (the data
-    // file of another folder or of another name) goes, now or when its last scope ends.
-    if (!leitura && chave == chaveDe(CaminhoBanco())) {
-        if (Conexao *anterior = conexaoMantida()) {
-            anterior->mantida = false;
-            if (anterior->escopos == 0)
-                fecha(anterior);
-        }
-        nova->mantida = true;
-        conexaoMantida() = m_conexao;
-    }
-    conexoes().push_back(std::move(nova));
-}
+    : m_conexao(daThread().empresta(caminho, acesso))
+{}
 
-EscopoBanco::~EscopoBanco()
-{
-    if (--m_conexao->escopos > 0)
-        return;
-    if (m_conexao->mantida && m_conexao->emRepouso())
-        return;
-    fecha(m_conexao);
-}
+EscopoBanco::~EscopoBanco() { daThread().devolve(m_conexao); }
 
 Registros EscopoBanco::consulta(const QString &sql, ValoresComando valores) const
 {
@@ -708,50 +780,25 @@ qint64 EscopoBanco::executa(const QString &sql, ValoresComando valores) const
 QString EscopoBanco::caminho() const { return m_conexao->chave; }
 
 namespace {
-template <class Condicao> int contaConexoes(const QString &caminho, Condicao condicao)
-{
-    const QString chave = caminho.isEmpty() ? QString() : chaveDe(caminho);
-    int n = 0;
-    for (const auto &c : conexoes())
-        if ((chave.isEmpty() || c->chave == chave) && condicao(*c))
-            ++n;
-    return n;
-}
+QString chaveOuTodas(const QString &caminho) { return caminho.isEmpty() ? QString() : chaveDe(caminho); }
 } // namespace
 
 int EscopoBanco::conexoesAbertas(const QString &caminho)
 {
-    return contaConexoes(caminho, [](const Conexao &) { return true; });
+    return daThread().conta(chaveOuTodas(caminho), [](const Conexao &) { return true; });
 }
 
 int EscopoBanco::conexoesEmUso(const QString &caminho)
 {
-    return contaConexoes(caminho, [](const Conexao &c) { return c.escopos > 0; });
+    return daThread().conta(chaveOuTodas(caminho), [](const Conexao &c) { return c.escopos > 0; });
 }
 
 bool EscopoBanco::fechaConexoes(const QString &caminho)
 {
-    auto &lista = conexoes();
-    if (lista.empty())
+    // Asked often by whatever replaces a file: one with no connection pays no path.
+    if (daThread().vazia())
         return true;
-    const QString chave = caminho.isEmpty() ? QString() : chaveDe(caminho);
-    bool todas = true;
-    for (auto it = lista.begin(); it != lista.end();) {
-        Conexao &c = **it;
-        if (!chave.isEmpty() && c.chave != chave) {
-            ++it;
-        } else if (c.escopos > 0) {
-            // Closed when its last scope ends.
-            c.mantida = false;
-            todas = false;
-            ++it;
-        } else {
-            if (conexaoMantida() == &c)
-                conexaoMantida() = nullptr;
-            it = lista.erase(it);
-        }
-    }
-    return todas;
+    return daThread().fecha(chaveOuTodas(caminho));
 }
 
 // ---------------------------------------------------------------- TransacaoBanco

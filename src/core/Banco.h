@@ -2,9 +2,10 @@
 // Access to the data file. An operation opens it through an EscopoBanco, runs bound
 // statements and lets the scope go before it returns; scopes opened while another is
 // alive in the same thread share its one connection. The data file's connection stays open
-// between scopes (one per thread): whatever replaces the file closes it first
-// (SubstituiArquivo does), and a scope never borrows it once another file stands under its
-// name. Every failure is thrown as Erro with the engine's text as the description.
+// between the scopes of a command (one per thread) and goes when the thread's event loop
+// waits: nothing is held between two of the user's actions. Whatever replaces the file closes
+// it first (SubstituiArquivo does), and a scope never borrows it once another file stands
+// under its name. Every failure is thrown as Erro with the engine's text as the description.
 //
 //     EscopoBanco banco;                                   // opens CaminhoBanco(), never creates it
 //     Registros rs = banco.consulta("SELECT * FROM Declar WHERE Co_Inscricao = ?", {inscricao});

@@ -64,6 +64,10 @@ int ProximaCopiaAntiga()
 
 void PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados)
 {
+    // A scope still on a file the steps move refuses them all before the first, not at the last.
+    for (const QString &arquivo :
+         {dados, trabalho.caminho(), CaminhoNoPrograma(NomePrograma::BancoMigrado), CaminhoBancoNovo()})
+        LiberaArquivoDeDados(arquivo);
     // The old file is kept under its numbered name while it is still the data file: a second
     // name for the same file where the file system allows it, else a whole copy.
     const QString antigo = CaminhoNoPrograma(NomePrograma::CopiaAntiga(ProximaCopiaAntiga()));

@@ -57,8 +57,8 @@ bool LinhaFac::tem(const QString &coluna) const { return posicao(coluna) >= 0; }
 
 QString ColunaFac::texto(const LinhaFac &linha) const
 {
-    if (linha.m_nomes.get() != m_nomes) {
-        m_nomes = linha.m_nomes.get();
+    if (linha.m_nomes != m_nomes) {
+        m_nomes = linha.m_nomes;
         m_posicao = linha.posicao(m_nome);
     }
     return comoTexto(linha.valorEm(m_posicao, m_nome));

@@ -47,7 +47,8 @@ public:
 
 private:
     QString m_nome;
-    mutable const void *m_nomes = nullptr; // whose names m_posicao was found in
+    // The names m_posicao was found in, held: another read's table can't take its address.
+    mutable std::shared_ptr<const LinhaFac::Nomes> m_nomes;
     mutable qsizetype m_posicao = -1;
 };
 

@@ -87,6 +87,8 @@ void ConcluiMigracaoPendente()
         return;
     // The empty file goes first: while it is there a start offers the migration again.
     const QString novo = CaminhoBancoNovo();
+    for (const QString &arquivo : {migrado, novo, CaminhoBanco()})
+        LiberaArquivoDeDados(arquivo);
     if (QFileInfo::exists(novo)) {
         if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Substituicao, novo))
             throw ErroArquivo(*falha, novo);

@@ -9,14 +9,22 @@
 #include "Globais.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 
 namespace {
@@ -45,6 +53,34 @@ const char *EsquemaTeste =
     "INSERT INTO REGFISC VALUES ('001', 'Capital'), ('002', 'Litoral');"
     "CREATE VIEW Consulta1 AS SELECT * FROM REGFISC;";
 
+// The program waits for the user: its event loop blocks until a timer ends the wait, after
+// running `durante` (what another program does to the file meanwhile).
+void esperaPeloUsuario(const std::function<void()> &durante = {})
+{
+    QEventLoop espera;
+    QTimer::singleShot(10, &espera, [&] {
+        if (durante)
+            durante();
+        espera.quit();
+    });
+    espera.exec();
+}
+
+// One value read from the file with the engine alone.
+QString leDireto(const QString &caminho, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    QString valor;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        valor = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return valor;
+}
+
 } // namespace
 
 class TstBanco : public QObject {
@@ -59,6 +95,10 @@ private slots:
     void conexaoNaoFicaNoArquivoSubstituido_data();
     void conexaoNaoFicaNoArquivoSubstituido();
     void cadaThreadTemSuaConexao();
+    void escopoLeOArquivoQueEstaNoCaminho();
+    void esperaPeloUsuarioSoltaConexao_data();
+    void esperaPeloUsuarioSoltaConexao();
+    void esperaDentroDeUmEscopoGuardaConexao();
     void camposPorNomePosicaoEErros();
     void valoresComAspasVoltamIguais_data();
     void valoresComAspasVoltamIguais();
@@ -303,6 +343,191 @@ void TstBanco::cadaThreadTemSuaConexao()
     QCOMPARE(naThread, 1);
     QCOMPARE(EscopoBanco::conexoesAbertas(), 1);
     QCOMPARE(EscopoBanco::conexoesEmUso(), 1);
+}
+
+void TstBanco::escopoLeOArquivoQueEstaNoCaminho()
+{
+    // Another program renames two files over the data file in turns while scopes open: each
+    // scope reads the file that stood at the path when it opened, even when the rename falls
+    // inside the opening of the connection, and a write once the renames stop is never
+    // refused as a write to a file that moved.
+    const QString marca = QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('%1', 'marca');");
+    QByteArray origens[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString nome = QStringLiteral("ab").mid(i, 1);
+        const QString caminho = m_pasta->filePath(nome + QStringLiteral(".mdb"));
+        criaArquivo(caminho, (QString::fromLatin1(EsquemaTeste) + marca.arg(nome)).toUtf8().constData());
+        origens[i] = QFile::encodeName(caminho);
+    }
+    const QByteArray destino = QFile::encodeName(m_banco);
+    const QByteArray temporario = QFile::encodeName(m_pasta->filePath(QStringLiteral("t.mdb")));
+    // A new name for one of them, renamed over the data file.
+    const auto poe = [&](int i) {
+        return ::link(origens[i].constData(), temporario.constData()) == 0 &&
+               ::rename(temporario.constData(), destino.constData()) == 0;
+    };
+    QVERIFY(poe(0));
+    // Odd while a rename is under way; the file at the path while it is even.
+    std::atomic<int> versao{0};
+    std::atomic<int> posto{0};
+    std::atomic<bool> falhou{false};
+    const QString le = QStringLiteral("SELECT Co_Inscricao FROM Linha WHERE Co_Operacao = 'marca'");
+    int lidasErradas = 0, lidas = 0;
+    QStringList recusadas;
+    std::mt19937 sorte(52);
+    for (int rodada = 0; rodada < 150; ++rodada) {
+        std::atomic<bool> fim{false};
+        const unsigned semente = sorte();
+        std::thread outro([&] {
+            std::mt19937 s(semente);
+            for (int k = 0; k < 12; ++k) {
+                const int i = 1 - posto.load();
+                versao.fetch_add(1);
+                if (!poe(i))
+                    falhou = true;
+                posto = i;
+                versao.fetch_add(1);
+                std::this_thread::sleep_for(std::chrono::microseconds(s() % 400));
+            }
+            fim = true;
+        });
+        while (!fim) {
+            const int antes = versao.load();
+            const QString esperado = QStringLiteral("ab").mid(posto.load(), 1);
+            const QString lido = EscopoBanco().consulta(le).texto(0);
+            if (antes % 2 == 0 && versao.load() == antes) {
+                ++lidas;
+                if (lido != esperado)
+                    ++lidasErradas;
+            }
+        }
+        outro.join();
+        try {
+            EscopoBanco banco;
+            if (banco.consulta(le).texto(0) != QStringLiteral("ab").mid(posto.load(), 1))
+                ++lidasErradas;
+            banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('r', ?)"),
+                          {QString::number(rodada)});
+        } catch (const Erro &e) {
+            recusadas << e.descricao();
+        }
+    }
+    QVERIFY(!falhou);
+    QVERIFY(lidas > 0);
+    QCOMPARE(lidasErradas, 0);
+    QCOMPARE(recusadas, QStringList());
+}
+
+void TstBanco::esperaPeloUsuarioSoltaConexao_data()
+{
+    QTest::addColumn<QString>("mudanca");
+    QTest::newRow("a copy with the same header put in place") << QStringLiteral("copia");
+    QTest::newRow("the file made read-only") << QStringLiteral("somenteLeitura");
+}
+
+void TstBanco::esperaPeloUsuarioSoltaConexao()
+{
+    // Between two of the user's commands nothing of the file is held: what another program
+    // did to it while the program waited is what the next command meets.
+    QFETCH(QString, mudanca);
+    // Two files made by the same statements, rows of the same size: their headers (the change
+    // counter the engine checks, the size in pages) are the same bytes.
+    const auto cria = [](const QString &caminho, const char *quem) {
+        criaArquivo(caminho, QByteArray(EsquemaTeste)
+                                 .append("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+                                         " INSERT INTO Linha SELECT 'QUEM', printf('%04d', i), i, printf('%0150d', i)"
+                                         " FROM n;")
+                                 .replace("QUEM", quem)
+                                 .constData());
+    };
+    QVERIFY(QFile::remove(m_banco));
+    cria(m_banco, "velho");
+    const QString copia = m_pasta->filePath(QStringLiteral("copia.mdb"));
+    cria(copia, "copia");
+    const auto cabecalho = [](const QString &caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.read(100).mid(24, 16) : QByteArray();
+    };
+    QCOMPARE(cabecalho(copia), cabecalho(m_banco));
+    // Read from the table's own pages, which the first command read.
+    const QString todas = QStringLiteral("SELECT group_concat(DISTINCT Co_Inscricao) FROM Linha NOT INDEXED");
+    const QString grava = QStringLiteral("UPDATE Linha SET Va_Camp1 = Va_Camp1 + 1 WHERE Co_Operacao = '0001'");
+
+    if (mudanca == QLatin1String("copia")) {
+        {
+            EscopoBanco banco;
+            QCOMPARE(banco.consulta(QStringLiteral("SELECT Co_Inscricao, Nome FROM Linha")).quantidade(), 300);
+        }
+        // cp over the open file: the same file, other bytes.
+        esperaPeloUsuario([&] {
+            QFile origem(copia), alvo(m_banco);
+            QVERIFY(origem.open(QIODevice::ReadOnly) && alvo.open(QIODevice::ReadWrite));
+            QCOMPARE(alvo.write(origem.readAll()), origem.size());
+        });
+        {
+            EscopoBanco banco;
+            QCOMPARE(banco.consulta(todas).texto(0), QStringLiteral("copia"));
+            banco.executa(grava);
+        }
+        QCOMPARE(leDireto(m_banco, "SELECT group_concat(DISTINCT Co_Inscricao) FROM Linha NOT INDEXED"),
+                 QStringLiteral("copia"));
+        QCOMPARE(leDireto(m_banco, "PRAGMA integrity_check"), QStringLiteral("ok"));
+    } else {
+        FalhaDiscoBanco somenteLeitura(FalhaDiscoBanco::ArquivoSomenteLeitura, "Contribuinte.mdb", false);
+        {
+            EscopoBanco banco;
+            banco.executa(grava);
+        }
+        esperaPeloUsuario([&] {
+            QVERIFY(::chmod(QFile::encodeName(m_banco).constData(), 0444) == 0);
+            somenteLeitura.arma();
+        });
+        try {
+            EscopoBanco banco;
+            QCOMPARE(banco.consulta(todas).texto(0), QStringLiteral("velho"));
+            banco.executa(grava);
+            QFAIL("written");
+        } catch (const Erro &e) {
+            QCOMPARE(e.numero(), NumeroErro::PermissaoNegada);
+            QCOMPARE(e.descricao(), QStringLiteral("Permissão negada: o banco de dados não pode ser gravado."));
+        }
+        QCOMPARE(leDireto(m_banco, "SELECT Va_Camp1 FROM Linha WHERE Co_Operacao = '0001'").toDouble(), 2.0);
+        ::chmod(QFile::encodeName(m_banco).constData(), 0644);
+    }
+}
+
+void TstBanco::esperaDentroDeUmEscopoGuardaConexao()
+{
+    // A command that waits while it holds the file (a message box inside its work) keeps its
+    // connection and its transaction; the connection goes at the first wait after it ends.
+    {
+        EscopoBanco banco;
+        TransacaoBanco t(banco);
+        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'A')"));
+        esperaPeloUsuario([] { EscopoBanco().consulta(QStringLiteral("SELECT 1")); });
+        QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 1);
+        QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 1);
+        t.confirma();
+    }
+    QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 1);
+    esperaPeloUsuario();
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 0);
+    QCOMPARE(leDireto(m_banco, "SELECT count(*) FROM Linha"), QStringLiteral("1"));
+
+    // A thread's own wait lets its own connection go, not this thread's.
+    EscopoBanco().consulta(QStringLiteral("SELECT 1"));
+    int antes = -1, depois = -1;
+    std::unique_ptr<QThread> outra(QThread::create([&] {
+        EscopoBanco().consulta(QStringLiteral("SELECT 1"));
+        antes = EscopoBanco::conexoesAbertas();
+        esperaPeloUsuario();
+        depois = EscopoBanco::conexoesAbertas();
+    }));
+    outra->start();
+    QVERIFY(outra->wait(10000));
+    QCOMPARE(antes, 1);
+    QCOMPARE(depois, 0);
+    QCOMPARE(EscopoBanco::conexoesAbertas(), 1);
 }
 
 void TstBanco::camposPorNomePosicaoEErros()

@@ -8,6 +8,7 @@
 #include "BancoArquivos.h"
 #include "Continuador.h"
 #include "DadosTroca.h"
+#include "Erro.h"
 #include "ExportaTodos.h"
 #include "FixtureBanco.h"
 #include "Globais.h"
@@ -97,6 +98,7 @@ private slots:
     void migracao();
     void migracaoInterrompida_data();
     void migracaoInterrompida();
+    void migracaoComArquivoAbertoNadaMove();
 };
 
 // Taxpayers with partners and two FACs of one CPF, declarations of 2002 (old CFOPs, a merged
@@ -589,6 +591,30 @@ void TestImportaTodos::migracaoInterrompida()
     QCOMPARE(ConteudoDe(CaminhoBancoNovo()), novo);
     QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::CopiaAntiga(1))));
     QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::TempImportacao)));
+}
+
+// A scope still on the data file when the new file is put in place refuses the migration
+// before any file moved: no copy of the old file, the empty new file still there.
+void TestImportaTodos::migracaoComArquivoAbertoNadaMove()
+{
+    PastaComBanco pasta;
+    CriaBancoDeTeste(pasta.pasta(), NomePrograma::BancoNovo);
+    ArquivoDeTrabalho trabalho(CriaBancoDeTeste(pasta.pasta(), NomePrograma::TempMigracao));
+    const QByteArray antigo = ConteudoDe(CaminhoBanco());
+    {
+        EscopoBanco aberto;
+        try {
+            PoeMigracaoNoLugar(trabalho, CaminhoBanco());
+            QFAIL("put in place under an open scope");
+        } catch (const Erro &e) {
+            QCOMPARE(e.numero(), NumeroErro::ErroAcessoArquivo);
+        }
+    }
+    QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::CopiaAntiga(1))));
+    QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::BancoMigrado)));
+    QVERIFY(QFile::exists(CaminhoBancoNovo()));
+    QVERIFY(QFile::exists(trabalho.caminho()));
+    QCOMPARE(ConteudoDe(CaminhoBanco()), antigo);
 }
 
 QTEST_MAIN(TestImportaTodos)

@@ -20,6 +20,9 @@ public:
     enum Tipo {
         DiscoCheio,          // writes fail with "disk full"
         PastaSomenteLeitura, // files cannot be created or opened for writing (EACCES)
+        // The data file opens for reading only, as the engine opens a file whose mode
+        // forbids writing to its user (chmod stops no write of root's).
+        ArquivoSomenteLeitura,
     };
 
     FalhaDiscoBanco(Tipo tipo, const QByteArray &trecho, bool armada = true)
@@ -77,6 +80,11 @@ private:
             errno = EACCES;
             a->base.pMethods = nullptr;
             return SQLITE_CANTOPEN;
+        }
+        if (a->alvo && self->m_armada && self->m_tipo == ArquivoSomenteLeitura && (flags & SQLITE_OPEN_MAIN_DB) &&
+            (flags & SQLITE_OPEN_READWRITE)) {
+            ++self->m_falhas;
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         }
         const int rc = self->m_original->xOpen(self->m_original, nome, a->real, flags, saida);
         if (rc != SQLITE_OK || !a->real->pMethods) {
