@@ -1,6 +1,7 @@
 #include "ArquivoTexto.h"
 
 #include "Banco.h"
+#include "ConferenciaArquivo.h"
 #include "Erro.h"
 #include "Windows1252.h"
 
@@ -380,6 +381,7 @@ void SubstituiArquivo(const QString &novo, const QString &destino)
     // one on the new file would follow it under a name it did not open.
     LiberaArquivoDeDados(destino);
     LiberaArquivoDeDados(novo);
+    RetiraJornal(destino);
     sincroniza(novo, false);
     renomeia(novo, destino);
     sincroniza(QFileInfo(destino).absolutePath(), true);

@@ -241,6 +241,28 @@ void DesfazGravacaoInterrompida(const QString &caminho)
     sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
 }
 
+bool JornalPorDesfazer(const QString &caminho)
+{
+    QFile jornal(caminho + QStringLiteral("-journal"));
+    if (!jornal.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inicio = jornal.read(1);
+    return !inicio.isEmpty() && inicio.at(0) != 0;
+}
+
+void RetiraJornal(const QString &caminho)
+{
+    const QString jornal = caminho + QStringLiteral("-journal");
+    if (!QFileInfo::exists(jornal))
+        return;
+    DesfazGravacaoInterrompida(caminho);
+    if (JornalPorDesfazer(caminho))
+        throw Erro(NumeroErro::ErroAcessoArquivo,
+                   QStringLiteral("Uma gravação interrompida do arquivo não pôde ser desfeita: ") + caminho);
+    if (::unlink(QFile::encodeName(jornal).constData()) != 0 && errno != ENOENT)
+        throw ErroArquivo(errno, jornal);
+}
+
 void CopiaParaConferencia(const QString &origem, const QString &copia)
 {
     RemoveArquivoDeTrabalho(copia);

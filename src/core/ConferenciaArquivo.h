@@ -51,6 +51,15 @@ ConferenciaArquivo ConfereLayoutDoArquivo(const QString &caminho);
 // for the structure check to name.
 void DesfazGravacaoInterrompida(const QString &caminho);
 
+// Whether the journal beside the file holds a write the engine would undo: its header sealed (a
+// journal whose first byte is still zero was cut before anything of the file was written).
+bool JornalPorDesfazer(const QString &caminho);
+
+// Leaves no journal beside a program file about to be replaced, which the new file would take
+// for its own: a hot one is undone in the old file, a cold one removed. Throws Erro when a hot
+// one cannot be undone.
+void RetiraJornal(const QString &caminho);
+
 // Copies a file offered from outside to a private working file, together with the journal a
 // killed write left beside it, and undoes that write in the copy; the offered file itself is
 // never changed. A working file of that name is removed with its journals first. Throws Erro.

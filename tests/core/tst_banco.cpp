@@ -3,10 +3,12 @@
 #include "BancoArquivos.h"
 #include "BancoColacao.h"
 #include "BancoRotinas.h"
+#include "ConferenciaArquivo.h"
 #include "Erro.h"
 #include "ErroLancado.h"
 #include "FalhaDiscoBanco.h"
 #include "Globais.h"
+#include "ProcessoFilho.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -94,6 +96,8 @@ private slots:
     void conexaoDoArquivoFicaEntreEscopos();
     void conexaoNaoFicaNoArquivoSubstituido_data();
     void conexaoNaoFicaNoArquivoSubstituido();
+    void substituicaoNaoDeixaJornalDoVelho_data();
+    void substituicaoNaoDeixaJornalDoVelho();
     void cadaThreadTemSuaConexao();
     void escopoLeOArquivoQueEstaNoCaminho();
     void esperaPeloUsuarioSoltaConexao_data();
@@ -322,6 +326,45 @@ void TstBanco::conexaoNaoFicaNoArquivoSubstituido()
     sqlite3_finalize(stmt);
     sqlite3_close(direto);
     QCOMPARE(depois, 1);
+}
+
+void TstBanco::substituicaoNaoDeixaJornalDoVelho_data()
+{
+    QTest::addColumn<bool>("quente");
+    QTest::newRow("hot journal of a write killed after its pages went into the file") << true;
+    QTest::newRow("journal cut before its header was sealed") << false;
+}
+
+// The old file's journal never stays beside the file that takes its place, where the next open
+// would take it for the new file's own and roll the old pages into it.
+void TstBanco::substituicaoNaoDeixaJornalDoVelho()
+{
+    QFETCH(bool, quente);
+    QVERIFY(EscopoBanco::fechaConexoes());
+    const QString jornal = m_banco + QStringLiteral("-journal");
+    if (quente) {
+        QVERIFY(InterrompeTransacao(m_banco, {QStringLiteral("DELETE FROM REGFISC")}));
+        QVERIFY(JornalPorDesfazer(m_banco));
+    } else {
+        QFile f(jornal);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(512, '\0'));
+    }
+    const QString novo = m_pasta->filePath(QStringLiteral("novo.mdb"));
+    criaArquivo(novo, (QByteArray(EsquemaTeste) + "INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('novo', 'A');")
+                          .constData());
+    const QByteArray bytesNovos = [&] {
+        QFile f(novo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    SubstituiArquivo(novo, m_banco);
+    QVERIFY(!QFile::exists(jornal));
+    QFile f(m_banco);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bytesNovos);
+    EscopoBanco banco;
+    QCOMPARE(banco.consulta(QStringLiteral("SELECT group_concat(Co_Inscricao) FROM Linha")).texto(0),
+             QStringLiteral("novo"));
 }
 
 void TstBanco::cadaThreadTemSuaConexao()

@@ -1,7 +1,9 @@
 // The menu's import of all data, from a folder holding a file it refuses, killed (a real child
 // process) at each durable step: the next start takes the data file as it was or as the whole
 // import left it, with no working copy or journal left, and the next import brings every row and
-// lists the same refusal.
+// lists the same refusal. Also with a name saved into the data file while the complete working
+// copy waits to take its place (the editor closed before the file goes, answered Sim): the data
+// file is then also found with that save whole.
 
 #include "ArquivoTexto.h"
 #include "BancoArquivos.h"
@@ -42,11 +44,20 @@ class TstImportacaoTodosInterrompida : public QObject {
     Q_OBJECT
 
 private slots:
+    void importacaoMorta_data();
     void importacaoMorta();
 };
 
+void TstImportacaoTodosInterrompida::importacaoMorta_data()
+{
+    QTest::addColumn<bool>("salvaAntesDaTroca");
+    QTest::newRow("import alone") << false;
+    QTest::newRow("a save while the copy waits") << true;
+}
+
 void TstImportacaoTodosInterrompida::importacaoMorta()
 {
+    QFETCH(bool, salvaAntesDaTroca);
     PastaComBanco pasta;
     {
         EscopoBanco b;
@@ -73,8 +84,18 @@ void TstImportacaoTodosInterrompida::importacaoMorta()
                            "VALUES ('11144477735', '01', '10000000000099')"));
     const Retrato antes = RetratoAtual();
     const QByteArray dados = ConteudoDe(pasta.banco());
+    // The data file as the save alone leaves it.
+    Executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'NOME SALVO' WHERE Nu_cpf_cgc_contrib = '11144477735'"));
+    const Retrato salvo = RetratoAtual();
+    {
+        QFile f(pasta.banco());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(dados);
+    }
     const QStringList entradas = Entradas(pasta.pasta());
-    const QStringList argumentos{QStringLiteral("importa-todos"), pasta.pasta(), origem.path() + QLatin1Char('/')};
+    QStringList argumentos{QStringLiteral("importa-todos"), pasta.pasta(), origem.path() + QLatin1Char('/')};
+    if (salvaAntesDaTroca)
+        argumentos << QStringLiteral("salva");
     const QString fimConcluido = QStringLiteral("fim: %1 recusados: 1").arg(int(FimImportacaoTodos::Concluida));
 
     const FimDoFilho inteira = RodaFilho(argumentos + QStringList{QStringLiteral("0")});
@@ -106,8 +127,12 @@ void TstImportacaoTodosInterrompida::importacaoMorta()
         QVERIFY2(abertura.semTropeco(), qPrintable(passo + abertura.caixas.join(QLatin1Char('\n'))));
         QVERIFY2(!ConfereEstruturaDoArquivo(pasta.banco()), qPrintable(passo));
         const Retrato depois = RetratoAtual();
-        QVERIFY2(depois == antes || depois == importado, qPrintable(passo));
-        QVERIFY2(Entradas(pasta.pasta()) == entradas,
+        QVERIFY2(depois == antes || depois == importado || (salvaAntesDaTroca && depois == salvo), qPrintable(passo));
+        // A save killed before its journal was sealed leaves one the engine ignores, nothing to undo.
+        QVERIFY2(!JornalPorDesfazer(pasta.banco()), qPrintable(passo));
+        QStringList deixadas = Entradas(pasta.pasta());
+        deixadas.removeAll(NomePrograma::Banco + QStringLiteral("-journal"));
+        QVERIFY2(deixadas == entradas,
                  qPrintable(passo + QLatin1Char(' ') + Entradas(pasta.pasta()).join(QLatin1Char(' '))));
 
         // The next import: every row, and the same refusal.

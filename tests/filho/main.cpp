@@ -8,7 +8,10 @@
 //                                          offered on leaving, then the mark of the clean close
 //   gera-fac <folder> <key> <seq> <dest> <n>  "Gerar Arq" of that FAC into the folder dest, with
 //                                          its exchange copy (an existing file is overwritten)
-//   importa-todos <folder> <source> <n>    the menu's import of all data from the source folder
+//   importa-todos <folder> <source> [salva] <n>  the menu's import of all data from the source
+//                                          folder; with "salva", a taxpayer's name saved into the
+//                                          data file just before the import takes its place, as the
+//                                          editor closed then and answered Sim does
 //   exporta-todos <folder> <n>             the menu's export of all data into the folder's Export
 //   abertura <folder> <n>                  the start-up window's load
 //   aberta <folder> 0                      the start-up window's load, then "pronto", holding the
@@ -179,6 +182,15 @@ int main(int argc, char *argv[])
         opcoes.apagaAntes = true;
         AcompanhamentoImportacao acompanha;
         acompanha.aviso = [](const QString &texto, const QString &) { std::printf("caixa: %s\n", qPrintable(texto)); };
+        if (args.value(3) == QLatin1String("salva"))
+            acompanha.antesDeSubstituir = [] {
+                EscopoBanco banco;
+                TransacaoBanco transacao(banco);
+                banco.executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = ? WHERE Nu_cpf_cgc_contrib = ?"),
+                              {QStringLiteral("NOME SALVO"), QStringLiteral("11144477735")});
+                transacao.confirma();
+                return true;
+            };
         const ResultadoImportacaoTodos r = ImportaTodosDados(args.value(2), opcoes, acompanha);
         std::printf("fim: %d recusados: %d\n", int(r.fim), int(r.recusados.size()));
     } else if (modo == QLatin1String("exporta-todos")) {

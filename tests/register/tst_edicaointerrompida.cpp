@@ -4,6 +4,7 @@
 // with the new rows whole and no journal at all.
 
 #include "FixtureCadastro.h"
+#include "ConferenciaArquivo.h"
 #include "ProcessoFilho.h"
 #include "ProximaAbertura.h"
 
@@ -44,15 +45,6 @@ QStringList TabelasMudadas(const QStringList &antes, const QStringList &depois)
     tabelas.removeDuplicates();
     tabelas.sort();
     return tabelas;
-}
-
-// A journal the engine would roll back. One killed before its header was sealed (the first
-// byte still zero) held nothing to undo: the file was not touched yet, and the engine ignores it
-// until the next write replaces it.
-bool JornalQuente(const QString &banco)
-{
-    const QByteArray jornal = ConteudoDe(banco + QStringLiteral("-journal"));
-    return !jornal.isEmpty() && jornal.at(0) != 0;
 }
 
 } // namespace
@@ -123,7 +115,7 @@ void TstEdicaoInterrompida::salvaMorta()
 
         const AberturaSeguinte abertura = AbreDeNovo();
         QVERIFY2(abertura.semTropeco(), qPrintable(passo + abertura.caixas.join(QLatin1Char('\n'))));
-        QVERIFY2(!JornalQuente(pasta.banco()), qPrintable(passo));
+        QVERIFY2(!JornalPorDesfazer(pasta.banco()), qPrintable(passo));
         const QStringList depois = ConteudoDoBanco();
         QVERIFY2(depois == antes || depois == novo,
                  qPrintable(passo + TabelasMudadas(antes, depois).join(u' ') + QStringLiteral(" / ") +
