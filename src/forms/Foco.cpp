@@ -23,10 +23,43 @@ bool MudancaDeCampo(const QFocusEvent *evento)
     }
 }
 
+namespace {
+// A field the program sends the user to while its window is not active (a message box has just
+// gone and the window manager has not given the activation back yet): the focus the window's
+// return brings is that entry, not a mere return to a field.
+class EntradaNaVolta : public QObject {
+public:
+    explicit EntradaNaVolta(QWidget *campo) : QObject(campo)
+    {
+        setObjectName(Nome);
+        campo->installEventFilter(this);
+    }
+    static inline const QString Nome = QStringLiteral("EntradaNaVolta");
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::FocusIn && evento->type() != QEvent::FocusOut)
+            return false;
+        alvo->removeEventFilter(this);
+        deleteLater();
+        if (evento->type() != QEvent::FocusIn ||
+            static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason)
+            return false;
+        QFocusEvent comoTab(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(alvo, &comoTab);
+        return true;
+    }
+};
+}
+
 void EntraNoCampo(QWidget *campo)
 {
-    if (campo)
-        campo->setFocus(Qt::TabFocusReason);
+    if (!campo)
+        return;
+    if (!campo->isActiveWindow() && !campo->findChild<QObject *>(EntradaNaVolta::Nome, Qt::FindDirectChildrenOnly))
+        new EntradaNaVolta(campo);
+    campo->setFocus(Qt::TabFocusReason);
 }
 
 QWidget *JanelaDe(QWidget *controle)

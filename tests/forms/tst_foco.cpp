@@ -1,6 +1,7 @@
 #include "BotoesJanela.h"
 #include "CaixaTexto.h"
 #include "ControleAbas.h"
+#include "Foco.h"
 #include "MaskEdBox.h"
 #include "RoteiroMsgBox.h"
 
@@ -87,6 +88,8 @@ private slots:
     void buttonAccessKeyLeavesFirst();
     void tabKeyLeavesThenEnters();
     void windowActivationIsNotLeaving();
+    void programEntryWaitsForItsWindow_data();
+    void programEntryWaitsForItsWindow();
     void switchingChildWindowsIsNotLeaving();
     void keyOnButtonWaitsForLeave();
     void childAccessKeyBeatsMenu_data();
@@ -313,6 +316,45 @@ void TstFoco::windowActivationIsNotLeaving()
     QTest::qWait(20);
     QVERIFY(w.campo->hasFocus());
     QCOMPARE(w.log, QStringList());
+}
+
+void TstFoco::programEntryWaitsForItsWindow_data()
+{
+    QTest::addColumn<bool>("ativa");
+    QTest::newRow("its window active") << true;
+    // As after a message box, before the window manager gives the activation back.
+    QTest::newRow("its window not active yet") << false;
+}
+
+// A field the program sends the user to is entered as by Tab, its entry rule run and its text
+// selected, also when its window comes back only afterwards; a later return is no entry.
+void TstFoco::programEntryWaitsForItsWindow()
+{
+    QFETCH(bool, ativa);
+    Janela w;
+    QVERIFY(w.noCampo(false));
+    w.outro->setFocus(Qt::TabFocusReason);
+    w.campo->setText(QStringLiteral("1234"));
+    QCoreApplication::processEvents();
+    QWidget outra;
+    if (!ativa)
+        QVERIFY(::ativa(outra));
+    w.log.clear();
+    EntraNoCampo(w.campo);
+    if (!ativa)
+        QVERIFY(::ativa(w));
+    QTRY_VERIFY(w.campo->hasFocus());
+    QCOMPARE(w.campo->selectedText(), QStringLiteral("1234"));
+    QTRY_VERIFY(w.log.contains(QStringLiteral("enter")));
+    // Leaving for another window and coming back is a mere return.
+    w.campo->deselect();
+    w.log.clear();
+    QWidget terceira;
+    QVERIFY(::ativa(terceira));
+    QVERIFY(::ativa(w));
+    QTRY_VERIFY(w.campo->hasFocus());
+    QCOMPARE(w.campo->selectedText(), QString());
+    QVERIFY(!w.log.contains(QStringLiteral("enter")));
 }
 
 // Child windows of the main window are windows of their own: going to another one and back
