@@ -1,8 +1,8 @@
 // Whatever closes a window, what was being typed in it is stored, asked about or refused with a
 // message: every window of the program with a box the user types into is typed into and closed
-// by its title bar, a close that comes from no button, inside the main window; the data file is
-// read after it. A second test holds the list against the program's forms, so that no window is
-// left out.
+// by its title bar, a close that comes from no button, inside the main window (a child window
+// also by the program's exit); the data file is read after it. A second test holds the list
+// against the program's forms, so that no window is left out.
 
 #include "FixtureAbas.h"
 #include "FixtureEditor.h"
@@ -259,13 +259,19 @@ private slots:
 void TstFechamentoJanelas::fechaPelaBarra_data()
 {
     QTest::addColumn<QString>("caso");
-    for (const auto &[nome, caso] : Casos())
-        QTest::newRow(qPrintable(nome)) << nome;
+    QTest::addColumn<bool>("saida");
+    for (const auto &[nome, caso] : Casos()) {
+        QTest::newRow(qPrintable(nome)) << nome << false;
+        // A child window of the main window also closes with the program's exit (answered Não).
+        if (caso.formulario == u"frmAtualizaContribuinte" || caso.formulario == u"frmDeclaracao")
+            QTest::newRow(qPrintable(nome + QStringLiteral(", by the main window's exit"))) << nome << true;
+    }
 }
 
 void TstFechamentoJanelas::fechaPelaBarra()
 {
     QFETCH(QString, caso);
+    QFETCH(bool, saida);
     const Caso &c = Casos().at(caso);
 
     QPointer<QWidget> janela;
@@ -278,7 +284,14 @@ void TstFechamentoJanelas::fechaPelaBarra()
         RoteiroMsgBox roteiro;
         if (c.caixas)
             c.caixas(roteiro);
-        FechaPelaBarra(janela);
+        if (saida && !c.fica)
+            roteiro.espera(QStringLiteral("Finalizar sistema ?"), TituloAplicacao(), vbNo);
+        if (saida) {
+            m_principal->close();
+            QCoreApplication::processEvents();
+        } else {
+            FechaPelaBarra(janela);
+        }
         QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
     }
     if (c.fica) {
