@@ -8,11 +8,12 @@
 #include "FixtureCadastro.h"
 #include "FixtureEditor.h"
 #include "FixtureEntrada.h"
-#include "Identificadores.h"
 #include "InstalaTroca.h"
 #include "JanelasDeTeste.h"
+#include "ListaNaPrincipal.h"
 #include "Manutencao.h"
 #include "NovaDeclaracao.h"
+#include "PerguntasManutencao.h"
 #include "PrincipalAtiva.h"
 #include "RoteiroMsgBox.h"
 #include "frmDecCont.h"
@@ -35,28 +36,6 @@ const QString Davi = QStringLiteral("11144477735");
 const QString InscAna = QStringLiteral("11111111111111");
 const QString PerguntaIdentificacao = QStringLiteral("Dados de Identificação não salvos.\nDeseja salvar ?");
 
-const QString PerguntaCopia = QStringLiteral(
-    "Será feita uma cópia do arquivo contribuinte.mdb\npara a pasta que você indicar. Pode ser uma pasta\n"
-    "neste computador ou uma pasta compartilhada de\noutro computador.\n\n"
-    "Recomenda-se fazer a Cópia de Segurança após\nqualquer inclusão ou alteração de dados.\n\n"
-    "Todavia, não se recomenda fazer a Cópia de Segurança\nse houver suspeita de falha no banco de dados. Neste caso,\n"
-    "prefira corrigir e compactar o banco de dados.\n\n"
-    "Feche todos os diálogos (janelas) que estiverem abertos\nantes de prosseguir.\n\nDeseja continuar ?");
-const QString PerguntaRestaurar = QStringLiteral(
-    "Esta ferramenta permite recuperar os dados da última Cópia de\n"
-    "Segurança realizada (se houver). Nota : os dados serão aqueles\n"
-    "da época em que foi feita a Cópia de Segurança. Inclusões ou\n"
-    "alterações feitas após a geração da cópia serão perdidos.\nCuidado, este processo é irreversível.\n\n"
-    "Primeiramente tente corrigir e compactar o banco de dados.\n"
-    "Somente depois, persistindo o problema, utilize esta ferramenta.\n\n"
-    "Feche todos os diálogos (janelas) que estiverem abertos\nantes de prosseguir.\n\nDeseja continuar ?");
-const QString PerguntaCompactar =
-    QStringLiteral("Quando registros são excluídos, o banco de dados torna-se fragmentado.\n"
-                   "Ao compactar o banco, elimina-se tal fragmentação e libera-se espaço,\n"
-                   "tornando-o ligeiramente menor.\n"
-                   "É preciso ter espaço livre em disco (tanto quanto for o tamanho de seu banco).\n\n"
-                   "Feche todos os diálogos (janelas) que estiverem abertos antes de prosseguir.\n\n"
-                   "Deseja continuar ?");
 const QString PerguntaImportar =
     QStringLiteral("Será feita a importação das FAC's e das DECLARAÇÕES, para o Pelmora.!\n"
                    "Esta operação vai apagar todos os dados lançados no pelmora.\nDeseja continuar ?");
@@ -102,23 +81,6 @@ QStringList Itens(const CaixaLista *lista)
 
 CaixaLista *LinhasDe(QWidget *janela, const char *nome) { return janela->findChild<CaixaLista *>(QLatin1String(nome)); }
 
-int LinhaDe(frmAbreContribuinte &lista, const QString &chave)
-{
-    const CaixaLista *linhas = LinhasDe(&lista, "lstContrib");
-    for (int i = 0; i < linhas->ListCount(); ++i)
-        if (linhas->List(i).startsWith(FormataCpfCnpj(chave)))
-            return i;
-    return -1;
-}
-
-void Seleciona(frmAbreContribuinte &lista, const QString &chave)
-{
-    CaixaLista *linhas = LinhasDe(&lista, "lstContrib");
-    const int i = LinhaDe(lista, chave);
-    QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {}, linhas->visualItemRect(linhas->item(i)).center());
-    QCoreApplication::processEvents();
-}
-
 bool Acesa(frmAbreContribuinte &lista) { return lista.findChild<QLabel *>("imgConsistido")->property("acesa").toBool(); }
 
 // The outcome window of the import of all data: its first line, closed with Enter once it is up.
@@ -150,7 +112,7 @@ class TstArquivoSubstituido : public QObject {
     {
         frmAbreContribuinte &lista = ListaAberta();
         AbreListaContribuintes();
-        Seleciona(lista, Carla);
+        SelecionaFac(lista, Carla);
         lista.findChild<QPushButton *>(QStringLiteral("cmdAlterar"))->click();
         QCoreApplication::processEvents();
         frmAtualizaContribuinte &editor = EditorAberto();
@@ -263,7 +225,7 @@ void TstArquivoSubstituido::restauracao()
     lista.findChild<QPushButton *>(QStringLiteral("cmdAlterar"))->click();
     QCoreApplication::processEvents();
     QCOMPARE(EditorAberto().FacEmEdicao(), (ChaveFac{Carla, QStringLiteral("01")}));
-    QCOMPARE(lista.LinhaEmEdicao(), LinhaDe(lista, Carla));
+    QCOMPARE(lista.LinhaEmEdicao(), LinhaDaFac(lista, Carla));
 }
 
 void TstArquivoSubstituido::importacao_data()
@@ -304,7 +266,7 @@ void TstArquivoSubstituido::importacao()
         QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CONTRIB")), 2);
         QVERIFY(editor && editor->isVisible());
         QCOMPARE(Controle<QLineEdit>(*editor, QStringLiteral("txtRazaoSocial"))->text(), QStringLiteral("CARLA SA"));
-        QCOMPARE(lista.LinhaEmEdicao(), LinhaDe(lista, Carla));
+        QCOMPARE(lista.LinhaEmEdicao(), LinhaDaFac(lista, Carla));
         QVERIFY(entrada);
         return;
     }
@@ -328,10 +290,10 @@ void TstArquivoSubstituido::importacaoCanceladaGuardaLinhaEmEdicao()
 {
     frmAbreContribuinte &lista = ListaAberta();
     AbreListaContribuintes();
-    Seleciona(lista, Ana);
+    SelecionaFac(lista, Ana);
     lista.findChild<QPushButton *>(QStringLiteral("cmdAlterar"))->click();
     QCoreApplication::processEvents();
-    Seleciona(lista, Carla);
+    SelecionaFac(lista, Carla);
     const QStringList antes = Itens(LinhasDe(&lista, "lstContrib"));
     QString desfecho;
     {
@@ -342,16 +304,16 @@ void TstArquivoSubstituido::importacaoCanceladaGuardaLinhaEmEdicao()
         QTRY_VERIFY(!desfecho.isEmpty());
         QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
     }
-    QCOMPARE(lista.LinhaEmEdicao(), LinhaDe(lista, Ana));
+    QCOMPARE(lista.LinhaEmEdicao(), LinhaDaFac(lista, Ana));
     QCOMPARE(lista.CpfCgcSelecionado(), Carla);
     QCOMPARE(Itens(LinhasDe(&lista, "lstContrib")), antes);
     QCOMPARE(Acesa(lista), true);
-    QCOMPARE(lista.OutMatContrib(LinhaDe(lista, Carla), 0), QStringLiteral("S"));
+    QCOMPARE(lista.OutMatContrib(LinhaDaFac(lista, Carla), 0), QStringLiteral("S"));
     // The editor's next change of ANA reaches ANA's row, not CARLA's.
     RoteiroMsgBox semCaixas;
     static_cast<JanelaDasAbas &>(EditorAberto()).InvalidaNaLista();
-    QCOMPARE(lista.OutMatContrib(LinhaDe(lista, Ana), 0), QStringLiteral("N"));
-    QCOMPARE(lista.OutMatContrib(LinhaDe(lista, Carla), 0), QStringLiteral("S"));
+    QCOMPARE(lista.OutMatContrib(LinhaDaFac(lista, Ana), 0), QStringLiteral("N"));
+    QCOMPARE(lista.OutMatContrib(LinhaDaFac(lista, Carla), 0), QStringLiteral("S"));
 }
 
 void TstArquivoSubstituido::compactacao_data()

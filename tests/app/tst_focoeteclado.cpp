@@ -8,8 +8,8 @@
 #include "FixtureCadastro.h"
 #include "FixtureEditor.h"
 #include "FixtureEntrada.h"
-#include "Identificadores.h"
 #include "JanelasDeTeste.h"
+#include "ListaNaPrincipal.h"
 #include "PercursoTab.h"
 #include "PrincipalAtiva.h"
 #include "RoteiroMsgBox.h"
@@ -40,16 +40,6 @@ QWidget *Focado() { return QApplication::focusWidget(); }
 void Clica(QWidget *w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    QCoreApplication::processEvents();
-}
-
-void Seleciona(frmAbreContribuinte &lista, const QString &chave)
-{
-    auto *linhas = lista.findChild<CaixaLista *>(QStringLiteral("lstContrib"));
-    for (int i = 0; i < linhas->ListCount(); ++i)
-        if (linhas->List(i).startsWith(FormataCpfCnpj(chave)))
-            QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {},
-                              linhas->visualItemRect(linhas->item(i)).center());
     QCoreApplication::processEvents();
 }
 
@@ -118,7 +108,7 @@ void TstFocoETeclado::reusoCanceladoVoltaAoCampo()
     QFETCH(QString, botao);
     AbreListaContribuintes();
     frmAbreContribuinte &lista = ListaAberta();
-    Seleciona(lista, Ana);
+    SelecionaFac(lista, Ana);
     Clica(lista.findChild<QPushButton *>(QStringLiteral("cmdAlterar")));
     frmAtualizaContribuinte &editor = EditorAberto();
     auto *nome = Controle<QLineEdit>(editor, QStringLiteral("txtRazaoSocial"));
@@ -127,7 +117,7 @@ void TstFocoETeclado::reusoCanceladoVoltaAoCampo()
     QTest::keyClick(nome, Qt::Key_End);
     QTest::keyClicks(nome, QStringLiteral(" MARIA"));
 
-    Seleciona(lista, Carla);
+    SelecionaFac(lista, Carla);
     {
         RoteiroMsgBox roteiro;
         roteiro.espera(PerguntaIdentificacao, QStringLiteral("Aviso"), vbCancel, vbYesNoCancel);
@@ -149,7 +139,7 @@ void TstFocoETeclado::saltoSelecionaCaixa()
     Executa("UPDATE CONTRIB SET Nu_area_utilizada = '150000'");
     AbreListaContribuintes();
     frmAbreContribuinte &lista = ListaAberta();
-    Seleciona(lista, cnpj);
+    SelecionaFac(lista, cnpj);
     QVERIFY(lista.AbreEdicaoNoCampo(AbaEditor::Endereco, QString(), true, QStringLiteral("txtAreaUtilizada")));
     QCoreApplication::processEvents();
     auto *area = Controle<QLineEdit>(EditorAberto(), QStringLiteral("txtAreaUtilizada"));
