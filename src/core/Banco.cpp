@@ -733,9 +733,7 @@ void ConexoesDaThread::vigiaEspera()
 }
 } // namespace
 
-EscopoBanco::EscopoBanco(const QString &caminho, ModoBanco acesso)
-    : m_conexao(daThread().empresta(caminho, acesso))
-{}
+EscopoBanco::EscopoBanco(const QString &caminho, ModoBanco acesso) : m_conexao(daThread().empresta(caminho, acesso)) {}
 
 EscopoBanco::~EscopoBanco() { daThread().devolve(m_conexao); }
 

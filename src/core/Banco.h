@@ -89,9 +89,9 @@ public:
     int colunas() const;
     QString nomeColuna(int posicao) const; // as the query gave it; 3265 when out of range
     QVariant valor(int posicao) const;     // 3265 when out of range
-    QString texto(int posicao) const;  // "" for null
-    double numero(int posicao) const;  // 0 for null or a text that is none
-    qint64 inteiro(int posicao) const; // cut; 0 as for numero
+    QString texto(int posicao) const;      // "" for null
+    double numero(int posicao) const;      // 0 for null or a text that is none
+    qint64 inteiro(int posicao) const;     // cut; 0 as for numero
 
 private:
     friend class EscopoBanco;

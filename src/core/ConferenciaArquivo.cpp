@@ -221,7 +221,8 @@ QByteArray identidade(const QString &caminho)
 // not say what the file holds.
 bool temJornal(const QString &caminho)
 {
-    return QFileInfo::exists(caminho + QStringLiteral("-journal")) || QFileInfo::exists(caminho + QStringLiteral("-wal"));
+    return QFileInfo::exists(caminho + QStringLiteral("-journal")) ||
+           QFileInfo::exists(caminho + QStringLiteral("-wal"));
 }
 
 } // namespace

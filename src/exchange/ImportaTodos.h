@@ -27,11 +27,11 @@ enum class FimImportacaoTodos {
 
 struct ResultadoImportacaoTodos {
     FimImportacaoTodos fim = FimImportacaoTodos::Concluida;
-    int facs = 0;        // FAC files read and stored
-    int declaracoes = 0; // declaration files read and stored
-    int contagem = 0;    // exchange files processed (those starting with their marker)
+    int facs = 0;                           // FAC files read and stored
+    int declaracoes = 0;                    // declaration files read and stored
+    int contagem = 0;                       // exchange files processed (those starting with their marker)
     std::vector<ArquivoRecusado> recusados; // in the order they were met
-    QString erro; // what ended a failed run
+    QString erro;                           // what ended a failed run
     bool aplicada() const { return fim == FimImportacaoTodos::Concluida; }
 };
 

@@ -55,11 +55,8 @@ void frmImpTodos::Form_Load()
         MsgBox(texto, vbOKOnly, titulo);
         DefinePonteiro(Ponteiro::Ampulheta);
     };
-    acompanha.antesDeSubstituir = [] {
-        // A record being edited is closed, and asked about, before the file goes from under it.
-        const PonteiroTemporario ponteiro(Ponteiro::Padrao);
-        return RegistroJanelas::FechaRegistrosEmEdicao();
-    };
+    // A record being edited is closed, and asked about, before the file goes from under it.
+    acompanha.antesDeSubstituir = RegistroJanelas::FechaRegistrosEmEdicao;
     resultado = ImportaTodosDados(pasta, opcoes, acompanha);
     DefinePonteiro(Ponteiro::Padrao);
     cancelada = resultado.fim == FimImportacaoTodos::Cancelada;
@@ -79,8 +76,8 @@ void frmImpTodos::mostraDesfecho()
         ui.Label1->setText(QStringLiteral("A importação não foi concluída.") + nadaAlterado);
         ocorrencias << resultado.erro;
     } else if (!resultado.recusados.empty()) {
-        ui.Label1->setText(QStringLiteral("Dados importados, exceto %1 arquivo(s) recusado(s).")
-                               .arg(resultado.recusados.size()));
+        ui.Label1->setText(
+            QStringLiteral("Dados importados, exceto %1 arquivo(s) recusado(s).").arg(resultado.recusados.size()));
     }
     if (!cancelada && (!resultado.aplicada() || !resultado.recusados.empty())) {
         for (const ArquivoRecusado &r : resultado.recusados)

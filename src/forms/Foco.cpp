@@ -437,7 +437,10 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
     struct Fim {
         QList<QPointer<QWidget>> &lista;
         QWidget *janela;
-        ~Fim() { lista.removeIf([this](const QPointer<QWidget> &w) { return !w || w == janela; }); }
+        ~Fim()
+        {
+            lista.removeIf([this](const QPointer<QWidget> &w) { return !w || w == janela; });
+        }
     } fim{m_fechando, janela};
     if (!assentaCampo(janela)) {
         evento->ignore();

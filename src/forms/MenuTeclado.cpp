@@ -79,9 +79,7 @@ protected:
             }
             return true;
         case Qt::Key_Escape:
-        case Qt::Key_F10:
-            sai();
-            return true;
+        case Qt::Key_F10: sai(); return true;
         default:
             // A letter goes to its item, by the menu bar's own rule.
             return false;

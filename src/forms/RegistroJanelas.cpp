@@ -2,6 +2,7 @@
 
 #include "ControleAbas.h"
 #include "Foco.h"
+#include "Ponteiro.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -185,6 +186,8 @@ QList<QWidget *> Todas()
 
 bool FechaRegistrosEmEdicao()
 {
+    // Their questions come with the default pointer, whatever the operation shows meanwhile.
+    const PonteiroTemporario ponteiro(Ponteiro::Padrao);
     for (QWidget *janela : Todas())
         if (auto *segue = dynamic_cast<SegueArquivoDados *>(janela); segue && segue->guardaRegistro())
             if (!Descarrega(janela))

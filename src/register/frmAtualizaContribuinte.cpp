@@ -864,8 +864,7 @@ bool AbreEditorAlterar(ListaDoEditor &lista)
     return AbreEdicaoNoCampo(lista, AbaEditor::Identificacao, QString(), true, QStringLiteral("txtCpfCgc"));
 }
 
-bool AbreEdicaoNoCampo(ListaDoEditor &lista, AbaEditor aba, const QString &socio, bool foco,
-                       const QString &controle)
+bool AbreEdicaoNoCampo(ListaDoEditor &lista, AbaEditor aba, const QString &socio, bool foco, const QString &controle)
 {
     const int indice = lista.IndiceSelecionado();
     if (indice < 0)

@@ -252,5 +252,4 @@ private:
 // no row is selected.
 bool AbreEditorNovo(ListaDoEditor &lista);
 bool AbreEditorAlterar(ListaDoEditor &lista);
-bool AbreEdicaoNoCampo(ListaDoEditor &lista, AbaEditor aba, const QString &socio, bool foco,
-                       const QString &controle);
+bool AbreEdicaoNoCampo(ListaDoEditor &lista, AbaEditor aba, const QString &socio, bool foco, const QString &controle);

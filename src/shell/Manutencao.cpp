@@ -105,22 +105,6 @@ QString arquivoDaCopia(QString pasta)
 }
 
 // Copying the data file onto itself would destroy it.
-// The windows that edit a record are closed, and asked about, before the data file changes
-// under them; false when one stays open, and the operation does not go on.
-bool fechaRegistrosEmEdicao()
-{
-    const PonteiroTemporario ponteiro(Ponteiro::Padrao);
-    return RegistroJanelas::FechaRegistrosEmEdicao();
-}
-
-// The open windows read the data file again when the operation ends, whichever way.
-struct SeguemArquivo {
-    SeguemArquivo() = default;
-    SeguemArquivo(const SeguemArquivo &) = delete;
-    SeguemArquivo &operator=(const SeguemArquivo &) = delete;
-    ~SeguemArquivo() { RegistroJanelas::AvisaArquivoSubstituido(); }
-};
-
 bool ehPastaDoPrograma(const QString &pasta) { return MesmoCaminho(pasta, PastaPrograma()); }
 
 // The folder of the safety copy: Backup when the question is answered yes, a chosen folder
@@ -190,6 +174,8 @@ void CompactaNaSaida() { CompactaArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(
 
 void CompactarBancoDados()
 {
+    // Once it began, what it changed is read again by the open windows, whichever way it ends.
+    bool comecou = false;
     try {
         const QString pergunta =
             QStringLiteral("Quando registros são excluídos, o banco de dados torna-se fragmentado.") + LF +
@@ -197,10 +183,10 @@ void CompactarBancoDados()
             QStringLiteral("tornando-o ligeiramente menor.") + LF +
             QStringLiteral("É preciso ter espaço livre em disco (tanto quanto for o tamanho de seu banco).") + LF + LF +
             FecheJanelas + QStringLiteral(" antes de prosseguir.") + LF + LF + QStringLiteral("Deseja continuar ?");
-        if (MsgBox(pergunta, vbYesNo, QStringLiteral("Compactar Banco")) != vbYes || !fechaRegistrosEmEdicao())
+        if (MsgBox(pergunta, vbYesNo, QStringLiteral("Compactar Banco")) != vbYes ||
+            !RegistroJanelas::FechaRegistrosEmEdicao())
             return;
-        // Blank records go and activities are converted: the windows follow even if a later step fails.
-        const SeguemArquivo seguem;
+        comecou = true;
         {
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
             ConverteAtividadePrincipal();
@@ -217,19 +203,24 @@ void CompactarBancoDados()
         MsgBox(QStringLiteral("Erro compactando-se o banco de dados.") + LF + LF + linhasDoErro(erro), vbOKOnly,
                TituloAtencao);
     }
+    if (comecou)
+        RegistroJanelas::AvisaArquivoSubstituido();
 }
 
 void CorrigirBancoDados()
 {
+    // Once it began, what it changed is read again by the open windows, whichever way it ends.
+    bool comecou = false;
     try {
         const QString pergunta = QStringLiteral("Tenta corrigir danos ao banco de dados,") + LF +
                                  QStringLiteral("validando as tabelas do sistema e os índices.") + LF +
                                  QStringLiteral("Os dados que não puderem ser corrigidos serão descartados.") + LF +
                                  LF + FecheJanelas + QStringLiteral(" antes de prosseguir.") + LF + LF +
                                  QStringLiteral("Deseja continuar ?");
-        if (MsgBox(pergunta, vbYesNo, QStringLiteral("Corrigir Banco")) != vbYes || !fechaRegistrosEmEdicao())
+        if (MsgBox(pergunta, vbYesNo, QStringLiteral("Corrigir Banco")) != vbYes ||
+            !RegistroJanelas::FechaRegistrosEmEdicao())
             return;
-        const SeguemArquivo seguem;
+        comecou = true;
         {
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
             CorrigeArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
@@ -242,6 +233,8 @@ void CorrigirBancoDados()
         const ErroInfo erro = erroCapturado(e);
         MsgBox(linhasDoErro(erro), vbOKOnly, TituloAtencao);
     }
+    if (comecou)
+        RegistroJanelas::AvisaArquivoSubstituido();
 }
 
 void FazerCopiaSeguranca()
@@ -336,7 +329,7 @@ void RestaurarCopiaSeguranca()
                 if (!motivo.isEmpty()) {
                     recusa = Recusa{motivo, TituloErroBackup};
                     estiloRecusa = vbOKOnly | vbExclamation;
-                } else if (!fechaRegistrosEmEdicao()) {
+                } else if (!RegistroJanelas::FechaRegistrosEmEdicao()) {
                     return;
                 } else {
                     const QString banco = CaminhoBanco();

@@ -122,7 +122,8 @@ void frmPrincipal::MDIForm_Load()
 {
     booFecha = false;
     try {
-        const Parametros parametros = m_parametrosLidos ? *std::exchange(m_parametrosLidos, std::nullopt) : LeParametros();
+        const Parametros parametros =
+            m_parametrosLidos ? *std::exchange(m_parametrosLidos, std::nullopt) : LeParametros();
         if (parametros.in_mostrardialogo == QLatin1String("S")) {
             frmBemVindo bemVindo(this);
             bemVindo.exec();

@@ -81,7 +81,10 @@ QStringList Itens(const CaixaLista *lista)
 
 CaixaLista *LinhasDe(QWidget *janela, const char *nome) { return janela->findChild<CaixaLista *>(QLatin1String(nome)); }
 
-bool Acesa(frmAbreContribuinte &lista) { return lista.findChild<QLabel *>("imgConsistido")->property("acesa").toBool(); }
+bool Acesa(frmAbreContribuinte &lista)
+{
+    return lista.findChild<QLabel *>("imgConsistido")->property("acesa").toBool();
+}
 
 // The outcome window of the import of all data: its first line, closed with Enter once it is up.
 void LeDesfecho(QString &texto)

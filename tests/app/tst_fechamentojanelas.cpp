@@ -130,37 +130,25 @@ const std::map<QString, Caso> &Casos()
 {
     static const std::map<QString, Caso> casos{
         {"editor, name typed, Sim",
-         {"frmAtualizaContribuinte",
-          NoEditor,
-          "LOJA RENOVADA",
+         {"frmAtualizaContribuinte", NoEditor, "LOJA RENOVADA",
           [](RoteiroMsgBox &r) { r.espera(PerguntaIdentificacao, QStringLiteral("Aviso"), vbYes, vbYesNoCancel); },
           false, [] { return Consulta(QStringLiteral("SELECT No_contribuinte FROM CONTRIB")); }, "LOJA RENOVADA"}},
         {"editor, name typed, Cancelar",
-         {"frmAtualizaContribuinte",
-          NoEditor,
-          "LOJA RENOVADA",
+         {"frmAtualizaContribuinte", NoEditor, "LOJA RENOVADA",
           [](RoteiroMsgBox &r) { r.espera(PerguntaIdentificacao, QStringLiteral("Aviso"), vbCancel, vbYesNoCancel); },
           true, [] { return Consulta(QStringLiteral("SELECT No_contribuinte FROM CONTRIB")); }, "Loja Teste"}},
         {"entry window, page C 9008",
-         {"frmDeclaracao",
-          NaEntrada(frmDeclaracao::AbaC, "txtDeducoes"),
-          "300", nullptr, false,
+         {"frmDeclaracao", NaEntrada(frmDeclaracao::AbaC, "txtDeducoes"), "300", nullptr, false,
           [] { return QString::number(Valor(QStringLiteral("201005"), QStringLiteral("T031"), 2)); }, "300"}},
         {"entry window, page C 8966",
-         {"frmDeclaracao",
-          NaEntrada(frmDeclaracao::AbaC, "txtCredEsto"),
-          "41,5", nullptr, false,
+         {"frmDeclaracao", NaEntrada(frmDeclaracao::AbaC, "txtCredEsto"), "41,5", nullptr, false,
           [] { return QString::number(Valor(QStringLiteral("201005"), QStringLiteral("T030"), 3)); }, "41.5"}},
         {"entry window, inventory",
-         {"frmDeclaracao",
-          NaEntrada(frmDeclaracao::AbaC, "txtTributadoFinal"),
-          "1500", nullptr, false, [] { return CampoDeclar(QStringLiteral("201005"), QStringLiteral("vl_tributado_final")); },
-          "150000"}},
+         {"frmDeclaracao", NaEntrada(frmDeclaracao::AbaC, "txtTributadoFinal"), "1500", nullptr, false,
+          [] { return CampoDeclar(QStringLiteral("201005"), QStringLiteral("vl_tributado_final")); }, "150000"}},
         // The close skips the date's check, as the close button does: no message, no date stored.
         {"entry window, inventory date not a date",
-         {"frmDeclaracao",
-          NaEntrada(frmDeclaracao::AbaC, "mskDtInventarioFinal"),
-          "31022010", nullptr, false,
+         {"frmDeclaracao", NaEntrada(frmDeclaracao::AbaC, "mskDtInventarioFinal"), "31022010", nullptr, false,
           [] { return CampoDeclar(QStringLiteral("201005"), QStringLiteral("dt_inventario_final")); }, ""}},
         {"index table, a new row's value",
          {"frmIndice",
@@ -180,8 +168,7 @@ const std::map<QString, Caso> &Casos()
               return QApplication::focusWidget();
           },
           "4,125", nullptr, false,
-          [] { return Consulta(QStringLiteral("SELECT va_indice FROM INDICE WHERE da_indice = '201003'")); },
-          "4.125"}},
+          [] { return Consulta(QStringLiteral("SELECT va_indice FROM INDICE WHERE da_indice = '201003'")); }, "4.125"}},
         // A dialog's close is its Cancel: nothing is created, and nothing is asked.
         {"new declaration, month typed",
          {"frmNovaDecl",
@@ -215,8 +202,8 @@ const std::map<QString, Caso> &Casos()
               Modal(&dialogo, janela);
               return Filho<CaixaTexto>(&dialogo, QStringLiteral("txtValorIndiceAtualizado"));
           },
-          "2", nullptr, false,
-          [] { return QString::number(RegistroJanelas::Janela<frmImprDare>().booConfirmou); }, "0"}},
+          "2", nullptr, false, [] { return QString::number(RegistroJanelas::Janela<frmImprDare>().booConfirmou); },
+          "0"}},
     };
     return casos;
 }
@@ -311,8 +298,8 @@ void TstFechamentoJanelas::todasAsJanelasComCaixa()
     QStringList cobertos;
     for (const auto &[nome, caso] : Casos())
         cobertos << caso.formulario;
-    static const QRegularExpression caixa(
-        QStringLiteral(R"re(class="(QLineEdit|CaixaTexto|MaskEdBox|EntradaTexto|GradeTabela|QTextEdit|QPlainTextEdit|QSpinBox)" name="(\w+)")re"));
+    static const QRegularExpression caixa(QStringLiteral(
+        R"re(class="(QLineEdit|CaixaTexto|MaskEdBox|EntradaTexto|GradeTabela|QTextEdit|QPlainTextEdit|QSpinBox)" name="(\w+)")re"));
     static const QRegularExpression somenteLeitura(QStringLiteral(R"re(<property name="readOnly">\s*<bool>true)re"));
     QStringList faltam;
     int formularios = 0;

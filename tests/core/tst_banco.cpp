@@ -287,8 +287,9 @@ void TstBanco::conexaoNaoFicaNoArquivoSubstituido()
     }
     QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 1);
     const QString novo = m_pasta->filePath(QStringLiteral("novo.mdb"));
-    criaArquivo(novo, (QByteArray(EsquemaTeste) + "INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('novo', 'A');")
-                          .constData());
+    criaArquivo(
+        novo,
+        (QByteArray(EsquemaTeste) + "INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('novo', 'A');").constData());
 
     if (como == QLatin1String("substitui")) {
         // Refused while a scope works on the file: nothing moves.
@@ -351,8 +352,9 @@ void TstBanco::substituicaoNaoDeixaJornalDoVelho()
         f.write(QByteArray(512, '\0'));
     }
     const QString novo = m_pasta->filePath(QStringLiteral("novo.mdb"));
-    criaArquivo(novo, (QByteArray(EsquemaTeste) + "INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('novo', 'A');")
-                          .constData());
+    criaArquivo(
+        novo,
+        (QByteArray(EsquemaTeste) + "INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('novo', 'A');").constData());
     const QByteArray bytesNovos = [&] {
         QFile f(novo);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -654,7 +656,8 @@ void TstBanco::textosDeUmComandoVoltamInteiros()
     // One statement run again with texts far longer than before, so its room for them grows
     // between the first text and the last; ASCII, accents after ASCII, and a pair of
     // surrogates each come back byte for byte. A typed null is NULL; a null text is the empty one.
-    const QString sql = QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Va_Camp1, Nome) VALUES (?, ?, ?, ?)");
+    const QString sql =
+        QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Va_Camp1, Nome) VALUES (?, ?, ?, ?)");
     EscopoBanco banco;
     banco.executa(sql, {"a", "1", 1.0, "b"});
     const QString longo = QString(5000, QLatin1Char('x')) + QStringLiteral("ção");
@@ -663,8 +666,8 @@ void TstBanco::textosDeUmComandoVoltamInteiros()
     const QVariantList construida = {acentos, "3", 3.25, fora};
     banco.executa(sql, {"k", "2", 2.5, longo});
     banco.executa(sql, construida);
-    Registros rs = banco.consulta(
-        QStringLiteral("SELECT Co_Inscricao, Nome, Va_Camp1 FROM Linha ORDER BY Co_Operacao"));
+    Registros rs =
+        banco.consulta(QStringLiteral("SELECT Co_Inscricao, Nome, Va_Camp1 FROM Linha ORDER BY Co_Operacao"));
     const QList<QStringList> esperados = {{"a", "b"}, {"k", longo}, {acentos, fora}};
     QCOMPARE(rs.quantidade(), esperados.size());
     for (int i = 0; i < esperados.size(); ++i, rs.proximo()) {

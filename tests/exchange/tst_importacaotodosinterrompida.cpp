@@ -85,7 +85,8 @@ void TstImportacaoTodosInterrompida::importacaoMorta()
     const Retrato antes = RetratoAtual();
     const QByteArray dados = ConteudoDe(pasta.banco());
     // The data file as the save alone leaves it.
-    Executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'NOME SALVO' WHERE Nu_cpf_cgc_contrib = '11144477735'"));
+    Executa(
+        QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'NOME SALVO' WHERE Nu_cpf_cgc_contrib = '11144477735'"));
     const Retrato salvo = RetratoAtual();
     {
         QFile f(pasta.banco());

@@ -161,8 +161,8 @@ void TestImportaTodos::recusadosFicamDeFora_data()
     const QString semMarcaDec = QStringLiteral("Este arquivo não é de Importação e Exportação de Declaração.");
     QTest::newRow("declaração quebrada") << QStringLiteral("quebrado")
                                          << QStringList{QStringLiteral("D10000000000002_01_2003.txt")}
-                                         << QStringList{QStringLiteral("Registro com formato de dados invalido.")} << 1 << 4
-                                         << 12;
+                                         << QStringList{QStringLiteral("Registro com formato de dados invalido.")} << 1
+                                         << 4 << 12;
     QTest::newRow("FAC vazio") << QStringLiteral("vazio") << QStringList{QStringLiteral("F99999999999_01.txt")}
                                << QStringList{QStringLiteral("F99999999999_01.txt - Arquivo vazio.")} << 1 << 4 << 12;
     // Its taxpayer refused, its declarations find no taxpayer.
@@ -189,8 +189,8 @@ void TestImportaTodos::recusadosFicamDeFora_data()
                                 << QStringList{QStringLiteral("F30000000000_01.txt"),
                                                QStringLiteral("D10000000000001_07_2002b.txt"),
                                                QStringLiteral("D10000000000099_07_2002.txt")}
-                                << QStringList{semMarcaFac, code8, QStringLiteral("10000000000099") + code7} << 2
-                                << 4 << 12;
+                                << QStringList{semMarcaFac, code8, QStringLiteral("10000000000099") + code7} << 2 << 4
+                                << 12;
 }
 
 void TestImportaTodos::recusadosFicamDeFora()

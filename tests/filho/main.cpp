@@ -76,8 +76,7 @@ class ListaDoFilho : public ListaContribuintesFac {
 public:
     ListaDoFilho(QString chave, QString sequencial, QString pasta)
         : m_chave(std::move(chave)), m_sequencial(std::move(sequencial)), m_pasta(std::move(pasta))
-    {
-    }
+    {}
     int linhaSelecionada() const override { return 0; }
     QString CpfCgcSelecionado() const override { return m_chave; }
     QString SequencialSelecionado() const override { return m_sequencial; }

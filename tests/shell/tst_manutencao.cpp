@@ -474,8 +474,8 @@ void TstManutencao::restauracaoDeCopiaComGravacaoInterrompida()
     QVERIFY(QFile::copy(pasta.banco(), copia));
     InsereIndices(copia, 3000);
     const QByteArray inteira = ConteudoDe(copia);
-    QVERIFY(InterrompeTransacao(copia, {QStringLiteral("DELETE FROM INDICE"),
-                                        QStringLiteral("UPDATE PARAMETRO SET db_versao = 46")}));
+    QVERIFY(InterrompeTransacao(
+        copia, {QStringLiteral("DELETE FROM INDICE"), QStringLiteral("UPDATE PARAMETRO SET db_versao = 46")}));
     const QByteArray copiaAntes = ConteudoDe(copia);
     const QByteArray jornalAntes = ConteudoDe(copia + QStringLiteral("-journal"));
     QVERIFY(copiaAntes != inteira); // the killed write reached the file itself
