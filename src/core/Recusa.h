@@ -17,6 +17,12 @@ inline const QString TituloAviso = QStringLiteral("Aviso");
 // The title of an error report (TrataErro's box).
 inline const QString TituloTrataErro = QStringLiteral("Erro!");
 
+// A record open in an editing window is never deleted under it: the delete is refused.
+inline const QString MsgContribuinteEmEdicao =
+    QStringLiteral("Este Contribuinte está sendo editado.\nNão pode ser excluido enquanto estiver sendo editado.");
+inline const QString MsgDeclaracaoEmEdicao =
+    QStringLiteral("Esta Declaração está sendo editada.\nNão pode ser excluida enquanto estiver sendo editada.");
+
 // No refusal: the value is accepted.
 using Veredito = std::optional<Recusa>;
 

@@ -66,10 +66,12 @@ void frmDecCont::Form_Load()
     }
 }
 
-void frmDecCont::Atualiza()
+void frmDecCont::Atualiza(const MudancaDados &mudanca)
 {
     const int selecionado = ui.lstContrib->ListIndex();
-    const QString inscricao = selecionado < 0 ? QString() : InscricaoDoItem(ui.lstContrib->List(selecionado));
+    QString inscricao = selecionado < 0 ? QString() : InscricaoDoItem(ui.lstContrib->List(selecionado));
+    if (!mudanca.chaveNova.isEmpty() && inscricao == mudanca.registro.chave)
+        inscricao = mudanca.chaveNova;
     ui.lstContrib->Clear();
     Form_Load();
     for (int i = 0; !inscricao.isEmpty() && i < ui.lstContrib->ListCount(); ++i)

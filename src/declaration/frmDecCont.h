@@ -26,9 +26,10 @@ public:
     static Acoes &acoes();
 
     void Form_Load();
-    // Reads the taxpayers again, the one selected kept selected while it is listed.
-    void Atualiza();
-    void arquivoSubstituido() override { Atualiza(); }
+    // Reads the taxpayers again, the one selected kept selected while it is listed (under its
+    // new registration when the change gave it one).
+    void Atualiza(const MudancaDados &mudanca = {});
+    void dadosMudaram(const MudancaDados &mudanca) override { Atualiza(mudanca); }
     void lstContrib_DblClick();
     void lstContrib_KeyPress(int &KeyAscii);
     void cmdAlterar_Click();

@@ -418,16 +418,7 @@ void frmDeclaracao::Form_Load()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         carregaCombos();
 
-        {
-            EscopoBanco banco;
-            Registros r = banco.consulta(QStringLiteral("SELECT Co_regime_pagam, Da_Inicio_Ativ FROM CONTRIB "
-                                                        "WHERE Nu_inscricao_estadual = ?"),
-                                         {Inscricao()});
-            if (!r.eof()) {
-                strRegimePagamento = r.texto(0);
-                strInicioAtiv = r.texto(1);
-            }
-        }
+        leContribuinte();
         bloqueiaRegime();
 
         TotalizaDeclaracao(Inscricao(), Referencia());
@@ -459,6 +450,50 @@ void frmDeclaracao::Form_Load()
         TrataErro(codigo);
     }
     m_carregando = false;
+}
+
+void frmDeclaracao::leContribuinte()
+{
+    EscopoBanco banco;
+    Registros r = banco.consulta(QStringLiteral("SELECT Co_regime_pagam, Da_Inicio_Ativ, No_contribuinte FROM CONTRIB "
+                                                "WHERE Nu_inscricao_estadual = ?"),
+                                 {Inscricao()});
+    if (!r.eof()) {
+        strRegimePagamento = r.texto(0);
+        strInicioAtiv = r.texto(1);
+        ui.lblNome->setText(r.texto(2).left(70));
+    }
+}
+
+bool frmDeclaracao::editaRegistro(const RegistroDados &registro) const
+{
+    return !Inscricao().isEmpty() && registro.abrange(RegistroDados::declaracao(Inscricao(), Referencia()));
+}
+
+bool frmDeclaracao::registroPresente() const
+{
+    EscopoBanco banco;
+    return !banco
+                .consulta(QStringLiteral("SELECT 1 FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                          {Inscricao(), Referencia()})
+                .eof();
+}
+
+void frmDeclaracao::dadosMudaram(const MudancaDados &mudanca)
+{
+    try {
+        if (!registroPresente()) {
+            RegistroJanelas::FechaSemRegistro(this);
+            return;
+        }
+        if (mudanca.registro.alcance != RegistroDados::Alcance::Arquivo && mudanca.registro.chave != Inscricao())
+            return;
+        leContribuinte();
+        bloqueiaRegime();
+        estadoSaldoAnterior();
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
 }
 
 void frmDeclaracao::carregaCombos()
@@ -515,7 +550,13 @@ void frmDeclaracao::cmd_Fechar_Click() { RegistroJanelas::Descarrega(this); }
 
 void frmDeclaracao::closeEvent(QCloseEvent *evento)
 {
-    Form_Unload();
+    // A month no longer in the file: nothing of it is written.
+    if (ControleSaida::instancia().descartada(this)) {
+        if (!programaFechando() && acoes().mostraListaDeclaracoes)
+            acoes().mostraListaDeclaracoes();
+    } else {
+        Form_Unload();
+    }
     evento->accept();
 }
 

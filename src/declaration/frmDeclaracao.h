@@ -20,6 +20,11 @@ public:
 
     // One month being entered: closed, its values stored, before the data file is replaced.
     bool guardaRegistro() const override { return true; }
+    bool editaRegistro(const RegistroDados &registro) const override;
+    bool registroPresente() const override;
+    // Its taxpayer read again (the header's name, what its regime locks); closed with nothing
+    // written when its month is gone.
+    void dadosMudaram(const MudancaDados &mudanca) override;
 
     // Opens the declaration of the month as a child window; false, with the window unloaded,
     // when that declaration does not exist.
@@ -83,6 +88,7 @@ private:
     void configuraGrades();
     void carregaGrades();
     void carregaCombos();
+    void leContribuinte();
     void bloqueiaRegime();
     void estadoSaldoAnterior();
 

@@ -10,6 +10,7 @@
 #include "JanelaFilha.h"
 #include "MsgBox.h"
 #include "Ponteiro.h"
+#include "Recusa.h"
 #include "RegistroJanelas.h"
 #include "TrataErro.h"
 #include "VerificacoesDeclaracao.h"
@@ -121,15 +122,6 @@ void frmEscDec::carrega()
     try {
         DefinePonteiro(Ponteiro::Ampulheta);
         PosicionaFilha(this, PosicaoTwips, PosicaoTwips);
-        QString item;
-        if (const frmDecCont *picker = RegistroJanelas::SeCarregada<frmDecCont>()) {
-            const int i = picker->lstContrib().ListIndex();
-            if (i >= 0)
-                item = picker->lstContrib().List(i);
-        }
-        ui.lblInsc->setText(InscricaoDoItem(item));
-        ui.lblNome->setText(NomeDoItem(item));
-
         codigo = QStringLiteral("0001");
         EscopoBanco banco;
         Registros r = banco.consulta(QStringLiteral("SELECT Co_Inscricao, Da_Declaracao, In_Gerado FROM Declar "
@@ -151,7 +143,30 @@ void frmEscDec::carrega()
     }
 }
 
-void frmEscDec::Form_Load() { carrega(); }
+// The list keeps its taxpayer from then on: the picker may be used for another meanwhile.
+void frmEscDec::tomaContribuinteDoSeletor()
+{
+    QString item;
+    if (const frmDecCont *picker = RegistroJanelas::SeCarregada<frmDecCont>()) {
+        const int i = picker->lstContrib().ListIndex();
+        if (i >= 0)
+            item = picker->lstContrib().List(i);
+    }
+    ui.lblInsc->setText(InscricaoDoItem(item));
+    ui.lblNome->setText(NomeDoItem(item));
+}
+
+void frmEscDec::Form_Load()
+{
+    tomaContribuinteDoSeletor();
+    carrega();
+}
+
+void frmEscDec::MostraContribuinteDoSeletor()
+{
+    tomaContribuinteDoSeletor();
+    frmRefresh();
+}
 
 void frmEscDec::frmRefresh()
 {
@@ -209,7 +224,6 @@ void frmEscDec::cmdIncluir_Click()
     try {
         auto &dialogo = RegistroJanelas::Janela<frmNovaDecl>();
         dialogo.DefineInscricao(Inscricao());
-        connect(&dialogo, &frmNovaDecl::declaracaoCriada, this, &frmEscDec::frmRefresh, Qt::UniqueConnection);
         dialogo.show();
         dialogo.raise();
         dialogo.activateWindow();
@@ -227,6 +241,12 @@ void frmEscDec::cmdExcluir_Click()
     try {
         if (MsgBox(QStringLiteral("Declaração: ") + mes->mesAno(), vbYesNo,
                    QStringLiteral("Confirma exclusão de Declaração")) == vbYes) {
+            // Never under the entry window that has it open.
+            const RegistroDados declaracao = RegistroDados::declaracao(mes->inscricao, mes->referencia());
+            if (RegistroJanelas::EmEdicao(declaracao)) {
+                MsgBox(MsgDeclaracaoEmEdicao);
+                return;
+            }
             PonteiroTemporario ampulheta(Ponteiro::Ampulheta);
             const QVariantList chave{mes->inscricao, mes->referencia()};
             EscopoBanco banco;
@@ -236,6 +256,7 @@ void frmEscDec::cmdExcluir_Click()
             banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ?"), chave);
             banco.executa(QStringLiteral("DELETE FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"), chave);
             transacao.confirma();
+            RegistroJanelas::AvisaMudanca({declaracao, {}, this});
         }
     } catch (const std::exception &e) {
         ErroPendente::define(e);
@@ -298,15 +319,27 @@ void frmEscDec::Form_Unload()
     }
 }
 
-void frmEscDec::arquivoSubstituido()
+void frmEscDec::dadosMudaram(const MudancaDados &mudanca)
 {
-    // The picker, loaded first, has followed the file already and kept the taxpayer if it is there.
-    const frmDecCont *picker = RegistroJanelas::SeCarregada<frmDecCont>();
-    const int i = picker ? picker->lstContrib().ListIndex() : -1;
-    if (i < 0 || InscricaoDoItem(picker->lstContrib().List(i)) != Inscricao()) {
+    if (!mudanca.chaveNova.isEmpty() && mudanca.registro.chave == Inscricao())
+        ui.lblInsc->setText(mudanca.chaveNova);
+    std::optional<QString> nome;
+    try {
+        EscopoBanco banco;
+        const Registros r = banco.consulta(
+            QStringLiteral("SELECT No_contribuinte FROM Contrib WHERE Nu_inscricao_estadual = ?"), {Inscricao()});
+        if (!r.eof() && !Inscricao().isEmpty())
+            nome = r.texto(0);
+    } catch (const std::exception &e) {
+        ErroPendente::define(e);
+        TrataErro("0001");
+        return;
+    }
+    if (!nome) {
         RegistroJanelas::Descarrega(this);
         return;
     }
+    ui.lblNome->setText(nome->left(70));
     const std::optional<MesDeclaracao> mes = MesSelecionado();
     frmRefresh();
     if (mes)
@@ -400,7 +433,7 @@ void InstalaJanelasDeclaracao()
     frmDecCont::acoes().abreListaDeclaracoes = [] {
         // A list already loaded (hidden) is reloaded for the taxpayer now selected.
         if (frmEscDec *lista = RegistroJanelas::SeCarregada<frmEscDec>()) {
-            lista->frmRefresh();
+            lista->MostraContribuinteDoSeletor();
             MostraFilhaEm(lista, PosicaoTwips, PosicaoTwips);
             return;
         }

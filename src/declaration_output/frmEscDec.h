@@ -30,11 +30,13 @@ public:
     // The generated mark of each listed month, in list order: "1" generated, "0" not.
     const QString &strGerado() const { return m_gerados; }
 
-    // Reloads the months from the data file and the taxpayer from the picker.
+    // Reloads the months of its taxpayer from the data file.
     void frmRefresh();
-    // The months read again, the one selected kept; the months of a taxpayer the file no
-    // longer holds give way to the taxpayers.
-    void arquivoSubstituido() override;
+    // Takes the taxpayer selected in the picker, and its months.
+    void MostraContribuinteDoSeletor();
+    // The taxpayer and its months read again from the file, the month selected kept; the months
+    // of a taxpayer the file no longer holds give way to the taxpayers.
+    void dadosMudaram(const MudancaDados &mudanca) override;
 
     // The declaration checks on the selection; with no month selected they answer "stop".
     bool ReceitaPermitida();
@@ -87,6 +89,7 @@ protected:
 
 private:
     void carrega();
+    void tomaContribuinteDoSeletor();
     void abreMes(bool verifica);
     void habilitaBotoes(bool mesSelecionado);
 

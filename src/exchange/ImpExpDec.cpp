@@ -14,7 +14,6 @@
 #include "Totalizacao.h"
 #include "TrataErro.h"
 #include "Troca.h"
-#include "frmEscDec.h"
 
 #include <QFile>
 #include <QHash>
@@ -137,8 +136,7 @@ TiposOperacao LeTiposOperacao(const EscopoBanco &banco)
 }
 
 std::vector<DeclaracaoTroca> LeDeclaracoesDoBanco(const EscopoBanco &banco, const QString &inscricao,
-                                                  const QString &referencia, bool comGuias,
-                                                  const TiposOperacao *tipos)
+                                                  const QString &referencia, bool comGuias, const TiposOperacao *tipos)
 {
     // The same three statements read one declaration or every declaration of the taxpayer.
     const bool uma = !referencia.isEmpty();
@@ -344,9 +342,9 @@ void ImportaDeclaracao(const QString &pasta, bool mostraMsg)
         MsgBox(m.texto, vbOKOnly, m.titulo);
         return;
     }
+    for (const auto &[inscricao, referencia] : r.importadas)
+        RegistroJanelas::AvisaMudanca({RegistroDados::declaracao(inscricao, referencia), {}, nullptr});
     if (!mostraMsg)
         return;
-    if (frmEscDec *lista = RegistroJanelas::SeCarregada<frmEscDec>())
-        lista->frmRefresh();
     MsgBox(QStringLiteral("Arquivo importado com sucesso."), vbOKOnly, TituloAvisoTroca);
 }

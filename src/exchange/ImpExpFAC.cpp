@@ -6,6 +6,8 @@
 #include "Identificadores.h"
 #include "RegrasCadastro.h"
 #include "Texto.h"
+#include "ListaContribuintes.h"
+#include "RegistroJanelas.h"
 #include "frmAbreContribuinte.h"
 #include "Erro.h"
 #include "Globais.h"
@@ -267,6 +269,12 @@ void ImportaFAC(const QString &pasta, bool mostraMsg, frmAbreContribuinte *lista
     }
     if (lista)
         lista->lstContribRefresh(QString(), QString());
+    try {
+        RegistroJanelas::AvisaMudanca(
+            {RegistroDados::contribuinte(InscricaoDoFac(ChaveFac{documento, sequencial})), {}, lista});
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
     if (mostraMsg)
         MsgBox(QStringLiteral("Arquivo importado com sucesso"), vbOKOnly, TituloAvisoTroca);
 }

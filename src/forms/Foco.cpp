@@ -1,5 +1,7 @@
 #include "Foco.h"
 
+#include "RegistroJanelas.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -73,6 +75,17 @@ QWidget *JanelaDe(QWidget *controle)
 namespace {
 
 bool MesmaTecla(const QString &texto, const QKeySequence &tecla) { return QKeySequence::mnemonic(texto) == tecla; }
+
+// A child window of the main window minimised or shaded: its frame is shown, the window itself
+// hidden, and it is as open as a shown one.
+QMdiSubWindow *Dobrada(const QWidget *janela)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(janela->parentWidget());
+    return sub && sub->isVisible() && !janela->isVisible() && (sub->isMinimized() || sub->isShaded()) ? sub : nullptr;
+}
+
+// Where the user has the window: shown, or folded in the main window.
+bool Aberta(const QWidget *janela) { return janela->isVisible() || Dobrada(janela); }
 
 bool MenuTemTecla(QWidget *principal, const QKeySequence &tecla)
 {
@@ -240,10 +253,17 @@ bool ControleSaida::executaPendente()
     m_saida.limpa();
     m_entrada.limpa();
     bool executou = false;
+    if (saida.campo && Dobrada(JanelaDe(saida.campo))) {
+        // Folded with its field left: the leave waits for the window, and runs when it is
+        // closed or worked in again, shown.
+        guardadaDe(JanelaDe(saida.campo)) = saida;
+        saida.limpa();
+    }
     if (saida.campo)
         fimEdicao(saida.campo);
-    // A window being closed does not run the leave of its fields.
-    if (saida.campo && saida.acao && JanelaDe(saida.campo)->isVisible()) {
+    // A window closed or hidden by its own command, or whose record is gone, does not run the
+    // leave of its fields.
+    if (saida.campo && saida.acao && JanelaDe(saida.campo)->isVisible() && !descartada(JanelaDe(saida.campo))) {
         m_executando = true;
         struct Fim {
             bool &f;
@@ -400,6 +420,21 @@ bool ControleSaida::fechando(const QWidget *janela) const
     return false;
 }
 
+void ControleSaida::descarta(QWidget *janela)
+{
+    m_descartadas.removeIf([](const QPointer<QWidget> &w) { return !w; });
+    if (!descartada(janela))
+        m_descartadas.append(janela);
+}
+
+bool ControleSaida::descartada(const QWidget *janela) const
+{
+    for (const QPointer<QWidget> &w : m_descartadas)
+        if (w == janela)
+            return true;
+    return false;
+}
+
 void ControleSaida::devolveCampo(QWidget *campo)
 {
     if (!campo || !campo->isVisible() || !campo->isEnabled())
@@ -429,8 +464,30 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
     // A popup or a tip holds no field, and closes while the user works elsewhere.
     const Qt::WindowType tipo = janela->windowType();
     if (m_executando || fechando(janela) || qobject_cast<QMdiSubWindow *>(janela) || JanelaDe(janela) != janela ||
-        !janela->isVisible() || tipo == Qt::Popup || tipo == Qt::ToolTip)
+        !Aberta(janela) || tipo == Qt::Popup || tipo == Qt::ToolTip)
         return false;
+    if (auto *segue = dynamic_cast<SegueArquivoDados *>(janela); segue && !descartada(janela)) {
+        try {
+            if (!segue->registroPresente())
+                descarta(janela);
+        } catch (const std::exception &) {
+            // Unknown: the window's own close writes and reports as it would.
+        }
+    }
+    if (descartada(janela)) {
+        if (m_saida.campo && JanelaDe(m_saida.campo) == janela)
+            m_saida.limpa();
+        guardadaDe(janela).limpa();
+        QCoreApplication::sendEvent(janela, evento);
+        return true;
+    }
+    // A folded window is shown as it was first: the leave of its field and the window's own
+    // questions are about what the user sees.
+    if (QMdiSubWindow *sub = Dobrada(janela)) {
+        sub->showNormal();
+        if (sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+    }
     const QPointer<QWidget> campo = campoDe(janela);
     const QPointer<QWidget> guarda(janela);
     m_fechando.append(guarda);

@@ -38,6 +38,10 @@ public:
     // Whether the window is being closed: its fields' leaves run now, and a check the close may
     // skip (a date, a document number) is skipped.
     bool fechando(const QWidget *janela) const;
+    // A window whose record is gone: its fields' leaves no longer run, and its close settles
+    // nothing; the window's own close writes and asks nothing once it is marked.
+    void descarta(QWidget *janela);
+    bool descartada(const QWidget *janela) const;
     // Gives the focus back to a field whose edit goes on (a close or a change of record that was
     // cancelled): its window active again, the field focused as it was, not entered anew.
     static void devolveCampo(QWidget *campo);
@@ -101,6 +105,7 @@ private:
     Pendente m_entrada;
     QList<SaidaGuardada> m_guardadas;
     QList<QPointer<QWidget>> m_fechando;
+    QList<QPointer<QWidget>> m_descartadas;
     QPointer<QWidget> m_focoAtual;
     bool m_executando = false;
     int m_trocasJanela = 0;

@@ -195,16 +195,66 @@ bool FechaRegistrosEmEdicao()
     return true;
 }
 
-void AvisaArquivoSubstituido()
+void AvisaMudanca(const MudancaDados &mudanca)
 {
     QList<QPointer<QWidget>> janelas;
     for (QWidget *janela : Todas())
         janelas.append(janela);
-    // A window may close another as it follows the file: only those still loaded hear.
+    // A window may close another as it follows the change: only those still loaded hear.
     for (const QPointer<QWidget> &janela : janelas)
-        if (viva(janela))
+        if (viva(janela) && janela != mudanca.origem)
             if (auto *segue = dynamic_cast<SegueArquivoDados *>(janela.data()))
-                segue->arquivoSubstituido();
+                segue->dadosMudaram(mudanca);
 }
 
+namespace {
+QList<QWidget *> EditandoEm(const RegistroDados &registro, const QWidget *exceto)
+{
+    QList<QWidget *> janelas;
+    for (QWidget *janela : Todas())
+        if (auto *segue = dynamic_cast<SegueArquivoDados *>(janela);
+            janela != exceto && segue && segue->editaRegistro(registro))
+            janelas.append(janela);
+    return janelas;
+}
+}
+
+bool EmEdicao(const RegistroDados &registro, const QWidget *exceto) { return !EditandoEm(registro, exceto).isEmpty(); }
+
+bool FechaEmEdicao(const RegistroDados &registro, const QWidget *exceto)
+{
+    QList<QPointer<QWidget>> janelas;
+    for (QWidget *janela : EditandoEm(registro, exceto))
+        janelas.append(janela);
+    if (janelas.isEmpty())
+        return true;
+    const PonteiroTemporario ponteiro(Ponteiro::Padrao);
+    const QPointer<QMdiSubWindow> ativa = area() ? area()->activeSubWindow() : nullptr;
+    for (const QPointer<QWidget> &janela : janelas)
+        if (janela && !Descarrega(janela))
+            return false;
+    // A window closed may show the one it came from; the user goes on where he was.
+    if (ativa && area() && area()->subWindowList().contains(ativa))
+        area()->setActiveSubWindow(ativa);
+    return true;
+}
+
+void FechaSemRegistro(QWidget *janela)
+{
+    if (!janela)
+        return;
+    ControleSaida::instancia().descarta(janela);
+    Descarrega(janela);
+}
+
+}
+
+bool RegistroDados::abrange(const RegistroDados &outro) const
+{
+    switch (alcance) {
+    case Alcance::Arquivo: return true;
+    case Alcance::Contribuinte: return outro.alcance != Alcance::Arquivo && outro.chave == chave;
+    case Alcance::Declaracao: return outro.alcance == Alcance::Declaracao && outro.chave == chave && outro.mes == mes;
+    }
+    return false;
 }

@@ -10,15 +10,50 @@
 
 class QMdiArea;
 
-// A window that shows the data file follows it when an operation replaces the file under the
-// open windows (restore, import of all data, compaction, repair, migration).
+// A record of the data file as the windows that show it know it: a taxpayer by the key its
+// declarations are kept under, one of its declarations by that key and its month, or the whole
+// file.
+struct RegistroDados {
+    enum class Alcance { Arquivo, Contribuinte, Declaracao };
+    Alcance alcance = Alcance::Arquivo;
+    QString chave;
+    QString mes;
+
+    static RegistroDados arquivo() { return {}; }
+    static RegistroDados contribuinte(const QString &chave) { return {Alcance::Contribuinte, chave, {}}; }
+    static RegistroDados declaracao(const QString &chave, const QString &mes)
+    {
+        return {Alcance::Declaracao, chave, mes};
+    }
+    // Whether the other record lies within this one (a taxpayer holds its declarations).
+    bool abrange(const RegistroDados &outro) const;
+};
+
+// What a committed write changed.
+struct MudancaDados {
+    RegistroDados registro;
+    // A taxpayer's key after the write, when the write changed it (its declarations went with it).
+    QString chaveNova;
+    // The window whose command made the write and has shown its outcome itself; it is not told.
+    const QWidget *origem = nullptr;
+};
+
+// A window that shows rows of the data file follows every committed write that changes them,
+// whoever made it, and the replacement of the whole file.
 class SegueArquivoDados {
 public:
     // Whether the window holds one record being edited: it is closed, through its own close,
     // before the file is replaced.
     virtual bool guardaRegistro() const { return false; }
-    // The file was replaced: the window reads again what it shows, keeping its selection by key.
-    virtual void arquivoSubstituido() {}
+    // Whether the record the window edits lies within the given one: a write that would delete
+    // it is refused while the window is open.
+    virtual bool editaRegistro(const RegistroDados &) const { return false; }
+    // Whether the window's own record is still in the file. A window whose record is gone
+    // closes with nothing written and nothing asked.
+    virtual bool registroPresente() const { return true; }
+    // Rows it may show changed: the window reads again what it shows from the file (never from
+    // another window), keeps its selection by key, and closes when its own record is gone.
+    virtual void dadosMudaram(const MudancaDados &) {}
 
 protected:
     ~SegueArquivoDados() = default;
@@ -73,8 +108,19 @@ QList<QWidget *> Todas();
 // (the field typed settled, unsaved data asked about). False when one stays open: the file
 // must not be replaced, and the windows already closed stay closed.
 bool FechaRegistrosEmEdicao();
-// Tells every loaded window that follows the data file that the file was replaced, in loading
-// order (a window opened from another hears after it).
-void AvisaArquivoSubstituido();
+// Tells every loaded window that follows the data file what a committed write changed. Each
+// reads the file itself, so the order they are told in does not matter.
+void AvisaMudanca(const MudancaDados &mudanca);
+// The whole file was replaced (restore, import of all data, compaction, repair).
+inline void AvisaArquivoSubstituido() { AvisaMudanca({}); }
+// Whether a loaded window other than the one given edits a record within the given one (see
+// editaRegistro).
+bool EmEdicao(const RegistroDados &registro, const QWidget *exceto = nullptr);
+// Closes, each through its own close, the windows other than the one given that edit a record
+// within the given one, before a write changes its key; the window working stays the active one.
+// False when one stays open (a Cancel): the write must not go on.
+bool FechaEmEdicao(const RegistroDados &registro, const QWidget *exceto);
+// Closes a window whose record is gone: nothing it holds is written, nothing is asked.
+void FechaSemRegistro(QWidget *janela);
 
 }

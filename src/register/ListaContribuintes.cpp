@@ -53,6 +53,15 @@ ContribuintesLidos LeContribuintes()
     return lidos;
 }
 
+QString InscricaoDoFac(const ChaveFac &chave)
+{
+    EscopoBanco banco;
+    const Registros fac = banco.consulta(
+        QStringLiteral("SELECT Nu_inscricao_estadual FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
+        {chave.cpfCgc, chave.sequencial});
+    return fac.eof() ? QString() : fac.texto(0);
+}
+
 void ExcluiContribuinte(const QString &cpfCgc, const QString &sequencial)
 {
     EscopoBanco banco;

@@ -3,6 +3,8 @@
 // key read back from it, the rows in name order and the deletion of a FAC with everything
 // stored under it.
 
+#include "ChaveFac.h"
+
 #include <QString>
 
 #include <vector>
@@ -33,6 +35,9 @@ struct ContribuintesLidos {
     std::vector<LinhaContribuinte> linhas;
 };
 ContribuintesLidos LeContribuintes();
+
+// The state registration of a FAC; empty when it has none or the FAC is not stored.
+QString InscricaoDoFac(const ChaveFac &chave);
 
 // Deletes a FAC in one transaction: the declarations, their lines and guides stored under its
 // state registration, its partners and its own row. Throws Erro, leaving everything in place.

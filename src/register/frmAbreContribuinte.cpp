@@ -7,6 +7,7 @@
 #include "FigurasBotoes.h"
 #include "ListaContribuintes.h"
 #include "MsgBox.h"
+#include "Recusa.h"
 #include "RegistroJanelas.h"
 #include "TrataErro.h"
 #include "frmAtualizaContribuinte.h"
@@ -256,12 +257,15 @@ void frmAbreContribuinte::cmdExcluir_Click()
         // The editor's FAC is recognised by its key too: after a reload of the list, or with the
         // list reopened, the editor's row index is no longer known here.
         const std::optional<ChaveFac> emEdicao = facEmEdicao();
-        if ((intIndLstContrib != -1 && indice == intIndLstContrib) || emEdicao == chave) {
-            MsgBox(QStringLiteral("Este Contribuinte está sendo editado.\nNão pode ser excluido enquanto estiver sendo "
-                                  "editado."));
+        // Nor is one whose declaration is open in the entry window.
+        const QString inscricao = InscricaoDoFac(chave);
+        if ((intIndLstContrib != -1 && indice == intIndLstContrib) || emEdicao == chave ||
+            (!inscricao.isEmpty() && RegistroJanelas::EmEdicao(RegistroDados::contribuinte(inscricao)))) {
+            MsgBox(MsgContribuinteEmEdicao);
             return;
         }
         ExcluiContribuinte(chave.cpfCgc, chave.sequencial);
+        RegistroJanelas::AvisaMudanca({RegistroDados::contribuinte(inscricao), {}, this});
         // Only once the deletion is stored: a failed one leaves the editor's row where it was.
         if (intIndLstContrib != -1 && indice < intIndLstContrib)
             --intIndLstContrib;
@@ -286,7 +290,7 @@ std::optional<ChaveFac> frmAbreContribuinte::facEmEdicao() const
     return std::nullopt;
 }
 
-void frmAbreContribuinte::arquivoSubstituido()
+void frmAbreContribuinte::dadosMudaram(const MudancaDados &)
 {
     const QString documento = CpfCgcSelecionado();
     const QString sequencial = SequencialSelecionado();

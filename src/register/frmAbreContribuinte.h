@@ -50,7 +50,7 @@ public:
     // row in edit is the editor's FAC, found by its key.
     void lstContribRefresh(const QString &doc, const QString &seq) override;
     // The rows read again, the selected FAC kept selected while it is there.
-    void arquivoSubstituido() override;
+    void dadosMudaram(const MudancaDados &mudanca) override;
     // Writes a row's slot: column 0 Flg_valid, 1 Flg_gera, 2 the sequence.
     void InMatContrib(int indice, int coluna, const QString &valor) override;
     // Reads a row's slot (as InMatContrib); empty for a row that does not exist.

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 
@@ -342,12 +343,40 @@ void frmAtualizaContribuinte::Timer1_Timer()
 // path); unsaved data is asked about, and a Cancel keeps the window, the edit going on where it was.
 void frmAtualizaContribuinte::closeEvent(QCloseEvent *evento)
 {
-    if (VerificaDadosNaoSalvos() == vbCancel)
+    // A FAC no longer in the file has nothing left to save.
+    if (!ControleSaida::instancia().descartada(this) && VerificaDadosNaoSalvos() == vbCancel)
         return evento->ignore();
     Timer1.stop();
     if (auto *lista = ListaDoEditor::Aberta())
         lista->DefineLinhaEmEdicao(-1);
     QWidget::closeEvent(evento);
+}
+
+bool frmAtualizaContribuinte::editaRegistro(const RegistroDados &registro) const
+{
+    const QString inscricao = m_salva.identificacao.inscricao;
+    return m_intAcao == 2 && !inscricao.isEmpty() && registro.abrange(RegistroDados::contribuinte(inscricao));
+}
+
+bool frmAtualizaContribuinte::registroPresente() const
+{
+    if (m_intAcao != 2)
+        return true;
+    EscopoBanco banco;
+    return !banco
+                .consulta(QStringLiteral("SELECT 1 FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
+                          {m_strCpfCgc, m_strSequencial})
+                .eof();
+}
+
+void frmAtualizaContribuinte::dadosMudaram(const MudancaDados &)
+{
+    try {
+        if (!registroPresente())
+            RegistroJanelas::FechaSemRegistro(this);
+    } catch (const std::exception &e) {
+        TrataErroPendente(e);
+    }
 }
 
 void frmAtualizaContribuinte::SinalizaAcao(int acao, const QString &cpfcgc, const QString &sequencial)
@@ -468,6 +497,16 @@ bool frmAtualizaContribuinte::ChaveMostradaCpf() const
 
 bool frmAtualizaContribuinte::SalvaAba(AbaEditor aba)
 {
+    // What other windows show of the taxpayer follows a save that stored it.
+    const QString inscricao = m_salva.identificacao.inscricao;
+    const int acao = m_intAcao;
+    const auto avisa = qScopeGuard([&] {
+        if (m_booAbaSalva.at(PosicaoAba(aba)) && m_intAcao == 2) {
+            const QString nova = m_salva.identificacao.inscricao;
+            RegistroJanelas::AvisaMudanca({RegistroDados::contribuinte(acao == 2 ? inscricao : nova),
+                                           nova != inscricao ? nova : QString(), this});
+        }
+    });
     switch (aba) {
     case AbaEditor::Identificacao: SalvaIdentificacao(); break;
     case AbaEditor::Endereco: SalvaEndereco(); break;

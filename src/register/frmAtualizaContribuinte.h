@@ -53,6 +53,10 @@ public:
 
     // One FAC being edited: closed, and asked about, before the data file is replaced.
     bool guardaRegistro() const override { return true; }
+    // The stored FAC it holds: its taxpayer, by its saved state registration.
+    bool editaRegistro(const RegistroDados &registro) const override;
+    bool registroPresente() const override;
+    void dadosMudaram(const MudancaDados &mudanca) override;
 
     // The municipality code chosen in the grid, and the picks of the pickers.
     QString strCodMunicipio;

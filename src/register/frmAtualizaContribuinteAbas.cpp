@@ -121,7 +121,13 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
                 return;
             }
             const bool temDeclaracoes = !inscricaoAnterior.isEmpty() && ContaDeclaracoesInscricao(inscricaoAnterior);
+            const RegistroDados declaracoes = RegistroDados::contribuinte(inscricaoAnterior);
             if (temDeclaracoes && dados.inscricao.isEmpty()) {
+                // A declaration open in the entry window is never deleted under it.
+                if (RegistroJanelas::EmEdicao(declaracoes, this)) {
+                    MsgBox(MsgDeclaracaoEmEdicao);
+                    return;
+                }
                 if (MsgBox(QStringLiteral("Gravar a inscrição estadual em branco irá ocasionar a\nEXCLUSÃO das "
                                           "DECLARAÇÕES já cadastradas para tal contribuinte.\nConfirma atualização e "
                                           "conseqüente exclusão de declarações ?"),
@@ -137,6 +143,10 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
                     EntraNoCampo(Identificacao().ui.txtInscricao);
                     return;
                 }
+                // A declaration open in the entry window is stored and closed under the old
+                // registration before its rows move; a Cancel there keeps everything as it is.
+                if (!RegistroJanelas::FechaEmEdicao(declaracoes, this))
+                    return;
                 mudanca.moveDeclaracoes = true;
             }
         }

@@ -7,6 +7,7 @@
 #include "ExportaTodos.h"
 #include "FixtureCadastro.h"
 #include "FixtureEditor.h"
+#include "FerramentasNaPrincipal.h"
 #include "FixtureEntrada.h"
 #include "InstalaTroca.h"
 #include "JanelasDeTeste.h"
@@ -36,41 +37,6 @@ const QString Davi = QStringLiteral("11144477735");
 const QString InscAna = QStringLiteral("11111111111111");
 const QString PerguntaIdentificacao = QStringLiteral("Dados de Identificação não salvos.\nDeseja salvar ?");
 
-const QString PerguntaImportar =
-    QStringLiteral("Será feita a importação das FAC's e das DECLARAÇÕES, para o Pelmora.!\n"
-                   "Esta operação vai apagar todos os dados lançados no pelmora.\nDeseja continuar ?");
-
-QString Backup() { return PastaPrograma() + QStringLiteral("/Backup/"); }
-
-void FazCopia()
-{
-    RoteiroMsgBox roteiro;
-    roteiro.espera(PerguntaCopia, QStringLiteral("Fazer Cópia de Segurança"), vbOK)
-        .espera(QStringLiteral("A pasta padrão é ") + PastaPrograma() +
-                    QStringLiteral("/Backup .\nDeseja fazer a Cópia de Segurança para esta pasta ?"),
-                QStringLiteral("Pasta destino"), vbYes)
-        .espera(QStringLiteral("Cópia de contribuinte.mdb armazenada em \n\n") + Backup() +
-                    QStringLiteral("\n\ncom sucesso !"),
-                QStringLiteral("Aviso"));
-    FazerCopiaSeguranca();
-    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
-}
-
-// The boxes of a restore from the Backup folder up to its end.
-void EsperaRestauracao(RoteiroMsgBox &roteiro)
-{
-    roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes)
-        .espera(QStringLiteral("Agora você deve indicar onde encontra-se a Cópia de Segurança.\nA pasta padrão é ") +
-                    PastaPrograma() + QStringLiteral("/Backup.\nA Cópia de Segurança encontra-se nesta pasta ?"),
-                QStringLiteral("Pasta origem"), vbYes);
-}
-
-QString Restaurada()
-{
-    return QStringLiteral("Cópia de contribuinte.mdb restaurada a partir de\n\n") + Backup() +
-           QStringLiteral("\n\ncom sucesso !");
-}
-
 QStringList Itens(const CaixaLista *lista)
 {
     QStringList itens;
@@ -84,20 +50,6 @@ CaixaLista *LinhasDe(QWidget *janela, const char *nome) { return janela->findChi
 bool Acesa(frmAbreContribuinte &lista)
 {
     return lista.findChild<QLabel *>("imgConsistido")->property("acesa").toBool();
-}
-
-// The outcome window of the import of all data: its first line, closed with Enter once it is up.
-void LeDesfecho(QString &texto)
-{
-    QTimer::singleShot(50, [&texto] {
-        auto *janela = qobject_cast<frmImpTodos *>(QApplication::activeModalWidget());
-        if (!janela) {
-            LeDesfecho(texto);
-            return;
-        }
-        texto = janela->findChild<QLabel *>(QStringLiteral("Label1"))->text();
-        QTest::keyClick(janela, Qt::Key_Return);
-    });
 }
 
 } // namespace
@@ -167,6 +119,7 @@ private slots:
     void importacaoCanceladaGuardaLinhaEmEdicao();
     void compactacao_data();
     void compactacao();
+    void mesesDeContribuinteQueSai();
 };
 
 void TstArquivoSubstituido::restauracao_data()
@@ -253,11 +206,8 @@ void TstArquivoSubstituido::importacao()
     QString desfecho;
     {
         RoteiroMsgBox roteiro;
-        roteiro.espera(PerguntaImportar, QStringLiteral("Fazer importação de Dados"), vbOK)
-            .espera(QStringLiteral("A pasta de origem dos arquivos é ") + PastaPrograma() +
-                        QStringLiteral("/Export .\nDeseja fazer a importação apartir desta pasta ?"),
-                    QStringLiteral("Pasta Origem"), vbYes)
-            .espera(PerguntaIdentificacao, QStringLiteral("Aviso"), resposta, vbYesNoCancel);
+        EsperaImportacao(roteiro);
+        roteiro.espera(PerguntaIdentificacao, QStringLiteral("Aviso"), resposta, vbYesNoCancel);
         LeDesfecho(desfecho);
         m_principal->mnuImportarTodos_Click();
         QTRY_VERIFY(!desfecho.isEmpty());
@@ -354,6 +304,44 @@ void TstArquivoSubstituido::compactacao()
     QTRY_VERIFY(!editor);
     QCOMPARE(Itens(LinhasDe(&lista, "lstContrib")).size(), 3);
     QCOMPARE(lista.CpfCgcSelecionado(), Carla);
+}
+
+// The copy holds CARLA only; ANA and her month come after it. ANA's months open; the picker back
+// from the menu, closed by its title bar, opened again and ANA clicked once; the restore: ANA's
+// months go, whatever the picker (loaded after them) showed when they were told.
+void TstArquivoSubstituido::mesesDeContribuinteQueSai()
+{
+    Executa(QStringLiteral("DELETE FROM Declar"));
+    Executa(QStringLiteral("DELETE FROM DeclCamp"));
+    Executa(QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"), {Ana});
+    FazCopia();
+    InsereFac({Ana, "01", "ANA", "S", "S", InscAna});
+    CriaDeclaracao(InscAna, QStringLiteral("201005"));
+
+    m_principal->mnuDeclaracao_Click();
+    LinhasDe(RegistroJanelas::SeCarregada<frmDecCont>(), "lstContrib")->setListIndex(0);
+    frmDecCont::acoes().abreListaDeclaracoes();
+    QPointer<frmEscDec> meses = RegistroJanelas::SeCarregada<frmEscDec>();
+    QVERIFY(meses);
+    QCOMPARE(meses->Inscricao(), InscAna);
+    m_principal->mnuDeclaracao_Click();
+    qobject_cast<QMdiSubWindow *>(RegistroJanelas::SeCarregada<frmDecCont>()->parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!RegistroJanelas::EstaCarregada<frmDecCont>());
+    m_principal->mnuDeclaracao_Click();
+    auto *escolha = RegistroJanelas::SeCarregada<frmDecCont>();
+    LinhasDe(escolha, "lstContrib")->setListIndex(0);
+    {
+        RoteiroMsgBox roteiro;
+        EsperaRestauracao(roteiro);
+        roteiro.espera(Restaurada(), QStringLiteral("Aviso"));
+        m_principal->mnuRestaurarCopiaSeguranca_Click();
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!meses);
+    QVERIFY(!RegistroJanelas::EstaCarregada<frmEscDec>());
+    QCOMPARE(LinhasDe(escolha, "lstContrib")->ListCount(), 0);
 }
 
 QTEST_MAIN(TstArquivoSubstituido)

@@ -1,10 +1,15 @@
 // Whatever closes a window, what was being typed in it is stored, asked about or refused with a
 // message: every window of the program with a box the user types into is typed into and closed
 // by its title bar, a close that comes from no button, inside the main window (a child window
-// also by the program's exit); the data file is read after it. A second test holds the list
-// against the program's forms, so that no window is left out.
+// also by the program's exit); the data file is read after it. A child window of the main window
+// is also minimised or shaded before it is closed, by its title bar, the exit and each tool that
+// closes the windows editing a record. A second test holds the list against the program's forms,
+// so that no window is left out.
 
+#include "ExportaTodos.h"
+#include "FerramentasNaPrincipal.h"
 #include "FixtureAbas.h"
+#include "InstalaTroca.h"
 #include "FixtureEditor.h"
 #include "FixtureEntrada.h"
 #include "JanelasDeTeste.h"
@@ -208,6 +213,34 @@ const std::map<QString, Caso> &Casos()
     return casos;
 }
 
+// After the close: a window that stays goes on with the edit where it was (the box keeps the focus
+// and what was typed); one that goes is gone; the data file holds what the case expects.
+void ConfereDesfecho(const Caso &c, const QPointer<QWidget> &janela, QWidget *caixa, QWidget *digitada)
+{
+    if (c.fica) {
+        QVERIFY(janela && janela->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), digitada);
+        QVERIFY(qobject_cast<QLineEdit *>(caixa)->text().contains(c.digitado));
+    } else {
+        QTRY_VERIFY(!janela || !janela->isVisible());
+    }
+    QCOMPARE(c.arquivo(), c.esperado);
+}
+
+// The forms shown as child windows of the main window; every other window is a dialog.
+const QStringList JanelasFilhas{QStringLiteral("frmAtualizaContribuinte"), QStringLiteral("frmDeclaracao")};
+
+// Folds the child window in the main window, as its frame's menu does.
+void Dobra(QWidget *janela, const QString &dobra)
+{
+    auto *moldura = qobject_cast<QMdiSubWindow *>(janela->parentWidget());
+    if (dobra == u"minimised")
+        moldura->showMinimized();
+    else
+        moldura->showShaded();
+    QCoreApplication::processEvents();
+}
+
 // Forms whose windows have no box to type into (lists, outcomes, choices, pictures), and the tab
 // pages, which are the editor's boxes.
 bool SemCaixaOuPagina(const QString &formulario) { return formulario.startsWith(u"Pagina"); }
@@ -230,6 +263,7 @@ private slots:
         Executa("UPDATE CONTRIB SET Co_natureza_juridica = '01'");
         CriaDeclaracao(Insc, QStringLiteral("201005"));
         InstalaCadastro();
+        InstalaTroca();
     }
     void cleanup()
     {
@@ -240,6 +274,8 @@ private slots:
 
     void fechaPelaBarra_data();
     void fechaPelaBarra();
+    void fechaDobrada_data();
+    void fechaDobrada();
     void todasAsJanelasComCaixa();
 };
 
@@ -265,6 +301,8 @@ void TstFechamentoJanelas::fechaPelaBarra()
     QWidget *caixa = c.abre(janela);
     QVERIFY(janela);
     QVERIFY(caixa);
+    // A window opened as a child of the main window is walked folded too.
+    QCOMPARE(qobject_cast<QMdiSubWindow *>(janela->parentWidget()) != nullptr, JanelasFilhas.contains(c.formulario));
     Digita(caixa, c.digitado);
     QWidget *digitada = QApplication::focusWidget();
     {
@@ -281,15 +319,81 @@ void TstFechamentoJanelas::fechaPelaBarra()
         }
         QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
     }
-    if (c.fica) {
-        QVERIFY(janela && janela->isVisible());
-        // The edit goes on where it was: the box keeps the focus and what was typed.
-        QTRY_COMPARE(QApplication::focusWidget(), digitada);
-        QVERIFY(qobject_cast<QLineEdit *>(caixa)->text().contains(c.digitado));
-    } else {
-        QTRY_VERIFY(!janela || !janela->isVisible());
+    ConfereDesfecho(c, janela, caixa, digitada);
+}
+
+void TstFechamentoJanelas::fechaDobrada_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("dobra");
+    QTest::addColumn<QString>("fecho");
+    for (const auto &[nome, caso] : Casos()) {
+        if (!JanelasFilhas.contains(caso.formulario))
+            continue;
+        for (const char *dobra : {"minimised", "shaded"}) {
+            QStringList fechos{QStringLiteral("title bar"), QStringLiteral("exit"), QStringLiteral("compaction")};
+            // The tools that replace the file are stopped by a Cancel, the window kept as it was.
+            if (caso.fica)
+                fechos << QStringLiteral("restore") << QStringLiteral("import of all data");
+            for (const QString &fecho : fechos)
+                QTest::newRow(qPrintable((QStringList{nome, QLatin1String(dobra), fecho}.join(QStringLiteral(", ")))))
+                    << nome << QString::fromLatin1(dobra) << fecho;
+        }
     }
-    QCOMPARE(c.arquivo(), c.esperado);
+}
+
+void TstFechamentoJanelas::fechaDobrada()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, dobra);
+    QFETCH(QString, fecho);
+    const Caso &c = Casos().at(caso);
+    if (fecho == u"restore")
+        FazCopia();
+    if (fecho == u"import of all data")
+        QVERIFY(ExportaTodosDados().semFalhas());
+
+    QPointer<QWidget> janela;
+    QWidget *caixa = c.abre(janela);
+    QVERIFY(janela && caixa);
+    Digita(caixa, c.digitado);
+    QWidget *digitada = QApplication::focusWidget();
+    Dobra(janela, dobra);
+    QVERIFY(!janela->isVisible());
+    QString desfecho;
+    {
+        RoteiroMsgBox roteiro;
+        if (fecho == u"compaction")
+            roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes);
+        else if (fecho == u"restore")
+            EsperaRestauracao(roteiro);
+        else if (fecho == u"import of all data")
+            EsperaImportacao(roteiro);
+        if (c.caixas)
+            c.caixas(roteiro);
+        if (fecho == u"exit" && !c.fica)
+            roteiro.espera(QStringLiteral("Finalizar sistema ?"), TituloAplicacao(), vbNo);
+        if (fecho == u"compaction" && !c.fica)
+            roteiro.espera(QStringLiteral("Compactação concluída !"), QStringLiteral("Aviso"));
+        if (fecho == u"title bar") {
+            FechaPelaBarra(janela);
+        } else if (fecho == u"exit") {
+            m_principal->close();
+        } else if (fecho == u"compaction") {
+            m_principal->mnuCompactarBanco_Click();
+        } else if (fecho == u"restore") {
+            m_principal->mnuRestaurarCopiaSeguranca_Click();
+        } else {
+            LeDesfecho(desfecho);
+            m_principal->mnuImportarTodos_Click();
+            QTRY_VERIFY(!desfecho.isEmpty());
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    if (fecho == u"import of all data")
+        QCOMPARE(desfecho, QStringLiteral("Importação cancelada. Nenhum dado foi alterado."));
+    ConfereDesfecho(c, janela, caixa, digitada);
 }
 
 // Every form of the program whose window has a box the user types into is closed above.

@@ -1,0 +1,401 @@
+// Every write that changes rows another window shows reaches every open window, whoever made it:
+// the taxpayer list, the editor, the declarations' picker, a taxpayer's months and the entry
+// window show what the data file holds afterwards, or were closed through their own close; no
+// error box comes, and the program's exit completes. A record open in the entry window is never
+// deleted under it: the delete is refused with a message; a change of its taxpayer's registration
+// closes it first, what it holds stored.
+
+#include "FixtureCadastro.h"
+#include "FixtureEditor.h"
+#include "FixtureEntrada.h"
+#include "ImpExpDec.h"
+#include "ImpExpFAC.h"
+#include "InstalaTroca.h"
+#include "JanelasDeTeste.h"
+#include "ListaContribuintes.h"
+#include "ListaNaPrincipal.h"
+#include "NovaDeclaracao.h"
+#include "PrincipalAtiva.h"
+#include "Recusa.h"
+#include "RoteiroMsgBox.h"
+#include "frmDecCont.h"
+#include "frmEscDec.h"
+#include "frmNovaDecl.h"
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString Ana = QStringLiteral("12345678909");
+const QString Carla = QStringLiteral("52998224725");
+const QString Davi = QStringLiteral("11144477735");
+const QString InscAna = QStringLiteral("00000000000191");
+const QString InscCarla = QStringLiteral("11111111111111");
+const QString InscDavi = QStringLiteral("22222222222222");
+const QString InscNova = QStringLiteral("00000000222224");
+
+QStringList Itens(const QWidget *janela, const char *nome)
+{
+    QStringList itens;
+    const auto *lista = janela->findChild<CaixaLista *>(QLatin1String(nome));
+    for (int i = 0; i < lista->ListCount(); ++i)
+        itens << lista->List(i);
+    return itens;
+}
+
+QString Texto(const QWidget *janela, const char *rotulo)
+{
+    return janela->findChild<QLabel *>(QLatin1String(rotulo))->text();
+}
+
+QStringList Consulta(const QString &sql, const QVariantList &valores = {})
+{
+    QStringList linhas;
+    EscopoBanco banco;
+    for (Registros r = banco.consulta(sql, valores); !r.eof(); r.proximo())
+        linhas << r.texto(0);
+    return linhas;
+}
+
+// What each window must show, read from the file.
+QStringList ContribuintesNoArquivo()
+{
+    QStringList linhas;
+    for (const LinhaContribuinte &l : LeContribuintes().linhas)
+        linhas << TextoLinhaContribuinte(l.cpfCgc, l.nome);
+    return linhas;
+}
+
+QStringList EscolhasNoArquivo()
+{
+    return Consulta(QStringLiteral("SELECT Nu_inscricao_estadual || ' - ' || No_contribuinte FROM Contrib "
+                                   "WHERE Nu_inscricao_estadual <> '' ORDER BY No_contribuinte COLLATE PTBR"));
+}
+
+QStringList MesesNoArquivo(const QString &inscricao)
+{
+    QStringList meses;
+    for (const QString &r : Consulta(QStringLiteral("SELECT Da_Declaracao FROM Declar WHERE Co_Inscricao = ? "
+                                                    "ORDER BY Da_Declaracao"),
+                                     {inscricao}))
+        meses << r.mid(4, 2) + QLatin1Char('/') + r.left(4);
+    return meses;
+}
+
+QString NomeNoArquivo(const QString &inscricao)
+{
+    const QStringList nomes =
+        Consulta(QStringLiteral("SELECT No_contribuinte FROM Contrib WHERE Nu_inscricao_estadual = ?"), {inscricao});
+    return nomes.value(0);
+}
+
+// The windows a row opens before its write, and which of them must still be open after it.
+enum Janela { Editor = 1, Entrada = 2 };
+
+struct Caso {
+    int abertas = 0;
+    // Makes the write as the user does, answering the boxes it shows.
+    std::function<void(RoteiroMsgBox &)> escreve;
+    // The months list and the entry window still open afterwards.
+    bool mesesFicam = true;
+    bool entradaFica = true;
+    // What the file holds of the write afterwards.
+    std::function<bool()> escrito;
+};
+
+frmEscDec *Meses() { return RegistroJanelas::SeCarregada<frmEscDec>(); }
+frmDeclaracao *Entrada_() { return RegistroJanelas::SeCarregada<frmDeclaracao>(); }
+
+// The months list shown again from the menu, as the user goes back to it while the entry window
+// is open: "Declaração", the taxpayer, Enter.
+frmEscDec &VoltaAosMeses(frmPrincipal &principal, const QString &inscricao)
+{
+    principal.mnuDeclaracao_Click();
+    auto *escolha = RegistroJanelas::SeCarregada<frmDecCont>();
+    const QStringList itens = Itens(escolha, "lstContrib");
+    for (int i = 0; i < itens.size(); ++i)
+        if (InscricaoDoItem(itens.at(i)) == inscricao)
+            escolha->findChild<CaixaLista *>(QStringLiteral("lstContrib"))->setListIndex(i);
+    frmDecCont::acoes().abreListaDeclaracoes();
+    return *Meses();
+}
+
+void SelecionaMes(frmEscDec &meses, const QString &mesAno)
+{
+    meses.SelecionaMes(*MesDeclaracao::deMesAno(meses.Inscricao(), mesAno));
+}
+
+// A button of the editor clicked with the mouse: it takes the focus first, as it does for the user.
+void ClicaNoEditor(const QString &botao)
+{
+    QTest::mouseClick(Controle<QPushButton>(EditorAberto(), botao), Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+void SalvaNoEditor(const QString &campo, const QString &texto)
+{
+    Digita(EditorAberto(), campo, texto);
+    ClicaNoEditor(QStringLiteral("cmdSalvar_0"));
+}
+
+void ExcluiNaLista(const QString &chave)
+{
+    frmAbreContribuinte &lista = ListaAberta();
+    SelecionaFac(lista, chave);
+    lista.findChild<QPushButton *>(QStringLiteral("cmdExcluir"))->click();
+    QCoreApplication::processEvents();
+}
+
+const QString PerguntaExclusao = QStringLiteral("Confirma Exclusão ?");
+const QString PerguntaBranco =
+    QStringLiteral("Gravar a inscrição estadual em branco irá ocasionar a\nEXCLUSÃO das DECLARAÇÕES já cadastradas "
+                   "para tal contribuinte.\nConfirma atualização e conseqüente exclusão de declarações ?");
+
+// A file of the export of one FAC or one declaration, made from rows then taken out of the data file.
+QString &PastaTroca()
+{
+    static QString pasta;
+    return pasta;
+}
+
+std::map<QString, Caso> Casos(frmPrincipal *&principal)
+{
+    // Back to ANA's months from the menu, the month selected, Excluir, Sim.
+    auto mesesDe = [&principal](const QString &mes, RoteiroMsgBox &r, bool recusada) {
+        frmEscDec &meses = VoltaAosMeses(*principal, InscAna);
+        SelecionaMes(meses, mes);
+        r.espera(QStringLiteral("Declaração: ") + mes, QStringLiteral("Confirma exclusão de Declaração"), vbYes);
+        if (recusada)
+            r.espera(MsgDeclaracaoEmEdicao, TituloAplicacao());
+        meses.findChild<QPushButton *>(QStringLiteral("cmdExcluir"))->click();
+        QCoreApplication::processEvents();
+    };
+    return {
+        {"editor saves a name",
+         {Editor | Entrada, [](RoteiroMsgBox &) { SalvaNoEditor(QStringLiteral("txtRazaoSocial"), "ANA MARIA"); }, true,
+          true, [] { return NomeNoArquivo(InscAna) == u"ANA MARIA"; }}},
+        {"editor changes the registration",
+         {Editor | Entrada, [](RoteiroMsgBox &) { SalvaNoEditor(QStringLiteral("txtInscricao"), InscNova); }, true,
+          false, [] { return MesesNoArquivo(InscNova).size() == 2 && MesesNoArquivo(InscAna).isEmpty(); }}},
+        {"editor blanks the registration, a month open",
+         {Editor | Entrada,
+          [](RoteiroMsgBox &r) {
+              r.espera(MsgDeclaracaoEmEdicao, TituloAplicacao());
+              SalvaNoEditor(QStringLiteral("txtInscricao"), QString());
+              // What was refused is given up, so that the exit has nothing to ask.
+              ClicaNoEditor(QStringLiteral("cmdCancelar_0"));
+          },
+          true, true, [] { return MesesNoArquivo(InscAna).size() == 2; }}},
+        {"editor blanks the registration",
+         {Editor,
+          [](RoteiroMsgBox &r) {
+              r.espera(PerguntaBranco, TituloAtencao, vbYes);
+              SalvaNoEditor(QStringLiteral("txtInscricao"), QString());
+          },
+          false, false, [] { return MesesNoArquivo(InscAna).isEmpty(); }}},
+        {"list deletes the taxpayer, a month open",
+         {Entrada,
+          [](RoteiroMsgBox &r) {
+              r.espera(PerguntaExclusao, TituloAviso, vbYes).espera(MsgContribuinteEmEdicao, TituloAplicacao());
+              ExcluiNaLista(Ana);
+          },
+          true, true, [] { return !NomeNoArquivo(InscAna).isEmpty(); }}},
+        {"list deletes the taxpayer",
+         {0,
+          [](RoteiroMsgBox &r) {
+              r.espera(PerguntaExclusao, TituloAviso, vbYes);
+              ExcluiNaLista(Ana);
+          },
+          false, false, [] { return NomeNoArquivo(InscAna).isEmpty() && MesesNoArquivo(InscAna).isEmpty(); }}},
+        {"list deletes another taxpayer",
+         {Editor | Entrada,
+          [](RoteiroMsgBox &r) {
+              r.espera(PerguntaExclusao, TituloAviso, vbYes);
+              ExcluiNaLista(Carla);
+          },
+          true, true, [] { return NomeNoArquivo(InscCarla).isEmpty(); }}},
+        {"months delete the month open",
+         {Entrada, [mesesDe](RoteiroMsgBox &r) { mesesDe(QStringLiteral("06/2010"), r, true); }, true, true,
+          [] { return MesesNoArquivo(InscAna).size() == 2; }}},
+        {"months delete the month before the one open",
+         {Editor | Entrada, [mesesDe](RoteiroMsgBox &r) { mesesDe(QStringLiteral("05/2010"), r, false); }, true, true,
+          [] { return MesesNoArquivo(InscAna) == QStringList{QStringLiteral("06/2010")}; }}},
+        {"months add a month",
+         {Editor,
+          [](RoteiroMsgBox &) {
+              frmEscDec &meses = *Meses();
+              meses.findChild<QPushButton *>(QStringLiteral("cmdIncluir"))->click();
+              auto &dialogo = RegistroJanelas::Janela<frmNovaDecl>();
+              dialogo.findChild<MaskEdBox *>(QStringLiteral("txtReferencia"))->setText(QStringLiteral("072010"));
+              dialogo.findChild<QPushButton *>(QStringLiteral("cmdConfirma"))->click();
+              QCoreApplication::processEvents();
+          },
+          true, true, [] { return MesesNoArquivo(InscAna).size() == 3; }}},
+        {"import of one FAC",
+         {Editor | Entrada,
+          [](RoteiroMsgBox &r) {
+              r.espera(QStringLiteral("Arquivo importado com sucesso"), QStringLiteral("Aviso"));
+              ImportaFAC(PastaTroca() + QStringLiteral("/fac/arquivo"), true, &ListaAberta());
+          },
+          true, true, [] { return NomeNoArquivo(InscDavi) == u"DAVI"; }}},
+        {"import of one declaration",
+         {Editor | Entrada,
+          [](RoteiroMsgBox &r) {
+              r.espera(QStringLiteral("Arquivo importado com sucesso."), QStringLiteral("Aviso"));
+              ImportaDeclaracao(PastaTroca() + QStringLiteral("/dec/arquivo"), true);
+          },
+          true, true, [] { return MesesNoArquivo(InscAna).size() == 3; }}},
+    };
+}
+
+} // namespace
+
+class TstMudancasDados : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PastaCadastro> m_pasta;
+    std::unique_ptr<frmPrincipal> m_principal;
+    frmPrincipal *m_ponteiro = nullptr;
+    QTemporaryDir m_troca;
+
+    void abre(int abertas);
+    void verifica(const Caso &caso);
+    void sai();
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup()
+    {
+        DescarregaJanelas();
+        m_principal.reset();
+        m_pasta.reset();
+    }
+
+    void janelasSeguemAEscrita_data();
+    void janelasSeguemAEscrita();
+};
+
+void TstMudancasDados::initTestCase()
+{
+    InstalaCadastro();
+    InstalaJanelasDeclaracao();
+    InstalaTroca();
+    // The exchange files: DAVI's FAC and ANA's April, written from a data file of their own.
+    PastaCadastro pasta;
+    InsereFac({Davi, "01", "DAVI", "N", "N", InscDavi});
+    InsereFac({Ana, "01", "ANA", "N", "N", InscAna});
+    CriaDeclaracao(InscAna, QStringLiteral("201004"));
+    QDir(m_troca.path()).mkpath(QStringLiteral("fac"));
+    QDir(m_troca.path()).mkpath(QStringLiteral("dec"));
+    PastaTroca() = m_troca.path();
+    QVERIFY(ExportaFAC(Davi, QStringLiteral("01"), m_troca.path() + QStringLiteral("/fac/"), false));
+    ExportaDeclaracao(InscAna, QStringLiteral("201004"), m_troca.path() + QStringLiteral("/dec/"), false);
+    for (const char *sub : {"fac", "dec"}) {
+        const QStringList arquivos = QDir(m_troca.filePath(QLatin1String(sub))).entryList(QDir::Files);
+        QCOMPARE(arquivos.size(), 1);
+        QVERIFY(QFile::rename(m_troca.filePath(QLatin1String(sub)) + u'/' + arquivos.first(),
+                              m_troca.filePath(QLatin1String(sub)) + QStringLiteral("/arquivo")));
+    }
+}
+
+void TstMudancasDados::init()
+{
+    m_pasta = std::make_unique<PastaCadastro>();
+    InsereFac({Ana, "01", "ANA", "S", "S", InscAna});
+    InsereFac({Carla, "01", "CARLA", "S", "S", InscCarla});
+    CriaDeclaracao(InscAna, QStringLiteral("201005"));
+    CriaDeclaracao(InscAna, QStringLiteral("201006"));
+    CriaDeclaracao(InscCarla, QStringLiteral("201005"));
+    m_principal = std::make_unique<frmPrincipal>();
+    m_ponteiro = m_principal.get();
+    QVERIFY(MostraAtiva(*m_principal));
+}
+
+// The taxpayer list, the picker on ANA and ANA's months, as the menus open them; the editor on
+// ANA and the entry window of ANA's June when the row asks for them.
+void TstMudancasDados::abre(int abertas)
+{
+    AbreListaContribuintes();
+    if (abertas & Editor) {
+        AlteraFac(Ana, QStringLiteral("01"));
+        QCoreApplication::processEvents();
+    }
+    frmEscDec &meses = VoltaAosMeses(*m_principal, InscAna);
+    QCOMPARE(meses.Inscricao(), InscAna);
+    if (abertas & Entrada) {
+        SelecionaMes(meses, QStringLiteral("06/2010"));
+        QVERIFY(frmEscDec::acoes().abreDeclaracao(*meses.MesSelecionado(), meses.Nome()));
+        QVERIFY(Entrada_());
+    }
+}
+
+void TstMudancasDados::verifica(const Caso &caso)
+{
+    QCOMPARE(Itens(&ListaAberta(), "lstContrib"), ContribuintesNoArquivo());
+    if (auto *escolha = RegistroJanelas::SeCarregada<frmDecCont>())
+        QCOMPARE(Itens(escolha, "lstContrib"), EscolhasNoArquivo());
+    frmEscDec *meses = Meses();
+    QCOMPARE(meses != nullptr, caso.mesesFicam);
+    if (meses) {
+        QCOMPARE(meses->Nome(), NomeNoArquivo(meses->Inscricao()));
+        QCOMPARE(Itens(meses, "lstDecl"), MesesNoArquivo(meses->Inscricao()));
+    }
+    frmDeclaracao *entrada = Entrada_();
+    QCOMPARE(entrada != nullptr, caso.entradaFica && (caso.abertas & Entrada));
+    if (entrada) {
+        const QString inscricao = Texto(entrada, "lblInsc");
+        QVERIFY(MesesNoArquivo(inscricao).contains(Texto(entrada, "lblDecl")));
+        QCOMPARE(Texto(entrada, "lblNome"), NomeNoArquivo(inscricao));
+    }
+    if (auto *editor = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>())
+        QVERIFY(editor->registroPresente());
+}
+
+// The program's exit completes once its own questions are answered: no window keeps it.
+void TstMudancasDados::sai()
+{
+    RoteiroMsgBox roteiro;
+    roteiro.espera(QStringLiteral("Finalizar sistema ?"), TituloAplicacao(), vbYes)
+        .espera(QStringLiteral("Deseja que o sistema Compacte as informações do banco de dados ?\r\n"
+                               "Este procedimento pode demorar alguns minutos !!!"),
+                TituloAplicacao(), vbNo)
+        .espera(QStringLiteral("Deseja gerar a Cópia de Segurança agora ?"), QStringLiteral("Cópia de Segurança"),
+                vbNo);
+    QVERIFY(m_principal->close());
+    QCoreApplication::processEvents();
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QVERIFY(RegistroJanelas::Todas().isEmpty() || !m_principal->isVisible());
+}
+
+void TstMudancasDados::janelasSeguemAEscrita_data()
+{
+    QTest::addColumn<QString>("caso");
+    for (const auto &[nome, caso] : Casos(m_ponteiro))
+        QTest::newRow(qPrintable(nome)) << nome;
+}
+
+void TstMudancasDados::janelasSeguemAEscrita()
+{
+    QFETCH(QString, caso);
+    const Caso c = Casos(m_ponteiro).at(caso);
+    abre(c.abertas);
+    {
+        RoteiroMsgBox roteiro;
+        c.escreve(roteiro);
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QVERIFY(c.escrito());
+    verifica(c);
+    sai();
+}
+
+QTEST_MAIN(TstMudancasDados)
+#include "tst_mudancasdados.moc"
