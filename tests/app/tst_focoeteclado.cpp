@@ -1,8 +1,8 @@
 // Where the program hands the focus on, what is typed next goes where the user expects, and
 // what is shown is what is stored; every step with real keys in the program's main window:
 // the editor's reuse answered Cancelar, a jump of the FAC check, a month refused, an amount typed
-// with a zero before it, the menu bar from the entry window, the picker after a taxpayer's months,
-// and the index table's decimals.
+// with a zero before it, the menu bar from the entry window and after a dialog of its menu, the
+// picker after a taxpayer's months, and the index table's decimals.
 
 #include "FixtureAbas.h"
 #include "FixtureCadastro.h"
@@ -20,6 +20,7 @@
 #include "frmEscDec.h"
 #include "frmIndice.h"
 #include "frmNovaDecl.h"
+#include "frmParametro.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +37,15 @@ const QString Carla = QStringLiteral("52998224725");
 const QString PerguntaIdentificacao = QStringLiteral("Dados de Identificação não salvos.\nDeseja salvar ?");
 
 QWidget *Focado() { return QApplication::focusWidget(); }
+
+// A key as the window system delivers it: to the window that has the keyboard, through the
+// program's shortcuts; to the main window when no window has it.
+void Tecla(QWidget *principal, Qt::Key tecla, Qt::KeyboardModifiers modificadores = {})
+{
+    QWindow *janela = QGuiApplication::focusWindow();
+    QTest::keyClick(janela ? janela : principal->windowHandle(), tecla, modificadores);
+    QCoreApplication::processEvents();
+}
 
 void Clica(QWidget *w)
 {
@@ -90,6 +100,10 @@ private slots:
     void mesRecusadoSelecionado();
     void zeroAntesDoValor();
     void menuPorF10();
+    void menuPorF10AposParametros_data();
+    void menuPorF10AposParametros();
+    void letraAposF10_data();
+    void letraAposF10();
     void escolhaAposMeses();
     void indiceComoGravado();
 };
@@ -227,6 +241,121 @@ void TstFocoETeclado::menuPorF10()
     QTRY_VERIFY(RegistroJanelas::EstaCarregada<frmDecCont>());
     QVERIFY(RegistroJanelas::SeCarregada<frmDecCont>()->isVisible());
     QVERIFY(!barra->hasFocus());
+    QCOMPARE(barra->activeAction(), nullptr);
+}
+
+void TstFocoETeclado::menuPorF10AposParametros_data()
+{
+    QTest::addColumn<bool>("porF10");   // Ferramentas reached by F10 and its letter, or by Alt+F
+    QTest::addColumn<QString>("botao"); // the button that closes Parâmetros; Esc when empty
+    QTest::addColumn<bool>("doCampo");  // from page C's 9008 box, or from the bare main window
+    QTest::newRow("Alt+F, Esc") << false << QString() << false;
+    QTest::newRow("Alt+F, Fechar") << false << "cmdFecharCorrespondencia" << false;
+    QTest::newRow("Alt+F, Salvar") << false << "cmdSalvar" << false;
+    QTest::newRow("F10 F, Esc") << true << QString() << false;
+    QTest::newRow("F10 F, Fechar, from a box") << true << "cmdFecharCorrespondencia" << true;
+    QTest::newRow("Alt+F, Esc, from a box") << false << QString() << true;
+}
+
+// Parâmetros opened from Ferramentas with the keyboard and closed: the keyboard is back where it
+// was, not left on the menu bar; F10 then highlights Cadastro, Esc gives the keyboard back, and
+// F10 again leaves the menu bar as Esc does.
+void TstFocoETeclado::menuPorF10AposParametros()
+{
+    QFETCH(bool, porF10);
+    QFETCH(QString, botao);
+    QFETCH(bool, doCampo);
+    QWidget *campo = doCampo ? DeducoesDeMaio() : nullptr;
+    QTRY_COMPARE(Focado(), campo);
+    auto *barra = m_principal->findChild<QMenuBar *>();
+    QWidget *principal = m_principal.get();
+
+    if (porF10) {
+        Tecla(principal, Qt::Key_F10);
+        QTRY_VERIFY(barra->hasFocus());
+        Tecla(principal, Qt::Key_F);
+    } else {
+        Tecla(principal, Qt::Key_F, Qt::AltModifier);
+    }
+    QTRY_COMPARE(QApplication::activePopupWidget(), m_principal->mnuFerramentas->menu());
+
+    // Parâmetros is closed once it has the keyboard, while its letter's key is still being handled.
+    bool fechou = false;
+    QTimer vigia;
+    RoteiroMsgBox roteiro;
+    if (botao == QLatin1String("cmdSalvar"))
+        roteiro.espera(QStringLiteral("Parâmetros salvos!"), QStringLiteral("Aviso"));
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto *dialogo = qobject_cast<frmParametro *>(QApplication::activeModalWidget());
+        if (!dialogo || !dialogo->isActiveWindow())
+            return;
+        vigia.stop();
+        fechou = true;
+        if (botao.isEmpty())
+            QTest::keyClick(dialogo->windowHandle(), Qt::Key_Escape);
+        else
+            Clica(dialogo->findChild<QPushButton *>(botao));
+    });
+    vigia.start(10);
+    Tecla(principal, Qt::Key_P);
+    QVERIFY(fechou);
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QTRY_VERIFY(m_principal->isActiveWindow());
+    QTRY_COMPARE(Focado(), campo);
+    QVERIFY(!barra->hasFocus());
+
+    Tecla(principal, Qt::Key_F10);
+    QTRY_VERIFY(barra->hasFocus());
+    QCOMPARE(barra->activeAction(), m_principal->mnuCadastro);
+    Tecla(principal, Qt::Key_Escape);
+    QTRY_COMPARE(Focado(), campo);
+    QCOMPARE(barra->activeAction(), nullptr);
+
+    Tecla(principal, Qt::Key_F10);
+    QTRY_VERIFY(barra->hasFocus());
+    Tecla(principal, Qt::Key_F10);
+    QTRY_COMPARE(Focado(), campo);
+    QCOMPARE(barra->activeAction(), nullptr);
+    if (auto *caixa = qobject_cast<QLineEdit *>(campo)) {
+        QVERIFY(!caixa->text().contains(QLatin1Char('7')));
+        Tecla(principal, Qt::Key_7);
+        QVERIFY2(caixa->text().contains(QLatin1Char('7')), qPrintable(caixa->text()));
+    }
+}
+
+void TstFocoETeclado::letraAposF10_data()
+{
+    QTest::addColumn<Qt::Key>("letra");
+    QTest::addColumn<bool>("abreMenu"); // the item opens its menu, or acts
+    QTest::newRow("Ajuda") << Qt::Key_U << true;
+    QTest::newRow("Declaração") << Qt::Key_D << false;
+}
+
+// After F10, the underlined letter of an item of the menu bar opens its menu, with its first item
+// highlighted so that Enter acts, or acts as Enter would and gives the keyboard back.
+void TstFocoETeclado::letraAposF10()
+{
+    QFETCH(Qt::Key, letra);
+    QFETCH(bool, abreMenu);
+    QWidget *principal = m_principal.get();
+    auto *barra = m_principal->findChild<QMenuBar *>();
+    Tecla(principal, Qt::Key_F10);
+    QTRY_VERIFY(barra->hasFocus());
+    Tecla(principal, letra);
+    if (abreMenu) {
+        QMenu *menu = m_principal->mnuAdjuda->menu();
+        QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+        QCOMPARE(barra->activeAction(), m_principal->mnuAdjuda);
+        QCOMPARE(menu->activeAction(), m_principal->mnuConteudo);
+        Tecla(principal, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        Tecla(principal, Qt::Key_Escape);
+        QTRY_COMPARE(Focado(), nullptr);
+    } else {
+        QTRY_VERIFY(RegistroJanelas::EstaCarregada<frmDecCont>());
+        QVERIFY(RegistroJanelas::SeCarregada<frmDecCont>()->isVisible());
+        QVERIFY(!barra->hasFocus());
+    }
     QCOMPARE(barra->activeAction(), nullptr);
 }
 
