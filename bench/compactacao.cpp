@@ -1,6 +1,11 @@
-// Compaction of a large data file (2,000 taxpayers, 100,000 declaration lines) beside the
-// sqlite3 command-line program's own VACUUM INTO of the same file, and the clean-up steps the
-// menu's compaction runs first.
+// Compaction of a large data file (2,000 taxpayers, 100,000 declaration lines) beside the least
+// the engine and the system can do for the same result, and the clean-up steps the menu's
+// compaction runs first.
+//
+// Baseline (printed with the ratio): on a connection of its own, the engine's VACUUM INTO a
+// working file, then what the program does to put it in place: the working file synced, renamed
+// over the data file, the folder synced. Each round runs both sides on fresh copies of the same
+// file, first and second in turns; the ratio is the median of the rounds' own ratios.
 
 #include "Banco.h"
 #include "BancoArquivos.h"
@@ -17,12 +22,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -75,13 +83,28 @@ double cronometra(const QString &base, const QString &trabalho, const std::funct
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-void processo(const QStringList &argumentos)
+// The baseline: the engine's VACUUM INTO, then the working file synced, renamed over the data
+// file and the folder synced, by plain calls.
+void vacuoESubstituicao(const QString &banco, const QString &temporario)
 {
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"), argumentos);
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        QTextStream(stderr) << "sqlite3 failed: " << p.readAllStandardError() << "\n";
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(banco).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &s, nullptr);
+    const QByteArray destino = QFile::encodeName(temporario);
+    sqlite3_bind_text(s, 1, destino.constData(), int(destino.size()), SQLITE_STATIC);
+    if (sqlite3_step(s) != SQLITE_DONE)
+        QTextStream(stderr) << "VACUUM INTO failed: " << sqlite3_errmsg(db) << "\n";
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    const int fd = ::open(destino.constData(), O_RDONLY | O_CLOEXEC);
+    ::fsync(fd);
+    ::close(fd);
+    if (::rename(destino.constData(), QFile::encodeName(banco).constData()) != 0)
+        QTextStream(stderr) << "rename failed\n";
+    const int pasta = ::open(QFile::encodeName(QFileInfo(banco).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    ::fsync(pasta);
+    ::close(pasta);
 }
 
 } // namespace
@@ -96,37 +119,36 @@ int main(int argc, char **argv)
 
     QTemporaryDir pasta;
     DefinePastaPrograma(pasta.path());
-    const QString base = CriaBancoDeTeste(pasta.path(), QStringLiteral("base.mdb"));
-    preenche(base);
+    const QString original = CriaBancoDeTeste(pasta.path(), QStringLiteral("base.mdb"));
+    preenche(original);
     const QString banco = CaminhoBanco();
     const QString temp = CaminhoNoPrograma(NomePrograma::TempComprimir);
-    const QString saidaCli = pasta.filePath(QStringLiteral("cli.mdb"));
 
-    std::vector<double> nosso, nossoSemTroca, cli, partida;
+    std::vector<double> nosso, linhaDeBase, razoes;
     for (int r = 0; r < Rodadas; ++r) {
-        nosso.push_back(cronometra(base, banco, [&] { CompactaArquivoBanco(banco, temp); }));
-        nossoSemTroca.push_back(cronometra(base, banco, [&] {
-            EscopoBanco b(banco);
-            b.executa(QStringLiteral("VACUUM INTO ?"), {temp});
-        }));
-        // The same work on the same fresh copy, by the engine's own program.
-        QFile::remove(saidaCli);
-        cli.push_back(cronometra(base, banco, [&] {
-            processo({banco, QStringLiteral("VACUUM INTO '%1'").arg(saidaCli)});
-        }));
-        partida.push_back(cronometra(base, banco, [&] {
-            processo({QStringLiteral(":memory:"), QStringLiteral("SELECT 1")});
-        }));
+        double n = 0, b = 0;
+        const auto programa = [&] { n = cronometra(original, banco, [&] { CompactaArquivoBanco(banco, temp); }); };
+        const auto motor = [&] { b = cronometra(original, banco, [&] { vacuoESubstituicao(banco, temp); }); };
+        if (r % 2) {
+            motor();
+            programa();
+        } else {
+            programa();
+            motor();
+        }
+        nosso.push_back(n);
+        linhaDeBase.push_back(b);
+        razoes.push_back(n / b);
     }
 
     // The steps the menu runs before compacting, each on a fresh copy.
     std::vector<double> principal, secundaria, brancos, menu, cfop;
     for (int r = 0; r < Rodadas; ++r) {
-        principal.push_back(cronometra(base, banco, ConverteAtividadePrincipal));
-        secundaria.push_back(cronometra(base, banco, ConverteAtividadeSecundaria));
-        brancos.push_back(cronometra(base, banco, RemoveRegistroBranco));
-        cfop.push_back(cronometra(base, banco, SelecionaCfopIncorreto));
-        menu.push_back(cronometra(base, banco, [&] {
+        principal.push_back(cronometra(original, banco, ConverteAtividadePrincipal));
+        secundaria.push_back(cronometra(original, banco, ConverteAtividadeSecundaria));
+        brancos.push_back(cronometra(original, banco, RemoveRegistroBranco));
+        cfop.push_back(cronometra(original, banco, SelecionaCfopIncorreto));
+        menu.push_back(cronometra(original, banco, [&] {
             ConverteAtividadePrincipal();
             ConverteAtividadeSecundaria();
             RemoveRegistroBranco();
@@ -134,20 +156,19 @@ int main(int argc, char **argv)
         }));
     }
 
-    EscopoBanco contagem(base, ModoBanco::Leitura);
+    const qint64 compactado = QFileInfo(banco).size();
+    EscopoBanco contagem(original, ModoBanco::Leitura);
     QTextStream out(stdout);
     out << "data file: " << contagem.consulta(QStringLiteral("SELECT count(*) FROM CONTRIB")).inteiro(0)
         << " taxpayers, " << contagem.consulta(QStringLiteral("SELECT count(*) FROM DeclCamp")).inteiro(0)
-        << " declaration lines, " << QFileInfo(base).size() / 1024 << " KiB before, "
-        << QFileInfo(saidaCli).size() / 1024 << " KiB compacted\n";
-    out << "median of " << Rodadas << " runs, milliseconds:\n";
-    out << "  CompactaArquivoBanco (VACUUM INTO, sync, rename):  " << mediana(nosso) << "\n";
-    out << "  VACUUM INTO through the data layer only:           " << mediana(nossoSemTroca) << "\n";
-    out << "  sqlite3 CLI VACUUM INTO (process included):        " << mediana(cli) << "\n";
-    out << "  sqlite3 CLI start and exit alone:                  " << mediana(partida) << "\n";
-    out << "  ratio ours / CLI:                                  " << mediana(nosso) / mediana(cli) << "\n";
-    out << "  ratio ours / CLI without its start:                " << mediana(nosso) / (mediana(cli) - mediana(partida))
-        << "\n";
+        << " declaration lines, " << QFileInfo(original).size() / 1024 << " KiB before, " << compactado / 1024
+        << " KiB compacted\n";
+    out << "milliseconds, medians of " << Rodadas << " rounds, each on fresh copies, the sides first in turns:\n";
+    out << "  CompactaArquivoBanco:                                           " << mediana(nosso) << "\n";
+    out << "  baseline: VACUUM INTO, fsync of the file, rename, fsync of the folder: " << mediana(linhaDeBase) << "\n";
+    out << "ratio " << mediana(razoes)
+        << ": compaction / the engine's VACUUM INTO with the same sync and rename (goal: at most 1.05; the median "
+           "of the rounds' own ratios)\n";
     out << "menu compaction steps, milliseconds:\n";
     out << "  ConverteAtividadePrincipal:   " << mediana(principal) << "\n";
     out << "  ConverteAtividadeSecundaria:  " << mediana(secundaria) << "\n";

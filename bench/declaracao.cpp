@@ -5,10 +5,11 @@
 // Baseline (manual below): on a connection already open, the taxpayer's row and the field
 // rules read once, then for each declaration its header, its lines and its guides by bound
 // statements prepared once, every column of every row read; and the very bytes the program
-// wrote, each file written as safely (a temporary file synced, renamed into place, the folder
-// synced). The sides run in turn, each into a fresh folder; figures are medians.
+// wrote, each file by the program's own protocol: a temporary file beside it written, synced
+// and closed, renamed into place, the folder synced. Each round runs both sides, each into a
+// fresh folder, first and second in turns; the ratio is the median of the rounds' own ratios.
 //
-//     bench_declaracao [rounds]     (default 3)
+//     bench_declaracao [rounds]     (default 5)
 
 #include "EntregaDeclaracao.h"
 #include "ArquivoTexto.h"
@@ -142,7 +143,7 @@ int manual(sqlite3 *db, const QString &pasta, const std::vector<QByteArray> &arq
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rodadas = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int rodadas = argc > 1 ? std::atoi(argv[1]) : 5;
     QTemporaryDir pasta;
     DefinePastaPrograma(pasta.path());
     CriaBancoDeTeste(pasta.path());
@@ -150,35 +151,56 @@ int main(int argc, char **argv)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(CaminhoBanco()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
 
-    std::vector<double> prog, cru;
+    // The bytes the baseline writes: the program's own files, written once before the rounds.
     std::vector<QByteArray> arquivos;
+    {
+        const QString primeira = pasta.filePath(QStringLiteral("bytes"));
+        QDir().mkpath(primeira);
+        programa(primeira);
+        for (int i = 0; i < Declaracoes; ++i) {
+            QFile f(CaminhoArquivoDeclaracao(primeira, Inscricao, Referencia(i)));
+            f.open(QIODevice::ReadOnly);
+            arquivos.push_back(f.readAll());
+        }
+    }
+    std::vector<double> prog, cru, razoes;
     int linhas = 0;
     for (int r = 0; r < rodadas; ++r) {
-        const QString destino = pasta.filePath(QStringLiteral("programa%1").arg(r));
-        QDir().mkpath(destino);
-        ::sync();
-        prog.push_back(programa(destino));
-        if (arquivos.empty())
-            for (int i = 0; i < Declaracoes; ++i) {
-                QFile f(CaminhoArquivoDeclaracao(destino, Inscricao, Referencia(i)));
-                f.open(QIODevice::ReadOnly);
-                arquivos.push_back(f.readAll());
-            }
-        const QString manualSeguro = pasta.filePath(QStringLiteral("manual%1").arg(r));
-        QDir().mkpath(manualSeguro);
-        ::sync();
-        double t = 0;
-        linhas = manual(db, manualSeguro, arquivos, t);
-        cru.push_back(t);
+        double p = 0, c = 0;
+        const auto doPrograma = [&] {
+            const QString destino = pasta.filePath(QStringLiteral("programa%1").arg(r));
+            QDir().mkpath(destino);
+            ::sync();
+            p = programa(destino);
+        };
+        const auto manualmente = [&] {
+            const QString destino = pasta.filePath(QStringLiteral("manual%1").arg(r));
+            QDir().mkpath(destino);
+            ::sync();
+            linhas = manual(db, destino, arquivos, c);
+        };
+        if (r % 2) {
+            manualmente();
+            doPrograma();
+        } else {
+            doPrograma();
+            manualmente();
+        }
+        prog.push_back(p);
+        cru.push_back(c);
+        razoes.push_back(p / c);
     }
     sqlite3_close(db);
 
-    const double p = mediana(prog), c = mediana(cru);
-    std::printf("%d declaration files (%d rows read, %lld bytes each), ms, medians of %d rounds\n", Declaracoes, linhas,
-                static_cast<long long>(arquivos.front().size()), rodadas);
-    std::printf("  program: read, composed, written      : %8.1f\n", p);
-    std::printf("  raw queries + the same bytes, as safely: %8.1f\n", c);
-    std::printf("ratio %.2f: declaration files / raw queries + the same bytes written as safely (goal: at most 1.1)\n",
-                p / c);
+    std::printf("%d declaration files (%d rows read, %lld bytes each), ms, medians of %d rounds, the sides first "
+                "in turns\n",
+                Declaracoes, linhas, static_cast<long long>(arquivos.front().size()), rodadas);
+    std::printf("  program: read, composed, written                                        : %8.1f\n", mediana(prog));
+    std::printf("  baseline: raw prepared queries, every column read; the same bytes, each file\n"
+                "    to a temporary file, fsync, close, rename into place, fsync of the folder: %8.1f\n",
+                mediana(cru));
+    std::printf("ratio %.2f: declaration files / the baseline (goal: at most 1.1; the median of the rounds' own "
+                "ratios)\n",
+                mediana(razoes));
     return 0;
 }

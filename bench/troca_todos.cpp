@@ -1,9 +1,11 @@
 // The export and import of all data on a made-up data file, each beside its baseline: for the
-// export, one raw select per table plus the same bytes written by plain file calls and synced
-// once at the end (as the export syncs its files); for the import, a raw bulk load of the rows it
-// ends with, by prepared statements in one transaction, into an empty data file. Sides run in
-// turn; figures are medians. Then, on a smaller file, the round trip compared row by row and the
-// migration run end to end as the start-up window runs it.
+// export, one raw select per table plus the same bytes written by the export's own protocol
+// (each file to a temporary name beside it, one sync of the file system at the end, each file
+// renamed into place, the folder synced); for the import, a raw bulk load of the rows it ends
+// with, by prepared statements in one transaction, into an empty data file. Each round runs each
+// side and its baseline first and second in turns; ratios are the medians of the rounds' own.
+// Then, on a smaller file, the round trip compared row by row and the migration run end to end
+// as the start-up window runs it.
 //
 //     bench_troca_todos [taxpayers [months]]     (default 2000 taxpayers x 12 months)
 
@@ -156,52 +158,102 @@ void medeTudo(QTextStream &out, int contribuintes, int meses)
         sqlite3_close(db);
     }
     // The sides run in turn, each into a fresh folder or an empty data file; figures are medians.
-    std::vector<double> exporta, brutoSimples, brutoSincronizado, importa, leitura, carga;
+    std::vector<double> exporta, brutoSimples, brutoSincronizado, importa, leitura, carga, razoesExporta, razoesImporta;
+    std::vector<Tabela> finais;
     std::map<QString, QByteArray> bytes;
     ResultadoExportacaoTodos exp;
     ResultadoImportacaoTodos imp;
     for (int r = 0; r < Rodadas; ++r) {
-        DefinePastaPrograma(origem.path());
-        QDir(pastaExport).removeRecursively();
-        QDir(CaminhoNoPrograma(NomePrograma::ExportAnt)).removeRecursively();
-        ::sync();
-        exporta.push_back(tempoDe([&] { exp = ExportaTodosDados(); }));
-        if (bytes.empty())
+        const auto exportaTudo = [&] {
+            DefinePastaPrograma(origem.path());
+            QDir(pastaExport).removeRecursively();
+            QDir(CaminhoNoPrograma(NomePrograma::ExportAnt)).removeRecursively();
+            ::sync();
+            return tempoDe([&] { exp = ExportaTodosDados(); });
+        };
+        if (bytes.empty()) {
+            exportaTudo();
             for (const QString &nome : QDir(pastaExport).entryList(QDir::Files)) {
                 QFile f(pastaExport + QLatin1Char('/') + nome);
                 f.open(QIODevice::ReadOnly);
                 bytes[nome] = f.readAll();
             }
-        // The same bytes, written by plain file calls after one raw select per table: as they
-        // are left in memory, and synced once at the end as the export syncs its files.
-        for (const bool sincroniza : {false, true}) {
+        }
+        // The same bytes after one raw select per table, by plain file calls: as they are left in
+        // memory, and by the export's own protocol.
+        const auto baseline = [&](bool protocolo) {
             QDir(bruto.path()).removeRecursively();
             QDir().mkpath(bruto.path());
             ::sync();
-            (sincroniza ? brutoSincronizado : brutoSimples).push_back(tempoDe([&] {
+            return tempoDe([&] {
                 sqlite3 *db = abre(CaminhoBanco());
                 const std::vector<Tabela> linhas = leTudo(db);
                 sqlite3_close(db);
+                const int pasta = ::open(QFile::encodeName(bruto.path()).constData(), O_RDONLY | O_DIRECTORY);
                 for (const auto &[nome, b] : bytes) {
-                    QFile f(bruto.filePath(nome));
-                    f.open(QIODevice::WriteOnly);
-                    f.write(b);
-                    f.flush();
+                    const QByteArray destino = QFile::encodeName(bruto.filePath(nome));
+                    const QByteArray escrito = protocolo ? destino + ".tmp" : destino;
+                    const int fd = ::open(escrito.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                    if (fd < 0 || ::write(fd, b.constData(), size_t(b.size())) != b.size() || ::close(fd) != 0)
+                        std::fprintf(stderr, "baseline write failed\n");
                 }
-                if (sincroniza) {
-                    const int pasta = ::open(QFile::encodeName(bruto.path()).constData(), O_RDONLY | O_DIRECTORY);
+                if (protocolo) {
                     ::syncfs(pasta);
-                    ::close(pasta);
+                    for (const auto &[nome, b] : bytes) {
+                        const QByteArray destino = QFile::encodeName(bruto.filePath(nome));
+                        ::rename((destino + ".tmp").constData(), destino.constData());
+                    }
+                    ::fsync(pasta);
                 }
-            }));
+                ::close(pasta);
+            });
+        };
+        brutoSimples.push_back(baseline(false));
+        if (r % 2) {
+            brutoSincronizado.push_back(baseline(true));
+            exporta.push_back(exportaTudo());
+        } else {
+            exporta.push_back(exportaTudo());
+            brutoSincronizado.push_back(baseline(true));
         }
+        razoesExporta.push_back(exporta.back() / brutoSincronizado.back());
 
-        // Import into an empty data file, beside the raw load of the rows it ends with.
+        // Import into an empty data file, beside the raw load of the rows it ends with (the rows
+        // of the first import, which every import ends with).
         QTemporaryDir destino;
         DefinePastaPrograma(destino.path());
         CriaBancoDeTeste(destino.path());
-        ::sync();
-        importa.push_back(tempoDe([&] { imp = ImportaTodosDados(pastaOrigem); }));
+        const auto importaTudo = [&] {
+            DefinePastaPrograma(destino.path());
+            QFile::remove(CaminhoBanco());
+            CriaBancoDeTeste(destino.path());
+            ::sync();
+            return tempoDe([&] { imp = ImportaTodosDados(pastaOrigem); });
+        };
+        const auto cargaBruta = [&] {
+            const QString vazio = CriaBancoDeTeste(destino.path(), QStringLiteral("bruto.mdb"));
+            ::sync();
+            return tempoDe([&] {
+                sqlite3 *db = abre(vazio);
+                carregaTudo(db, finais);
+                sqlite3_close(db);
+            });
+        };
+        if (finais.empty()) {
+            importaTudo();
+            sqlite3 *feito = abre(CaminhoBanco());
+            finais = leTudo(feito);
+            sqlite3_close(feito);
+            out << "  imported: " << contagem() << "\n";
+        }
+        if (r % 2) {
+            carga.push_back(cargaBruta());
+            importa.push_back(importaTudo());
+        } else {
+            importa.push_back(importaTudo());
+            carga.push_back(cargaBruta());
+        }
+        razoesImporta.push_back(importa.back() / carga.back());
         // What the raw load does not do: read the files (as the import does, whole and unbuffered).
         leitura.push_back(tempoDe([&] {
             for (const QString &nome : QDir(pastaExport).entryList(QDir::Files)) {
@@ -210,33 +262,23 @@ void medeTudo(QTextStream &out, int contribuintes, int meses)
                 f.readAll();
             }
         }));
-        sqlite3 *feito = abre(CaminhoBanco());
-        const std::vector<Tabela> finais = leTudo(feito);
-        sqlite3_close(feito);
-        if (r == 0)
-            out << "  imported: " << contagem() << "\n";
-        const QString vazio = CriaBancoDeTeste(destino.path(), QStringLiteral("bruto.mdb"));
-        ::sync();
-        carga.push_back(tempoDe([&] {
-            sqlite3 *db = abre(vazio);
-            carregaTudo(db, finais);
-            sqlite3_close(db);
-        }));
     }
     const int arquivos = exp.facs + exp.declaracoes;
     const double e = mediana(exporta), es = mediana(brutoSincronizado), i = mediana(importa), c = mediana(carga);
-    out << "ms, medians of " << Rodadas << " runs\n";
+    out << "ms, medians of " << Rodadas << " rounds, each side and its baseline first in turns\n";
     out << "export of all data: " << arquivos << " files, " << exp.falhas.size() << " failures: " << e << "\n";
-    out << "  raw select + same bytes, no sync:            " << mediana(brutoSimples) << "\n";
-    out << "  raw select + same bytes, one sync at the end: " << es << "\n";
+    out << "  raw select + same bytes, plain writes, no sync: " << mediana(brutoSimples) << "\n";
+    out << "  baseline: raw select + same bytes, each to a temporary file, one syncfs, each renamed, "
+           "fsync of the folder: "
+        << es << "\n";
     out << "import of all data: " << imp.contagem << " files, applied " << (imp.aplicada() ? "yes" : "no") << ": " << i
         << "\n";
     out << "  of which reading the files alone (not in the raw load): " << mediana(leitura) << "\n";
-    out << "  raw bulk load of the same rows, one transaction: " << c << "\n";
-    out << "ratio " << e / es << ": export of all data " << e << " ms / raw select + same bytes synced once at the end "
-        << es << " ms (goal: at most 2)\n";
-    out << "ratio " << i / c << ": import of all data " << i << " ms / raw bulk load of the same rows in one "
-        << "transaction " << c << " ms (goal: at most 2)\n";
+    out << "  baseline: raw bulk load of the same rows by prepared inserts, one transaction: " << c << "\n";
+    out << "ratio " << mediana(razoesExporta)
+        << ": export of all data / its baseline (goal: at most 2; the median of the rounds' own ratios)\n";
+    out << "ratio " << mediana(razoesImporta)
+        << ": import of all data / its baseline (goal: at most 2; the median of the rounds' own ratios)\n";
 }
 
 // Export, import into an empty file, and the same rows back; then the migration of that file.

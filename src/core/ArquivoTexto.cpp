@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 std::optional<FalhaArquivo> &falhaAtiva()
@@ -269,6 +270,21 @@ void ArquivoAtomico::conclui()
     sincroniza(QFileInfo(m_caminho).absolutePath(), true);
 }
 
+QString ArquivoAtomico::entrega()
+{
+    if (m_fd < 0)
+        falha(EBADF);
+    descarrega();
+    if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Conclusao, m_caminho))
+        falha(*simulada);
+    if (::fsync(m_fd) != 0)
+        falha(errno);
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0)
+        falha(errno);
+    return std::exchange(m_temporario, QString());
+}
+
 LoteArquivos::LoteArquivos() : m_anterior(loteAtivo()) { loteAtivo() = this; }
 
 LoteArquivos::~LoteArquivos()
@@ -377,14 +393,23 @@ void LiberaArquivoDeDados(const QString &caminho)
 
 void SubstituiArquivo(const QString &novo, const QString &destino)
 {
+    if (!QFileInfo(novo).isFile())
+        throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + novo);
     // A connection left on the file that goes would read and write it after it is gone, and
     // one on the new file would follow it under a name it did not open.
     LiberaArquivoDeDados(destino);
     LiberaArquivoDeDados(novo);
-    RetiraJornal(destino);
+    // A journal left beside either name would be taken by the next file of that name for its own.
+    bool jornais = RetiraJornal(novo);
+    jornais = RetiraJornal(destino) || jornais;
+    const QString pasta = QFileInfo(destino).absolutePath();
+    // The journal is gone on the disk before the file it belonged to: never the new file beside
+    // it (the engine removes the journal it undid without syncing the folder).
+    if (jornais)
+        sincroniza(pasta, true);
     sincroniza(novo, false);
     renomeia(novo, destino);
-    sincroniza(QFileInfo(destino).absolutePath(), true);
+    sincroniza(pasta, true);
 }
 
 ArquivoTextoSaida::ArquivoTextoSaida(const QString &caminho) : m_arquivo(caminho) {}

@@ -38,6 +38,9 @@ public:
 
     void grava(const QByteArray &bytes); // appends; throws Erro
     void conclui();                      // puts the complete file in place; throws Erro
+    // Writes out and syncs the complete file and hands over its temporary name: the caller
+    // puts it in place (a data file's copy, through SubstituiArquivo) or removes it. Throws Erro.
+    QString entrega();
 
 private:
     [[noreturn]] void falha(int codigoSistema);
@@ -94,9 +97,13 @@ private:
 // Writes the bytes as the whole file at the path; throws Erro.
 void GravaArquivo(const QString &caminho, const QByteArray &bytes);
 
-// Puts a complete file of the same folder in place of the destination in one step (synced
-// before, the folder synced after): at any moment the destination is the old file or the new.
-// The data files' connections on either are closed first; one a scope still holds refuses it.
+// Puts a complete file of the same folder in place of the destination in one rename: at any
+// moment the destination is the old file or the new. The one way a file takes a data file's
+// name. The journals beside both go first (RetiraJornal): the new file's and the old one's are
+// undone, removed or, the old file gone, set aside; one that cannot be read or undone refuses
+// the replacement. The new file is synced before the rename, the folder after the journals went
+// and after the rename. The data files' connections on either are closed first; one a scope
+// still holds refuses it. Throws Erro; then the destination is as it was.
 void SubstituiArquivo(const QString &novo, const QString &destino);
 // Closes the data files' connections on a file about to be replaced, moved or removed; throws
 // Erro while a scope still holds one, so a job of several steps can ask before its first.

@@ -2,6 +2,7 @@
 
 #include "BancoArquivos.h"
 #include "BancoColacao.h"
+#include "ConferenciaArquivo.h"
 #include "Erro.h"
 
 #include <QAbstractEventDispatcher>
@@ -173,6 +174,15 @@ QString chaveDe(const QString &caminho)
 
 Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
 {
+    // A file the engine will not read past a journal it cannot undo is named as such, not as a
+    // file that cannot be opened.
+    if (db && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_IOERR || rc == SQLITE_READONLY_ROLLBACK)) {
+        const char *arquivo = sqlite3_db_filename(db, "main");
+        if (arquivo && *arquivo && JornalPorDesfazer(QFile::decodeName(arquivo))) {
+            const Erro e = ErroGravacaoInterrompida(QFile::decodeName(arquivo));
+            return Erro(e.numero(), e.descricao(), Origem);
+        }
+    }
     QString texto = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (!contexto.isEmpty())
         texto += QStringLiteral(" (") + contexto + QLatin1Char(')');
@@ -223,6 +233,8 @@ void executaSimples(sqlite3 *db, const char *sql)
 }
 
 } // namespace
+
+Erro ErroDoMotor(sqlite3 *db, int rc) { return erroDoMotor(db, rc); }
 
 sqlite3_stmt *Conexao::prepara(const QString &sql)
 {

@@ -5,7 +5,8 @@
 // between the scopes of a command (one per thread) and goes when the thread's event loop
 // waits: nothing is held between two of the user's actions. Whatever replaces the file closes
 // it first (SubstituiArquivo does), and a scope never borrows it once another file stands
-// under its name. Every failure is thrown as Erro with the engine's text as the description.
+// under its name; it is copied by CopiaArquivoDeDados alone. Every failure is thrown as Erro
+// with the engine's text as the description.
 //
 //     EscopoBanco banco;                                   // opens CaminhoBanco(), never creates it
 //     Registros rs = banco.consulta("SELECT * FROM Declar WHERE Co_Inscricao = ?", {inscricao});
@@ -219,6 +220,11 @@ qint64 ExcluiRegistro(const EscopoBanco &banco, const QString &tabela, const Cam
 
 // The error of a row looked for that is not there (3021), as a read past the rows raises it.
 Erro ErroSemRegistroAtual();
+
+// The error the engine's code means on a handle of the program's own, numbered as the data layer
+// numbers it.
+struct sqlite3;
+Erro ErroDoMotor(sqlite3 *db, int rc);
 
 // The engine's text for a refused value, in words the user reads ("cannot store TEXT value in
 // REAL column T.C" and the constraint failures); any other text comes back unchanged.

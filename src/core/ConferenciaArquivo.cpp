@@ -1,6 +1,7 @@
 #include "ConferenciaArquivo.h"
 
 #include "ArquivoTexto.h"
+#include "Banco.h"
 #include "BancoArquivos.h"
 #include "BancoColacao.h"
 #include "Erro.h"
@@ -14,9 +15,11 @@
 #include <sqlite3.h>
 #include <xxhash.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -242,26 +245,125 @@ void DesfazGravacaoInterrompida(const QString &caminho)
     sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
 }
 
-bool JornalPorDesfazer(const QString &caminho)
+EstadoJornal JornalDe(const QString &caminho)
 {
-    QFile jornal(caminho + QStringLiteral("-journal"));
-    if (!jornal.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray inicio = jornal.read(1);
-    return !inicio.isEmpty() && inicio.at(0) != 0;
+    const QByteArray nome = QFile::encodeName(caminho + QStringLiteral("-journal"));
+    struct stat info {};
+    if (::lstat(nome.constData(), &info) != 0)
+        return errno == ENOENT ? EstadoJornal{} : EstadoJornal{Jornal::Ilegivel, errno};
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {Jornal::Ilegivel, errno};
+    char primeiro = 0;
+    ssize_t n;
+    do
+        n = ::pread(fd, &primeiro, 1, 0);
+    while (n < 0 && errno == EINTR);
+    const int codigo = errno;
+    ::close(fd);
+    if (n < 0)
+        return {Jornal::Ilegivel, codigo};
+    // The engine's own test: a journal is hot once its first byte is set.
+    return {n == 1 && primeiro != 0 ? Jornal::PorDesfazer : Jornal::Frio};
 }
 
-void RetiraJornal(const QString &caminho)
+bool JornalPorDesfazer(const QString &caminho)
+{
+    const Jornal j = JornalDe(caminho).jornal;
+    return j == Jornal::PorDesfazer || j == Jornal::Ilegivel;
+}
+
+Erro ErroGravacaoInterrompida(const QString &caminho)
+{
+    const QString texto = QStringLiteral("Uma gravação interrompida do arquivo não pôde ser desfeita: ") + caminho;
+    const EstadoJornal estado = JornalDe(caminho);
+    if (estado.jornal != Jornal::Ilegivel)
+        return Erro(NumeroErro::ErroAcessoArquivo, texto);
+    const Erro leitura = ErroArquivo(estado.codigoSistema, caminho + QStringLiteral("-journal"));
+    return Erro(leitura.numero(),
+                texto + QStringLiteral("\nO arquivo que a desfaz não pode ser lido. ") + leitura.descricao());
+}
+
+QString CaminhoJornalAfastado(const QString &caminho, int n)
+{
+    return caminho + QStringLiteral("-journal.orfao%1").arg(n);
+}
+
+bool RetiraJornal(const QString &caminho)
 {
     const QString jornal = caminho + QStringLiteral("-journal");
-    if (!QFileInfo::exists(jornal))
-        return;
-    DesfazGravacaoInterrompida(caminho);
-    if (JornalPorDesfazer(caminho))
-        throw Erro(NumeroErro::ErroAcessoArquivo,
-                   QStringLiteral("Uma gravação interrompida do arquivo não pôde ser desfeita: ") + caminho);
-    if (::unlink(QFile::encodeName(jornal).constData()) != 0 && errno != ENOENT)
-        throw ErroArquivo(errno, jornal);
+    EstadoJornal estado = JornalDe(caminho);
+    if (estado.jornal == Jornal::Nenhum)
+        return false;
+    if (!QFileInfo(caminho).isFile()) {
+        // The pages it holds are another file's, which is gone: rolled into the file that takes
+        // the name, they would break it. Kept aside, whatever it holds, for whoever can use it.
+        int n = 1;
+        while (QFileInfo::exists(CaminhoJornalAfastado(caminho, n)))
+            ++n;
+        const QString afastado = CaminhoJornalAfastado(caminho, n);
+        if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Substituicao, afastado))
+            throw ErroArquivo(*falha, jornal);
+        if (::rename(QFile::encodeName(jornal).constData(), QFile::encodeName(afastado).constData()) != 0)
+            throw ErroArquivo(errno, jornal);
+        return true;
+    }
+    if (estado.jornal == Jornal::PorDesfazer) {
+        DesfazGravacaoInterrompida(caminho);
+        estado = JornalDe(caminho);
+    }
+    if (estado.jornal == Jornal::PorDesfazer || estado.jornal == Jornal::Ilegivel)
+        throw ErroGravacaoInterrompida(caminho);
+    if (estado.jornal == Jornal::Frio) {
+        if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Remocao, jornal))
+            throw ErroArquivo(*falha, jornal);
+        if (::unlink(QFile::encodeName(jornal).constData()) != 0 && errno != ENOENT)
+            throw ErroArquivo(errno, jornal);
+    }
+    return true;
+}
+
+void CopiaArquivoDeDados(const QString &origem, const QString &destino)
+{
+    if (!QFileInfo(origem).isFile())
+        throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + origem);
+    sqlite3 *db = nullptr;
+    const int aberto = sqlite3_open_v2(QFile::encodeName(origem).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const Banco banco(db);
+    if (aberto != SQLITE_OK)
+        throw ErroDoMotor(db, aberto);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // The first read undoes the write a kill left in the journal and takes the read lock, which
+    // no writer passes: the bytes below are the committed file, whole, until the lock goes.
+    if (const int rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK) {
+        if (JornalPorDesfazer(origem))
+            throw ErroGravacaoInterrompida(origem);
+        throw ErroDoMotor(db, rc);
+    }
+    // Read through the engine's own handle: another descriptor of the file, once closed, would
+    // let go of the engine's lock.
+    sqlite3_file *arquivo = nullptr;
+    sqlite3_int64 tamanho = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &arquivo) != SQLITE_OK || !arquivo ||
+        !arquivo->pMethods || arquivo->pMethods->xFileSize(arquivo, &tamanho) != SQLITE_OK)
+        throw ErroArquivo(EIO, origem);
+    ArquivoAtomico copia(destino);
+    constexpr sqlite3_int64 Bloco = 1 << 20;
+    QByteArray bytes;
+    for (sqlite3_int64 lido = 0; lido < tamanho; lido += bytes.size()) {
+        bytes.resize(qsizetype(std::min(Bloco, tamanho - lido)));
+        errno = 0;
+        if (arquivo->pMethods->xRead(arquivo, bytes.data(), int(bytes.size()), lido) != SQLITE_OK)
+            throw ErroArquivo(errno ? errno : EIO, origem);
+        copia.grava(bytes);
+    }
+    ArquivoDeTrabalho completa(copia.entrega());
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    SubstituiArquivo(completa.caminho(), destino);
+    completa.entregue();
 }
 
 void CopiaParaConferencia(const QString &origem, const QString &copia)

@@ -3,6 +3,8 @@
 // start-up, the data file found in place). They run on the file itself through a read-only
 // handle whose every statement is bound in time, so a damaged or crafted file can neither
 // be taken in nor hang the program; nothing else reads the file before they pass.
+// Also what the engine's journal beside a data file means, and the one routine that copies a
+// data file: its bytes without a hot journal are a broken file.
 
 #include <QString>
 
@@ -51,14 +53,43 @@ ConferenciaArquivo ConfereLayoutDoArquivo(const QString &caminho);
 // for the structure check to name.
 void DesfazGravacaoInterrompida(const QString &caminho);
 
-// Whether the journal beside the file holds a write the engine would undo: its header sealed (a
-// journal whose first byte is still zero was cut before anything of the file was written).
+// What lies beside a file under the name of the engine's journal.
+enum class Jornal {
+    Nenhum,      // no journal
+    Frio,        // nothing to undo: cut before its header was sealed (first byte zero), or empty
+    PorDesfazer, // a write the engine undoes at the next open: its header sealed
+    Ilegivel,    // cannot be read: the engine takes it for one to undo, and refuses the file
+};
+struct EstadoJornal {
+    Jornal jornal = Jornal::Nenhum;
+    int codigoSistema = 0; // errno of the failed read when Ilegivel
+};
+EstadoJornal JornalDe(const QString &caminho);
+
+// Whether the journal beside the file holds a write the engine would undo, or one it cannot
+// read, which the engine takes for such a write.
 bool JornalPorDesfazer(const QString &caminho);
 
+// The refusal of a file whose journal holds a write that cannot be undone: the journal cannot
+// be read, or the file cannot be written.
+class Erro;
+Erro ErroGravacaoInterrompida(const QString &caminho);
+
 // Leaves no journal beside a program file about to be replaced, which the new file would take
-// for its own: a hot one is undone in the old file, a cold one removed. Throws Erro when a hot
-// one cannot be undone.
-void RetiraJornal(const QString &caminho);
+// for its own: a hot one is undone in the old file, a cold one removed, and one whose file is
+// gone set aside under a name of its own (CaminhoJornalAfastado), kept and never rolled into
+// another file. True when there was one: the folder then holds a change to sync. Throws Erro
+// when one cannot be read or undone; then nothing changed.
+bool RetiraJornal(const QString &caminho);
+// The n-th name (from 1) a journal whose file was gone is set aside under.
+QString CaminhoJornalAfastado(const QString &caminho, int n);
+
+// Copies a data file of the program's own (the data file, the installation's empty one) over
+// the destination, which is the old file or the whole copy at every instant, its own journal
+// dealt with as SubstituiArquivo deals with it. The copy holds committed rows only: it is taken
+// under the engine's read lock, once the engine undid a write a kill left in the file's journal;
+// when that write cannot be undone the copy is refused and nothing is replaced. Throws Erro.
+void CopiaArquivoDeDados(const QString &origem, const QString &destino);
 
 // Copies a file offered from outside to a private working file, together with the journal a
 // killed write left beside it, and undoes that write in the copy; the offered file itself is

@@ -5,6 +5,7 @@
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"
+#include "ConferenciaArquivo.h"
 #include "ConversaoAtividade.h"
 #include "Erro.h"
 #include "ImpExpDec.h"
@@ -221,7 +222,8 @@ ResultadoImportacaoTodos Importacao::executa()
         // A copy left by a run that was cut short is of no use to anyone; its journal would be
         // rolled into the new copy.
         RemoveArquivoDeTrabalho(copia.caminho());
-        CopiaArquivo(dados, copia.caminho());
+        // The committed rows only: the engine undoes a write cut short in the data file first.
+        CopiaArquivoDeDados(dados, copia.caminho());
         {
             // The register's rule lookups read the data file: one connection for the whole run.
             const EscopoBanco consultas(dados);

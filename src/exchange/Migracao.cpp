@@ -4,6 +4,7 @@
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"
+#include "ConferenciaArquivo.h"
 #include "CorrecaoDeclaracao.h"
 #include "Erro.h"
 #include "Globais.h"
@@ -17,11 +18,7 @@
 #include "frmImpTodos.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
 
@@ -68,11 +65,9 @@ void PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados)
     for (const QString &arquivo :
          {dados, trabalho.caminho(), CaminhoNoPrograma(NomePrograma::BancoMigrado), CaminhoBancoNovo()})
         LiberaArquivoDeDados(arquivo);
-    // The old file is kept under its numbered name while it is still the data file: a second
-    // name for the same file where the file system allows it, else a whole copy.
-    const QString antigo = CaminhoNoPrograma(NomePrograma::CopiaAntiga(ProximaCopiaAntiga()));
-    if (::link(QFile::encodeName(dados).constData(), QFile::encodeName(antigo).constData()) != 0)
-        CopiaArquivo(dados, antigo);
+    // The old file is kept under its numbered name while it is still the data file, as a whole
+    // copy of its committed rows.
+    CopiaArquivoDeDados(dados, CaminhoNoPrograma(NomePrograma::CopiaAntiga(ProximaCopiaAntiga())));
     // Complete under the name that tells a start to finish the job; then finished.
     SubstituiArquivo(trabalho.caminho(), CaminhoNoPrograma(NomePrograma::BancoMigrado));
     trabalho.entregue();
@@ -88,6 +83,8 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
     DefinePonteiro(Ponteiro::Ampulheta);
     passo(abertura, QStringLiteral("Iniciando a exportação dos Dados, aguarde! ..."));
     try {
+        // The data file is the program's own: a write cut short in it is undone before the check.
+        DesfazGravacaoInterrompida(CaminhoBanco());
         VerificaArquivoDeDados(CaminhoBanco());
     } catch (const Erro &e) {
         interrompida(e.descricao());
@@ -119,7 +116,7 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
     ArquivoDeTrabalho trabalho(CaminhoNoPrograma(NomePrograma::TempMigracao));
     try {
         RemoveArquivoDeTrabalho(trabalho.caminho());
-        CopiaArquivo(CaminhoBancoNovo(), trabalho.caminho());
+        CopiaArquivoDeDados(CaminhoBancoNovo(), trabalho.caminho());
     } catch (const std::exception &e) {
         DefinePonteiro(Ponteiro::Padrao);
         TrataErroPendente(e);

@@ -64,6 +64,9 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
         EscopoBanco origem(banco);
         origem.executa(QStringLiteral("VACUUM INTO ?"), {temporario});
     } catch (const Erro &e) {
+        // The data file's own journal stopped the engine, not the working file.
+        if (JornalPorDesfazer(banco))
+            throw ErroGravacaoInterrompida(banco);
         // Reported as every other writer of the program reports a full disk or a refused write.
         if (e.numero() == NumeroErro::DiscoCheio)
             throw ErroArquivo(ENOSPC, temporario);
@@ -269,7 +272,8 @@ void FazerCopiaSeguranca()
         criaPastaSeFalta(destino);
         {
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
-            CopiaArquivo(CaminhoBanco(), arquivoDaCopia(destino));
+            // Never the bytes alone: a write cut short in them is undone first.
+            CopiaArquivoDeDados(CaminhoBanco(), arquivoDaCopia(destino));
         }
         MsgBox(QStringLiteral("Cópia de contribuinte.mdb armazenada em ") + LF + LF + destino + LF + LF +
                    QStringLiteral("com sucesso !"),

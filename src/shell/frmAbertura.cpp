@@ -222,7 +222,7 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                 } else {
                     if (resposta != vbOK)
                         Frame1->hide();
-                    MoveArquivo(CaminhoBancoNovo(), CaminhoBanco());
+                    SubstituiArquivo(CaminhoBancoNovo(), CaminhoBanco());
                     tmrTimer->start();
                 }
             }

@@ -8,6 +8,7 @@
 #include "ErroLancado.h"
 #include "FalhaDiscoBanco.h"
 #include "Globais.h"
+#include "LeituraNegada.h"
 #include "ProcessoFilho.h"
 
 #include <QDir>
@@ -83,6 +84,13 @@ QString leDireto(const QString &caminho, const char *sql)
     return valor;
 }
 
+// The whole file, empty when it is not there.
+QByteArray conteudo(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TstBanco : public QObject {
@@ -98,6 +106,8 @@ private slots:
     void conexaoNaoFicaNoArquivoSubstituido();
     void substituicaoNaoDeixaJornalDoVelho_data();
     void substituicaoNaoDeixaJornalDoVelho();
+    void copiaLevaSoOQueFoiGravado_data();
+    void copiaLevaSoOQueFoiGravado();
     void cadaThreadTemSuaConexao();
     void escopoLeOArquivoQueEstaNoCaminho();
     void esperaPeloUsuarioSoltaConexao_data();
@@ -131,6 +141,15 @@ private slots:
     void tipoAspas();
 
 private:
+    // Rows enough that a write of them all spills out of a small cache.
+    void preencheLinhas(int quantas)
+    {
+        EscopoBanco b;
+        b.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Nome) WITH RECURSIVE n(i) AS (SELECT 1 "
+                                 "UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT i, 'A', 'gravado' FROM n"),
+                  {quantas});
+    }
+
     QTemporaryDir *m_pasta = nullptr;
     QString m_banco;
 };
@@ -331,42 +350,120 @@ void TstBanco::conexaoNaoFicaNoArquivoSubstituido()
 
 void TstBanco::substituicaoNaoDeixaJornalDoVelho_data()
 {
-    QTest::addColumn<bool>("quente");
-    QTest::newRow("hot journal of a write killed after its pages went into the file") << true;
-    QTest::newRow("journal cut before its header was sealed") << false;
+    QTest::addColumn<QString>("jornal");
+    QTest::newRow("hot journal of a write killed after its pages went into the file") << QStringLiteral("quente");
+    QTest::newRow("journal cut before its header was sealed") << QStringLiteral("frio");
+    QTest::newRow("hot journal whose file is gone") << QStringLiteral("sem arquivo");
+    QTest::newRow("hot journal that cannot be read") << QStringLiteral("ilegivel");
 }
 
 // The old file's journal never stays beside the file that takes its place, where the next open
-// would take it for the new file's own and roll the old pages into it.
+// would take it for the new file's own and roll the old pages into it. One whose file is gone is
+// kept aside; one that cannot be read refuses the replacement, which then changes nothing.
 void TstBanco::substituicaoNaoDeixaJornalDoVelho()
 {
-    QFETCH(bool, quente);
+    QFETCH(QString, jornal);
     QVERIFY(EscopoBanco::fechaConexoes());
-    const QString jornal = m_banco + QStringLiteral("-journal");
-    if (quente) {
-        QVERIFY(InterrompeTransacao(m_banco, {QStringLiteral("DELETE FROM REGFISC")}));
-        QVERIFY(JornalPorDesfazer(m_banco));
-    } else {
-        QFile f(jornal);
+    const QString arquivoJornal = m_banco + QStringLiteral("-journal");
+    if (jornal == QLatin1String("frio")) {
+        QFile f(arquivoJornal);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(512, '\0'));
+    } else {
+        preencheLinhas(2000);
+        QVERIFY(InterrompeTransacao(
+            m_banco, {QStringLiteral("UPDATE Linha SET Nome = 'não gravado'"), QStringLiteral("DELETE FROM REGFISC")}));
+        QVERIFY(JornalPorDesfazer(m_banco));
     }
+    const QByteArray bytesJornal = conteudo(arquivoJornal);
+    if (jornal == QLatin1String("sem arquivo"))
+        QVERIFY(QFile::remove(m_banco));
+    const QByteArray bytesVelhos = conteudo(m_banco);
     const QString novo = m_pasta->filePath(QStringLiteral("novo.mdb"));
     criaArquivo(
         novo,
         (QByteArray(EsquemaTeste) + "INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('novo', 'A');").constData());
-    const QByteArray bytesNovos = [&] {
-        QFile f(novo);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray bytesNovos = conteudo(novo);
+
+    if (jornal == QLatin1String("ilegivel")) {
+        {
+            LeituraNegada negada(arquivoJornal);
+            QVERIFY(negada.recusada());
+            QCOMPARE(int(JornalDe(m_banco).jornal), int(Jornal::Ilegivel));
+            QVERIFY(JornalPorDesfazer(m_banco));
+            QCOMPARE(ErroLancado([&] { SubstituiArquivo(novo, m_banco); }), NumeroErro::PermissaoNegada);
+        }
+        QCOMPARE(conteudo(m_banco), bytesVelhos);
+        QCOMPARE(conteudo(arquivoJornal), bytesJornal);
+        QCOMPARE(conteudo(novo), bytesNovos);
+        return;
+    }
     SubstituiArquivo(novo, m_banco);
-    QVERIFY(!QFile::exists(jornal));
-    QFile f(m_banco);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), bytesNovos);
+    QVERIFY(!QFile::exists(arquivoJornal));
+    QVERIFY(!QFile::exists(novo));
+    QCOMPARE(conteudo(m_banco), bytesNovos);
+    if (jornal == QLatin1String("sem arquivo"))
+        QCOMPARE(conteudo(CaminhoJornalAfastado(m_banco, 1)), bytesJornal);
+    QVERIFY(!QFile::exists(CaminhoJornalAfastado(m_banco, jornal == QLatin1String("sem arquivo") ? 2 : 1)));
     EscopoBanco banco;
     QCOMPARE(banco.consulta(QStringLiteral("SELECT group_concat(Co_Inscricao) FROM Linha")).texto(0),
              QStringLiteral("novo"));
+}
+
+void TstBanco::copiaLevaSoOQueFoiGravado_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("a write killed after its pages went into the file") << QStringLiteral("quente");
+    QTest::newRow("the killed write's journal cannot be read") << QStringLiteral("ilegivel");
+    QTest::newRow("an older copy with a killed write of its own") << QStringLiteral("copia com jornal");
+}
+
+// A data file's copy holds its committed rows whole, never the pages of a write cut short in
+// it; when that write cannot be undone nothing is copied and the older copy stays.
+void TstBanco::copiaLevaSoOQueFoiGravado()
+{
+    QFETCH(QString, caso);
+    preencheLinhas(2000);
+    QVERIFY(EscopoBanco::fechaConexoes());
+    QVERIFY(QDir(m_pasta->path()).mkdir(QStringLiteral("Backup")));
+    const QString destino = m_pasta->filePath(QStringLiteral("Backup/contribuinte.mdb"));
+    criaArquivo(destino, (QByteArray(EsquemaTeste) +
+                          "INSERT INTO Linha (Co_Inscricao, Co_Operacao, Nome) WITH RECURSIVE n(i) AS (SELECT 1 "
+                          "UNION ALL SELECT i + 1 FROM n WHERE i < 2000) SELECT i, 'A', 'antiga' FROM n;")
+                             .constData());
+    const QStringList comando{QStringLiteral("UPDATE Linha SET Nome = 'não gravado'"),
+                              QStringLiteral("DELETE FROM REGFISC")};
+    QVERIFY(InterrompeTransacao(caso == QLatin1String("copia com jornal") ? destino : m_banco, comando));
+    const QString jornal = m_banco + QStringLiteral("-journal");
+    const QByteArray origem = conteudo(m_banco);
+    const QByteArray jornalDaOrigem = conteudo(jornal);
+    const QByteArray antiga = conteudo(destino);
+
+    if (caso == QLatin1String("ilegivel")) {
+        {
+            LeituraNegada negada(jornal);
+            QVERIFY(negada.recusada());
+            QCOMPARE(ErroLancado([&] { CopiaArquivoDeDados(m_banco, destino); }), NumeroErro::PermissaoNegada);
+        }
+        QCOMPARE(conteudo(m_banco), origem);
+        QCOMPARE(conteudo(jornal), jornalDaOrigem);
+        QCOMPARE(conteudo(destino), antiga);
+        QCOMPARE(QDir(m_pasta->filePath(QStringLiteral("Backup"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("contribuinte.mdb")});
+        return;
+    }
+    CopiaArquivoDeDados(m_banco, destino);
+    QCOMPARE(QDir(m_pasta->filePath(QStringLiteral("Backup"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("contribuinte.mdb")});
+    QVERIFY(!QFile::exists(jornal));
+    // The copy is the data file's committed bytes, which the engine reads as they were written.
+    QCOMPARE(conteudo(destino), conteudo(m_banco));
+    for (const QString &arquivo : {m_banco, destino}) {
+        QCOMPARE(leDireto(arquivo, "PRAGMA integrity_check"), QStringLiteral("ok"));
+        QCOMPARE(leDireto(arquivo, "SELECT group_concat(DISTINCT Nome) FROM Linha"), QStringLiteral("gravado"));
+        QCOMPARE(leDireto(arquivo, "SELECT count(*) FROM Linha"), QStringLiteral("2000"));
+        QCOMPARE(leDireto(arquivo, "SELECT count(*) FROM REGFISC"), QStringLiteral("2"));
+    }
 }
 
 void TstBanco::cadaThreadTemSuaConexao()

@@ -3,7 +3,9 @@
 // import left it, with no working copy or journal left, and the next import brings every row and
 // lists the same refusal. Also with a name saved into the data file while the complete working
 // copy waits to take its place (the editor closed before the file goes, answered Sim): the data
-// file is then also found with that save whole.
+// file is then also found with that save whole. And over a data file holding the pages of a
+// write another process was killed in (its hot journal beside it): the next start finds the rows
+// committed before that write, or the import's, never that write's pages.
 
 #include "ArquivoTexto.h"
 #include "BancoArquivos.h"
@@ -51,18 +53,22 @@ private slots:
 void TstImportacaoTodosInterrompida::importacaoMorta_data()
 {
     QTest::addColumn<bool>("salvaAntesDaTroca");
-    QTest::newRow("import alone") << false;
-    QTest::newRow("a save while the copy waits") << true;
+    QTest::addColumn<bool>("jornalQuente");
+    QTest::newRow("import alone") << false << false;
+    QTest::newRow("a save while the copy waits") << true << false;
+    QTest::newRow("a killed write's hot journal beside the data file") << false << true;
 }
 
 void TstImportacaoTodosInterrompida::importacaoMorta()
 {
     QFETCH(bool, salvaAntesDaTroca);
+    QFETCH(bool, jornalQuente);
     PastaComBanco pasta;
     {
         EscopoBanco b;
         Gera(b, 4, 1, 3);
     }
+    InsereIndices(pasta.banco(), 3000);
     QVERIFY(ExportaTodosDados().semFalhas());
     // The source: every file of the data file, and one declaration the import refuses.
     QTemporaryDir origem;
@@ -88,12 +94,22 @@ void TstImportacaoTodosInterrompida::importacaoMorta()
     Executa(
         QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'NOME SALVO' WHERE Nu_cpf_cgc_contrib = '11144477735'"));
     const Retrato salvo = RetratoAtual();
-    {
+    // The data file as the import finds it: its committed bytes, and the killed write's pages
+    // with its journal when asked.
+    const auto poeDados = [&] {
         QFile f(pasta.banco());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(dados);
-    }
+        f.close();
+        if (jornalQuente)
+            QVERIFY(InterrompeTransacao(pasta.banco(), {QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'X'"),
+                                                        QStringLiteral("UPDATE INDICE SET va_indice = -1")}));
+    };
+    poeDados();
     const QStringList entradas = Entradas(pasta.pasta());
+    // What is left once the journal's write was undone.
+    QStringList esperadas = entradas;
+    esperadas.removeAll(NomePrograma::Banco + QStringLiteral("-journal"));
     QStringList argumentos{QStringLiteral("importa-todos"), pasta.pasta(), origem.path() + QLatin1Char('/')};
     if (salvaAntesDaTroca)
         argumentos << QStringLiteral("salva");
@@ -107,19 +123,15 @@ void TstImportacaoTodosInterrompida::importacaoMorta()
     const Retrato importado = RetratoAtual();
     QVERIFY(importado != antes);
     QCOMPARE(importado.declar.size(), 12);
-    QCOMPARE(Entradas(pasta.pasta()), entradas);
+    QCOMPARE(Entradas(pasta.pasta()), esperadas);
     QVERIFY(inteira.passos() > 0);
 
     for (int n = 1; n <= inteira.passos(); ++n) {
         const QString passo = QStringLiteral("step %1").arg(n);
         for (const QString &nome : Entradas(pasta.pasta()))
-            if (!entradas.contains(nome))
+            if (!entradas.contains(nome) || nome.endsWith(QStringLiteral("-journal")))
                 QVERIFY(QFile::remove(pasta.caminho(nome)));
-        {
-            QFile f(pasta.banco());
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(dados);
-        }
+        poeDados();
         const FimDoFilho fim = RodaFilho(argumentos + QStringList{QString::number(n)});
         QVERIFY2(fim.morto && !fim.saida.contains(QStringLiteral("fim: ")), qPrintable(passo + fim.saida));
 
@@ -127,13 +139,14 @@ void TstImportacaoTodosInterrompida::importacaoMorta()
         const AberturaSeguinte abertura = AbreDeNovo();
         QVERIFY2(abertura.semTropeco(), qPrintable(passo + abertura.caixas.join(QLatin1Char('\n'))));
         QVERIFY2(!ConfereEstruturaDoArquivo(pasta.banco()), qPrintable(passo));
+        QVERIFY2(Conta(QStringLiteral("SELECT count(*) FROM INDICE WHERE va_indice > 0")) == 3000, qPrintable(passo));
         const Retrato depois = RetratoAtual();
         QVERIFY2(depois == antes || depois == importado || (salvaAntesDaTroca && depois == salvo), qPrintable(passo));
         // A save killed before its journal was sealed leaves one the engine ignores, nothing to undo.
         QVERIFY2(!JornalPorDesfazer(pasta.banco()), qPrintable(passo));
         QStringList deixadas = Entradas(pasta.pasta());
         deixadas.removeAll(NomePrograma::Banco + QStringLiteral("-journal"));
-        QVERIFY2(deixadas == entradas,
+        QVERIFY2(deixadas == esperadas,
                  qPrintable(passo + QLatin1Char(' ') + Entradas(pasta.pasta()).join(QLatin1Char(' '))));
 
         // The next import: every row, and the same refusal.
@@ -147,7 +160,7 @@ void TstImportacaoTodosInterrompida::importacaoMorta()
                      r.recusados.front().arquivo == Recusado && avisos.size() == 1,
                  qPrintable(passo + r.erro + avisos.join(QLatin1Char('\n'))));
         QVERIFY2(RetratoAtual() == importado, qPrintable(passo));
-        QVERIFY2(Entradas(pasta.pasta()) == entradas, qPrintable(passo));
+        QVERIFY2(Entradas(pasta.pasta()) == esperadas, qPrintable(passo));
         if (QTest::currentTestFailed())
             return;
     }

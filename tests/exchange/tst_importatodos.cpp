@@ -6,6 +6,7 @@
 #include "Banco.h"
 #include "ArquivoDados.h"
 #include "BancoArquivos.h"
+#include "ConferenciaArquivo.h"
 #include "Continuador.h"
 #include "DadosTroca.h"
 #include "Erro.h"
@@ -14,8 +15,10 @@
 #include "Globais.h"
 #include "ImpExpFAC.h"
 #include "ImportaTodos.h"
+#include "LeituraNegada.h"
 #include "Migracao.h"
 #include "ProcessoFilho.h"
+#include "ProximaAbertura.h"
 #include "RoteiroMsgBox.h"
 #include "SelecionaPasta.h"
 #include "Windows1252.h"
@@ -80,6 +83,50 @@ QString PerguntaOrigem(const PastaComBanco &pasta)
            QStringLiteral("/Export .\nDeseja fazer a importação apartir desta pasta ?");
 }
 
+// A data file of six taxpayers with their declarations and 3,000 index rows, exported into a
+// folder of its own; the data file then lacks the last taxpayer, which the files bring back.
+// The rows as the import of all data must leave them.
+DadosTroca::Retrato DadosExportados(const QTemporaryDir &origem)
+{
+    {
+        EscopoBanco b;
+        Gera(b, 6, 2, 4);
+    }
+    InsereIndices(CaminhoBanco(), 3000);
+    const DadosTroca::Retrato original = RetratoAtual();
+    [&] { QVERIFY(ExportaTodosDados().semFalhas()); }();
+    CopiaPasta(PastaExport(), origem.path());
+    for (const char *sql :
+         {"DELETE FROM Declar WHERE Co_Inscricao = ?", "DELETE FROM DeclCamp WHERE Co_Inscricao = ?",
+          "DELETE FROM Garantido WHERE Co_Inscricao = ?", "DELETE FROM CONTRIB WHERE Nu_inscricao_estadual = ?"})
+        Executa(QLatin1String(sql), {Inscricao(5)});
+    Executa(QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '20000000005'"));
+    return original;
+}
+
+// A second process rewrote every taxpayer's name and every index row with a small page cache
+// and was killed: its pages are in the data file, its hot journal beside it.
+void InterrompeReescrita(const QString &banco)
+{
+    QVERIFY(EscopoBanco::fechaConexoes());
+    QVERIFY(InterrompeTransacao(banco, {QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'NÃO GRAVADO'"),
+                                        QStringLiteral("UPDATE INDICE SET va_indice = -1")}));
+}
+
+// The data file whole, with none of the killed rewrite's pages, at this start and the next two.
+void ConfereSemReescrita(const QString &banco)
+{
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(!ConfereEstruturaDoArquivo(banco), qPrintable(ConfereEstruturaDoArquivo(banco).motivo));
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = 'NÃO GRAVADO'"), {}, banco),
+                 0);
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM INDICE WHERE va_indice > 0"), {}, banco), 3000);
+        const AberturaSeguinte abertura = AbreDeNovo();
+        QVERIFY2(abertura.semTropeco(), qPrintable(abertura.caixas.join(QLatin1Char('\n'))));
+    }
+    QVERIFY(!QFile::exists(banco + QStringLiteral("-journal")));
+}
+
 } // namespace
 
 class TestImportaTodos : public QObject {
@@ -99,6 +146,11 @@ private slots:
     void migracaoInterrompida_data();
     void migracaoInterrompida();
     void migracaoComArquivoAbertoNadaMove();
+    void importacaoComGravacaoInterrompida_data();
+    void importacaoComGravacaoInterrompida();
+    void importacaoComJornalIlegivel();
+    void migracaoComGravacaoInterrompida_data();
+    void migracaoComGravacaoInterrompida();
 };
 
 // Taxpayers with partners and two FACs of one CPF, declarations of 2002 (old CFOPs, a merged
@@ -615,6 +667,114 @@ void TestImportaTodos::migracaoComArquivoAbertoNadaMove()
     QVERIFY(QFile::exists(CaminhoBancoNovo()));
     QVERIFY(QFile::exists(trabalho.caminho()));
     QCOMPARE(ConteudoDe(CaminhoBanco()), antigo);
+}
+
+void TestImportaTodos::importacaoComGravacaoInterrompida_data()
+{
+    QTest::addColumn<bool>("apagaAntes");
+    QTest::newRow("the menu's run, all data deleted first") << true;
+    QTest::newRow("the files added to the data") << false;
+}
+
+// The import of all data over a data file holding a killed write's pages: its working copy holds
+// the rows committed before that write, never the write's pages, and the outcome is whole.
+void TestImportaTodos::importacaoComGravacaoInterrompida()
+{
+    QFETCH(bool, apagaAntes);
+    PastaComBanco pasta;
+    QTemporaryDir origem;
+    const DadosTroca::Retrato original = DadosExportados(origem);
+    InterrompeReescrita(pasta.banco());
+
+    QStringList avisos;
+    AcompanhamentoImportacao acompanha;
+    acompanha.aviso = [&](const QString &texto, const QString &) { avisos << texto; };
+    OpcoesImportacaoTodos opcoes;
+    opcoes.apagaAntes = apagaAntes;
+    const ResultadoImportacaoTodos r = ImportaTodosDados(origem.path() + QLatin1Char('/'), opcoes, acompanha);
+    QCOMPARE(int(r.fim), int(FimImportacaoTodos::Concluida));
+    // Added to the data, the files already there are refused; deleted first, none.
+    QCOMPARE(avisos.isEmpty(), apagaAntes);
+    QVERIFY(RetratoAtual() == original);
+    QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::TempImportacao)));
+    ConfereSemReescrita(pasta.banco());
+    QVERIFY(RetratoAtual() == original);
+}
+
+// The data file's hot journal cannot be read (the program runs as a user without the right to
+// read it): the import refuses before it copies anything, and the file and the journal stay.
+void TestImportaTodos::importacaoComJornalIlegivel()
+{
+    PastaComBanco pasta;
+    QTemporaryDir origem;
+    DadosExportados(origem);
+    InterrompeReescrita(pasta.banco());
+    const QString jornal = pasta.banco() + QStringLiteral("-journal");
+    const QByteArray bytes = ConteudoDe(pasta.banco());
+    const QByteArray bytesJornal = ConteudoDe(jornal);
+    const QStringList entradas = QDir(pasta.pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    QStringList avisos;
+    ResultadoImportacaoTodos r;
+    {
+        LeituraNegada negada(jornal);
+        QVERIFY(negada.recusada());
+        r = ImportaComoMenu(origem.path() + QLatin1Char('/'), avisos);
+    }
+    QCOMPARE(int(r.fim), int(FimImportacaoTodos::Falhou));
+    QCOMPARE(r.erro,
+             MensagemErroImportacaoTodos(
+                 QStringLiteral("70 - Uma gravação interrompida do arquivo não pôde ser desfeita: ") + pasta.banco() +
+                 QStringLiteral("\nO arquivo que a desfaz não pode ser lido. Permissão negada: ") + jornal));
+    QCOMPARE(avisos, QStringList{r.erro});
+    QCOMPARE(ConteudoDe(pasta.banco()), bytes);
+    QCOMPARE(ConteudoDe(jornal), bytesJornal);
+    QCOMPARE(QDir(pasta.pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entradas);
+}
+
+void TestImportaTodos::migracaoComGravacaoInterrompida_data()
+{
+    QTest::addColumn<bool>("inteira");
+    QTest::newRow("the whole migration") << true;
+    QTest::newRow("the old file kept, the new one put in place") << false;
+}
+
+// The migration over a data file holding a killed write's pages: the old file kept under its
+// numbered name holds the rows committed before that write, whole, and so does the new one.
+void TestImportaTodos::migracaoComGravacaoInterrompida()
+{
+    QFETCH(bool, inteira);
+    PastaComBanco pasta;
+    {
+        EscopoBanco b;
+        Gera(b, 6, 2, 4);
+    }
+    InsereIndices(pasta.banco(), 3000);
+    const QStringList gravado = ConteudoDoBanco();
+    CriaBancoDeTeste(pasta.pasta(), NomePrograma::BancoNovo);
+    InterrompeReescrita(pasta.banco());
+    const QString antigo = pasta.caminho(NomePrograma::CopiaAntiga(1));
+
+    if (inteira) {
+        frmAbertura abertura;
+        Continuador continua;
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), QStringLiteral("Aviso"));
+        QCOMPARE(int(AtualizaBancoDados(abertura)), int(frmAbertura::FimAtualizacao::Concluida));
+        QVERIFY(caixas.completo());
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 6);
+    } else {
+        ArquivoDeTrabalho trabalho(CriaBancoDeTeste(pasta.pasta(), NomePrograma::TempMigracao));
+        InsereIndices(trabalho.caminho(), 3000);
+        const QStringList novo = ConteudoDoBanco(trabalho.caminho());
+        PoeMigracaoNoLugar(trabalho, pasta.banco());
+        QCOMPARE(ConteudoDoBanco(), novo);
+    }
+    QVERIFY(!ConfereEstruturaDoArquivo(antigo));
+    QCOMPARE(ConteudoDoBanco(antigo), gravado);
+    QVERIFY(!QFile::exists(antigo + QStringLiteral("-journal")));
+    QVERIFY(!QFile::exists(CaminhoBancoNovo()));
+    ConfereSemReescrita(pasta.banco());
 }
 
 QTEST_MAIN(TestImportaTodos)

@@ -13,6 +13,7 @@
 //                                          data file just before the import takes its place, as the
 //                                          editor closed then and answered Sim does
 //   exporta-todos <folder> <n>             the menu's export of all data into the folder's Export
+//   copia-seguranca <folder> <n>           the safety copy of the menu into the folder's Backup
 //   abertura <folder> <n>                  the start-up window's load
 //   aberta <folder> 0                      the start-up window's load, then "pronto", holding the
 //                                          single-instance lock until it is killed
@@ -197,6 +198,13 @@ int main(int argc, char *argv[])
         std::printf("fim: %d %d falhas: %d\n", r.facs, r.declaracoes, int(r.falhas.size()));
         for (const QString &f : r.falhas)
             std::printf("falha: %s\n", qPrintable(f));
+    } else if (modo == QLatin1String("copia-seguranca")) {
+        // "Pasta destino" answered Sim: the default folder.
+        const RespondedorNoEscopo<RespondedorMsgBox> pasta(InstalaRespondedorMsgBox, [](const PedidoMsgBox &p) {
+            std::printf("caixa: %s\n", qPrintable(p.texto));
+            return p.botoes() == vbYesNoCancel ? vbYes : vbOK;
+        });
+        FazerCopiaSeguranca();
     } else if (modo == QLatin1String("abertura")) {
         frmAbertura abertura;
         std::printf("abertura: %d\n", int(abertura.Form_Load()));

@@ -5,6 +5,7 @@
 #include "ConferenciaArquivo.h"
 #include "FixtureBanco.h"
 #include "ProcessoFilho.h"
+#include "ProximaAbertura.h"
 #include "Globais.h"
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
@@ -113,6 +114,8 @@ private slots:
     void sobrasRemovidasNaAbertura();
     void gravacaoInterrompidaDesfeitaNaAbertura();
     void arquivoEscolhidoComGravacaoInterrompida();
+    void arquivoAusenteComJornalDoAntigo_data();
+    void arquivoAusenteComJornalDoAntigo();
     void continuarDuranteOSegundoFinal();
     void marcaDaSaidaLimpa_data();
     void marcaDaSaidaLimpa();
@@ -592,6 +595,58 @@ void TstAbertura::arquivoEscolhidoComGravacaoInterrompida()
     QCOMPARE(ConteudoDe(escolhido + "-journal"), jornal);
 }
 
+void TstAbertura::arquivoAusenteComJornalDoAntigo_data()
+{
+    QTest::addColumn<bool>("localiza");
+    QTest::newRow("Cancelar: the installation's empty file") << false;
+    QTest::newRow("a whole file located elsewhere") << true;
+}
+
+// A write of the data file was cut short (its hot journal beside it), then the file was moved
+// away, as an antivirus takes it. The file a start puts under the data file's name never takes
+// that journal for its own: the journal is kept aside, and every start from then on opens it.
+void TstAbertura::arquivoAusenteComJornalDoAntigo()
+{
+    QFETCH(bool, localiza);
+    const QString banco = m_pasta + "/Contribuinte.mdb";
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    Executa("UPDATE PARAMETRO SET in_mostrardialogo = 'N'", {}, banco);
+    InsereIndices(banco, 3000);
+    QTemporaryDir outra;
+    const QString escolhido = outra.filePath("Contribuinte.mdb");
+    QVERIFY(QFile::copy(banco, escolhido));
+    QVERIFY(InterrompeTransacao(banco, {"UPDATE INDICE SET va_indice = -1", "UPDATE PARAMETRO SET db_versao = 46"}));
+    const QByteArray jornal = ConteudoDe(banco + "-journal");
+    QVERIFY(QFile::rename(banco, outra.filePath("levado.mdb")));
+    CriaBancoDeTeste(m_pasta, "Contribuinte_novo.mdb");
+    const auto resultado = localiza ? frmAbertura::Resultado::AguardaBotao : frmAbertura::Resultado::MostraPrincipal;
+    {
+        RoteiroMsgBox roteiro;
+        RoteiroEscolhas escolhas;
+        roteiro.espera(Localizar, "Localizar banco de Dados", localiza ? vbOK : vbCancel, vbOKCancel);
+        if (localiza)
+            escolhas.esperaArquivo("Localiza Base de Dados", escolhido);
+        frmAbertura janela;
+        QCOMPARE(janela.Form_Load(), resultado);
+        QVERIFY(roteiro.completo());
+    }
+    const QString afastado = CaminhoJornalAfastado(banco, 1);
+    QStringList esperados{"Contribuinte.mdb", QFileInfo(afastado).fileName()};
+    if (localiza)
+        esperados << "Contribuinte_novo.mdb";
+    QCOMPARE(arquivos(m_pasta), esperados);
+    QCOMPARE(ConteudoDe(afastado), jornal);
+    for (int i = 0; i < 3; ++i) {
+        const AberturaSeguinte abertura = AbreDeNovo();
+        QVERIFY2(abertura.caixas.isEmpty(), qPrintable(abertura.caixas.join('\n')));
+        QCOMPARE(abertura.resultado, resultado);
+        QVERIFY(!ConfereEstruturaDoArquivo(banco));
+        QCOMPARE(Conta("SELECT count(*) FROM INDICE WHERE va_indice > 0", {}, banco), localiza ? 3000 : 0);
+        QCOMPARE(Conta("SELECT db_versao FROM PARAMETRO", {}, banco), 47);
+    }
+    QCOMPARE(ConteudoDe(afastado), jornal);
+}
+
 void TstAbertura::continuarDuranteOSegundoFinal()
 {
     // After a cancelled open-file dialog the frame and its buttons stay up while the timer runs.
@@ -708,8 +763,7 @@ void TstAbertura::marcaDaSaidaLimpa()
         roteiro.espera("O arquivo de dados não pode ser usado:\n" + banco + "\n\n" + defeituosos::motivo("indice"),
                        "Atenção!", vbOK, vbCritical | vbOKOnly);
     frmAbertura janela;
-    QCOMPARE(janela.Form_Load(),
-             recusado ? frmAbertura::Resultado::Encerrar : frmAbertura::Resultado::MostraPrincipal);
+    QCOMPARE(janela.Form_Load(), recusado ? frmAbertura::Resultado::Encerrar : frmAbertura::Resultado::MostraPrincipal);
 }
 
 QTEST_MAIN(TstAbertura)

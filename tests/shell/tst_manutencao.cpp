@@ -6,12 +6,15 @@
 #include "ArquivosDefeituosos.h"
 #include "FalhaDiscoBanco.h"
 #include "FixtureBanco.h"
+#include "LeituraNegada.h"
 #include "ProcessoFilho.h"
+#include "ProximaAbertura.h"
 #include "Respondedor.h"
 #include "RoteiroMsgBox.h"
 
 #include "ArquivoDados.h"
 #include "ArquivoTexto.h"
+#include "ConferenciaArquivo.h"
 #include "Erro.h"
 #include "Ponteiro.h"
 #include "SelecionaPasta.h"
@@ -64,6 +67,24 @@ QString Relatorio(int numero, const QString &descricao)
 QString LinhasDoErro(int numero, const QString &descricao)
 {
     return QStringLiteral("  numero    : %1\n  descrição : %2").arg(numero).arg(descricao);
+}
+// The safety copy of the menu, answered to the end: into Backup (Sim) or the chooser's folder (Não).
+void FazCopia(const QString &destino, int escolha)
+{
+    RoteiroMsgBox roteiro;
+    roteiro.espera(PerguntaCopia, QStringLiteral("Fazer Cópia de Segurança"), vbOK, vbOKCancel)
+        .espera(PastaDestino(), QStringLiteral("Pasta destino"), escolha, vbYesNoCancel)
+        .espera(CopiaFeita(destino), Aviso, vbOK, vbOKOnly);
+    FazerCopiaSeguranca();
+    QVERIFY(roteiro.completo());
+}
+
+// What the user reads of a data file whose hot journal the program cannot read.
+QString JornalIlegivel(const QString &banco)
+{
+    return QStringLiteral("Uma gravação interrompida do arquivo não pôde ser desfeita: ") + banco +
+           QStringLiteral("\nO arquivo que a desfaz não pode ser lido. Permissão negada: ") + banco +
+           QStringLiteral("-journal");
 }
 
 // Answers the folder chooser for one test.
@@ -124,6 +145,9 @@ private slots:
     void restauracaoRecusada();
     void restauracaoComFalha();
     void restauracaoDeCopiaComGravacaoInterrompida();
+    void copiaComGravacaoInterrompida();
+    void jornalIlegivelRecusaASubstituicao_data();
+    void jornalIlegivelRecusaASubstituicao();
     void restauracaoDeArquivoDefeituoso_data();
     void restauracaoDeArquivoDefeituoso();
     void compactacaoComDiscoCheioOuPastaSomenteLeitura_data();
@@ -289,17 +313,10 @@ void TstManutencao::copiaERestauracao()
     RespostaPasta resposta(outra.path() + QLatin1Char('/'));
     const int escolha = pastaPadrao ? vbYes : vbNo;
 
-    auto fazCopia = [&] {
-        RoteiroMsgBox roteiro;
-        roteiro.espera(PerguntaCopia, QStringLiteral("Fazer Cópia de Segurança"), vbOK, vbOKCancel)
-            .espera(PastaDestino(), QStringLiteral("Pasta destino"), escolha, vbYesNoCancel)
-            .espera(CopiaFeita(destino), Aviso, vbOK, vbOKOnly);
-        FazerCopiaSeguranca();
-    };
-    fazCopia(); // creates Backup when it is missing
+    FazCopia(destino, escolha); // creates Backup when it is missing
     QCOMPARE(ConteudoDe(destino + QStringLiteral("contribuinte.mdb")), ConteudoDe(pasta.banco()));
     InsereContribuinte(QStringLiteral("11144477735"));
-    fazCopia(); // replaces the first copy without asking
+    FazCopia(destino, escolha); // replaces the first copy without asking
     InsereContribuinte(QStringLiteral("11222333000181"));
 
     {
@@ -492,6 +509,95 @@ void TstManutencao::restauracaoDeCopiaComGravacaoInterrompida()
     QCOMPARE(ConteudoDe(copia), copiaAntes);
     QCOMPARE(ConteudoDe(copia + QStringLiteral("-journal")), jornalAntes);
     QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
+}
+
+// A write of the data file was killed after its pages went into the file; an older safety copy
+// lies in Backup. The new copy holds the rows committed before that write, whole, and the data
+// file is taken as it was before it, at this start and the next ones.
+void TstManutencao::copiaComGravacaoInterrompida()
+{
+    PastaComBanco pasta;
+    for (const QString &cpf : {QStringLiteral("11144477735"), QStringLiteral("52998224725")})
+        InsereContribuinte(cpf);
+    Executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'NOME ' || Nu_cpf_cgc_contrib"));
+    InsereIndices(pasta.banco(), 3000);
+    const QString destino = pasta.caminho(NomePrograma::Backup) + QLatin1Char('/');
+    const QString copia = destino + QStringLiteral("contribuinte.mdb");
+    FazCopia(destino, vbYes);
+    Executa(QStringLiteral("DELETE FROM INDICE WHERE rowid > 2500"));
+    const QStringList gravado = ConteudoDoBanco(pasta.banco());
+    QVERIFY(ConteudoDoBanco(copia) != gravado);
+    QVERIFY(InterrompeTransacao(pasta.banco(), {QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'NÃO GRAVADO'"),
+                                                QStringLiteral("UPDATE INDICE SET va_indice = -1")}));
+
+    FazCopia(destino, vbYes);
+    QVERIFY(!ConfereEstruturaDoArquivo(copia));
+    QCOMPARE(ConteudoDoBanco(copia), gravado);
+    QCOMPARE(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("contribuinte.mdb")});
+    for (int i = 0; i < 3; ++i) {
+        const AberturaSeguinte abertura = AbreDeNovo();
+        QVERIFY2(abertura.semTropeco(), qPrintable(abertura.caixas.join(QLatin1Char('\n'))));
+        QCOMPARE(ConteudoDoBanco(pasta.banco()), gravado);
+    }
+}
+
+void TstManutencao::jornalIlegivelRecusaASubstituicao_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::newRow("restauração") << QStringLiteral("restauracao");
+    QTest::newRow("compactação") << QStringLiteral("compactacao");
+}
+
+// The data file's hot journal cannot be read (the program runs as a user without the right to
+// read it): the engine takes it for a write to undo and will not read the file. The operation
+// that would replace the file refuses with a message; the file and the journal stay as they were.
+void TstManutencao::jornalIlegivelRecusaASubstituicao()
+{
+    QFETCH(QString, operacao);
+    PastaComBanco pasta;
+    const QString banco = pasta.banco();
+    InsereIndices(banco, 3000);
+    QTemporaryDir origem;
+    CopiaArquivoDeDados(banco, origem.filePath(QStringLiteral("contribuinte.mdb")));
+    QVERIFY(EscopoBanco::fechaConexoes());
+    QVERIFY(InterrompeTransacao(banco, {QStringLiteral("UPDATE INDICE SET va_indice = -1")}));
+    const QString jornal = banco + QStringLiteral("-journal");
+    const QByteArray bytes = ConteudoDe(banco);
+    const QByteArray bytesJornal = ConteudoDe(jornal);
+
+    QList<PedidoMsgBox> caixas;
+    {
+        LeituraNegada negada(jornal);
+        QVERIFY(negada.recusada());
+        RespostaPasta resposta(origem.path() + QLatin1Char('/'));
+        RespondedorNoEscopo<RespondedorMsgBox> responde(InstalaRespondedorMsgBox, [&](const PedidoMsgBox &p) {
+            caixas << p;
+            return p.botoes() == vbYesNoCancel ? vbNo : p.botoes() == vbOKOnly ? vbOK : vbYes;
+        });
+        if (operacao == QLatin1String("restauracao"))
+            RestaurarCopiaSeguranca();
+        else
+            CompactarBancoDados();
+    }
+    QVERIFY(caixas.size() >= 2);
+    if (operacao == QLatin1String("restauracao")) {
+        QCOMPARE(caixas.size(), 3);
+        QCOMPARE(caixas.back().texto, Relatorio(NumeroErro::PermissaoNegada, JornalIlegivel(banco)));
+        QCOMPARE(caixas.back().titulo, QStringLiteral("Erro!"));
+    } else {
+        QCOMPARE(caixas.front().texto, PerguntaCompactar);
+        // The clean-ups before the compaction report the same, each in its own box.
+        for (qsizetype i = 1; i + 1 < caixas.size(); ++i)
+            QVERIFY2(caixas[i].texto.endsWith(JornalIlegivel(banco)), qPrintable(caixas[i].texto));
+        QCOMPARE(caixas.back().texto, QStringLiteral("Erro compactando-se o banco de dados.\n\n") +
+                                          LinhasDoErro(NumeroErro::PermissaoNegada, JornalIlegivel(banco)));
+        QCOMPARE(caixas.back().titulo, Atencao);
+    }
+    QCOMPARE(ConteudoDe(banco), bytes);
+    QCOMPARE(ConteudoDe(jornal), bytesJornal);
+    QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files),
+             (QStringList{NomePrograma::Banco, NomePrograma::Banco + QStringLiteral("-journal")}));
+    QCOMPARE(PonteiroAtual(), Ponteiro::Padrao);
 }
 
 void TstManutencao::restauracaoDeArquivoDefeituoso_data()

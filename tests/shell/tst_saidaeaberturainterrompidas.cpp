@@ -1,7 +1,8 @@
-// The program's clean close and its start, each killed (a real child process) at every durable
-// step: the data file is the old whole or the new whole, the mark of the clean close never
-// vouches for bytes other than those it was written for, and the next start works, with every
-// working file gone and nothing else touched.
+// The program's clean close, its safety copy and its start, each killed (a real child process)
+// at every durable step: the data file is the old whole or the new whole, the mark of the clean
+// close never vouches for bytes other than those it was written for, a safety copy is the older
+// copy or a whole new one, and the next start works, with every working file gone and nothing
+// else touched.
 
 #include "ArquivoTexto.h"
 #include "ArquivosDefeituosos.h"
@@ -64,6 +65,7 @@ class TstSaidaEAberturaInterrompidas : public QObject {
 private slots:
     void saidaLimpaMorta();
     void aberturaMorta();
+    void copiaDeSegurancaMorta();
 };
 
 // The run's last change, the compaction offered on leaving and the mark, killed at each step.
@@ -100,8 +102,9 @@ void TstSaidaEAberturaInterrompidas::saidaLimpaMorta()
         if (QTest::currentTestFailed())
             return;
         // The mark's temporary file goes with the other leftovers.
-        const QStringList sobras = QDir(pasta.pasta()).entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')},
-                                                                 QDir::AllEntries | QDir::Hidden);
+        const QStringList sobras =
+            QDir(pasta.pasta())
+                .entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden);
         QVERIFY2(sobras.isEmpty(), qPrintable(passo + QLatin1Char(' ') + sobras.join(QLatin1Char(' '))));
         QVERIFY2(linhas() == 3000 || linhas() == 1000, qPrintable(passo));
 
@@ -175,8 +178,8 @@ void TstSaidaEAberturaInterrompidas::aberturaMorta()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("sobra");
     }
-    QVERIFY(InterrompeTransacao(banco, {QStringLiteral("DELETE FROM INDICE"),
-                                        QStringLiteral("UPDATE PARAMETRO SET db_versao = 46")}));
+    QVERIFY(InterrompeTransacao(
+        banco, {QStringLiteral("DELETE FROM INDICE"), QStringLiteral("UPDATE PARAMETRO SET db_versao = 46")}));
     const Arquivos deixados = ArquivosDe(pasta.pasta());
 
     // What every start must end with: the data file of before the cut write and the files kept.
@@ -205,6 +208,63 @@ void TstSaidaEAberturaInterrompidas::aberturaMorta()
         Repoe(pasta.pasta(), deixados);
         const FimDoFilho fim = RodaFilho({QStringLiteral("abertura"), pasta.pasta(), QString::number(n)});
         QVERIFY2(fim.morto && !fim.saida.contains(QStringLiteral("caixa:")), qPrintable(passo + fim.saida));
+        AbreComoUsuario(passo);
+        confere(passo);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+// The safety copy of the menu into Backup, where an older copy lies, while a write another
+// process was killed in left its pages in the data file and its hot journal beside it; killed at
+// each step. The next start takes the data file as it was before that write, and Backup holds
+// the older copy or a whole copy of the same rows, nothing else.
+void TstSaidaEAberturaInterrompidas::copiaDeSegurancaMorta()
+{
+    PastaComBanco pasta;
+    const QString banco = pasta.banco();
+    InsereIndices(banco, 3000);
+    Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) "
+                           "VALUES ('11144477735', '01', 'GRAVADO')"));
+    const QString copia = pasta.caminho(NomePrograma::Backup + QStringLiteral("/contribuinte.mdb"));
+    QVERIFY(QDir(pasta.pasta()).mkdir(NomePrograma::Backup));
+    QVERIFY(QFile::copy(banco, copia));
+    Executa(QStringLiteral("DELETE FROM INDICE WHERE rowid > 2500"));
+    const QStringList gravado = ConteudoDoBanco(banco);
+    const QStringList antiga = ConteudoDoBanco(copia);
+    QVERIFY(EscopoBanco::fechaConexoes());
+    QVERIFY(InterrompeTransacao(banco, {QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'NÃO GRAVADO'"),
+                                        QStringLiteral("UPDATE INDICE SET va_indice = -1")}));
+    const Arquivos deixados = ArquivosDe(pasta.pasta());
+    const QString argumento = QStringLiteral("copia-seguranca");
+
+    const auto confere = [&](const QString &passo) {
+        QVERIFY2(!ConfereEstruturaDoArquivo(banco), qPrintable(passo));
+        QVERIFY2(ConteudoDoBanco(banco) == gravado, qPrintable(passo));
+        QVERIFY2(!ConfereEstruturaDoArquivo(copia), qPrintable(passo));
+        const QStringList naCopia = ConteudoDoBanco(copia);
+        QVERIFY2(naCopia == gravado || naCopia == antiga, qPrintable(passo));
+        Arquivos agora = ArquivosDe(pasta.pasta());
+        agora.erase(QStringLiteral(".pelmora.lock"));
+        QStringList nomes;
+        for (const auto &[nome, bytes] : agora)
+            nomes << nome;
+        QVERIFY2(nomes ==
+                     (QStringList{NomePrograma::Backup + QStringLiteral("/contribuinte.mdb"), NomePrograma::Banco}),
+                 qPrintable(passo + QLatin1Char(' ') + nomes.join(QLatin1Char(' '))));
+    };
+
+    const FimDoFilho inteira = RodaFilho({argumento, pasta.pasta(), QStringLiteral("0")});
+    QVERIFY2(!inteira.morto && inteira.saida.contains(QStringLiteral("com sucesso !")), qPrintable(inteira.saida));
+    QVERIFY(inteira.passos() > 0);
+    confere(QStringLiteral("whole copy"));
+    QCOMPARE(ConteudoDoBanco(copia), gravado);
+
+    for (int n = 1; n <= inteira.passos(); ++n) {
+        const QString passo = Passo(n);
+        Repoe(pasta.pasta(), deixados);
+        const FimDoFilho fim = RodaFilho({argumento, pasta.pasta(), QString::number(n)});
+        QVERIFY2(fim.morto && !fim.saida.contains(QStringLiteral("com sucesso !")), qPrintable(passo + fim.saida));
         AbreComoUsuario(passo);
         confere(passo);
         if (QTest::currentTestFailed())
