@@ -474,6 +474,16 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
             // Unknown: the window's own close writes and reports as it would.
         }
     }
+    const QPointer<QWidget> guarda(janela);
+    m_fechando.append(guarda);
+    struct Fim {
+        QList<QPointer<QWidget>> &lista;
+        QWidget *janela;
+        ~Fim()
+        {
+            lista.removeIf([this](const QPointer<QWidget> &w) { return !w || w == janela; });
+        }
+    } fim{m_fechando, janela};
     if (descartada(janela)) {
         if (m_saida.campo && JanelaDe(m_saida.campo) == janela)
             m_saida.limpa();
@@ -489,16 +499,6 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
             sub->mdiArea()->setActiveSubWindow(sub);
     }
     const QPointer<QWidget> campo = campoDe(janela);
-    const QPointer<QWidget> guarda(janela);
-    m_fechando.append(guarda);
-    struct Fim {
-        QList<QPointer<QWidget>> &lista;
-        QWidget *janela;
-        ~Fim()
-        {
-            lista.removeIf([this](const QPointer<QWidget> &w) { return !w || w == janela; });
-        }
-    } fim{m_fechando, janela};
     if (!assentaCampo(janela)) {
         evento->ignore();
         return true;

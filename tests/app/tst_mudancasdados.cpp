@@ -14,6 +14,7 @@
 #include "JanelasDeTeste.h"
 #include "ListaContribuintes.h"
 #include "ListaNaPrincipal.h"
+#include "ControleAbas.h"
 #include "NovaDeclaracao.h"
 #include "PrincipalAtiva.h"
 #include "Recusa.h"
@@ -55,7 +56,7 @@ QString Texto(const QWidget *janela, const char *rotulo)
     return janela->findChild<QLabel *>(QLatin1String(rotulo))->text();
 }
 
-QStringList Consulta(const QString &sql, const QVariantList &valores = {})
+QStringList Linhas(const QString &sql, const QVariantList &valores = {})
 {
     QStringList linhas;
     EscopoBanco banco;
@@ -75,16 +76,16 @@ QStringList ContribuintesNoArquivo()
 
 QStringList EscolhasNoArquivo()
 {
-    return Consulta(QStringLiteral("SELECT Nu_inscricao_estadual || ' - ' || No_contribuinte FROM Contrib "
-                                   "WHERE Nu_inscricao_estadual <> '' ORDER BY No_contribuinte COLLATE PTBR"));
+    return Linhas(QStringLiteral("SELECT Nu_inscricao_estadual || ' - ' || No_contribuinte FROM Contrib "
+                                 "WHERE Nu_inscricao_estadual <> '' ORDER BY No_contribuinte COLLATE PTBR"));
 }
 
 QStringList MesesNoArquivo(const QString &inscricao)
 {
     QStringList meses;
-    for (const QString &r : Consulta(QStringLiteral("SELECT Da_Declaracao FROM Declar WHERE Co_Inscricao = ? "
-                                                    "ORDER BY Da_Declaracao"),
-                                     {inscricao}))
+    for (const QString &r : Linhas(QStringLiteral("SELECT Da_Declaracao FROM Declar WHERE Co_Inscricao = ? "
+                                                  "ORDER BY Da_Declaracao"),
+                                   {inscricao}))
         meses << r.mid(4, 2) + QLatin1Char('/') + r.left(4);
     return meses;
 }
@@ -92,7 +93,7 @@ QStringList MesesNoArquivo(const QString &inscricao)
 QString NomeNoArquivo(const QString &inscricao)
 {
     const QStringList nomes =
-        Consulta(QStringLiteral("SELECT No_contribuinte FROM Contrib WHERE Nu_inscricao_estadual = ?"), {inscricao});
+        Linhas(QStringLiteral("SELECT No_contribuinte FROM Contrib WHERE Nu_inscricao_estadual = ?"), {inscricao});
     return nomes.value(0);
 }
 
@@ -281,6 +282,7 @@ private slots:
 
     void janelasSeguemAEscrita_data();
     void janelasSeguemAEscrita();
+    void saidaComMesQueSumiu();
 };
 
 void TstMudancasDados::initTestCase()
@@ -395,6 +397,27 @@ void TstMudancasDados::janelasSeguemAEscrita()
     QVERIFY(c.escrito());
     verifica(c);
     sai();
+}
+
+// A month taken from the file behind the program (another copy of it, a tool) while the entry
+// window holds a value typed on page C: the exit closes the window with nothing written and no
+// error, instead of failing on the missing rows and keeping the user in the program.
+void TstMudancasDados::saidaComMesQueSumiu()
+{
+    abre(Entrada);
+    frmDeclaracao &entrada = *Entrada_();
+    Filho<ControleAbas>(&entrada, QStringLiteral("mpgPaginas"))->setTab(frmDeclaracao::AbaC);
+    auto *caixa = Filho<QLineEdit>(&entrada, QStringLiteral("txtDeducoes"));
+    QTest::mouseClick(caixa, Qt::LeftButton, {}, caixa->rect().center());
+    QTRY_VERIFY(caixa->hasFocus());
+    QTest::keyClicks(caixa, QStringLiteral("300"));
+    for (const char *tabela : {"Declar", "DeclCamp", "Garantido"})
+        Executa(QStringLiteral("DELETE FROM %1 WHERE Co_Inscricao = ? AND Da_Declaracao = '201006'")
+                    .arg(QLatin1String(tabela)),
+                {InscAna});
+    sai();
+    QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = '201006'")).value(0),
+             QStringLiteral("0"));
 }
 
 QTEST_MAIN(TstMudancasDados)
