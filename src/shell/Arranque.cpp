@@ -24,5 +24,7 @@ frmPrincipal *AbrePrincipal(frmAbertura *abertura)
     abertura->deleteLater();
     principal->MDIForm_Load();
     principal->show();
+    // Where no window manager gives the new window the keyboard, no key would reach it until a click.
+    principal->activateWindow();
     return principal;
 }
