@@ -56,15 +56,6 @@ QString Texto(const QWidget *janela, const char *rotulo)
     return janela->findChild<QLabel *>(QLatin1String(rotulo))->text();
 }
 
-QStringList Linhas(const QString &sql, const QVariantList &valores = {})
-{
-    QStringList linhas;
-    EscopoBanco banco;
-    for (Registros r = banco.consulta(sql, valores); !r.eof(); r.proximo())
-        linhas << r.texto(0);
-    return linhas;
-}
-
 // What each window must show, read from the file.
 QStringList ContribuintesNoArquivo()
 {
@@ -76,14 +67,14 @@ QStringList ContribuintesNoArquivo()
 
 QStringList EscolhasNoArquivo()
 {
-    return Linhas(QStringLiteral("SELECT Nu_inscricao_estadual || ' - ' || No_contribuinte FROM Contrib "
+    return Coluna(QStringLiteral("SELECT Nu_inscricao_estadual || ' - ' || No_contribuinte FROM Contrib "
                                  "WHERE Nu_inscricao_estadual <> '' ORDER BY No_contribuinte COLLATE PTBR"));
 }
 
 QStringList MesesNoArquivo(const QString &inscricao)
 {
     QStringList meses;
-    for (const QString &r : Linhas(QStringLiteral("SELECT Da_Declaracao FROM Declar WHERE Co_Inscricao = ? "
+    for (const QString &r : Coluna(QStringLiteral("SELECT Da_Declaracao FROM Declar WHERE Co_Inscricao = ? "
                                                   "ORDER BY Da_Declaracao"),
                                    {inscricao}))
         meses << r.mid(4, 2) + QLatin1Char('/') + r.left(4);
@@ -93,7 +84,7 @@ QStringList MesesNoArquivo(const QString &inscricao)
 QString NomeNoArquivo(const QString &inscricao)
 {
     const QStringList nomes =
-        Linhas(QStringLiteral("SELECT No_contribuinte FROM Contrib WHERE Nu_inscricao_estadual = ?"), {inscricao});
+        Coluna(QStringLiteral("SELECT No_contribuinte FROM Contrib WHERE Nu_inscricao_estadual = ?"), {inscricao});
     return nomes.value(0);
 }
 
@@ -416,7 +407,7 @@ void TstMudancasDados::saidaComMesQueSumiu()
                     .arg(QLatin1String(tabela)),
                 {InscAna});
     sai();
-    QCOMPARE(Linhas(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = '201006'")).value(0),
+    QCOMPARE(Coluna(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = '201006'")).value(0),
              QStringLiteral("0"));
 }
 

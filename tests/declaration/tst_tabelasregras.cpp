@@ -9,15 +9,6 @@
 
 namespace {
 
-QStringList Coluna(const QString &sql, const QVariantList &valores = {})
-{
-    EscopoBanco b;
-    QStringList v;
-    for (Registros r = b.consulta(sql, valores); !r.eof(); r.proximo())
-        v << r.texto(0);
-    return v;
-}
-
 QStringList Codigos(const char *de, const char *ate, char prefixo = 'T')
 {
     QStringList v;

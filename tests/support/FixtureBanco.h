@@ -61,6 +61,16 @@ inline qint64 Conta(const QString &sql, const QVariantList &valores = {}, const 
     return b.consulta(sql, valores).inteiro(0);
 }
 
+// The first column of every row the query reads, as text.
+inline QStringList Coluna(const QString &sql, const QVariantList &valores = {})
+{
+    EscopoBanco b;
+    QStringList v;
+    for (Registros r = b.consulta(sql, valores); !r.eof(); r.proximo())
+        v << r.texto(0);
+    return v;
+}
+
 // Every row of every table, each as "table|column|...", in an order that does not depend on the
 // file's layout.
 inline QStringList ConteudoDoBanco(const QString &arquivo = CaminhoBanco())
