@@ -23,6 +23,20 @@ inline const QString MsgContribuinteEmEdicao =
 inline const QString MsgDeclaracaoEmEdicao =
     QStringLiteral("Esta Declaração está sendo editada.\nNão pode ser excluida enquanto estiver sendo editada.");
 
+// A record, or a line of it, no longer in the data file (another program took it) while a window
+// shows it: what was typed there cannot be stored, and the window closes. The record as the
+// window names it: "esta declaração", "a linha".
+inline QString MsgNaoGravadoSemRegistro(const QString &registro)
+{
+    return QStringLiteral("O que foi digitado não pôde ser gravado, porque ") + registro +
+           QStringLiteral(" não está mais no arquivo de dados.");
+}
+inline QString MsgFechaSemRegistro(const QString &registro)
+{
+    return QStringLiteral("A janela será fechada, porque ") + registro +
+           QStringLiteral(" não está mais no arquivo de dados.");
+}
+
 // No refusal: the value is accepted.
 using Veredito = std::optional<Recusa>;
 

@@ -22,6 +22,7 @@ public:
     bool guardaRegistro() const override { return true; }
     bool editaRegistro(const RegistroDados &registro) const override;
     bool registroPresente() const override;
+    QString nomeRegistro() const override { return QStringLiteral("esta declaração"); }
     // Its taxpayer read again (the header's name, what its regime locks); closed with nothing
     // written when its month is gone.
     void dadosMudaram(const MudancaDados &mudanca) override;

@@ -46,7 +46,6 @@ void frmNovaDecl::cmdConfirma_Click()
     // The totalling reports its own failure; the month exists and is listed even then.
     TotalizaDeclaracao(m_inscricao, referencia);
     RegistroJanelas::AvisaMudanca({RegistroDados::declaracao(m_inscricao, referencia), {}, nullptr});
-    emit declaracaoCriada();
     RegistroJanelas::Descarrega(this);
 }
 

@@ -17,10 +17,6 @@ public:
     void cmdConfirma_Click();
     void cmdCancela_Click();
 
-signals:
-    // A month was created; the list reloads itself.
-    void declaracaoCriada();
-
 private:
     Ui::frmNovaDecl ui;
     QString m_inscricao;

@@ -300,9 +300,9 @@ void frmEscDec::cmdExportar_Click()
 
 void frmEscDec::cmdImportar_Click()
 {
-    if (!acoes().importar)
+    // The clean-ups are for what came in: a cancelled or refused import changes nothing.
+    if (!acoes().importar || !acoes().importar())
         return;
-    acoes().importar();
     RemoveRegistroBranco();
     SelecionaCfopIncorreto();
 }

@@ -65,7 +65,8 @@ public:
         std::function<void(const MesDeclaracao &, const QString &nome)> giam;
         std::function<void(const MesDeclaracao &)> dare;
         std::function<void(const MesDeclaracao &)> exportar;
-        std::function<void()> importar; // refreshes the list itself
+        // Refreshes the list itself; whether a declaration was stored.
+        std::function<bool()> importar;
     };
     static Acoes &acoes();
 

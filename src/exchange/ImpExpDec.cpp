@@ -311,11 +311,11 @@ void ExportaDeclaracao(const QString &inscricao, const QString &referencia, cons
     }
 }
 
-void ImportaDeclaracao(const QString &pasta, bool mostraMsg)
+bool ImportaDeclaracao(const QString &pasta, bool mostraMsg)
 {
     const QString arquivo = pasta.isEmpty() ? SelecionaPasta(ModoPasta::Arquivo) : pasta;
     if (arquivo.isEmpty())
-        return;
+        return false;
     const OpcoesImportacaoDeclaracao opcoes = OpcoesImportacaoDeclaracao::unica();
     ImportacaoDeclaracao r;
     try {
@@ -330,21 +330,21 @@ void ImportaDeclaracao(const QString &pasta, bool mostraMsg)
             // totalling has shown its error: the import is undone.
             for (const auto &[inscricao, referencia] : r.importadas)
                 if (!TotalizaDeclaracao(inscricao, referencia))
-                    return;
+                    return false;
             transacao.confirma();
         }
     } catch (const std::exception &e) {
         TrataErroPendente(e);
-        return;
+        return false;
     }
     if (r.leitura.situacao != SituacaoLeituraDeclaracao::Aceito) {
         const MensagemRecusa m = MensagemLeituraDeclaracao(r.leitura, opcoes);
         MsgBox(m.texto, vbOKOnly, m.titulo);
-        return;
+        return false;
     }
     for (const auto &[inscricao, referencia] : r.importadas)
         RegistroJanelas::AvisaMudanca({RegistroDados::declaracao(inscricao, referencia), {}, nullptr});
-    if (!mostraMsg)
-        return;
-    MsgBox(QStringLiteral("Arquivo importado com sucesso."), vbOKOnly, TituloAvisoTroca);
+    if (mostraMsg)
+        MsgBox(QStringLiteral("Arquivo importado com sucesso."), vbOKOnly, TituloAvisoTroca);
+    return true;
 }

@@ -70,4 +70,5 @@ void ExportaDeclaracao(const QString &inscricao, const QString &referencia, cons
 // The import button of the declaration list: asks for the file when none is given, stores the
 // declarations it carries and totals each of them, all in one transaction; with mostraMsg the
 // list is reloaded and the success box follows. Refusals and failures are shown, never thrown.
-void ImportaDeclaracao(const QString &pasta, bool mostraMsg);
+// Whether a declaration was stored.
+bool ImportaDeclaracao(const QString &pasta, bool mostraMsg);

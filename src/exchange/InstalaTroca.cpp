@@ -38,5 +38,5 @@ void InstalaTroca()
     frmEscDec::acoes().exportar = [](const MesDeclaracao &mes) {
         ExportaDeclaracao(mes.inscricao, mes.referencia(), QString(), true);
     };
-    frmEscDec::acoes().importar = [] { ImportaDeclaracao(QString(), true); };
+    frmEscDec::acoes().importar = [] { return ImportaDeclaracao(QString(), true); };
 }

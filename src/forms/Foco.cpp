@@ -1,5 +1,8 @@
 #include "Foco.h"
 
+#include "GradeTabela.h"
+#include "MsgBox.h"
+#include "Recusa.h"
 #include "RegistroJanelas.h"
 
 #include <QAbstractButton>
@@ -7,6 +10,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -14,6 +18,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 bool MudancaDeCampo(const QFocusEvent *evento)
 {
@@ -74,6 +80,23 @@ QWidget *JanelaDe(QWidget *controle)
 
 namespace {
 
+// A key that changes a field's text, as opposed to one that moves, leaves or cancels.
+bool TeclaDeTexto(const QKeyEvent *tecla)
+{
+    switch (tecla->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: return false;
+    default:
+        return !tecla->text().isEmpty() && tecla->text().at(0).isPrint() &&
+               !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+}
+
 bool MesmaTecla(const QString &texto, const QKeySequence &tecla) { return QKeySequence::mnemonic(texto) == tecla; }
 
 // A child window of the main window minimised or shaded: its frame is shown, the window itself
@@ -82,6 +105,13 @@ QMdiSubWindow *Dobrada(const QWidget *janela)
 {
     auto *sub = qobject_cast<QMdiSubWindow *>(janela->parentWidget());
     return sub && sub->isVisible() && !janela->isVisible() && (sub->isMinimized() || sub->isShaded()) ? sub : nullptr;
+}
+
+QString nomeRegistroDe(const QWidget *janela)
+{
+    if (auto *segue = dynamic_cast<const SegueArquivoDados *>(janela))
+        return segue->nomeRegistro();
+    return SegueArquivoDados::NomeRegistroPadrao;
 }
 
 // Where the user has the window: shown, or folded in the main window.
@@ -208,16 +238,19 @@ void ControleSaida::saiu(QWidget *campo, const QFocusEvent *evento, std::functio
     if (m_executando || !MudancaDeCampo(evento))
         return;
     QWidget *novo = QApplication::focusWidget();
+    const bool digitado = foiDigitado(campo);
     if (novo && JanelaDe(novo) != JanelaDe(campo)) {
         Pendente &guardada = guardadaDe(JanelaDe(campo));
         guardada.campo = campo;
         guardada.acao = std::move(aoSair);
+        guardada.digitado = digitado;
         return;
     }
     if (m_saida.campo && m_saida.campo != campo)
         executaPendente();
     m_saida.campo = campo;
     m_saida.acao = std::move(aoSair);
+    m_saida.digitado = digitado;
     QTimer::singleShot(0, this, [this] { executaPendente(); });
 }
 
@@ -263,6 +296,17 @@ bool ControleSaida::executaPendente()
         fimEdicao(saida.campo);
     // A window closed or hidden by its own command, or whose record is gone, does not run the
     // leave of its fields.
+    if (saida.campo && saida.acao && JanelaDe(saida.campo)->isVisible() && !descartada(JanelaDe(saida.campo)) &&
+        semRegistroNoArquivo(JanelaDe(saida.campo))) {
+        // Taken from the file behind the program: the leave would write to rows that are not
+        // there. The window can hold nothing more and goes, the user told why.
+        QWidget *janela = JanelaDe(saida.campo);
+        if (!saida.digitado && !digitadoPendente(janela))
+            MsgBox(MsgFechaSemRegistro(nomeRegistroDe(janela)), vbOKOnly | vbExclamation);
+        semRegistro(janela, saida.digitado);
+        RegistroJanelas::FechaSemRegistro(janela);
+        return true;
+    }
     if (saida.campo && saida.acao && JanelaDe(saida.campo)->isVisible() && !descartada(JanelaDe(saida.campo))) {
         m_executando = true;
         struct Fim {
@@ -369,8 +413,14 @@ bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
         // focus came there.
         if (QWidget *foco = QApplication::focusWidget();
             foco && !m_executando && alvo->isWidgetType() &&
-            (alvo == foco || foco->isAncestorOf(static_cast<QWidget *>(alvo))) && !emEdicao(foco))
-            marcaEdicao(foco);
+            (alvo == foco || foco->isAncestorOf(static_cast<QWidget *>(alvo)))) {
+            if (!emEdicao(foco))
+                marcaEdicao(foco);
+            if (evento->type() == QEvent::KeyPress && TeclaDeTexto(static_cast<QKeyEvent *>(evento)))
+                for (Edicao &e : m_edicoes)
+                    if (e.janela == JanelaDe(foco))
+                        e.digitado = true;
+        }
         if (!m_saida.campo || m_executando || !alvo->isWidgetType())
             break;
         QWidget *antes = QApplication::focusWidget();
@@ -435,6 +485,51 @@ bool ControleSaida::descartada(const QWidget *janela) const
     return false;
 }
 
+bool ControleSaida::semRegistroNoArquivo(QWidget *janela) const
+{
+    auto *segue = dynamic_cast<SegueArquivoDados *>(janela);
+    if (!segue)
+        return false;
+    try {
+        return !segue->registroPresente();
+    } catch (const std::exception &) {
+        // Unknown: the window writes and reports as it would.
+        return false;
+    }
+}
+
+bool ControleSaida::foiDigitado(QWidget *campo) const
+{
+    for (const Edicao &e : m_edicoes)
+        if (e.janela == JanelaDe(campo) && e.campo && (e.campo == campo || campo->isAncestorOf(e.campo)))
+            return e.digitado;
+    return false;
+}
+
+bool ControleSaida::digitadoPendente(QWidget *janela) const
+{
+    for (const Edicao &e : m_edicoes)
+        if (e.janela == janela && e.campo && e.digitado)
+            return true;
+    for (const SaidaGuardada &g : m_guardadas)
+        if (g.janela == janela && g.saida.campo && g.saida.digitado)
+            return true;
+    if (m_saida.campo && JanelaDe(m_saida.campo) == janela && m_saida.digitado)
+        return true;
+    const QList<GradeTabela *> grades = janela->findChildren<GradeTabela *>();
+    return std::any_of(grades.cbegin(), grades.cend(), [](const GradeTabela *g) { return g->temAlteracao(); });
+}
+
+void ControleSaida::semRegistro(QWidget *janela, bool digitado)
+{
+    if (!janela || descartada(janela))
+        return;
+    digitado = digitado || digitadoPendente(janela);
+    descarta(janela);
+    if (digitado)
+        MsgBox(MsgNaoGravadoSemRegistro(nomeRegistroDe(janela)), vbOKOnly | vbExclamation);
+}
+
 void ControleSaida::devolveCampo(QWidget *campo)
 {
     if (!campo || !campo->isVisible() || !campo->isEnabled())
@@ -466,14 +561,8 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
     if (m_executando || fechando(janela) || qobject_cast<QMdiSubWindow *>(janela) || JanelaDe(janela) != janela ||
         !Aberta(janela) || tipo == Qt::Popup || tipo == Qt::ToolTip)
         return false;
-    if (auto *segue = dynamic_cast<SegueArquivoDados *>(janela); segue && !descartada(janela)) {
-        try {
-            if (!segue->registroPresente())
-                descarta(janela);
-        } catch (const std::exception &) {
-            // Unknown: the window's own close writes and reports as it would.
-        }
-    }
+    if (!descartada(janela) && semRegistroNoArquivo(janela))
+        semRegistro(janela);
     const QPointer<QWidget> guarda(janela);
     m_fechando.append(guarda);
     struct Fim {

@@ -42,6 +42,9 @@ public:
     // nothing; the window's own close writes and asks nothing once it is marked.
     void descarta(QWidget *janela);
     bool descartada(const QWidget *janela) const;
+    // The window's record is gone: discarded as above, and the user told once when something
+    // typed in it is lost (digitado: known typed by the caller).
+    void semRegistro(QWidget *janela, bool digitado = false);
     // Gives the focus back to a field whose edit goes on (a close or a change of record that was
     // cancelled): its window active again, the field focused as it was, not entered anew.
     static void devolveCampo(QWidget *campo);
@@ -66,14 +69,22 @@ private:
     // Every close of a window passes here: the field being typed is settled first, then the
     // window's own close rule runs; a refusal or a Cancel keeps the window with the field focused.
     bool fechaJanela(QWidget *janela, QCloseEvent *evento);
+    // Whether the window's record is no longer in the file; false when it cannot be told.
+    bool semRegistroNoArquivo(QWidget *janela) const;
+    // Something typed in the window and not stored yet: in the field being edited, or in a grid's row.
+    bool digitadoPendente(QWidget *janela) const;
+    bool foiDigitado(QWidget *campo) const;
 
     struct Pendente {
         QPointer<QWidget> campo;
         std::function<void()> acao;
+        // Typed into between its entry and its leave.
+        bool digitado = false;
         void limpa()
         {
             campo = nullptr;
             acao = nullptr;
+            digitado = false;
         }
     };
     // The leave of a field left for another window, kept until the focus comes back.
@@ -94,6 +105,7 @@ private:
     struct Edicao {
         QPointer<QWidget> janela;
         QPointer<QWidget> campo;
+        bool digitado = false;
     };
     void marcaEdicao(QWidget *campo);
     void fimEdicao(QWidget *campo);

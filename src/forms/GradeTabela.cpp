@@ -5,6 +5,7 @@
 #include "Erro.h"
 #include "Foco.h"
 #include "MsgBox.h"
+#include "Recusa.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -204,8 +205,23 @@ bool GradeTabela::grava(int linha)
             IncluiRegistro(banco, m_tabela, valores);
         } else {
             EdicaoRegistro edicao(banco, m_tabela, chaveDe(l.originais));
-            if (edicao.semRegistro())
-                throw Erro(NumeroErro::SemRegistroAtual, QStringLiteral("O registro não existe mais."), OrigemGrade);
+            if (edicao.semRegistro()) {
+                // Refusing would repeat at every move and close: the row is shown as the file
+                // has it, that is, gone.
+                {
+                    const QScopedValueRollback guarda(m_removendo, true);
+                    m_modelo.reverte(linha);
+                }
+                MsgBox(MsgNaoGravadoSemRegistro(QStringLiteral("a linha")), vbOKOnly | vbExclamation);
+                QTimer::singleShot(0, this, [this] {
+                    try {
+                        Refresh();
+                    } catch (const std::exception &e) {
+                        reporta(e);
+                    }
+                });
+                return true;
+            }
             for (const CampoValor &v : valores)
                 edicao.define(v.campo, v.valor);
             edicao.grava();
@@ -236,6 +252,28 @@ bool GradeTabela::GravaLinha()
 {
     fechaEditor();
     return grava(Row());
+}
+
+bool GradeTabela::temAlteracao() const
+{
+    if (state() == QAbstractItemView::EditingState && m_editor && m_editor->isModified())
+        return true;
+    const int linha = Row();
+    return linha >= 0 && m_modelo.linha(linha).alterada;
+}
+
+void GradeTabela::descartaAlteracao()
+{
+    if (state() == QAbstractItemView::EditingState) {
+        QWidget *editor = m_editor ? static_cast<QWidget *>(m_editor) : QApplication::focusWidget();
+        if (editor && editor->parentWidget() == viewport())
+            closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+    const int linha = Row();
+    if (linha >= 0 && (m_modelo.linha(linha).alterada || m_modelo.linha(linha).nova())) {
+        const QScopedValueRollback guarda(m_removendo, true);
+        m_modelo.reverte(linha);
+    }
 }
 
 void GradeTabela::excluiSelecionadas()
@@ -443,6 +481,12 @@ void GradeTabela::showEvent(QShowEvent *evento)
 bool GradeTabela::eventFilter(QObject *alvo, QEvent *evento)
 {
     if (alvo == m_janela) {
+        // A window whose record went from the file writes nothing.
+        if ((evento->type() == QEvent::Close || evento->type() == QEvent::Hide) &&
+            ControleSaida::instancia().descartada(m_janela)) {
+            descartaAlteracao();
+            return QTableView::eventFilter(alvo, evento);
+        }
         // The pending row is written before the window's own close handler runs.
         if (evento->type() == QEvent::Close && !GravaLinha()) {
             evento->ignore();

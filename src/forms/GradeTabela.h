@@ -7,7 +7,10 @@
 // and Ctrl+Tab leave the grid as from any other control. A row whose key is left empty is
 // refused and stays in edit. A failed write or delete is reported through
 // the Error event (Response 0 keeps the grid's own message from showing), never a crash,
-// and the row keeps its changes: the move or the closing of the window does not happen.
+// and the row keeps its changes: the move or the closing of the window does not happen. A row
+// that is no longer in the file (another program took it) cannot be written: the user is told
+// once, the row goes from the grid, and the move or the close goes on; in a window whose record
+// is gone nothing is written at all.
 // While a cell is edited, each change of its text made by the user raises Change; a change
 // made by code raises nothing. Refresh keeps the current cell and the scrolling where they were.
 
@@ -60,6 +63,8 @@ public:
 
     // Writes the current row when it has changes. False (error reported) when it failed.
     bool GravaLinha();
+    // Whether a cell's editor or the current row holds something typed and not written.
+    bool temAlteracao() const;
 
     static constexpr int MostraMensagem = 1; // Response: the grid shows the error itself
 
@@ -91,6 +96,8 @@ private:
     bool naBorda(bool proximo) const;
     bool saiDaGrade(bool proximo);
     void fechaEditor();
+    // What the row holds and was not written is given up (its record went from the file).
+    void descartaAlteracao();
     CamposValores chaveDe(const QVariantList &valores) const;
 
     ModeloGrade m_modelo;

@@ -243,7 +243,7 @@ void FechaSemRegistro(QWidget *janela)
 {
     if (!janela)
         return;
-    ControleSaida::instancia().descarta(janela);
+    ControleSaida::instancia().semRegistro(janela);
     Descarrega(janela);
 }
 

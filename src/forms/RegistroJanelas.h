@@ -51,6 +51,9 @@ public:
     // Whether the window's own record is still in the file. A window whose record is gone
     // closes with nothing written and nothing asked.
     virtual bool registroPresente() const { return true; }
+    // The record as the user is told it is gone ("esta declaração").
+    virtual QString nomeRegistro() const { return NomeRegistroPadrao; }
+    static inline const QString NomeRegistroPadrao = QStringLiteral("este registro");
     // Rows it may show changed: the window reads again what it shows from the file (never from
     // another window), keeps its selection by key, and closes when its own record is gone.
     virtual void dadosMudaram(const MudancaDados &) {}
@@ -110,6 +113,13 @@ QList<QWidget *> Todas();
 bool FechaRegistrosEmEdicao();
 // Tells every loaded window that follows the data file what a committed write changed. Each
 // reads the file itself, so the order they are told in does not matter.
+//
+// Every write follows two rules, the bulk ones (clean-ups, conversions, whoever calls them)
+// included. It never changes the rows of a record open in an editing window (EmEdicao): a
+// write of one record is refused with a message, a bulk write leaves that record out and
+// takes it the next time it runs; only the tools that replace the whole file close those
+// windows first (FechaRegistrosEmEdicao), a Cancel there stopping them. And once it has
+// committed, it tells the windows what it changed: each record, or the whole file.
 void AvisaMudanca(const MudancaDados &mudanca);
 // The whole file was replaced (restore, import of all data, compaction, repair).
 inline void AvisaArquivoSubstituido() { AvisaMudanca({}); }
@@ -120,7 +130,8 @@ bool EmEdicao(const RegistroDados &registro, const QWidget *exceto = nullptr);
 // within the given one, before a write changes its key; the window working stays the active one.
 // False when one stays open (a Cancel): the write must not go on.
 bool FechaEmEdicao(const RegistroDados &registro, const QWidget *exceto);
-// Closes a window whose record is gone: nothing it holds is written, nothing is asked.
+// Closes a window whose record is gone: nothing it holds is written, nothing is asked; what was
+// typed in it and is lost is told once.
 void FechaSemRegistro(QWidget *janela);
 
 }

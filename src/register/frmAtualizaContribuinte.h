@@ -56,6 +56,7 @@ public:
     // The stored FAC it holds: its taxpayer, by its saved state registration.
     bool editaRegistro(const RegistroDados &registro) const override;
     bool registroPresente() const override;
+    QString nomeRegistro() const override { return QStringLiteral("este contribuinte"); }
     void dadosMudaram(const MudancaDados &mudanca) override;
 
     // The municipality code chosen in the grid, and the picks of the pickers.

@@ -1,7 +1,8 @@
 #pragma once
 // Brings the taxpayers' economic-activity codes up to date from Conversao_Atividade.
 // Each routine opens the data file for its own work, shows its own failure and never
-// passes one to its caller.
+// passes one to its caller. On the data file, a taxpayer open in an editing window is left
+// out (converted the next time), and the windows are told once a change is committed.
 
 #include <QString>
 

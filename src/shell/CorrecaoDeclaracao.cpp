@@ -5,6 +5,7 @@
 #include "Erro.h"
 #include "EsquemaCfop.h"
 #include "Ponteiro.h"
+#include "RegistroJanelas.h"
 
 #include <QSet>
 
@@ -90,6 +91,26 @@ void reagrupa(const EscopoBanco &banco, const std::vector<GrupoCfop> &grupos, co
     transacao.confirma();
 }
 
+using Declaracoes = std::vector<std::pair<QString, QString>>;
+
+// A declaration open in an editing window is left as it is: the window shows and writes its
+// lines, and it is cleaned the next time.
+bool emEdicao(const QString &inscricao, const QString &referencia)
+{
+    return RegistroJanelas::EmEdicao(RegistroDados::declaracao(inscricao, referencia));
+}
+
+// Told once the write is committed, so that each window reads the rows as they are now.
+void avisa(const Declaracoes &declaracoes)
+{
+    for (const auto &[inscricao, referencia] : declaracoes)
+        RegistroJanelas::AvisaMudanca({RegistroDados::declaracao(inscricao, referencia), {}, nullptr});
+}
+
+const QString CondicaoLinhaBranca =
+    QStringLiteral("Co_Operacao < ? AND Va_Camp1 = 0 AND Va_Camp2 = 0 AND Va_Camp3 = 0 AND Va_Camp4 = 0 AND "
+                   "Va_Camp5 = 0");
+
 bool ehCodigoCfop(const QString &codigo)
 {
     return (codigo.size() == 3 || codigo.size() == 4) &&
@@ -128,19 +149,34 @@ QStringList CodigosDoGrupoCfop(const QString &grupo)
 
 void RemoveRegistroBranco()
 {
+    Declaracoes limpas;
     try {
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
-        banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Operacao < ? AND Va_Camp1 = 0 AND Va_Camp2 = 0 "
-                                     "AND Va_Camp3 = 0 AND Va_Camp4 = 0 AND Va_Camp5 = 0"),
-                      {PrimeiraLinhaFixa});
+        TransacaoBanco transacao(banco);
+        for (Registros r = banco.consulta(QStringLiteral("SELECT DISTINCT Co_Inscricao, Da_Declaracao FROM DeclCamp "
+                                                         "WHERE ") +
+                                              CondicaoLinhaBranca,
+                                          {PrimeiraLinhaFixa});
+             !r.eof(); r.proximo()) {
+            if (emEdicao(r.texto(0), r.texto(1)))
+                continue;
+            banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND ") +
+                              CondicaoLinhaBranca,
+                          {r.texto(0), r.texto(1), PrimeiraLinhaFixa});
+            limpas.emplace_back(r.texto(0), r.texto(1));
+        }
+        transacao.confirma();
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloRemove);
+        return;
     }
+    avisa(limpas);
 }
 
 void SelecionaCfopIncorreto()
 {
+    Declaracoes convertidas;
     try {
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
@@ -168,9 +204,13 @@ void SelecionaCfopIncorreto()
             // Each declaration is converted whole or not at all (a savepoint of its own); the
             // run is written to the disk once, at its end.
             TransacaoBanco execucao(banco);
+            Declaracoes feitas;
             for (Registros r = declaracoes; !r.eof(); r.proximo()) {
+                if (emEdicao(r.texto(0), r.texto(1)))
+                    continue;
                 try {
                     reagrupa(banco, grupos, r.texto(0), r.texto(1));
+                    feitas.emplace_back(r.texto(0), r.texto(1));
                 } catch (const std::exception &e) {
                     // One declaration's failure ends its own conversion only, unless the engine
                     // dropped the whole run (a full disk): then nothing of it is kept, and the
@@ -182,19 +222,25 @@ void SelecionaCfopIncorreto()
                 }
             }
             execucao.confirma();
+            convertidas = std::move(feitas);
         }
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloSeleciona);
     }
+    avisa(convertidas);
 }
 
 void OrganizaCfopNovo(const QString &inscricao, const QString &referencia)
 {
+    if (emEdicao(inscricao, referencia))
+        return;
     try {
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
         reagrupa(banco, carregaConversaoCfop(banco), inscricao, referencia);
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloOrganiza);
+        return;
     }
+    avisa({{inscricao, referencia}});
 }

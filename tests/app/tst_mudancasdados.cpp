@@ -14,16 +14,22 @@
 #include "JanelasDeTeste.h"
 #include "ListaContribuintes.h"
 #include "ListaNaPrincipal.h"
+#include "MesesNaPrincipal.h"
 #include "ControleAbas.h"
 #include "NovaDeclaracao.h"
 #include "PrincipalAtiva.h"
+#include "PerguntasManutencao.h"
 #include "Recusa.h"
 #include "RoteiroMsgBox.h"
 #include "frmDecCont.h"
 #include "frmEscDec.h"
 #include "frmNovaDecl.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,15 +47,6 @@ const QString InscAna = QStringLiteral("00000000000191");
 const QString InscCarla = QStringLiteral("11111111111111");
 const QString InscDavi = QStringLiteral("22222222222222");
 const QString InscNova = QStringLiteral("00000000222224");
-
-QStringList Itens(const QWidget *janela, const char *nome)
-{
-    QStringList itens;
-    const auto *lista = janela->findChild<CaixaLista *>(QLatin1String(nome));
-    for (int i = 0; i < lista->ListCount(); ++i)
-        itens << lista->List(i);
-    return itens;
-}
 
 QString Texto(const QWidget *janela, const char *rotulo)
 {
@@ -101,28 +98,6 @@ struct Caso {
     // What the file holds of the write afterwards.
     std::function<bool()> escrito;
 };
-
-frmEscDec *Meses() { return RegistroJanelas::SeCarregada<frmEscDec>(); }
-frmDeclaracao *Entrada_() { return RegistroJanelas::SeCarregada<frmDeclaracao>(); }
-
-// The months list shown again from the menu, as the user goes back to it while the entry window
-// is open: "Declaração", the taxpayer, Enter.
-frmEscDec &VoltaAosMeses(frmPrincipal &principal, const QString &inscricao)
-{
-    principal.mnuDeclaracao_Click();
-    auto *escolha = RegistroJanelas::SeCarregada<frmDecCont>();
-    const QStringList itens = Itens(escolha, "lstContrib");
-    for (int i = 0; i < itens.size(); ++i)
-        if (InscricaoDoItem(itens.at(i)) == inscricao)
-            escolha->findChild<CaixaLista *>(QStringLiteral("lstContrib"))->setListIndex(i);
-    frmDecCont::acoes().abreListaDeclaracoes();
-    return *Meses();
-}
-
-void SelecionaMes(frmEscDec &meses, const QString &mesAno)
-{
-    meses.SelecionaMes(*MesDeclaracao::deMesAno(meses.Inscricao(), mesAno));
-}
 
 // A button of the editor clicked with the mouse: it takes the focus first, as it does for the user.
 void ClicaNoEditor(const QString &botao)
@@ -273,7 +248,8 @@ private slots:
 
     void janelasSeguemAEscrita_data();
     void janelasSeguemAEscrita();
-    void saidaComMesQueSumiu();
+    void mesSumidoFecha_data();
+    void mesSumidoFecha();
 };
 
 void TstMudancasDados::initTestCase()
@@ -326,7 +302,7 @@ void TstMudancasDados::abre(int abertas)
     if (abertas & Entrada) {
         SelecionaMes(meses, QStringLiteral("06/2010"));
         QVERIFY(frmEscDec::acoes().abreDeclaracao(*meses.MesSelecionado(), meses.Nome()));
-        QVERIFY(Entrada_());
+        QVERIFY(EntradaAberta());
     }
 }
 
@@ -341,7 +317,7 @@ void TstMudancasDados::verifica(const Caso &caso)
         QCOMPARE(meses->Nome(), NomeNoArquivo(meses->Inscricao()));
         QCOMPARE(Itens(meses, "lstDecl"), MesesNoArquivo(meses->Inscricao()));
     }
-    frmDeclaracao *entrada = Entrada_();
+    frmDeclaracao *entrada = EntradaAberta();
     QCOMPARE(entrada != nullptr, caso.entradaFica && (caso.abertas & Entrada));
     if (entrada) {
         const QString inscricao = Texto(entrada, "lblInsc");
@@ -356,12 +332,7 @@ void TstMudancasDados::verifica(const Caso &caso)
 void TstMudancasDados::sai()
 {
     RoteiroMsgBox roteiro;
-    roteiro.espera(QStringLiteral("Finalizar sistema ?"), TituloAplicacao(), vbYes)
-        .espera(QStringLiteral("Deseja que o sistema Compacte as informações do banco de dados ?\r\n"
-                               "Este procedimento pode demorar alguns minutos !!!"),
-                TituloAplicacao(), vbNo)
-        .espera(QStringLiteral("Deseja gerar a Cópia de Segurança agora ?"), QStringLiteral("Cópia de Segurança"),
-                vbNo);
+    EsperaSaida(roteiro);
     QVERIFY(m_principal->close());
     QCoreApplication::processEvents();
     QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
@@ -390,25 +361,96 @@ void TstMudancasDados::janelasSeguemAEscrita()
     sai();
 }
 
-// A month taken from the file behind the program (another copy of it, a tool) while the entry
-// window holds a value typed on page C: the exit closes the window with nothing written and no
-// error, instead of failing on the missing rows and keeping the user in the program.
-void TstMudancasDados::saidaComMesQueSumiu()
+// Deletes the month through a connection of its own, as another program (another copy of this
+// one, a tool) would.
+void ApagaPorOutroPrograma(const QString &inscricao, const QString &referencia)
 {
-    abre(Entrada);
-    frmDeclaracao &entrada = *Entrada_();
-    Filho<ControleAbas>(&entrada, QStringLiteral("mpgPaginas"))->setTab(frmDeclaracao::AbaC);
-    auto *caixa = Filho<QLineEdit>(&entrada, QStringLiteral("txtDeducoes"));
-    QTest::mouseClick(caixa, Qt::LeftButton, {}, caixa->rect().center());
-    QTRY_VERIFY(caixa->hasFocus());
-    QTest::keyClicks(caixa, QStringLiteral("300"));
-    for (const char *tabela : {"Declar", "DeclCamp", "Garantido"})
-        Executa(QStringLiteral("DELETE FROM %1 WHERE Co_Inscricao = ? AND Da_Declaracao = '201006'")
-                    .arg(QLatin1String(tabela)),
-                {InscAna});
-    sai();
+    const QString nome = QStringLiteral("outro programa");
+    {
+        QSqlDatabase outra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        outra.setDatabaseName(CaminhoBanco());
+        QVERIFY(outra.open());
+        QSqlQuery q(outra);
+        for (const char *tabela : {"DeclCamp", "Garantido", "Declar"}) {
+            QVERIFY(q.prepare(QStringLiteral("DELETE FROM %1 WHERE Co_Inscricao = ? AND Da_Declaracao = ?")
+                                  .arg(QLatin1String(tabela))));
+            q.addBindValue(inscricao);
+            q.addBindValue(referencia);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        q.finish();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
+void TstMudancasDados::mesSumidoFecha_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("fecho");
+    for (const char *campo : {"a cell of quadro A1", "a box of page C"})
+        for (const char *fecho : {"Fechar", "Esc", "title bar", "Ctrl+W", "Sair", "compaction"}) {
+            // In a grid, Esc undoes the row typed into, as in any grid: nothing is left to lose.
+            if (QLatin1String(fecho) == "Esc" && QLatin1String(campo) == "a cell of quadro A1")
+                continue;
+            QTest::newRow((QByteArray(campo) + ", " + fecho).constData())
+                << QString::fromLatin1(campo) << QString::fromLatin1(fecho);
+        }
+}
+
+// A month taken from the file behind the program while a value typed into the entry window is not
+// stored yet: every way of closing the window closes it at the first try, the user told once in a
+// plain sentence that what was typed could not be stored; nothing is written and the exit completes.
+void TstMudancasDados::mesSumidoFecha()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, fecho);
+    InsereLinha(InscAna, QStringLiteral("201006"), QStringLiteral("1102"), {1, 0, 0, 0, 0});
+    QPointer<frmDeclaracao> entrada = AbreMes(*m_principal, InscAna, QStringLiteral("06/2010"));
+    QVERIFY(entrada);
+    auto *abas = Filho<ControleAbas>(entrada, QStringLiteral("mpgPaginas"));
+    if (campo == u"a cell of quadro A1") {
+        abas->setTab(frmDeclaracao::AbaA1);
+        auto *grade = Filho<GradeTabela>(entrada, QStringLiteral("grdEntEst"));
+        grade->setFocus(Qt::MouseFocusReason);
+        DigitaCelula(grade, LinhaDe(grade, QStringLiteral("1102")), 3, QStringLiteral("55"));
+    } else {
+        abas->setTab(frmDeclaracao::AbaC);
+        auto *caixa = Filho<QLineEdit>(entrada, QStringLiteral("txtDeducoes"));
+        QTest::mouseClick(caixa, Qt::LeftButton, {}, caixa->rect().center());
+        QTRY_VERIFY(caixa->hasFocus());
+        QTest::keyClicks(caixa, QStringLiteral("300"));
+    }
+    ApagaPorOutroPrograma(InscAna, QStringLiteral("201006"));
+
+    RoteiroMsgBox roteiro;
+    if (fecho == u"compaction")
+        roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes);
+    roteiro.espera(MsgNaoGravadoSemRegistro(QStringLiteral("esta declaração")), TituloAplicacao());
+    if (fecho == u"compaction")
+        roteiro.espera(QStringLiteral("Compactação concluída !"), QStringLiteral("Aviso"));
+    if (fecho == u"Sair")
+        EsperaSaida(roteiro);
+    if (fecho == u"Fechar") {
+        QTest::mouseClick(Filho<QPushButton>(entrada, QStringLiteral("cmd_Fechar")), Qt::LeftButton);
+    } else if (fecho == u"Esc") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (fecho == u"title bar") {
+        qobject_cast<QMdiSubWindow *>(entrada->parentWidget())->close();
+    } else if (fecho == u"Ctrl+W") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    } else if (fecho == u"Sair") {
+        QVERIFY(m_principal->close());
+    } else {
+        m_principal->mnuCompactarBanco_Click();
+    }
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(!entrada);
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
     QCOMPARE(Coluna(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = '201006'")).value(0),
              QStringLiteral("0"));
+    if (fecho != u"Sair")
+        sai();
 }
 
 QTEST_MAIN(TstMudancasDados)

@@ -8,7 +8,6 @@
 #include "RoteiroMsgBox.h"
 #include "frmNovaDecl.h"
 
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -140,7 +139,6 @@ void TstNovaDeclaracao::dialogo()
     auto &dialogo = RegistroJanelas::Janela<frmNovaDecl>();
     QCOMPARE(dialogo.windowTitle(), QStringLiteral("Nova Declaração"));
     dialogo.DefineInscricao(Insc);
-    QSignalSpy criada(&dialogo, &frmNovaDecl::declaracaoCriada);
     auto *referencia = dialogo.findChild<MaskEdBox *>(QStringLiteral("txtReferencia"));
     QCOMPARE(referencia->text(), QStringLiteral("__/____"));
 
@@ -155,7 +153,7 @@ void TstNovaDeclaracao::dialogo()
         QVERIFY(caixas.completo());
     }
     QCOMPARE(referencia->text(), QStringLiteral("10/2004")); // kept for correction
-    QCOMPARE(criada.count(), 0);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Declar")), 1);
 
     {
         RoteiroMsgBox caixas;
@@ -163,7 +161,7 @@ void TstNovaDeclaracao::dialogo()
         dialogo.cmdConfirma_Click();
         QVERIFY(caixas.completo());
     }
-    QCOMPARE(criada.count(), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Declar WHERE Da_Declaracao = '200409'")), 1);
     QVERIFY(!RegistroJanelas::EstaCarregada<frmNovaDecl>());
     // Created and totalled: the previous month's balance is carried.
     const auto linhas = LinhasDe(Insc, QStringLiteral("200409"));
