@@ -361,9 +361,10 @@ void TstMudancasDados::janelasSeguemAEscrita()
     sai();
 }
 
-// Deletes the month through a connection of its own, as another program (another copy of this
-// one, a tool) would.
-void ApagaPorOutroPrograma(const QString &inscricao, const QString &referencia)
+// Deletes the rows of a month (of one line) through a connection of its own, as another program
+// (another copy of this one, a tool) would.
+void ApagaPorOutroPrograma(const QString &tabela, const QString &inscricao, const QString &referencia,
+                           const QString &linha = QString())
 {
     const QString nome = QStringLiteral("outro programa");
     {
@@ -371,13 +372,13 @@ void ApagaPorOutroPrograma(const QString &inscricao, const QString &referencia)
         outra.setDatabaseName(CaminhoBanco());
         QVERIFY(outra.open());
         QSqlQuery q(outra);
-        for (const char *tabela : {"DeclCamp", "Garantido", "Declar"}) {
-            QVERIFY(q.prepare(QStringLiteral("DELETE FROM %1 WHERE Co_Inscricao = ? AND Da_Declaracao = ?")
-                                  .arg(QLatin1String(tabela))));
-            q.addBindValue(inscricao);
-            q.addBindValue(referencia);
-            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-        }
+        QVERIFY(q.prepare(QStringLiteral("DELETE FROM %1 WHERE Co_Inscricao = ? AND Da_Declaracao = ?").arg(tabela) +
+                          (linha.isEmpty() ? QString() : QStringLiteral(" AND Co_Operacao = ?"))));
+        q.addBindValue(inscricao);
+        q.addBindValue(referencia);
+        if (!linha.isEmpty())
+            q.addBindValue(linha);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
         q.finish();
         outra.close();
     }
@@ -387,23 +388,29 @@ void ApagaPorOutroPrograma(const QString &inscricao, const QString &referencia)
 void TstMudancasDados::mesSumidoFecha_data()
 {
     QTest::addColumn<QString>("campo");
+    // What the other program takes: the month, or only the line typed into.
+    QTest::addColumn<bool>("soALinha");
     QTest::addColumn<QString>("fecho");
     for (const char *campo : {"a cell of quadro A1", "a box of page C"})
-        for (const char *fecho : {"Fechar", "Esc", "title bar", "Ctrl+W", "Sair", "compaction"}) {
-            // In a grid, Esc undoes the row typed into, as in any grid: nothing is left to lose.
-            if (QLatin1String(fecho) == "Esc" && QLatin1String(campo) == "a cell of quadro A1")
-                continue;
-            QTest::newRow((QByteArray(campo) + ", " + fecho).constData())
-                << QString::fromLatin1(campo) << QString::fromLatin1(fecho);
-        }
+        for (const bool linha : {false, true})
+            for (const char *fecho : {"Fechar", "Esc", "title bar", "Ctrl+W", "Sair", "compaction"}) {
+                const bool grade = QLatin1String(campo) == "a cell of quadro A1";
+                // In a grid, Esc undoes the row typed into, as in any grid: nothing is left to lose.
+                if ((linha && !grade) || (grade && QLatin1String(fecho) == "Esc"))
+                    continue;
+                QTest::newRow((QByteArray(campo) + (linha ? ", its line taken, " : ", ") + fecho).constData())
+                    << QString::fromLatin1(campo) << linha << QString::fromLatin1(fecho);
+            }
 }
 
-// A month taken from the file behind the program while a value typed into the entry window is not
-// stored yet: every way of closing the window closes it at the first try, the user told once in a
-// plain sentence that what was typed could not be stored; nothing is written and the exit completes.
+// A month, or the line typed into, taken from the file behind the program while a value typed into
+// the entry window is not stored yet: every way of closing the window closes it at the first try,
+// the user told once in a plain sentence that what was typed could not be stored; nothing is
+// written and the exit completes.
 void TstMudancasDados::mesSumidoFecha()
 {
     QFETCH(QString, campo);
+    QFETCH(bool, soALinha);
     QFETCH(QString, fecho);
     InsereLinha(InscAna, QStringLiteral("201006"), QStringLiteral("1102"), {1, 0, 0, 0, 0});
     QPointer<frmDeclaracao> entrada = AbreMes(*m_principal, InscAna, QStringLiteral("06/2010"));
@@ -421,12 +428,17 @@ void TstMudancasDados::mesSumidoFecha()
         QTRY_VERIFY(caixa->hasFocus());
         QTest::keyClicks(caixa, QStringLiteral("300"));
     }
-    ApagaPorOutroPrograma(InscAna, QStringLiteral("201006"));
+    if (soALinha)
+        ApagaPorOutroPrograma(QStringLiteral("DeclCamp"), InscAna, QStringLiteral("201006"), QStringLiteral("1102"));
+    else
+        for (const char *tabela : {"DeclCamp", "Garantido", "Declar"})
+            ApagaPorOutroPrograma(QLatin1String(tabela), InscAna, QStringLiteral("201006"));
 
     RoteiroMsgBox roteiro;
     if (fecho == u"compaction")
         roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes);
-    roteiro.espera(MsgNaoGravadoSemRegistro(QStringLiteral("esta declaração")), TituloAplicacao());
+    roteiro.espera(MsgNaoGravadoSemRegistro(soALinha ? QStringLiteral("a linha") : QStringLiteral("esta declaração")),
+                   TituloAplicacao());
     if (fecho == u"compaction")
         roteiro.espera(QStringLiteral("Compactação concluída !"), QStringLiteral("Aviso"));
     if (fecho == u"Sair")
@@ -447,8 +459,13 @@ void TstMudancasDados::mesSumidoFecha()
     QCoreApplication::processEvents();
     QTRY_VERIFY(!entrada);
     QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
-    QCOMPARE(Coluna(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = '201006'")).value(0),
+    QCOMPARE(Coluna(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = '201006' AND "
+                                   "Co_Operacao = '1102'"))
+                 .value(0),
              QStringLiteral("0"));
+    if (!soALinha)
+        QCOMPARE(Coluna(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = '201006'")).value(0),
+                 QStringLiteral("0"));
     if (fecho != u"Sair")
         sai();
 }
