@@ -615,6 +615,9 @@ void frmDeclaracao::mpgPaginas_Click(int PreviousTab)
         if (GradeTabela *grade = gradeDaAba(PreviousTab)) {
             // What was typed on the page left counts before anything is totalled.
             grade->GravaLinha();
+            // The month went from the file with the row: the window is on its way out.
+            if (ControleSaida::instancia().descartada(this))
+                return;
             regraVazio(grade);
         }
         if (ui.mpgPaginas->Tab() == AbaC && booAlterado) {
@@ -769,6 +772,8 @@ void frmDeclaracao::grade_LostFocus(GradeTabela *grade, bool quadroD)
         return;
     // The sums read the data file: the row typed in goes there first.
     grade->GravaLinha();
+    if (ControleSaida::instancia().descartada(this))
+        return;
     TotalizaOutrosCreditos();
     TotalizaOutrosDebitos();
 }

@@ -45,6 +45,8 @@ public:
     // The window's record is gone: discarded as above, and the user told once when something
     // typed in it is lost (digitado: known typed by the caller).
     void semRegistro(QWidget *janela, bool digitado = false);
+    // Whether the window follows a record that is no longer in the file; false when it cannot be told.
+    bool semRegistroNoArquivo(QWidget *janela) const;
     // Gives the focus back to a field whose edit goes on (a close or a change of record that was
     // cancelled): its window active again, the field focused as it was, not entered anew.
     static void devolveCampo(QWidget *campo);
@@ -69,8 +71,6 @@ private:
     // Every close of a window passes here: the field being typed is settled first, then the
     // window's own close rule runs; a refusal or a Cancel keeps the window with the field focused.
     bool fechaJanela(QWidget *janela, QCloseEvent *evento);
-    // Whether the window's record is no longer in the file; false when it cannot be told.
-    bool semRegistroNoArquivo(QWidget *janela) const;
     // Something typed in the window and not stored yet: in the field being edited, or in a grid's row.
     bool digitadoPendente(QWidget *janela) const;
     bool foiDigitado(QWidget *campo) const;

@@ -6,6 +6,7 @@
 #include "Foco.h"
 #include "MsgBox.h"
 #include "Recusa.h"
+#include "RegistroJanelas.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -211,6 +212,17 @@ bool GradeTabela::grava(int linha)
                 {
                     const QScopedValueRollback guarda(m_removendo, true);
                     m_modelo.reverte(linha);
+                }
+                QWidget *janela = JanelaDe(this);
+                ControleSaida &controle = ControleSaida::instancia();
+                if (controle.descartada(janela))
+                    return true;
+                if (controle.semRegistroNoArquivo(janela)) {
+                    // The window's whole record went with it: the window goes too, once what
+                    // called this write is over.
+                    controle.semRegistro(janela, true);
+                    QTimer::singleShot(0, janela, [janela] { RegistroJanelas::FechaSemRegistro(janela); });
+                    return true;
                 }
                 MsgBox(MsgNaoGravadoSemRegistro(QStringLiteral("a linha")), vbOKOnly | vbExclamation);
                 QTimer::singleShot(0, this, [this] {

@@ -393,10 +393,13 @@ void TstMudancasDados::mesSumidoFecha_data()
     QTest::addColumn<QString>("fecho");
     for (const char *campo : {"a cell of quadro A1", "a box of page C"})
         for (const bool linha : {false, true})
-            for (const char *fecho : {"Fechar", "Esc", "title bar", "Ctrl+W", "Sair", "compaction"}) {
+            for (const char *fecho :
+                 {"Fechar", "Esc", "title bar", "Ctrl+W", "Sair", "compaction", "another page by its key"}) {
                 const bool grade = QLatin1String(campo) == "a cell of quadro A1";
                 // In a grid, Esc undoes the row typed into, as in any grid: nothing is left to lose.
-                if ((linha && !grade) || (grade && QLatin1String(fecho) == "Esc"))
+                // Leaving the page writes the grid's row; a box of page C has no row.
+                if ((linha && !grade) || (grade && QLatin1String(fecho) == "Esc") ||
+                    (QLatin1String(fecho) == "another page by its key" && (linha || !grade)))
                     continue;
                 QTest::newRow((QByteArray(campo) + (linha ? ", its line taken, " : ", ") + fecho).constData())
                     << QString::fromLatin1(campo) << linha << QString::fromLatin1(fecho);
@@ -453,6 +456,9 @@ void TstMudancasDados::mesSumidoFecha()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
     } else if (fecho == u"Sair") {
         QVERIFY(m_principal->close());
+    } else if (fecho == u"another page by its key") {
+        // Alt+S: "B.1 - Saídas para o estado", which the menu's Sair leaves to the window.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     } else {
         m_principal->mnuCompactarBanco_Click();
     }
