@@ -4,6 +4,7 @@
 #include "Globais.h"
 #include "GradeConsulta.h"
 #include "GradeTabela.h"
+#include "Recusa.h"
 #include "RoteiroMsgBox.h"
 
 #include <QAbstractItemModelTester>
@@ -80,6 +81,8 @@ private slots:
     void closingFormWritesRow_data();
     void closingFormWritesRow();
     void failedWriteIsReportedAndKeepsRow();
+    void rowGoneFromTheFileIsToldOnce_data();
+    void rowGoneFromTheFileIsToldOnce();
     void deleteOfSeveralRowsIsAllOrNothing();
     void sameErrorNumbersAsDataLayer_data();
     void sameErrorNumbersAsDataLayer();
@@ -420,6 +423,39 @@ void TstGrades::failedWriteIsReportedAndKeepsRow()
     QTest::keyClick(w.grade, Qt::Key_Escape);
     QVERIFY(w.close());
     QCOMPARE(linhasIndice(), (QStringList{"200101=1.5", "200102=2.5"}));
+}
+
+void TstGrades::rowGoneFromTheFileIsToldOnce_data()
+{
+    QTest::addColumn<bool>("fecha");
+    QTest::newRow("the window closed") << true;
+    QTest::newRow("another row reached") << false;
+}
+
+// A row another program deleted while it was typed into cannot be written: the user is told
+// once, the grid shows the file's rows, and the close or the move goes on instead of being
+// refused again and again.
+void TstGrades::rowGoneFromTheFileIsToldOnce()
+{
+    QFETCH(bool, fecha);
+    Janela w;
+    QVERIFY(prepara(w));
+    digita(w.grade, 1, 1, QStringLiteral("8"));
+    QVERIFY(executa(ConexaoOutra, QStringLiteral("DELETE FROM INDICE WHERE da_indice = '200102'")));
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(MsgNaoGravadoSemRegistro(QStringLiteral("a linha")), TituloAplicacao());
+        if (fecha) {
+            QVERIFY(w.close());
+        } else {
+            QTest::keyClick(w.grade, Qt::Key_Up);
+            QTRY_COMPARE(w.grade->RowCount(), 1);
+            QCOMPARE(w.grade->CellText(0, 0), QStringLiteral("200101"));
+            QVERIFY(w.close());
+        }
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QCOMPARE(linhasIndice(), QStringList{"200101=1.5"});
 }
 
 // A delete of several rows that fails on one of them removes none, in the grid or the file.
