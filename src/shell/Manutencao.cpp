@@ -61,9 +61,14 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
     RemoveArquivoDeTrabalho(temporario);
     ArquivoDeTrabalho provisorio(temporario);
     try {
+        // The engine writes into an empty file as gladly as into a new one, which it would make
+        // readable by everyone.
+        CriaArquivoDeTrabalho(temporario, banco);
         EscopoBanco origem(banco);
         origem.executa(QStringLiteral("VACUUM INTO ?"), {temporario});
     } catch (const Erro &e) {
+        if (e.numero() == NumeroErroBanco::ArquivoEmUso)
+            throw;
         // The data file's own journal stopped the engine, not the working file.
         if (JornalPorDesfazer(banco))
             throw ErroGravacaoInterrompida(banco);
@@ -80,7 +85,6 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
             throw Erro(NumeroErro::ErroBancoDados,
                        QStringLiteral("O banco de dados está danificado e não pôde ser corrigido: ") + problema);
     }
-    QFile::setPermissions(temporario, QFile::permissions(banco));
     SubstituiArquivo(temporario, banco);
     provisorio.entregue();
 }
@@ -192,6 +196,9 @@ void CompactarBancoDados()
         comecou = true;
         {
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
+            // A file the compaction would refuse is refused once, before the clean-ups, which
+            // report each its own failure.
+            AssentaArquivoDeDados(CaminhoBanco());
             ConverteAtividadePrincipal();
             ConverteAtividadeSecundaria();
             RemoveRegistroBranco();

@@ -160,9 +160,15 @@ frmAbertura::Resultado frmAbertura::Form_Load()
         TrataErroPendente(e);
         return Resultado::Encerrar;
     }
-    // The data file in place is the program's own: a write a kill cut short is undone before
-    // anything checks or reads it.
-    DesfazGravacaoInterrompida(CaminhoBanco());
+    // The data file in place is the program's own: a write a kill cut short is undone, and the
+    // rows another tool left in a -wal taken into it, before anything checks or reads it. What
+    // cannot be is named by the check below.
+    if (QFileInfo(CaminhoBanco()).isFile()) {
+        try {
+            AssentaArquivoDeDados(CaminhoBanco());
+        } catch (const Erro &) {
+        }
+    }
 
     // 2. A new installation left an empty data file beside (or instead of) the user's.
     bool aguardaBotao = false;

@@ -416,12 +416,10 @@ void TstManutencao::restauracaoRecusada()
         caso == u"propria" ? pasta.pasta() + QLatin1Char('/') : origem.path() + QLatin1Char('/');
     QString naoEhDados;
     if (caso == u"texto" || caso == u"estrutura") {
-        try {
-            VerificaArquivoDeDados(copia);
-        } catch (const Erro &e) {
-            naoEhDados = e.descricao();
-        }
-        QVERIFY(!naoEhDados.isEmpty());
+        const ConferenciaArquivo conferencia = ConfereEstruturaDoArquivo(copia);
+        QVERIFY(conferencia);
+        naoEhDados = QStringLiteral("O arquivo escolhido não é um arquivo de dados do Pelmora:\n") + copia +
+                     QStringLiteral("\n\n") + conferencia.motivo;
     }
     const QByteArray antes = ConteudoDe(pasta.banco());
 
