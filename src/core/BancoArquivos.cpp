@@ -63,7 +63,7 @@ BancoEmTrabalho::~BancoEmTrabalho() { bancoEmTrabalho() = m_anterior; }
 
 bool ArquivoExiste(const QString &caminho) { return !caminho.isEmpty() && QFileInfo::exists(caminho); }
 
-void CopiaArquivo(const QString &origem, const QString &destino)
+void CopiaArquivo(const QString &origem, const QString &destino, std::optional<unsigned> permissoes)
 {
     QFile de(origem);
     struct stat info {};
@@ -71,7 +71,7 @@ void CopiaArquivo(const QString &origem, const QString &destino)
         throw ErroArquivo(errno, origem);
     // A failed copy never leaves a half-written destination, and no one reads the copy who may
     // not read its source.
-    ArquivoAtomico para(destino, info.st_mode & 0777);
+    ArquivoAtomico para(destino, permissoes.value_or(info.st_mode & 0777));
     QByteArray bloco;
     while (!(bloco = de.read(1 << 20)).isEmpty())
         para.grava(bloco);

@@ -505,13 +505,19 @@ void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QS
     completa.entregue();
 }
 
-void CopiaParaConferencia(const QString &origem, const QString &copia)
+void CopiaParaConferencia(const QString &origem, const QString &copia, const QString &lugar)
 {
+    struct stat info {};
+    if (::stat(QFile::encodeName(origem).constData(), &info) != 0)
+        throw ErroArquivo(errno, origem);
+    unsigned permissoes = info.st_mode & 0777;
+    if (!lugar.isEmpty() && ::stat(QFile::encodeName(lugar).constData(), &info) == 0)
+        permissoes &= info.st_mode & 0777;
     RemoveArquivoDeTrabalho(copia);
-    const QString jornal = origem + QStringLiteral("-journal");
+    const QString jornal = origem + Jornal_;
     if (QFileInfo(jornal).isFile())
-        CopiaArquivo(jornal, copia + QStringLiteral("-journal"));
-    CopiaArquivo(origem, copia);
+        CopiaArquivo(jornal, copia + Jornal_, permissoes);
+    CopiaArquivo(origem, copia, permissoes);
     DesfazGravacaoInterrompida(copia);
 }
 

@@ -110,8 +110,10 @@ void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QS
 
 // Copies a file offered from outside to a private working file, together with the journal a
 // killed write left beside it, and undoes that write in the copy; the offered file itself is
-// never changed. A working file of that name is removed with its journals first. Throws Erro.
-void CopiaParaConferencia(const QString &origem, const QString &copia);
+// never changed. A working file of that name is removed with its journals first. The copy is no
+// more open than the offered file, nor than `lugar`, the data file it may replace, when there is
+// one. Throws Erro.
+void CopiaParaConferencia(const QString &origem, const QString &copia, const QString &lugar = QString());
 
 // What stands under the name of one of the file's journals and is no file (a folder, most
 // likely), told in words for the user; empty when there is none.

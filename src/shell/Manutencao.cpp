@@ -334,7 +334,7 @@ void RestaurarCopiaSeguranca()
                 // The copy's journal comes along, and a write cut short in it is undone there.
                 ArquivoDeTrabalho guarda(CaminhoNoPrograma(NomePrograma::TempRestaurar));
                 const QString &provisorio = guarda.caminho();
-                CopiaParaConferencia(copia, provisorio);
+                CopiaParaConferencia(copia, provisorio, CaminhoBanco());
                 // Nothing of the copy is read before its structure passed; then its version, then its layout.
                 const QString motivo = RecusaArquivoDeDados(provisorio, copia, Globais::db_versao);
                 if (!motivo.isEmpty()) {
