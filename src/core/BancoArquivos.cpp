@@ -54,10 +54,7 @@ QString CaminhoBanco()
     return CaminhoNoPrograma(NomePrograma::Banco);
 }
 
-BancoEmTrabalho::BancoEmTrabalho(const QString &caminho) : m_anterior(bancoEmTrabalho())
-{
-    bancoEmTrabalho() = caminho;
-}
+BancoEmTrabalho::BancoEmTrabalho(const QString &caminho) : m_anterior(bancoEmTrabalho()) { bancoEmTrabalho() = caminho; }
 
 BancoEmTrabalho::~BancoEmTrabalho() { bancoEmTrabalho() = m_anterior; }
 
@@ -84,8 +81,7 @@ void RemoveArquivoDeTrabalho(const QString &caminho)
 {
     bool removido = false;
     // The journals first: one left without its file would be rolled into the next file of that name.
-    for (const QString &sufixo :
-         {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
+    for (const QString &sufixo : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
         const QString arquivo = caminho + sufixo;
         const QByteArray nome = QFile::encodeName(arquivo);
         struct stat info {};

@@ -27,9 +27,9 @@ namespace {
 
 const QString TextoEmUso = QStringLiteral("está sendo usado por outro programa");
 // What the engine keeps beside a file: the rollback journal, the write-ahead log and its index.
-const QString Jornal_ = QStringLiteral("-journal");
-const QString Wal = QStringLiteral("-wal");
-const QString Shm = QStringLiteral("-shm");
+const QString SufixoJornal = QStringLiteral("-journal");
+const QString SufixoWal = QStringLiteral("-wal");
+const QString SufixoShm = QStringLiteral("-shm");
 
 ConferenciaArquivo defeito(DefeitoArquivo d)
 {
@@ -111,7 +111,6 @@ Banco abreLeitura(const QString &caminho)
     Banco banco(db);
     if (rc != SQLITE_OK)
         return nullptr;
-    sqlite3_extended_result_codes(db, 1);
     // Another program's write is waited for, then named, never taken for damage.
     sqlite3_busy_timeout(db, EsperaArquivoOcupadoMs);
     // Nothing stored in the file runs with more rights than the statement reaching it.
@@ -235,7 +234,7 @@ QByteArray identidade(const QString &caminho)
 // not say what the file holds.
 bool temJornal(const QString &caminho)
 {
-    return QFileInfo::exists(caminho + Jornal_) || QFileInfo::exists(caminho + Wal);
+    return QFileInfo::exists(caminho + SufixoJornal) || QFileInfo::exists(caminho + SufixoWal);
 }
 
 bool existe(const QString &caminho)
@@ -327,7 +326,7 @@ void assenta(sqlite3 *db, const QString &caminho, bool gravacao)
 
 QString JornalQueNaoEhArquivo(const QString &caminho)
 {
-    for (const QString &sufixo : {Jornal_, Wal, Shm}) {
+    for (const QString &sufixo : {SufixoJornal, SufixoWal, SufixoShm}) {
         const QString jornal = caminho + sufixo;
         struct stat info {};
         if (::lstat(QFile::encodeName(jornal).constData(), &info) != 0 || S_ISREG(info.st_mode))
@@ -417,7 +416,8 @@ QString CaminhoJornalAfastado(const QString &caminho, int n, const QString &sufi
 
 bool RetiraJornal(const QString &caminho)
 {
-    const bool comJornal = existe(caminho + Jornal_), comWal = existe(caminho + Wal), comShm = existe(caminho + Shm);
+    const bool comJornal = existe(caminho + SufixoJornal), comWal = existe(caminho + SufixoWal),
+               comShm = existe(caminho + SufixoShm);
     if (!comJornal && !comWal && !comShm)
         return false;
     recusaJornalQueNaoEhArquivo(caminho);
@@ -425,7 +425,7 @@ bool RetiraJornal(const QString &caminho)
         // The pages they hold are another file's, which is gone: rolled into the file that takes
         // the name, they would break it. Kept aside, whatever they hold, for whoever can use them;
         // the log's index is rebuilt from the log.
-        for (const QString &sufixo : {Jornal_, Wal}) {
+        for (const QString &sufixo : {SufixoJornal, SufixoWal}) {
             const QString jornal = caminho + sufixo;
             if (!existe(jornal))
                 continue;
@@ -439,7 +439,7 @@ bool RetiraJornal(const QString &caminho)
                 throw ErroArquivo(errno, jornal);
         }
         if (comShm)
-            removeJornal(caminho + Shm);
+            removeJornal(caminho + SufixoShm);
         return true;
     }
     Jornal estado = JornalDe(caminho).jornal;
@@ -450,11 +450,11 @@ bool RetiraJornal(const QString &caminho)
     if (estado == Jornal::PorDesfazer || estado == Jornal::Ilegivel)
         throw ErroGravacaoInterrompida(caminho);
     if (estado == Jornal::Frio)
-        removeJornal(caminho + Jornal_);
+        removeJornal(caminho + SufixoJornal);
     // Out of write-ahead mode the engine removed the log; an index left without it is nobody's.
-    if (existe(caminho + Wal))
+    if (existe(caminho + SufixoWal))
         throw ErroArquivoEmUso(caminho);
-    removeJornal(caminho + Shm);
+    removeJornal(caminho + SufixoShm);
     return true;
 }
 
@@ -514,9 +514,9 @@ void CopiaParaConferencia(const QString &origem, const QString &copia, const QSt
     if (!lugar.isEmpty() && ::stat(QFile::encodeName(lugar).constData(), &info) == 0)
         permissoes &= info.st_mode & 0777;
     RemoveArquivoDeTrabalho(copia);
-    const QString jornal = origem + Jornal_;
+    const QString jornal = origem + SufixoJornal;
     if (QFileInfo(jornal).isFile())
-        CopiaArquivo(jornal, copia + Jornal_, permissoes);
+        CopiaArquivo(jornal, copia + SufixoJornal, permissoes);
     CopiaArquivo(origem, copia, permissoes);
     DesfazGravacaoInterrompida(copia);
 }

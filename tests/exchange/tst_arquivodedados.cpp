@@ -319,7 +319,7 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma()
         QVERIFY(InterrompeTransacao(pasta.banco(), escrita));
     } else {
         outro.emplace(pasta.banco(), escrita, escritor == QLatin1String("confirma") ? 1500 : 0);
-        QVERIFY(outro->pronta());
+        QVERIFY(outro->pronto());
     }
     fim = Roda(operacao, fora);
     const bool confirmou = escritor == QLatin1String("confirma") && outro->confirmada();
