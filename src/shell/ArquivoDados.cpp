@@ -6,11 +6,7 @@
 #include "ConferenciaArquivo.h"
 #include "Erro.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
 const QString LF = QStringLiteral("\n");
@@ -72,6 +68,14 @@ QString RecusaArquivoDeDados(const QString &caminho, const QString &mostrado, in
 
 QString RecusaArquivoNoLugar(const QString &caminho)
 {
+    try {
+        AssentaArquivoDeDados(caminho);
+    } catch (const Erro &e) {
+        // Told now, not after a second wait in the check.
+        if (e.numero() == NumeroErroBanco::ArquivoEmUso)
+            return naoPodeSerUsado(caminho, e.descricao());
+        // What cannot be undone is named by the check.
+    }
     if (const ConferenciaArquivo c = ConfereArquivoNoLugar(caminho))
         return naoPodeSerUsado(caminho, c.motivo);
     return QString();

@@ -283,7 +283,7 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma_data()
 {
     QTest::addColumn<QString>("operacao");
     QTest::addColumn<QString>("escritor");
-    for (const QString &operacao : {Copia, Restauracao, Compactacao}) {
+    for (const QString &operacao : {Copia, Restauracao, Compactacao, Abertura}) {
         // Refused once the engine's wait is over: the other program still writes.
         QTest::addRow("%s, the other program still writing", qPrintable(operacao)) << operacao << "escrevendo";
         // It commits within the wait: the operation goes on with its rows.
@@ -294,8 +294,8 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma_data()
 }
 
 // Another program holds the data file in the middle of a write, its pages spilt into the file.
-// The operation refuses with one plain box saying so (never that a write was interrupted), or
-// goes on once the writer committed, and the data file keeps every committed row.
+// The operation (or the start) refuses with one plain box saying so (never that a write was
+// interrupted), or goes on once the writer committed, and the data file keeps every committed row.
 void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma()
 {
     QFETCH(QString, operacao);
@@ -331,9 +331,12 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma()
     if (escritor == QLatin1String("escrevendo")) {
         QVERIFY2(!fim.concluida, qPrintable(texto));
         // The questions, then one box.
-        QCOMPARE(fim.caixas.size(), operacao == Compactacao ? 2 : 3);
+        QCOMPARE(fim.caixas.size(), operacao == Abertura ? 1 : operacao == Compactacao ? 2 : 3);
         const QString ultima = fim.caixas.last();
-        if (operacao == Compactacao)
+        if (operacao == Abertura)
+            QCOMPARE(ultima, QStringLiteral("Atenção!: O arquivo de dados não pode ser usado:\n") + pasta.banco() +
+                                 QStringLiteral("\n\n") + EmUso(pasta.banco()));
+        else if (operacao == Compactacao)
             QCOMPARE(ultima, QStringLiteral("Atenção: Erro compactando-se o banco de dados.\n\n  numero    : 3045\n"
                                             "  descrição : ") +
                                  EmUso(pasta.banco()));
