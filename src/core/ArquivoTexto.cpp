@@ -158,7 +158,7 @@ Erro ErroArquivo(int codigoSistema, const QString &caminho)
     return Erro(m.numero, QString::fromUtf16(m.descricao) + QStringLiteral(": ") + caminho);
 }
 
-ArquivoAtomico::ArquivoAtomico(const QString &caminho) : m_caminho(caminho)
+ArquivoAtomico::ArquivoAtomico(const QString &caminho, std::optional<unsigned> permissoes) : m_caminho(caminho)
 {
     const QFileInfo info(caminho);
     if (caminho.isEmpty() || info.fileName().isEmpty())
@@ -189,7 +189,8 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho) : m_caminho(caminho)
             throw;
         }
     }
-    if (::fchmod(m_fd, existe ? atual.st_mode & 07777 : 0666 & ~mascaraDoProcesso()) != 0)
+    const mode_t modo = permissoes ? mode_t(*permissoes) : existe ? atual.st_mode & 07777 : 0666 & ~mascaraDoProcesso();
+    if (::fchmod(m_fd, modo) != 0)
         falha(errno);
 }
 
@@ -377,6 +378,8 @@ void LoteArquivos::conclui()
         throw *primeiraFalha;
 }
 
+void SincronizaPasta(const QString &pasta) { sincroniza(pasta, true); }
+
 void GravaArquivo(const QString &caminho, const QByteArray &bytes)
 {
     ArquivoAtomico arquivo(caminho);
@@ -391,7 +394,7 @@ void LiberaArquivoDeDados(const QString &caminho)
                    QStringLiteral("O arquivo de dados está aberto e não pode ser substituído: ") + caminho);
 }
 
-void SubstituiArquivo(const QString &novo, const QString &destino)
+void SubstituiArquivo(const QString &novo, const QString &destino, PermissoesNoLugar permissoes)
 {
     if (!QFileInfo(novo).isFile())
         throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + novo);
@@ -407,6 +410,10 @@ void SubstituiArquivo(const QString &novo, const QString &destino)
     // it (the engine removes the journal it undid without syncing the folder).
     if (jornais)
         sincroniza(pasta, true);
+    struct stat atual {};
+    if (permissoes == PermissoesNoLugar::DoDestino && ::stat(QFile::encodeName(destino).constData(), &atual) == 0 &&
+        ::chmod(QFile::encodeName(novo).constData(), atual.st_mode & 0777) != 0)
+        throw ErroArquivo(errno, novo);
     sincroniza(novo, false);
     renomeia(novo, destino);
     sincroniza(pasta, true);

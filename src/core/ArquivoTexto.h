@@ -29,8 +29,9 @@ inline const QString FimDeLinha = QStringLiteral("\r\n");
 // removed (only those of this pattern, older than the run).
 class ArquivoAtomico {
 public:
-    // Creates the temporary file beside the destination; throws Erro.
-    explicit ArquivoAtomico(const QString &caminho);
+    // Creates the temporary file beside the destination; throws Erro. It takes the permission
+    // bits given, else those of the file it replaces, else those of a new file.
+    explicit ArquivoAtomico(const QString &caminho, std::optional<unsigned> permissoes = std::nullopt);
     // Without conclui() the temporary file is removed and the destination left as it was.
     ~ArquivoAtomico();
     ArquivoAtomico(const ArquivoAtomico &) = delete;
@@ -94,17 +95,28 @@ private:
     QSet<QString> m_nomesListados;
 };
 
+// Writes a folder's entries (files created, renamed or removed in it) to the disk before anything
+// relies on them; throws Erro when the folder cannot be opened.
+void SincronizaPasta(const QString &pasta);
+
 // Writes the bytes as the whole file at the path; throws Erro.
 void GravaArquivo(const QString &caminho, const QByteArray &bytes);
 
+// Whose permission bits a file put in place carries: the file it replaces (the user set them on
+// the data file, and a restore changes its rows, not who may read them), or its own (a copy,
+// which carries its source's).
+enum class PermissoesNoLugar { DoDestino, DoNovo };
 // Puts a complete file of the same folder in place of the destination in one rename: at any
 // moment the destination is the old file or the new. The one way a file takes a data file's
-// name. The journals beside both go first (RetiraJornal): the new file's and the old one's are
-// undone, removed or, the old file gone, set aside; one that cannot be read or undone refuses
-// the replacement. The new file is synced before the rename, the folder after the journals went
-// and after the rename. The data files' connections on either are closed first; one a scope
-// still holds refuses it. Throws Erro; then the destination is as it was.
-void SubstituiArquivo(const QString &novo, const QString &destino);
+// name. What the engine keeps beside both goes first (RetiraJornal): the new file's and the old
+// one's journals and logs are undone, written back, removed or, the old file gone, set aside;
+// one that cannot be read or undone, or another program's write, refuses the replacement. The
+// new file takes the destination's permission bits (when there is one and not told otherwise)
+// and is synced before the rename, the folder after the journals went and after the rename. The
+// data files' connections on either are closed first; one a scope still holds refuses it.
+// Throws Erro; then the destination is as it was.
+void SubstituiArquivo(const QString &novo, const QString &destino,
+                      PermissoesNoLugar permissoes = PermissoesNoLugar::DoDestino);
 // Closes the data files' connections on a file about to be replaced, moved or removed; throws
 // Erro while a scope still holds one, so a job of several steps can ask before its first.
 void LiberaArquivoDeDados(const QString &caminho);

@@ -174,10 +174,15 @@ QString chaveDe(const QString &caminho)
 
 Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
 {
+    const char *arquivo = db ? sqlite3_db_filename(db, "main") : nullptr;
+    // Another program's write, waited for in vain: nothing is wrong with the file.
+    if ((rc & 0xff) == SQLITE_BUSY && arquivo && *arquivo) {
+        const Erro e = ErroArquivoEmUso(QFile::decodeName(arquivo));
+        return Erro(e.numero(), e.descricao(), Origem);
+    }
     // A file the engine will not read past a journal it cannot undo is named as such, not as a
     // file that cannot be opened.
     if (db && ((rc & 0xff) == SQLITE_CANTOPEN || (rc & 0xff) == SQLITE_IOERR || rc == SQLITE_READONLY_ROLLBACK)) {
-        const char *arquivo = sqlite3_db_filename(db, "main");
         if (arquivo && *arquivo && JornalPorDesfazer(QFile::decodeName(arquivo))) {
             const Erro e = ErroGravacaoInterrompida(QFile::decodeName(arquivo));
             return Erro(e.numero(), e.descricao(), Origem);
@@ -285,7 +290,7 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Modo
         throw Erro(NumeroErroBanco::ArquivoInacessivel,
                    QStringLiteral("Não foi possível abrir o arquivo de dados: ") + caminho, Origem);
     }
-    sqlite3_busy_timeout(c->db, 5000);
+    sqlite3_busy_timeout(c->db, EsperaArquivoOcupadoMs);
 
     sqlite3_extended_result_codes(c->db, 1);
     // Values between double quotes are never taken for text: a misspelt name must fail.

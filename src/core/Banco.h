@@ -35,7 +35,11 @@ namespace NumeroErroBanco {
 constexpr int32_t ChaveDuplicada = 3022;       // a key or unique value already present
 constexpr int32_t ArquivoNaoEncontrado = 3024; // the data file does not exist
 constexpr int32_t ArquivoInacessivel = 3051;   // the data file exists but cannot be opened
+constexpr int32_t ArquivoEmUso = 3045;         // another program holds a write on the file
 }
+
+// How long a handle of the engine waits for another program's lock on a file before it refuses.
+constexpr int EsperaArquivoOcupadoMs = 5000;
 
 // Name of the collation that orders text as a Portuguese reader does.
 inline const QString ColacaoPtBr = QStringLiteral("PTBR");

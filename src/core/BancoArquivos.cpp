@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,13 +60,15 @@ BancoEmTrabalho::~BancoEmTrabalho() { bancoEmTrabalho() = m_anterior; }
 
 bool ArquivoExiste(const QString &caminho) { return !caminho.isEmpty() && QFileInfo::exists(caminho); }
 
-void CopiaArquivo(const QString &origem, const QString &destino)
+void CopiaArquivo(const QString &origem, const QString &destino, std::optional<unsigned> permissoes)
 {
     QFile de(origem);
-    if (!de.open(QIODevice::ReadOnly))
+    struct stat info {};
+    if (!de.open(QIODevice::ReadOnly) || ::fstat(de.handle(), &info) != 0)
         throw ErroArquivo(errno, origem);
-    // A failed copy never leaves a half-written destination.
-    ArquivoAtomico para(destino);
+    // A failed copy never leaves a half-written destination, and no one reads the copy who may
+    // not read its source.
+    ArquivoAtomico para(destino, permissoes.value_or(info.st_mode & 0777));
     QByteArray bloco;
     while (!(bloco = de.read(1 << 20)).isEmpty())
         para.grava(bloco);
@@ -76,6 +79,7 @@ void CopiaArquivo(const QString &origem, const QString &destino)
 
 void RemoveArquivoDeTrabalho(const QString &caminho)
 {
+    bool removido = false;
     // The journals first: one left without its file would be rolled into the next file of that name.
     for (const QString &sufixo : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
         const QString arquivo = caminho + sufixo;
@@ -87,7 +91,29 @@ void RemoveArquivoDeTrabalho(const QString &caminho)
             throw ErroArquivo(*falha, arquivo);
         if (::unlink(nome.constData()) != 0 && errno != ENOENT)
             throw ErroArquivo(errno, arquivo);
+        removido = true;
     }
+    // A step that follows (a file put under another name) must never reach the disk before it.
+    if (removido)
+        SincronizaPasta(QFileInfo(caminho).absolutePath());
+}
+
+void CriaArquivoDeTrabalho(const QString &caminho, const QString &permissoesDe)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(permissoesDe).constData(), &info) != 0)
+        throw ErroArquivo(errno, permissoesDe);
+    if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura, caminho))
+        throw ErroArquivo(*falha, caminho);
+    // Private from its creation until it carries the bits it is due.
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw ErroArquivo(errno, caminho);
+    const bool falhou = ::fchmod(fd, info.st_mode & 0777) != 0;
+    const int codigo = errno;
+    ::close(fd);
+    if (falhou)
+        throw ErroArquivo(codigo, caminho);
 }
 
 ArquivoDeTrabalho::~ArquivoDeTrabalho()

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The names the program gives its files and folders in the program folder.
 namespace NomePrograma {
 inline const QString Banco = QStringLiteral("Contribuinte.mdb");
@@ -46,12 +48,16 @@ private:
 // Whether a file or a folder exists at the path; never fails.
 bool ArquivoExiste(const QString &caminho);
 // Copies the source over the destination through a temporary file beside it, so the
-// destination is either the old file or the complete copy; throws Erro.
-void CopiaArquivo(const QString &origem, const QString &destino);
+// destination is either the old file or the complete copy, with the permission bits given or
+// else the source's; throws Erro.
+void CopiaArquivo(const QString &origem, const QString &destino, std::optional<unsigned> permissoes = std::nullopt);
 // Removes a working data file together with the journals the engine keeps beside it
 // (-journal, -wal, -shm): a journal left alone would be rolled into the next file of that
-// name. Throws Erro when one of them stays.
+// name. The removal is on the disk when it returns. Throws Erro when one of them stays.
 void RemoveArquivoDeTrabalho(const QString &caminho);
+// Creates an empty working file for the engine to fill with the rows of `permissoesDe`, whose
+// permission bits it takes from the start; throws Erro, also when the name is taken.
+void CriaArquivoDeTrabalho(const QString &caminho, const QString &permissoesDe);
 // A working data file of one operation, removed with its journals when the operation ends
 // without putting it in place.
 class ArquivoDeTrabalho {

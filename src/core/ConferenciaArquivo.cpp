@@ -25,6 +25,12 @@
 
 namespace {
 
+const QString TextoEmUso = QStringLiteral("está sendo usado por outro programa");
+// What the engine keeps beside a file: the rollback journal, the write-ahead log and its index.
+const QString SufixoJornal = QStringLiteral("-journal");
+const QString SufixoWal = QStringLiteral("-wal");
+const QString SufixoShm = QStringLiteral("-shm");
+
 ConferenciaArquivo defeito(DefeitoArquivo d)
 {
     switch (d) {
@@ -41,6 +47,8 @@ ConferenciaArquivo defeito(DefeitoArquivo d)
     case DefeitoArquivo::OutroLayout: return {d, QStringLiteral("As tabelas do arquivo não são as do Pelmora.")};
     case DefeitoArquivo::Interrompida:
         return {d, QStringLiteral("Uma gravação no arquivo foi interrompida e não pôde ser desfeita.")};
+    case DefeitoArquivo::EmUso: return {d, QStringLiteral("O arquivo ") + TextoEmUso + QLatin1Char('.')};
+    case DefeitoArquivo::SemJornal: break; // names the entry: JornalQueNaoEhArquivo
     }
     return {};
 }
@@ -103,6 +111,8 @@ Banco abreLeitura(const QString &caminho)
     Banco banco(db);
     if (rc != SQLITE_OK)
         return nullptr;
+    // Another program's write is waited for, then named, never taken for damage.
+    sqlite3_busy_timeout(db, EsperaArquivoOcupadoMs);
     // Nothing stored in the file runs with more rights than the statement reaching it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -224,11 +234,125 @@ QByteArray identidade(const QString &caminho)
 // not say what the file holds.
 bool temJornal(const QString &caminho)
 {
-    return QFileInfo::exists(caminho + QStringLiteral("-journal")) ||
-           QFileInfo::exists(caminho + QStringLiteral("-wal"));
+    return QFileInfo::exists(caminho + SufixoJornal) || QFileInfo::exists(caminho + SufixoWal);
+}
+
+bool existe(const QString &caminho)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(caminho).constData(), &info) == 0 || errno != ENOENT;
+}
+
+bool ocupado(int rc) { return (rc & 0xff) == SQLITE_BUSY; }
+
+// A read-write handle of the engine on a file of the program's own (never created), which waits
+// for another program's lock as long as the data layer does.
+Banco abreProprio(const QString &caminho)
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Banco banco(db);
+    if (rc != SQLITE_OK)
+        throw ErroDoMotor(db, rc);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, EsperaArquivoOcupadoMs);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return banco;
+}
+
+// The refusal of a statement the engine would not run on a file of the program's own: another
+// program's lock is no damage, and a journal it could not undo is named as such.
+[[noreturn]] void recusaDoMotor(sqlite3 *db, int rc, const QString &caminho)
+{
+    if (ocupado(rc))
+        throw ErroArquivoEmUso(caminho);
+    if (JornalPorDesfazer(caminho))
+        throw ErroGravacaoInterrompida(caminho);
+    throw ErroDoMotor(db, rc);
+}
+
+void removeJornal(const QString &jornal)
+{
+    if (!existe(jornal))
+        return;
+    if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Remocao, jornal))
+        throw ErroArquivo(*falha, jornal);
+    if (::unlink(QFile::encodeName(jornal).constData()) != 0 && errno != ENOENT)
+        throw ErroArquivo(errno, jornal);
+}
+
+// The engine's quick check on a copy just written: every page read and in order.
+bool copiaConferida(const QString &caminho)
+{
+    const Banco db = abreLeitura(caminho);
+    QStringList achados;
+    return db && linhas(db.get(), "PRAGMA quick_check", achados) && achados == QStringList{QStringLiteral("ok")};
+}
+
+void recusaJornalQueNaoEhArquivo(const QString &caminho)
+{
+    if (const QString motivo = JornalQueNaoEhArquivo(caminho); !motivo.isEmpty())
+        throw Erro(NumeroErro::ErroAcessoArquivo, motivo);
+}
+
+// See AssentaArquivoDeDados; with `gravacao`, also proves that no other program holds a write.
+void assenta(sqlite3 *db, const QString &caminho, bool gravacao)
+{
+    // Leaving write-ahead mode writes the log's committed rows into the file and removes the log
+    // and its index; the read it begins with undoes a hot journal. A file in the program's own
+    // mode is only read.
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    const bool noModo =
+        rc == SQLITE_ROW && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "delete") == 0;
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW)
+        recusaDoMotor(db, rc, caminho);
+    // Another connection keeps the log open.
+    if (!noModo)
+        throw ErroArquivoEmUso(caminho);
+    if (!gravacao)
+        return;
+    // The reserved lock is the one a writer holds from its first change to its commit.
+    rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        recusaDoMotor(db, rc, caminho);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 } // namespace
+
+QString JornalQueNaoEhArquivo(const QString &caminho)
+{
+    for (const QString &sufixo : {SufixoJornal, SufixoWal, SufixoShm}) {
+        const QString jornal = caminho + sufixo;
+        struct stat info {};
+        if (::lstat(QFile::encodeName(jornal).constData(), &info) != 0 || S_ISREG(info.st_mode))
+            continue;
+        if (S_ISDIR(info.st_mode))
+            return QStringLiteral("Há uma pasta no lugar do arquivo ") + jornal +
+                   QStringLiteral(", que o banco de dados usa ao gravar. Remova ou renomeie essa pasta.");
+        return QStringLiteral("Há um item que não é um arquivo no lugar do arquivo ") + jornal +
+               QStringLiteral(", que o banco de dados usa ao gravar. Remova ou renomeie esse item.");
+    }
+    return QString();
+}
+
+Erro ErroArquivoEmUso(const QString &caminho)
+{
+    return Erro(NumeroErroBanco::ArquivoEmUso,
+                QStringLiteral("O arquivo ") + caminho + QLatin1Char(' ') + TextoEmUso +
+                    QStringLiteral(".\nNada foi alterado. Tente novamente quando o outro programa terminar."));
+}
+
+void AssentaArquivoDeDados(const QString &caminho)
+{
+    recusaJornalQueNaoEhArquivo(caminho);
+    const Banco banco = abreProprio(caminho);
+    assenta(banco.get(), caminho, true);
+}
 
 void DesfazGravacaoInterrompida(const QString &caminho)
 {
@@ -251,7 +375,8 @@ EstadoJornal JornalDe(const QString &caminho)
     struct stat info {};
     if (::lstat(nome.constData(), &info) != 0)
         return errno == ENOENT ? EstadoJornal{} : EstadoJornal{Jornal::Ilegivel, errno};
-    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    // Never waits on something that is no file (a pipe under the name).
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {Jornal::Ilegivel, errno};
     char primeiro = 0;
@@ -284,65 +409,73 @@ Erro ErroGravacaoInterrompida(const QString &caminho)
                 texto + QStringLiteral("\nO arquivo que a desfaz não pode ser lido. ") + leitura.descricao());
 }
 
-QString CaminhoJornalAfastado(const QString &caminho, int n)
+QString CaminhoJornalAfastado(const QString &caminho, int n, const QString &sufixo)
 {
-    return caminho + QStringLiteral("-journal.orfao%1").arg(n);
+    return caminho + sufixo + QStringLiteral(".orfao%1").arg(n);
 }
 
 bool RetiraJornal(const QString &caminho)
 {
-    const QString jornal = caminho + QStringLiteral("-journal");
-    EstadoJornal estado = JornalDe(caminho);
-    if (estado.jornal == Jornal::Nenhum)
+    const bool comJornal = existe(caminho + SufixoJornal), comWal = existe(caminho + SufixoWal),
+               comShm = existe(caminho + SufixoShm);
+    if (!comJornal && !comWal && !comShm)
         return false;
+    recusaJornalQueNaoEhArquivo(caminho);
     if (!QFileInfo(caminho).isFile()) {
-        // The pages it holds are another file's, which is gone: rolled into the file that takes
-        // the name, they would break it. Kept aside, whatever it holds, for whoever can use it.
-        int n = 1;
-        while (QFileInfo::exists(CaminhoJornalAfastado(caminho, n)))
-            ++n;
-        const QString afastado = CaminhoJornalAfastado(caminho, n);
-        if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Substituicao, afastado))
-            throw ErroArquivo(*falha, jornal);
-        if (::rename(QFile::encodeName(jornal).constData(), QFile::encodeName(afastado).constData()) != 0)
-            throw ErroArquivo(errno, jornal);
+        // The pages they hold are another file's, which is gone: rolled into the file that takes
+        // the name, they would break it. Kept aside, whatever they hold, for whoever can use them;
+        // the log's index is rebuilt from the log.
+        for (const QString &sufixo : {SufixoJornal, SufixoWal}) {
+            const QString jornal = caminho + sufixo;
+            if (!existe(jornal))
+                continue;
+            int n = 1;
+            while (existe(CaminhoJornalAfastado(caminho, n, sufixo)))
+                ++n;
+            const QString afastado = CaminhoJornalAfastado(caminho, n, sufixo);
+            if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Substituicao, afastado))
+                throw ErroArquivo(*falha, jornal);
+            if (::rename(QFile::encodeName(jornal).constData(), QFile::encodeName(afastado).constData()) != 0)
+                throw ErroArquivo(errno, jornal);
+        }
+        if (comShm)
+            removeJornal(caminho + SufixoShm);
         return true;
     }
-    if (estado.jornal == Jornal::PorDesfazer) {
-        DesfazGravacaoInterrompida(caminho);
-        estado = JornalDe(caminho);
+    Jornal estado = JornalDe(caminho).jornal;
+    if (estado == Jornal::PorDesfazer || estado == Jornal::Ilegivel || comWal || comShm) {
+        AssentaArquivoDeDados(caminho);
+        estado = JornalDe(caminho).jornal;
     }
-    if (estado.jornal == Jornal::PorDesfazer || estado.jornal == Jornal::Ilegivel)
+    if (estado == Jornal::PorDesfazer || estado == Jornal::Ilegivel)
         throw ErroGravacaoInterrompida(caminho);
-    if (estado.jornal == Jornal::Frio) {
-        if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Remocao, jornal))
-            throw ErroArquivo(*falha, jornal);
-        if (::unlink(QFile::encodeName(jornal).constData()) != 0 && errno != ENOENT)
-            throw ErroArquivo(errno, jornal);
-    }
+    if (estado == Jornal::Frio)
+        removeJornal(caminho + SufixoJornal);
+    // Out of write-ahead mode the engine removed the log; an index left without it is nobody's.
+    if (existe(caminho + SufixoWal))
+        throw ErroArquivoEmUso(caminho);
+    removeJornal(caminho + SufixoShm);
     return true;
 }
 
-void CopiaArquivoDeDados(const QString &origem, const QString &destino)
+void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QString &permissoesDe)
 {
     if (!QFileInfo(origem).isFile())
         throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + origem);
-    sqlite3 *db = nullptr;
-    const int aberto = sqlite3_open_v2(QFile::encodeName(origem).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    const Banco banco(db);
-    if (aberto != SQLITE_OK)
-        throw ErroDoMotor(db, aberto);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    // The first read undoes the write a kill left in the journal and takes the read lock, which
-    // no writer passes: the bytes below are the committed file, whole, until the lock goes.
+    recusaJornalQueNaoEhArquivo(origem);
+    // The copy holds the same rows: no one may read it who may not read them where they are.
+    const QString modelo = permissoesDe.isEmpty() ? origem : permissoesDe;
+    struct stat info {};
+    if (::stat(QFile::encodeName(modelo).constData(), &info) != 0)
+        throw ErroArquivo(errno, modelo);
+    const Banco banco = abreProprio(origem);
+    sqlite3 *db = banco.get();
+    assenta(db, origem, false);
+    // The read lock, which no writer passes: the bytes below are the committed file, whole, until
+    // the lock goes.
     if (const int rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-        rc != SQLITE_OK) {
-        if (JornalPorDesfazer(origem))
-            throw ErroGravacaoInterrompida(origem);
-        throw ErroDoMotor(db, rc);
-    }
+        rc != SQLITE_OK)
+        recusaDoMotor(db, rc, origem);
     // Read through the engine's own handle: another descriptor of the file, once closed, would
     // let go of the engine's lock.
     sqlite3_file *arquivo = nullptr;
@@ -350,7 +483,7 @@ void CopiaArquivoDeDados(const QString &origem, const QString &destino)
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &arquivo) != SQLITE_OK || !arquivo ||
         !arquivo->pMethods || arquivo->pMethods->xFileSize(arquivo, &tamanho) != SQLITE_OK)
         throw ErroArquivo(EIO, origem);
-    ArquivoAtomico copia(destino);
+    ArquivoAtomico copia(destino, info.st_mode & 0777);
     constexpr sqlite3_int64 Bloco = 1 << 20;
     QByteArray bytes;
     for (sqlite3_int64 lido = 0; lido < tamanho; lido += bytes.size()) {
@@ -362,17 +495,29 @@ void CopiaArquivoDeDados(const QString &origem, const QString &destino)
     }
     ArquivoDeTrabalho completa(copia.entrega());
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    SubstituiArquivo(completa.caminho(), destino);
+    // What reached the disk is read back by the engine before it replaces an older copy.
+    if (!copiaConferida(completa.caminho()))
+        throw Erro(NumeroErro::ErroBancoDados, QStringLiteral("A cópia de ") + origem +
+                                                   QStringLiteral(" não passou na verificação do banco de dados e "
+                                                                  "não foi gravada; ") +
+                                                   destino + QStringLiteral(" ficou como estava."));
+    SubstituiArquivo(completa.caminho(), destino, PermissoesNoLugar::DoNovo);
     completa.entregue();
 }
 
-void CopiaParaConferencia(const QString &origem, const QString &copia)
+void CopiaParaConferencia(const QString &origem, const QString &copia, const QString &lugar)
 {
+    struct stat info {};
+    if (::stat(QFile::encodeName(origem).constData(), &info) != 0)
+        throw ErroArquivo(errno, origem);
+    unsigned permissoes = info.st_mode & 0777;
+    if (!lugar.isEmpty() && ::stat(QFile::encodeName(lugar).constData(), &info) == 0)
+        permissoes &= info.st_mode & 0777;
     RemoveArquivoDeTrabalho(copia);
-    const QString jornal = origem + QStringLiteral("-journal");
+    const QString jornal = origem + SufixoJornal;
     if (QFileInfo(jornal).isFile())
-        CopiaArquivo(jornal, copia + QStringLiteral("-journal"));
-    CopiaArquivo(origem, copia);
+        CopiaArquivo(jornal, copia + SufixoJornal, permissoes);
+    CopiaArquivo(origem, copia, permissoes);
     DesfazGravacaoInterrompida(copia);
 }
 
@@ -432,6 +577,9 @@ ConferenciaArquivo ConfereEstruturaDoArquivo(const QString &caminho)
     QFile arquivo(caminho);
     if (!QFileInfo(caminho).isFile() || !arquivo.open(QIODevice::ReadOnly))
         return defeito(DefeitoArquivo::Ilegivel);
+    // The engine would stop at it with a failure that reads as damage.
+    if (QString motivo = JornalQueNaoEhArquivo(caminho); !motivo.isEmpty())
+        return {DefeitoArquivo::SemJornal, std::move(motivo)};
     const QByteArray cabecalho = arquivo.read(100);
     const qint64 tamanho = arquivo.size();
     arquivo.close();
@@ -454,6 +602,8 @@ ConferenciaArquivo ConfereEstruturaDoArquivo(const QString &caminho)
         // Read only, the engine cannot undo the write a hot journal holds, and will not read past it.
         if (sqlite3_extended_errcode(banco.db()) == SQLITE_READONLY_ROLLBACK)
             return defeito(DefeitoArquivo::Interrompida);
+        if (ocupado(sqlite3_extended_errcode(banco.db())))
+            return defeito(DefeitoArquivo::EmUso);
         return defeito(banco.esgotado() ? DefeitoArquivo::TempoEsgotado : DefeitoArquivo::Danificado);
     }
     if (achados.value(0) != QLatin1String("0"))

@@ -4,11 +4,13 @@
 // handle whose every statement is bound in time, so a damaged or crafted file can neither
 // be taken in nor hang the program; nothing else reads the file before they pass.
 // Also what the engine's journal beside a data file means, and the one routine that copies a
-// data file: its bytes without a hot journal are a broken file.
+// data file: its bytes without a hot journal or its -wal are a broken file.
 
 #include <QString>
 
 #include <chrono>
+
+class Erro;
 
 enum class DefeitoArquivo {
     Nenhum,
@@ -21,6 +23,8 @@ enum class DefeitoArquivo {
     TempoEsgotado, // the check ran past its time limit
     OutroLayout,   // tables, columns, keys or indexes other than the program's own
     Interrompida,  // a journal beside it holds a write that was cut short and must be undone first
+    EmUso,         // another program holds it in the middle of a write
+    SemJornal,     // something other than a file stands under the name of one of its journals
 };
 
 struct ConferenciaArquivo {
@@ -48,10 +52,20 @@ QString CaminhoMarcaConferencia(const QString &caminho);
 ConferenciaArquivo ConfereLayoutDoArquivo(const QString &caminho);
 
 // Undoes the write a killed process left in the journal beside the file (the engine rolls a
-// hot journal back on a read-write open); nothing happens when there is none. Only for the
-// program's own files, never for a file offered from outside; what cannot be undone is left
-// for the structure check to name.
+// hot journal back on a read-write open); nothing happens when there is none. Only for a
+// private copy of a file offered from outside; what cannot be undone is left for the structure
+// check to name.
 void DesfazGravacaoInterrompida(const QString &caminho);
+
+// Brings a file of the program's own to one self-contained file that no one is writing: the
+// write a killed process left in its journal is undone, the committed rows a -wal holds are
+// written into the file, which goes back to the program's journal mode, and no other program
+// holds a write on it (waited for as long as the data layer waits). Throws Erro: the file in
+// use, a write that cannot be undone, a journal's name taken by something else.
+void AssentaArquivoDeDados(const QString &caminho);
+
+// The refusal of a file that another program is writing: nothing was changed.
+Erro ErroArquivoEmUso(const QString &caminho);
 
 // What lies beside a file under the name of the engine's journal.
 enum class Jornal {
@@ -72,29 +86,38 @@ bool JornalPorDesfazer(const QString &caminho);
 
 // The refusal of a file whose journal holds a write that cannot be undone: the journal cannot
 // be read, or the file cannot be written.
-class Erro;
 Erro ErroGravacaoInterrompida(const QString &caminho);
 
-// Leaves no journal beside a program file about to be replaced, which the new file would take
-// for its own: a hot one is undone in the old file, a cold one removed, and one whose file is
-// gone set aside under a name of its own (CaminhoJornalAfastado), kept and never rolled into
-// another file. True when there was one: the folder then holds a change to sync. Throws Erro
-// when one cannot be read or undone; then nothing changed.
+// Leaves nothing of the engine's beside a program file about to be replaced (-journal, -wal,
+// -shm), which the new file would take for its own: the file is brought to one self-contained
+// file (AssentaArquivoDeDados) and a cold journal removed; those whose file is gone are set
+// aside under names of their own (CaminhoJornalAfastado), kept and never rolled into another
+// file. True when there was one: the folder then holds a change to sync. Throws Erro when one
+// cannot be read or undone, or another program is writing the file; then nothing changed.
 bool RetiraJornal(const QString &caminho);
-// The n-th name (from 1) a journal whose file was gone is set aside under.
-QString CaminhoJornalAfastado(const QString &caminho, int n);
+// The n-th name (from 1) the journal of this suffix ("-journal", "-wal") is set aside under
+// when its file was gone.
+QString CaminhoJornalAfastado(const QString &caminho, int n, const QString &sufixo = QStringLiteral("-journal"));
 
 // Copies a data file of the program's own (the data file, the installation's empty one) over
 // the destination, which is the old file or the whole copy at every instant, its own journal
-// dealt with as SubstituiArquivo deals with it. The copy holds committed rows only: it is taken
-// under the engine's read lock, once the engine undid a write a kill left in the file's journal;
-// when that write cannot be undone the copy is refused and nothing is replaced. Throws Erro.
-void CopiaArquivoDeDados(const QString &origem, const QString &destino);
+// dealt with as SubstituiArquivo deals with it. The copy holds the committed rows, wherever the
+// engine keeps them, in one self-contained file: it is taken under the engine's read lock once
+// the source was brought to that (AssentaArquivoDeDados), and replaces the destination only
+// after the engine's quick check passed on it. It carries the permission bits of the source, or
+// of `permissoesDe` (the file whose rows it will hold). Throws Erro; then nothing was replaced.
+void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QString &permissoesDe = QString());
 
 // Copies a file offered from outside to a private working file, together with the journal a
 // killed write left beside it, and undoes that write in the copy; the offered file itself is
-// never changed. A working file of that name is removed with its journals first. Throws Erro.
-void CopiaParaConferencia(const QString &origem, const QString &copia);
+// never changed. A working file of that name is removed with its journals first. The copy is no
+// more open than the offered file, nor than `lugar`, the data file it may replace, when there is
+// one. Throws Erro.
+void CopiaParaConferencia(const QString &origem, const QString &copia, const QString &lugar = QString());
+
+// What stands under the name of one of the file's journals and is no file (a folder, most
+// likely), told in words for the user; empty when there is none.
+QString JornalQueNaoEhArquivo(const QString &caminho);
 
 // The time every check may take at most on a file of this size.
 std::chrono::milliseconds TempoLimiteConferencia(qint64 tamanho);

@@ -249,7 +249,6 @@ ResultadoImportacaoTodos Importacao::executa()
             m_resultado.fim = FimImportacaoTodos::Cancelada;
             return m_resultado;
         }
-        QFile::setPermissions(copia.caminho(), QFile::permissions(dados));
         SubstituiArquivo(copia.caminho(), dados);
         copia.entregue();
     } catch (const FimDaImportacao &fim) {

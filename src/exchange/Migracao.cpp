@@ -83,8 +83,9 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
     DefinePonteiro(Ponteiro::Ampulheta);
     passo(abertura, QStringLiteral("Iniciando a exportação dos Dados, aguarde! ..."));
     try {
-        // The data file is the program's own: a write cut short in it is undone before the check.
-        DesfazGravacaoInterrompida(CaminhoBanco());
+        // The data file is the program's own: a write cut short in it is undone, and rows another
+        // tool left in a -wal are taken into it, before the check.
+        AssentaArquivoDeDados(CaminhoBanco());
         VerificaArquivoDeDados(CaminhoBanco());
     } catch (const Erro &e) {
         interrompida(e.descricao());
@@ -116,7 +117,8 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
     ArquivoDeTrabalho trabalho(CaminhoNoPrograma(NomePrograma::TempMigracao));
     try {
         RemoveArquivoDeTrabalho(trabalho.caminho());
-        CopiaArquivoDeDados(CaminhoBancoNovo(), trabalho.caminho());
+        // It will hold the user's rows: as private as the file they come from.
+        CopiaArquivoDeDados(CaminhoBancoNovo(), trabalho.caminho(), dados);
     } catch (const std::exception &e) {
         DefinePonteiro(Ponteiro::Padrao);
         TrataErroPendente(e);

@@ -6,11 +6,7 @@
 #include "ConferenciaArquivo.h"
 #include "Erro.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
 const QString LF = QStringLiteral("\n");
@@ -19,6 +15,12 @@ QString naoEhDados(const QString &caminho, const QString &motivo)
 {
     return QStringLiteral("O arquivo escolhido não é um arquivo de dados do Pelmora:\n") + caminho +
            QStringLiteral("\n\n") + motivo;
+}
+
+// The data file in place, which no one chose.
+QString naoPodeSerUsado(const QString &caminho, const QString &motivo)
+{
+    return QStringLiteral("O arquivo de dados não pode ser usado:\n") + caminho + QStringLiteral("\n\n") + motivo;
 }
 }
 
@@ -66,8 +68,16 @@ QString RecusaArquivoDeDados(const QString &caminho, const QString &mostrado, in
 
 QString RecusaArquivoNoLugar(const QString &caminho)
 {
+    try {
+        AssentaArquivoDeDados(caminho);
+    } catch (const Erro &e) {
+        // Told now, not after a second wait in the check.
+        if (e.numero() == NumeroErroBanco::ArquivoEmUso)
+            return naoPodeSerUsado(caminho, e.descricao());
+        // What cannot be undone is named by the check.
+    }
     if (const ConferenciaArquivo c = ConfereArquivoNoLugar(caminho))
-        return QStringLiteral("O arquivo de dados não pode ser usado:\n") + caminho + QStringLiteral("\n\n") + c.motivo;
+        return naoPodeSerUsado(caminho, c.motivo);
     return QString();
 }
 
@@ -77,7 +87,7 @@ void VerificaArquivoDeDados(const QString &caminho)
     if (!c)
         c = ConfereLayoutDoArquivo(caminho);
     if (c)
-        throw Erro(ErroNaoEhArquivoDeDados, naoEhDados(caminho, c.motivo), QStringLiteral("Pelmora"));
+        throw Erro(ErroNaoEhArquivoDeDados, naoPodeSerUsado(caminho, c.motivo), QStringLiteral("Pelmora"));
 }
 
 void ConcluiMigracaoPendente()
@@ -85,16 +95,12 @@ void ConcluiMigracaoPendente()
     const QString migrado = CaminhoNoPrograma(NomePrograma::BancoMigrado);
     if (!QFileInfo(migrado).isFile())
         return;
-    // The empty file goes first: while it is there a start offers the migration again.
+    // The empty file goes first, and is gone on the disk before the new data file takes its
+    // place: while it is there a start offers the migration again.
     const QString novo = CaminhoBancoNovo();
     for (const QString &arquivo : {migrado, novo, CaminhoBanco()})
         LiberaArquivoDeDados(arquivo);
-    if (QFileInfo::exists(novo)) {
-        if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Substituicao, novo))
-            throw ErroArquivo(*falha, novo);
-        if (::unlink(QFile::encodeName(novo).constData()) != 0)
-            throw ErroArquivo(errno, novo);
-    }
+    RemoveArquivoDeTrabalho(novo);
     SubstituiArquivo(migrado, CaminhoBanco());
 }
 

@@ -26,8 +26,10 @@ QString TextoVersaoIncorretaArquivo(int atual, const VersaoDoArquivo &versao);
 // the file as `mostrado`; empty when the file may be taken in.
 QString RecusaArquivoDeDados(const QString &caminho, const QString &mostrado, int versaoAtual);
 
-// The data file found in place at start-up: the text of the refusal when it is empty, not a
-// database or damaged; empty when it may be opened.
+// The data file found in place at start-up, which is the program's own: a write a kill cut short
+// in it is undone and the rows another tool left in a -wal taken into it (AssentaArquivoDeDados),
+// then it is checked. The text of the refusal when another program is writing it, or it is
+// empty, not a database or damaged; empty when it may be opened.
 QString RecusaArquivoNoLugar(const QString &caminho);
 
 // Throws Erro(ErroNaoEhArquivoDeDados) with a message for the user unless the file is a data

@@ -61,9 +61,14 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
     RemoveArquivoDeTrabalho(temporario);
     ArquivoDeTrabalho provisorio(temporario);
     try {
+        // The engine writes into an empty file as gladly as into a new one, which it would make
+        // readable by everyone.
+        CriaArquivoDeTrabalho(temporario, banco);
         EscopoBanco origem(banco);
         origem.executa(QStringLiteral("VACUUM INTO ?"), {temporario});
     } catch (const Erro &e) {
+        if (e.numero() == NumeroErroBanco::ArquivoEmUso)
+            throw;
         // The data file's own journal stopped the engine, not the working file.
         if (JornalPorDesfazer(banco))
             throw ErroGravacaoInterrompida(banco);
@@ -80,7 +85,6 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
             throw Erro(NumeroErro::ErroBancoDados,
                        QStringLiteral("O banco de dados está danificado e não pôde ser corrigido: ") + problema);
     }
-    QFile::setPermissions(temporario, QFile::permissions(banco));
     SubstituiArquivo(temporario, banco);
     provisorio.entregue();
 }
@@ -192,6 +196,9 @@ void CompactarBancoDados()
         comecou = true;
         {
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
+            // A file the compaction would refuse is refused once, before the clean-ups, which
+            // report each its own failure.
+            AssentaArquivoDeDados(CaminhoBanco());
             ConverteAtividadePrincipal();
             ConverteAtividadeSecundaria();
             RemoveRegistroBranco();
@@ -327,7 +334,7 @@ void RestaurarCopiaSeguranca()
                 // The copy's journal comes along, and a write cut short in it is undone there.
                 ArquivoDeTrabalho guarda(CaminhoNoPrograma(NomePrograma::TempRestaurar));
                 const QString &provisorio = guarda.caminho();
-                CopiaParaConferencia(copia, provisorio);
+                CopiaParaConferencia(copia, provisorio, CaminhoBanco());
                 // Nothing of the copy is read before its structure passed; then its version, then its layout.
                 const QString motivo = RecusaArquivoDeDados(provisorio, copia, Globais::db_versao);
                 if (!motivo.isEmpty()) {

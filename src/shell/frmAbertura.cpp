@@ -160,9 +160,6 @@ frmAbertura::Resultado frmAbertura::Form_Load()
         TrataErroPendente(e);
         return Resultado::Encerrar;
     }
-    // The data file in place is the program's own: a write a kill cut short is undone before
-    // anything checks or reads it.
-    DesfazGravacaoInterrompida(CaminhoBanco());
 
     // 2. A new installation left an empty data file beside (or instead of) the user's.
     bool aguardaBotao = false;
@@ -235,7 +232,8 @@ frmAbertura::Resultado frmAbertura::Form_Load()
     }
 
     // 3. Parameters and version, once the data file in place proved to be a whole database:
-    // an empty, foreign or damaged file is named as such, not as a wrong version.
+    // an empty, foreign or damaged file is named as such, not as a wrong version. Nothing reads
+    // it before: a write a kill cut short in it is undone there first.
     if (QFileInfo(CaminhoBanco()).isFile()) {
         const QString recusa = RecusaArquivoNoLugar(CaminhoBanco());
         if (!recusa.isEmpty()) {

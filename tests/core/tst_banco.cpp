@@ -108,6 +108,7 @@ private slots:
     void substituicaoNaoDeixaJornalDoVelho();
     void copiaLevaSoOQueFoiGravado_data();
     void copiaLevaSoOQueFoiGravado();
+    void copiaDanificadaNaoSubstituiAAntiga();
     void cadaThreadTemSuaConexao();
     void escopoLeOArquivoQueEstaNoCaminho();
     void esperaPeloUsuarioSoltaConexao_data();
@@ -464,6 +465,42 @@ void TstBanco::copiaLevaSoOQueFoiGravado()
         QCOMPARE(leDireto(arquivo, "SELECT count(*) FROM Linha"), QStringLiteral("2000"));
         QCOMPARE(leDireto(arquivo, "SELECT count(*) FROM REGFISC"), QStringLiteral("2"));
     }
+}
+
+// A page of the data file went bad on the disk, where no read of the session reached it. Its copy
+// carries the damage: the engine's check of what was written refuses it before it takes the
+// place of the older, sound copy.
+void TstBanco::copiaDanificadaNaoSubstituiAAntiga()
+{
+    preencheLinhas(2000);
+    QVERIFY(EscopoBanco::fechaConexoes());
+    QVERIFY(QDir(m_pasta->path()).mkdir(QStringLiteral("Backup")));
+    const QString destino = m_pasta->filePath(QStringLiteral("Backup/contribuinte.mdb"));
+    criaArquivo(destino, EsquemaTeste);
+    const QByteArray antiga = conteudo(destino);
+    const int raiz = leDireto(m_banco, "SELECT rootpage FROM sqlite_schema WHERE name = 'Linha'").toInt();
+    QVERIFY(raiz > 1);
+    {
+        QFile f(m_banco);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const QByteArray cabecalho = f.read(100);
+        const int pagina = (uchar(cabecalho.at(16)) << 8) | uchar(cabecalho.at(17));
+        // The kind of the table's first page, which names no kind the engine knows.
+        QVERIFY(f.seek(qint64(raiz - 1) * pagina));
+        QCOMPARE(f.write(QByteArray(1, '\x7f')), 1);
+    }
+    try {
+        CopiaArquivoDeDados(m_banco, destino);
+        QFAIL("a damaged copy was put in place");
+    } catch (const Erro &e) {
+        QCOMPARE(e.numero(), NumeroErro::ErroBancoDados);
+        QCOMPARE(e.descricao(), QStringLiteral("A cópia de ") + m_banco +
+                                    QStringLiteral(" não passou na verificação do banco de dados e não foi gravada; ") +
+                                    destino + QStringLiteral(" ficou como estava."));
+    }
+    QCOMPARE(conteudo(destino), antiga);
+    QCOMPARE(QDir(m_pasta->filePath(QStringLiteral("Backup"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("contribuinte.mdb")});
 }
 
 void TstBanco::cadaThreadTemSuaConexao()

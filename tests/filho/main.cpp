@@ -1,7 +1,11 @@
 // A child the tests kill (SIGKILL) at a chosen point of a write, to leave behind exactly what a
 // power cut or a forced close leaves. Modes:
-//   transacao <data file> <statement>...   holds a write transaction open past a spill of its
-//                                          pages, says "pronto" and waits to be killed
+//   transacao <data file> <ms> <statement>...  holds a write transaction open past a spill of
+//                                          its pages, says "pronto" and waits to be killed; with
+//                                          ms > 0 it commits that long after "pronto" and ends
+//   wal <data file> <statement>...         another tool: switches the file to write-ahead mode,
+//                                          commits the statements into the -wal, says "pronto"
+//                                          and waits to be killed, the -wal left unwritten back
 //   importa-declaracao <folder> <file> <n> the import of one declaration, killed at durable step n
 //   migracao <folder> <n>                  the migration at installation, killed at durable step n
 //   fecha <folder> <statement> <n>         the statement as the run's last change, the compaction
@@ -32,6 +36,7 @@
 #include "ArquivoTexto.h"
 #include "Banco.h"
 #include "BancoArquivos.h"
+#include "BancoColacao.h"
 #include "CaixaLista.h"
 #include "ComandosFac.h"
 #include "ExportaTodos.h"
@@ -51,6 +56,9 @@
 #include "frmAbertura.h"
 
 #include <QApplication>
+#include <QFile>
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
@@ -97,8 +105,37 @@ int transacao(const QStringList &args)
     // A tiny cache spills changed pages into the file before the commit, as a large write does.
     banco.executa(QStringLiteral("PRAGMA cache_size = 1"));
     TransacaoBanco t(banco);
-    for (const QString &sql : args.mid(1))
+    for (const QString &sql : args.mid(2))
         banco.executa(sql);
+    std::puts("pronto");
+    std::fflush(stdout);
+    if (const int ms = args.value(1).toInt(); ms > 0) {
+        ::usleep(useconds_t(ms) * 1000);
+        t.confirma();
+        std::puts("confirmada");
+        return 0;
+    }
+    for (;;)
+        ::pause();
+}
+
+// Through the engine alone, as a tool that knows nothing of the program's ways.
+int wal(const QStringList &args)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(args.value(0)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK ||
+        !RegistraColacaoPtBr(db))
+        return 3;
+    QString sql = QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN;");
+    for (const QString &comando : args.mid(1))
+        sql += comando + QLatin1Char(';');
+    sql += QStringLiteral("COMMIT;");
+    char *erro = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &erro) != SQLITE_OK) {
+        std::printf("erro: %s\n", erro);
+        return 3;
+    }
     std::puts("pronto");
     std::fflush(stdout);
     for (;;)
@@ -146,6 +183,8 @@ int main(int argc, char *argv[])
     const QString modo = args.value(0);
     if (modo == QLatin1String("transacao"))
         return transacao(args.mid(1));
+    if (modo == QLatin1String("wal"))
+        return wal(args.mid(1));
 
     DefinePastaPrograma(args.value(1));
     g_morteEm = args.last().toInt();

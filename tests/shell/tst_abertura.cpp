@@ -490,8 +490,9 @@ void TstAbertura::travaDeOutroUsuario()
 void TstAbertura::arquivoNoLugarDefeituoso_data()
 {
     QTest::addColumn<QString>("tipo");
-    for (const QString &t : {QStringLiteral("vazio"), QStringLiteral("texto"), QStringLiteral("indice"),
-                             QStringLiteral("visao"), QStringLiteral("wal")})
+    // A file in place left in write-ahead mode is the program's own, taken back whole at the start.
+    for (const QString &t :
+         {QStringLiteral("vazio"), QStringLiteral("texto"), QStringLiteral("indice"), QStringLiteral("visao")})
         QTest::newRow(qPrintable(t)) << t;
 }
 

@@ -416,12 +416,10 @@ void TstManutencao::restauracaoRecusada()
         caso == u"propria" ? pasta.pasta() + QLatin1Char('/') : origem.path() + QLatin1Char('/');
     QString naoEhDados;
     if (caso == u"texto" || caso == u"estrutura") {
-        try {
-            VerificaArquivoDeDados(copia);
-        } catch (const Erro &e) {
-            naoEhDados = e.descricao();
-        }
-        QVERIFY(!naoEhDados.isEmpty());
+        const ConferenciaArquivo conferencia = ConfereEstruturaDoArquivo(copia);
+        QVERIFY(conferencia);
+        naoEhDados = QStringLiteral("O arquivo escolhido não é um arquivo de dados do Pelmora:\n") + copia +
+                     QStringLiteral("\n\n") + conferencia.motivo;
     }
     const QByteArray antes = ConteudoDe(pasta.banco());
 
@@ -586,9 +584,8 @@ void TstManutencao::jornalIlegivelRecusaASubstituicao()
         QCOMPARE(caixas.back().titulo, QStringLiteral("Erro!"));
     } else {
         QCOMPARE(caixas.front().texto, PerguntaCompactar);
-        // The clean-ups before the compaction report the same, each in its own box.
-        for (qsizetype i = 1; i + 1 < caixas.size(); ++i)
-            QVERIFY2(caixas[i].texto.endsWith(JornalIlegivel(banco)), qPrintable(caixas[i].texto));
+        // One refusal, one box: the clean-ups before the compaction never start.
+        QCOMPARE(caixas.size(), 2);
         QCOMPARE(caixas.back().texto, QStringLiteral("Erro compactando-se o banco de dados.\n\n") +
                                           LinhasDoErro(NumeroErro::PermissaoNegada, JornalIlegivel(banco)));
         QCOMPARE(caixas.back().titulo, Atencao);

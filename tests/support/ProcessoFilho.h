@@ -29,17 +29,71 @@ inline FimDoFilho RodaFilho(const QStringList &argumentos)
     return {p.exitStatus() == QProcess::CrashExit, QString::fromLocal8Bit(p.readAllStandardOutput())};
 }
 
+// The child run until it says "pronto" and then left at that point: killed when the object goes,
+// unless it ended by itself before.
+class FilhoPronto {
+public:
+    explicit FilhoPronto(const QStringList &argumentos)
+    {
+        m_processo.start(QStringLiteral(PELMORA_FILHO), argumentos);
+        while (!m_lido.contains("pronto") && m_processo.waitForReadyRead(60000))
+            m_lido += m_processo.readAllStandardOutput();
+    }
+    ~FilhoPronto()
+    {
+        m_processo.kill();
+        m_processo.waitForFinished();
+    }
+    FilhoPronto(const FilhoPronto &) = delete;
+    FilhoPronto &operator=(const FilhoPronto &) = delete;
+
+    bool pronto() const { return m_lido.contains("pronto"); }
+    // Waits for it to end by itself; whether it printed the text.
+    bool disse(const char *texto)
+    {
+        m_processo.waitForFinished(60000);
+        m_lido += m_processo.readAllStandardOutput();
+        return m_lido.contains(texto);
+    }
+
+private:
+    QProcess m_processo;
+    QByteArray m_lido;
+};
+
+// Another program in the middle of a write to the file, its pages spilt into it, while the object
+// lives: killed when it goes or, given a time, committing that long after it was ready.
+class GravacaoEmCurso : public FilhoPronto {
+public:
+    GravacaoEmCurso(const QString &banco, const QStringList &comandos, int confirmaEmMs = 0)
+        : FilhoPronto(QStringList{QStringLiteral("transacao"), banco, QString::number(confirmaEmMs)} + comandos)
+    {}
+    // Waits for the end of a write given a time; true when it committed.
+    bool confirmada() { return disse("confirmada"); }
+};
+
 // Leaves the data file as a kill in the middle of a write transaction leaves it: the child runs
 // the statements, its pages already spilt into the file, and is killed before the commit. True
 // when the hot journal is there.
 inline bool InterrompeTransacao(const QString &banco, const QStringList &comandos)
 {
-    QProcess p;
-    p.start(QStringLiteral(PELMORA_FILHO), QStringList{QStringLiteral("transacao"), banco} + comandos);
-    QByteArray lido;
-    while (!lido.contains("pronto") && p.waitForReadyRead(60000))
-        lido += p.readAllStandardOutput();
-    p.kill();
-    p.waitForFinished();
-    return lido.contains("pronto") && QFileInfo(banco + QStringLiteral("-journal")).size() > 0;
+    bool pronto = false;
+    {
+        const GravacaoEmCurso escrita(banco, comandos);
+        pronto = escrita.pronto();
+    }
+    return pronto && QFileInfo(banco + QStringLiteral("-journal")).size() > 0;
+}
+
+// Leaves the file as another tool killed after its commits leaves it: in write-ahead mode, the
+// committed rows of the statements in the -wal beside it and not in the file. True when they are.
+inline bool DeixaWalComRegistros(const QString &banco, const QStringList &comandos)
+{
+    bool pronto = false;
+    {
+        const FilhoPronto ferramenta(QStringList{QStringLiteral("wal"), banco} + comandos);
+        pronto = ferramenta.pronto();
+    }
+    // A log holds its 32-byte header and then, for each page, a frame.
+    return pronto && QFileInfo(banco + QStringLiteral("-wal")).size() > 32;
 }
