@@ -93,20 +93,21 @@ private:
         m_fechadas.append(janela);
         auto *caixa = qobject_cast<QMessageBox *>(janela);
         m_vistas.append(caixa ? caixa->text() : janela->windowTitle());
-        if (m_vistas.size() > m_respostas.size())
-            QFAIL(qPrintable(QStringLiteral("unexpected window: ") + m_vistas.last()));
-        const QString resposta = m_respostas.at(m_vistas.size() - 1);
-        if (resposta == QLatin1String("Esc") || resposta == QLatin1String("Enter")) {
-            QTest::keyClick(janela->focusWidget() ? janela->focusWidget() : janela,
-                            resposta == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);
-            return;
+        // A window no answer was given for goes with Esc, so that the test ends; the windows seen
+        // tell it.
+        QString resposta = m_vistas.size() <= m_respostas.size() ? m_respostas.at(m_vistas.size() - 1) : "Esc";
+        if (resposta != QLatin1String("Esc") && resposta != QLatin1String("Enter")) {
+            for (QPushButton *botao : janela->findChildren<QPushButton *>())
+                if (botao->isVisible() && (botao->text() == resposta || botao->objectName() == resposta)) {
+                    Clica(botao);
+                    return;
+                }
+            QTest::qFail(qPrintable(QStringLiteral("no button ") + resposta + QStringLiteral(" in ") + m_vistas.last()),
+                         __FILE__, __LINE__);
+            resposta = QStringLiteral("Esc");
         }
-        for (QPushButton *botao : janela->findChildren<QPushButton *>())
-            if (botao->isVisible() && (botao->text() == resposta || botao->objectName() == resposta)) {
-                Clica(botao);
-                return;
-            }
-        QFAIL(qPrintable(QStringLiteral("no button ") + resposta + QStringLiteral(" in ") + m_vistas.last()));
+        QTest::keyClick(janela->focusWidget() ? janela->focusWidget() : janela,
+                        resposta == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);
     }
 
     QWidget *m_principal;
