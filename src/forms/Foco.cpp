@@ -556,13 +556,14 @@ void ControleSaida::devolveAtivacao(QWidget *janela)
     if (!janela->isModal() && (!m_comTeclado || m_comTeclado != janela->windowHandle()))
         return;
     QPointer<QWidget> dono = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
-    QPointer<QWidget> principal = RegistroJanelas::AreaMdi() ? RegistroJanelas::AreaMdi()->window() : nullptr;
-    QTimer::singleShot(0, this, [dono, principal] {
+    // The main window is looked up once the window is gone: it may be the one going, being destroyed.
+    QTimer::singleShot(0, this, [dono] {
         const QWindow *foco = QGuiApplication::focusWindow();
         if (QApplication::activeWindow() || (foco && foco->isVisible()))
             return;
+        QWidget *principal = RegistroJanelas::AreaMdi() ? RegistroJanelas::AreaMdi()->window() : nullptr;
         // A modal window still up holds it; else the window it was shown over, or the main window.
-        for (QWidget *alvo : {QApplication::activeModalWidget(), dono.data(), principal.data()})
+        for (QWidget *alvo : {QApplication::activeModalWidget(), dono.data(), principal})
             if (alvo && alvo->isVisible()) {
                 alvo->activateWindow();
                 return;
