@@ -61,10 +61,25 @@ protected:
 };
 }
 
+namespace {
+// The last field the program sent the user to, and how many times it has sent one.
+struct Envio {
+    QPointer<QWidget> campo;
+    int vezes = 0;
+};
+Envio &UltimoEnvio()
+{
+    static Envio envio;
+    return envio;
+}
+}
+
 void EntraNoCampo(QWidget *campo)
 {
     if (!campo)
         return;
+    UltimoEnvio().campo = campo;
+    ++UltimoEnvio().vezes;
     if (!campo->isActiveWindow() && !campo->findChild<QObject *>(EntradaNaVolta::Nome, Qt::FindDirectChildrenOnly))
         new EntradaNaVolta(campo);
     campo->setFocus(Qt::TabFocusReason);
@@ -169,7 +184,11 @@ ControleSaida::ControleSaida() : QObject(QCoreApplication::instance())
     // Presses and keys are seen before any widget acts on them, after Qt moved the focus.
     QCoreApplication::instance()->installEventFilter(this);
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::focusWindowChanged, this, [this] { ++m_trocasJanela; });
+        connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow *janela) {
+            ++m_trocasJanela;
+            if (janela)
+                m_comTeclado = janela;
+        });
     // Told after the focus events, so during them m_focoAtual is where the focus came from.
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         connect(app, &QApplication::focusChanged, this, [this](QWidget *, QWidget *novo) { focoMudou(novo); });
@@ -208,6 +227,10 @@ void ControleSaida::retomaSaida(QWidget *janela, QWidget *novo)
 
 void ControleSaida::marcaEdicao(QWidget *campo)
 {
+    // The menu bar holds the keyboard from F10 to Esc only to choose a menu: it is no field, and
+    // taking it for the main window's would send the keyboard back to it after a close cancelled.
+    if (qobject_cast<QMenuBar *>(campo))
+        return;
     QWidget *janela = JanelaDe(campo);
     m_edicoes.removeIf([janela](const Edicao &e) { return !e.janela || !e.campo || e.janela == janela; });
     m_edicoes.append(Edicao{janela, campo});
@@ -454,8 +477,9 @@ bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
             return fechaJanela(static_cast<QWidget *>(alvo), static_cast<QCloseEvent *>(evento));
         break;
     case QEvent::Hide:
-        if (auto *janela = qobject_cast<QWidget *>(alvo); janela && janela->isWindow() && janela->isModal())
-            devolveAtivacao(janela->parentWidget());
+        // Closed or hidden by the program; a window the system hides (minimised) keeps its place.
+        if (auto *janela = qobject_cast<QWidget *>(alvo); janela && janela->isWindow() && !evento->spontaneous())
+            devolveAtivacao(janela);
         break;
     default: break;
     }
@@ -550,7 +574,7 @@ QWidget *ControleSaida::campoDe(QWidget *janela)
     if (QWidget *campo = guardadaDe(janela).campo)
         return campo;
     QWidget *foco = janela->focusWidget();
-    return foco && JanelaDe(foco) == janela ? foco : nullptr;
+    return foco && JanelaDe(foco) == janela && !qobject_cast<QMenuBar *>(foco) ? foco : nullptr;
 }
 
 bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
@@ -593,29 +617,45 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
         return true;
     }
     // The window's own close rule, inside the mark, so that what it runs knows the window is closing.
+    const int envios = UltimoEnvio().vezes;
     QCoreApplication::sendEvent(janela, evento);
+    // Kept open: the keyboard goes back to the field typed in, unless the rule sent the user to
+    // another one (a refusal). Whatever the window's return brought the focus to meanwhile (its
+    // first control, the field having let it go for its leave) is no choice of the user's.
     if (!evento->isAccepted() && guarda && guarda->isVisible() && campo) {
-        QWidget *foco = QApplication::focusWidget();
-        if (!foco || JanelaDe(foco) != guarda)
+        const Envio &envio = UltimoEnvio();
+        if (envio.vezes == envios || !envio.campo || JanelaDe(envio.campo) != guarda)
             devolveCampo(campo);
     }
     return true;
 }
 
-// A modal window that goes leaves the activation with the window under it. Where the system
-// gives it back to nobody (an X display with no window manager), the focus would stay nowhere:
-// keys lost, and a field focused meanwhile by the program entered only on the next activation,
-// which is no entry. It never takes it from another program: the modal window was the active one.
-void ControleSaida::devolveAtivacao(QWidget *dono)
+// A window that had the keyboard and goes (Esc or its button on a dialog, a message box, the About
+// box) leaves the activation with the window it belongs to. Where the system gives it back to
+// nobody (an X display with no window manager), the focus would stay nowhere: keys lost, F10 and
+// the access keys dead until a click, and a field focused meanwhile by the program entered only on
+// the next activation, which is no entry. The window that gets it back brings the focus back to
+// its own field. It never takes the keyboard from another program: the window going had it last,
+// and nobody has it now.
+void ControleSaida::devolveAtivacao(QWidget *janela)
 {
-    QPointer<QWidget> volta = dono ? dono->window() : nullptr;
-    QTimer::singleShot(0, this, [volta] {
-        if (QApplication::activeWindow() || QGuiApplication::focusWindow())
+    const Qt::WindowType tipo = janela->windowType();
+    if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen)
+        return;
+    if (!janela->isModal() && (!m_comTeclado || m_comTeclado != janela->windowHandle()))
+        return;
+    QPointer<QWidget> dono = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
+    // The main window is looked up once the window is gone: it may be the one going, being destroyed.
+    QTimer::singleShot(0, this, [dono] {
+        const QWindow *foco = QGuiApplication::focusWindow();
+        if (QApplication::activeWindow() || (foco && foco->isVisible()))
             return;
-        QWidget *alvo = QApplication::activeModalWidget();
-        if (!alvo)
-            alvo = volta;
-        if (alvo && alvo->isVisible())
-            alvo->activateWindow();
+        QWidget *principal = RegistroJanelas::AreaMdi() ? RegistroJanelas::AreaMdi()->window() : nullptr;
+        // A modal window still up holds it; else the window it was shown over, or the main window.
+        for (QWidget *alvo : {QApplication::activeModalWidget(), dono.data(), principal})
+            if (alvo && alvo->isVisible()) {
+                alvo->activateWindow();
+                return;
+            }
     });
 }

@@ -4,11 +4,14 @@
 // focus back, which then cancels that action. Activating another window, opening a popup or
 // a message box is not leaving; nor is going to another child window of the main window: a
 // field left that way keeps its edit, and its leave runs once the focus moves on within its
-// own window.
+// own window. And where the keyboard goes back: after a dialog, a message box or a question
+// answered Cancel, to the field it came from (or the one a refusal sent the user to), or to
+// the main window, whether or not a window manager gives the activation back.
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 class QCloseEvent;
@@ -66,8 +69,9 @@ private:
     bool tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *atalho);
     // What the access key does to the child window's control that holds it.
     void atuaPorAtalho(QWidget *dono, const QKeySequence &tecla);
-    // After a modal window went: the activation back to the window under it, when nobody has it.
-    void devolveAtivacao(QWidget *dono);
+    // After a window that had the keyboard went (a dialog, a message box, the About box, modal or
+    // not): the activation back to the window it belongs to, when nobody has it.
+    void devolveAtivacao(QWidget *janela);
     // Every close of a window passes here: the field being typed is settled first, then the
     // window's own close rule runs; a refusal or a Cancel keeps the window with the field focused.
     bool fechaJanela(QWidget *janela, QCloseEvent *evento);
@@ -119,6 +123,8 @@ private:
     QList<QPointer<QWidget>> m_fechando;
     QList<QPointer<QWidget>> m_descartadas;
     QPointer<QWidget> m_focoAtual;
+    // The window of the program that had the keyboard last: it keeps it while the keyboard is away.
+    QPointer<QWindow> m_comTeclado;
     bool m_executando = false;
     int m_trocasJanela = 0;
 };

@@ -2,7 +2,8 @@
 // what is shown is what is stored; every step with real keys in the program's main window:
 // the editor's reuse answered Cancelar, a jump of the FAC check, a month refused, an amount typed
 // with a zero before it, the menu bar from the entry window and after a dialog of its menu, the
-// picker after a taxpayer's months, and the index table's decimals.
+// picker after a taxpayer's months, the index table's decimals, every dialog the menus lead to
+// closed by Esc and by its button, and the exit's question cancelled after F10.
 
 #include "FixtureAbas.h"
 #include "FixtureCadastro.h"
@@ -22,8 +23,10 @@
 #include "frmNovaDecl.h"
 #include "frmParametro.h"
 
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QtTest>
@@ -38,12 +41,13 @@ const QString PerguntaIdentificacao = QStringLiteral("Dados de Identificação n
 
 QWidget *Focado() { return QApplication::focusWidget(); }
 
-// A key as the window system delivers it: to the window that has the keyboard, through the
-// program's shortcuts; to the main window when no window has it.
-void Tecla(QWidget *principal, Qt::Key tecla, Qt::KeyboardModifiers modificadores = {})
+// A key as a display without a window manager delivers it: to the window of the program that has
+// the keyboard (an open menu takes it from there), through the program's shortcuts; lost when
+// none has it.
+void Tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores = {})
 {
-    QWindow *janela = QGuiApplication::focusWindow();
-    QTest::keyClick(janela ? janela : principal->windowHandle(), tecla, modificadores);
+    if (QWidget *janela = QApplication::activeWindow())
+        QTest::keyClick(janela->windowHandle(), tecla, modificadores);
     QCoreApplication::processEvents();
 }
 
@@ -51,6 +55,92 @@ void Clica(QWidget *w)
 {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     QCoreApplication::processEvents();
+}
+
+// Each window of the program that takes the keyboard from the main window, as the user meets it,
+// answered in turn once it has the keyboard: "Esc" or "Enter" typed into it, or a click on its
+// button of that caption or name. A key goes straight to the control, so that the activation the
+// display gives back comes after the window's own answer (as from a real display); a click lets
+// the events run, so that it comes at once (as the offscreen platform gives it). Keeps what each
+// window was: its title, or a box's text.
+class FechaJanelas : public QObject {
+public:
+    FechaJanelas(QWidget *principal, QStringList respostas) : m_principal(principal), m_respostas(std::move(respostas))
+    {
+        connect(&m_vigia, &QTimer::timeout, this, &FechaJanelas::olha);
+        m_vigia.start(10);
+    }
+    const QStringList &vistas() const { return m_vistas; }
+
+private:
+    void olha()
+    {
+        if (QApplication::activePopupWidget())
+            return;
+        QWidget *janela = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != m_principal && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+                !m_fechadas.contains(w))
+                janela = w;
+        if (!janela)
+            return;
+        // A window shown takes the keyboard; the offscreen platform hands it back to the main
+        // window when the menu whose item showed it closes, which a display does not.
+        if (!janela->isActiveWindow()) {
+            janela->activateWindow();
+            return;
+        }
+        m_fechadas.append(janela);
+        auto *caixa = qobject_cast<QMessageBox *>(janela);
+        m_vistas.append(caixa ? caixa->text() : janela->windowTitle());
+        // A window no answer was given for goes with Esc, so that the test ends; the windows seen
+        // tell it.
+        QString resposta = m_vistas.size() <= m_respostas.size() ? m_respostas.at(m_vistas.size() - 1) : "Esc";
+        if (resposta != QLatin1String("Esc") && resposta != QLatin1String("Enter")) {
+            for (QPushButton *botao : janela->findChildren<QPushButton *>())
+                if (botao->isVisible() && (botao->text() == resposta || botao->objectName() == resposta)) {
+                    Clica(botao);
+                    return;
+                }
+            QTest::qFail(qPrintable(QStringLiteral("no button ") + resposta + QStringLiteral(" in ") + m_vistas.last()),
+                         __FILE__, __LINE__);
+            resposta = QStringLiteral("Esc");
+        }
+        QTest::keyClick(janela->focusWidget() ? janela->focusWidget() : janela,
+                        resposta == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);
+    }
+
+    QWidget *m_principal;
+    QStringList m_respostas;
+    QTimer m_vigia;
+    QStringList m_vistas;
+    QList<QPointer<QWidget>> m_fechadas;
+};
+
+// The name box of ANA's editor opened from the list, a text typed at its end.
+QLineEdit *NomeDigitado(const QString &texto)
+{
+    AbreListaContribuintes();
+    frmAbreContribuinte &lista = ListaAberta();
+    SelecionaFac(lista, Ana);
+    Clica(lista.findChild<QPushButton *>(QStringLiteral("cmdAlterar")));
+    auto *nome = Controle<QLineEdit>(EditorAberto(), QStringLiteral("txtRazaoSocial"));
+    Clica(nome);
+    QTest::keyClick(nome, Qt::Key_End);
+    QTest::keyClicks(nome, texto);
+    return nome;
+}
+
+// F10 puts the keyboard on the menu bar's first item, and Esc gives it back to the field.
+void MenuEVolta(frmPrincipal &principal, QWidget *campo)
+{
+    auto *barra = principal.findChild<QMenuBar *>();
+    Tecla(Qt::Key_F10);
+    QTRY_VERIFY(barra->hasFocus());
+    QCOMPARE(barra->activeAction(), principal.mnuCadastro);
+    Tecla(Qt::Key_Escape);
+    QTRY_COMPARE(Focado(), campo);
+    QCOMPARE(barra->activeAction(), nullptr);
 }
 
 // Page C's 9008 box of a new month, clicked into.
@@ -106,6 +196,12 @@ private slots:
     void letraAposF10();
     void escolhaAposMeses();
     void indiceComoGravado();
+    void tecladoAposDialogo_data();
+    void tecladoAposDialogo();
+    void saidaCanceladaAposF10_data();
+    void saidaCanceladaAposF10();
+    void saidaRecusadaVaiAoCampo_data();
+    void saidaRecusadaVaiAoCampo();
 };
 
 void TstFocoETeclado::reusoCanceladoVoltaAoCampo_data()
@@ -268,14 +364,13 @@ void TstFocoETeclado::menuPorF10AposParametros()
     QWidget *campo = doCampo ? DeducoesDeMaio() : nullptr;
     QTRY_COMPARE(Focado(), campo);
     auto *barra = m_principal->findChild<QMenuBar *>();
-    QWidget *principal = m_principal.get();
 
     if (porF10) {
-        Tecla(principal, Qt::Key_F10);
+        Tecla(Qt::Key_F10);
         QTRY_VERIFY(barra->hasFocus());
-        Tecla(principal, Qt::Key_F);
+        Tecla(Qt::Key_F);
     } else {
-        Tecla(principal, Qt::Key_F, Qt::AltModifier);
+        Tecla(Qt::Key_F, Qt::AltModifier);
     }
     QTRY_COMPARE(QApplication::activePopupWidget(), m_principal->mnuFerramentas->menu());
 
@@ -297,28 +392,25 @@ void TstFocoETeclado::menuPorF10AposParametros()
             Clica(dialogo->findChild<QPushButton *>(botao));
     });
     vigia.start(10);
-    Tecla(principal, Qt::Key_P);
+    Tecla(Qt::Key_P);
     QVERIFY(fechou);
     QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
     QTRY_VERIFY(m_principal->isActiveWindow());
     QTRY_COMPARE(Focado(), campo);
     QVERIFY(!barra->hasFocus());
 
-    Tecla(principal, Qt::Key_F10);
-    QTRY_VERIFY(barra->hasFocus());
-    QCOMPARE(barra->activeAction(), m_principal->mnuCadastro);
-    Tecla(principal, Qt::Key_Escape);
-    QTRY_COMPARE(Focado(), campo);
-    QCOMPARE(barra->activeAction(), nullptr);
+    MenuEVolta(*m_principal, campo);
+    if (QTest::currentTestFailed())
+        return;
 
-    Tecla(principal, Qt::Key_F10);
+    Tecla(Qt::Key_F10);
     QTRY_VERIFY(barra->hasFocus());
-    Tecla(principal, Qt::Key_F10);
+    Tecla(Qt::Key_F10);
     QTRY_COMPARE(Focado(), campo);
     QCOMPARE(barra->activeAction(), nullptr);
     if (auto *caixa = qobject_cast<QLineEdit *>(campo)) {
         QVERIFY(!caixa->text().contains(QLatin1Char('7')));
-        Tecla(principal, Qt::Key_7);
+        Tecla(Qt::Key_7);
         QVERIFY2(caixa->text().contains(QLatin1Char('7')), qPrintable(caixa->text()));
     }
 }
@@ -337,19 +429,18 @@ void TstFocoETeclado::letraAposF10()
 {
     QFETCH(Qt::Key, letra);
     QFETCH(bool, abreMenu);
-    QWidget *principal = m_principal.get();
     auto *barra = m_principal->findChild<QMenuBar *>();
-    Tecla(principal, Qt::Key_F10);
+    Tecla(Qt::Key_F10);
     QTRY_VERIFY(barra->hasFocus());
-    Tecla(principal, letra);
+    Tecla(letra);
     if (abreMenu) {
         QMenu *menu = m_principal->mnuAdjuda->menu();
         QTRY_COMPARE(QApplication::activePopupWidget(), menu);
         QCOMPARE(barra->activeAction(), m_principal->mnuAdjuda);
         QCOMPARE(menu->activeAction(), m_principal->mnuConteudo);
-        Tecla(principal, Qt::Key_Escape);
+        Tecla(Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        Tecla(principal, Qt::Key_Escape);
+        Tecla(Qt::Key_Escape);
         QTRY_COMPARE(Focado(), nullptr);
     } else {
         QTRY_VERIFY(RegistroJanelas::EstaCarregada<frmDecCont>());
@@ -414,6 +505,208 @@ void TstFocoETeclado::indiceComoGravado()
     const QModelIndex valor = g->model()->index(linha, 1);
     auto *delegado = qobject_cast<QStyledItemDelegate *>(g->itemDelegateForColumn(1));
     QCOMPARE(delegado->displayText(valor.data(), QLocale()), QStringLiteral("4,125"));
+}
+
+void TstFocoETeclado::tecladoAposDialogo_data()
+{
+    QTest::addColumn<QString>("dialogo");
+    QTest::addColumn<QString>("resposta"); // Esc, or the button that closes it
+    QTest::addColumn<bool>("doCampo");     // opened while a box of a child window is typed into
+    QTest::addColumn<QString>("titulo");   // empty: Compactar's question
+    const QString sobre = QStringLiteral("Sobre o KORVEX - Pelmora");
+    const QString parametros = QStringLiteral("Parâmetros do Pelmora");
+    const QString indices = QStringLiteral("Índices de Correção Monetária");
+    const QString atividade = QStringLiteral("Escolhe Atividade Econômica");
+    const QString novoMes = QStringLiteral("Nova Declaração");
+    QTest::newRow("Sobre, Esc") << QStringLiteral("Sobre") << "Esc" << true << sobre;
+    QTest::newRow("Sobre, OK") << QStringLiteral("Sobre") << "cmdOK" << true << sobre;
+    QTest::newRow("Sobre, Esc, bare main window") << QStringLiteral("Sobre") << "Esc" << false << sobre;
+    QTest::newRow("Sobre, OK, bare main window") << QStringLiteral("Sobre") << "cmdOK" << false << sobre;
+    QTest::newRow("Parâmetros, Esc") << QStringLiteral("Parametros") << "Esc" << true << parametros;
+    QTest::newRow("Parâmetros, Fechar") << QStringLiteral("Parametros") << "cmdFecharCorrespondencia" << true
+                                        << parametros;
+    QTest::newRow("Índices, Esc") << QStringLiteral("Indices") << "Esc" << true << indices;
+    QTest::newRow("Índices, Fechar") << QStringLiteral("Indices") << "cmdFechar" << true << indices;
+    QTest::newRow("Índices, Fechar, bare main window") << QStringLiteral("Indices") << "cmdFechar" << false << indices;
+    QTest::newRow("message box, Esc") << QStringLiteral("Caixa") << "Esc" << true << QString();
+    QTest::newRow("message box, Não") << QStringLiteral("Caixa") << "&Não" << true << QString();
+    QTest::newRow("activity picker, Esc") << QStringLiteral("Atividade") << "Esc" << true << atividade;
+    QTest::newRow("activity picker, Fechar") << QStringLiteral("Atividade") << "cmd_Fechar" << true << atividade;
+    QTest::newRow("new month, Esc") << QStringLiteral("NovoMes") << "Esc" << true << novoMes;
+    QTest::newRow("new month, Cancelar") << QStringLiteral("NovoMes") << "cmdCancela" << true << novoMes;
+}
+
+// Each dialog that the menus lead to, opened with the keyboard and closed by Esc or by its button,
+// on a display that gives the keyboard back to no window by itself: the keyboard is where it was
+// (the box typed into, the button that opened it, or the bare main window), a letter typed lands
+// there, and F10 reaches the menu bar and Esc leaves it for that same place.
+void TstFocoETeclado::tecladoAposDialogo()
+{
+    QFETCH(QString, dialogo);
+    QFETCH(QString, resposta);
+    QFETCH(bool, doCampo);
+    QFETCH(QString, titulo);
+    auto *barra = m_principal->findChild<QMenuBar *>();
+
+    QWidget *antes = nullptr;
+    if (dialogo == QLatin1String("Atividade")) {
+        NomeDigitado(QStringLiteral(" M"));
+        frmAtualizaContribuinte &editor = EditorAberto();
+        MostraAba(editor, IndiceAba(AbaEditor::Qualificacao));
+        antes = Controle<QPushButton>(editor, QStringLiteral("cmdTabAtiv"));
+    } else if (dialogo == QLatin1String("NovoMes")) {
+        m_principal->mnuDeclaracao_Click();
+        RegistroJanelas::SeCarregada<frmDecCont>()
+            ->findChild<CaixaLista *>(QStringLiteral("lstContrib"))
+            ->setListIndex(0);
+        frmDecCont::acoes().abreListaDeclaracoes();
+        antes = RegistroJanelas::SeCarregada<frmEscDec>()->findChild<QPushButton *>(QStringLiteral("cmdIncluir"));
+    } else if (doCampo) {
+        antes = NomeDigitado(QStringLiteral(" M"));
+    }
+    if (qobject_cast<QPushButton *>(antes))
+        antes->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(Focado(), antes);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m_principal->windowHandle());
+
+    {
+        FechaJanelas fecha(m_principal.get(), {resposta});
+        if (dialogo == QLatin1String("Sobre")) {
+            for (Qt::Key k : {Qt::Key_F10, Qt::Key_U, Qt::Key_S})
+                Tecla(k);
+        } else if (dialogo == QLatin1String("Parametros")) {
+            for (Qt::Key k : {Qt::Key_F10, Qt::Key_F, Qt::Key_P})
+                Tecla(k);
+        } else if (dialogo == QLatin1String("Indices")) {
+            for (Qt::Key k : {Qt::Key_F10, Qt::Key_I})
+                Tecla(k);
+        } else if (dialogo == QLatin1String("Caixa")) {
+            // Compactar's question, answered with Não.
+            for (Qt::Key k : {Qt::Key_F10, Qt::Key_F, Qt::Key_C})
+                Tecla(k);
+        } else {
+            Tecla(Qt::Key_Space);
+        }
+        QTRY_COMPARE(fecha.vistas().size(), 1);
+        if (titulo.isEmpty())
+            QVERIFY2(fecha.vistas().first().startsWith(QStringLiteral("Quando registros são excluídos")),
+                     qPrintable(fecha.vistas().first()));
+        else
+            QCOMPARE(fecha.vistas().first(), titulo);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), m_principal->windowHandle());
+        QTRY_COMPARE(Focado(), antes);
+        QCOMPARE(fecha.vistas().size(), 1);
+    }
+    QVERIFY(!barra->hasFocus());
+
+    if (auto *caixa = qobject_cast<QLineEdit *>(antes)) {
+        Tecla(Qt::Key_Z);
+        QCOMPARE(caixa->text(), QStringLiteral("ANA Mz"));
+    }
+    MenuEVolta(*m_principal, antes);
+}
+
+void TstFocoETeclado::saidaCanceladaAposF10_data()
+{
+    QTest::addColumn<bool>("f10Antes");    // F10 and Esc used before the exit
+    QTest::addColumn<QString>("comoSai");  // "F10 S", "Alt+S" or a click on Sair
+    QTest::addColumn<bool>("minimizado");  // the editor minimised in the main window
+    QTest::addColumn<QString>("resposta"); // Cancelar answered by Esc, or by its button
+    QTest::newRow("no F10 before, click, Esc") << false << "click" << false << "Esc";
+    QTest::newRow("no F10 before, click, Cancelar, minimised") << false << "click" << true << "Cancelar";
+    QTest::newRow("F10 S, Esc") << true << "F10 S" << false << "Esc";
+    QTest::newRow("F10 S, Cancelar") << true << "F10 S" << false << "Cancelar";
+    QTest::newRow("click, Cancelar") << true << "click" << false << "Cancelar";
+    QTest::newRow("click, Esc") << true << "click" << false << "Esc";
+    QTest::newRow("Alt+S, Esc") << true << "Alt+S" << false << "Esc";
+    QTest::newRow("F10 S, Esc, minimised") << true << "F10 S" << true << "Esc";
+    QTest::newRow("click, Cancelar, minimised") << true << "click" << true << "Cancelar";
+}
+
+// A name typed in the editor, F10 used (or not), then Sair; the editor's question answered
+// Cancelar: the program stays, and the next letter typed lands at the end of the name.
+void TstFocoETeclado::saidaCanceladaAposF10()
+{
+    QFETCH(bool, f10Antes);
+    QFETCH(QString, comoSai);
+    QFETCH(bool, minimizado);
+    QFETCH(QString, resposta);
+    auto *barra = m_principal->findChild<QMenuBar *>();
+    QLineEdit *nome = NomeDigitado(QStringLiteral(" M"));
+    QTRY_COMPARE(Focado(), nome);
+    if (minimizado) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(EditorAberto().parentWidget());
+        sub->showMinimized();
+        QTRY_VERIFY(!nome->isVisible());
+    }
+    if (f10Antes) {
+        Tecla(Qt::Key_F10);
+        QTRY_VERIFY(barra->hasFocus());
+        Tecla(Qt::Key_Escape);
+        QTRY_VERIFY(!barra->hasFocus());
+    }
+    {
+        FechaJanelas fecha(m_principal.get(), {resposta});
+        if (comoSai == QLatin1String("F10 S")) {
+            Tecla(Qt::Key_F10);
+            QTRY_VERIFY(barra->hasFocus());
+            Tecla(Qt::Key_S);
+        } else if (comoSai == QLatin1String("Alt+S")) {
+            Tecla(Qt::Key_S, Qt::AltModifier);
+        } else {
+            QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(m_principal->mnuSair).center());
+        }
+        QTRY_COMPARE(fecha.vistas(), QStringList{PerguntaIdentificacao});
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), m_principal->windowHandle());
+        QTRY_COMPARE(Focado(), nome);
+    }
+    QVERIFY(m_principal->isVisible());
+    QVERIFY(!barra->hasFocus());
+    Tecla(Qt::Key_Z);
+    QCOMPARE(nome->text(), QStringLiteral("ANA Mz"));
+}
+
+void TstFocoETeclado::saidaRecusadaVaiAoCampo_data()
+{
+    QTest::addColumn<QStringList>("respostas");
+    QTest::newRow("Enter, Enter") << QStringList{"Enter", "Enter"};
+    QTest::newRow("Sim, OK") << QStringList{"&Sim", "OK"};
+}
+
+// CARLA's registration typed in ANA's editor, then a name; Sair, and Sim to the question: the save
+// is refused and sends the user to the registration box. The program stays, with the keyboard
+// there, not back on the name typed last.
+void TstFocoETeclado::saidaRecusadaVaiAoCampo()
+{
+    QFETCH(QStringList, respostas);
+    const QString inscricaoCarla = QStringLiteral("12345678901231");
+    Executa(QStringLiteral("UPDATE CONTRIB SET Nu_inscricao_estadual = ? WHERE Nu_cpf_cgc_contrib = ?"),
+            {inscricaoCarla, Carla});
+    QLineEdit *nome = NomeDigitado(QString());
+    auto *inscricao = Controle<QLineEdit>(EditorAberto(), QStringLiteral("txtInscricao"));
+    Clica(inscricao);
+    inscricao->selectAll();
+    QTest::keyClicks(inscricao, inscricaoCarla);
+    Clica(nome);
+    QTest::keyClick(nome, Qt::Key_End);
+    QTest::keyClicks(nome, QStringLiteral(" M"));
+    auto *barra = m_principal->findChild<QMenuBar *>();
+    {
+        FechaJanelas fecha(m_principal.get(), respostas);
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(m_principal->mnuSair).center());
+        QTRY_COMPARE(fecha.vistas(), (QStringList{PerguntaIdentificacao,
+                                                  QStringLiteral("Inscrição Estadual em uso por outro contribuinte.\n"
+                                                                 "Atualização não pode ser efetuada !")}));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), m_principal->windowHandle());
+        QTRY_COMPARE(Focado(), inscricao);
+    }
+    QVERIFY(m_principal->isVisible());
+    QCOMPARE(nome->text(), QStringLiteral("ANA M"));
+    Tecla(Qt::Key_5);
+    QVERIFY2(inscricao->text().contains(QLatin1Char('5')), qPrintable(inscricao->text()));
 }
 
 QTEST_MAIN(TstFocoETeclado)
