@@ -52,14 +52,6 @@ const std::map<QString, Mes> &MesesAbertos()
     return meses;
 }
 
-// The code the conversion folds an old code into; "" for a code of the current table.
-QString CfopNovoDe(const QString &antigo)
-{
-    return Coluna(QStringLiteral("SELECT cfop_novo FROM Conversao_CFOP WHERE Cfop_Grupo LIKE ?"),
-                  {QStringLiteral("%'") + antigo + QStringLiteral("'%")})
-        .value(0);
-}
-
 bool TemLinha(const QString &inscricao, const QString &referencia, const QString &linha)
 {
     return LinhasDe(inscricao, referencia).count(linha) > 0;

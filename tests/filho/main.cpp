@@ -19,6 +19,8 @@
 //   exporta-todos <folder> <n>             the menu's export of all data into the folder's Export
 //   copia-seguranca <folder> <n>           the safety copy of the menu into the folder's Backup
 //   abertura <folder> <n>                  the start-up window's load
+//   limpeza <folder> <n>                   the bulk clean-ups and conversions, as the compaction
+//                                          and the months list's import run them
 //   aberta <folder> 0                      the start-up window's load, then "pronto", holding the
 //                                          single-instance lock until it is killed
 //   edita <folder> <key> <seq> <action>... <n>  the taxpayer editor opened on that FAC as the
@@ -39,6 +41,8 @@
 #include "BancoColacao.h"
 #include "CaixaLista.h"
 #include "ComandosFac.h"
+#include "ConversaoAtividade.h"
+#include "CorrecaoDeclaracao.h"
 #include "ExportaTodos.h"
 #include "ConferenciaArquivo.h"
 #include "Continuador.h"
@@ -244,6 +248,11 @@ int main(int argc, char *argv[])
             return p.botoes() == vbYesNoCancel ? vbYes : vbOK;
         });
         FazerCopiaSeguranca();
+    } else if (modo == QLatin1String("limpeza")) {
+        ConverteAtividadePrincipal();
+        ConverteAtividadeSecundaria();
+        RemoveRegistroBranco();
+        SelecionaCfopIncorreto();
     } else if (modo == QLatin1String("abertura")) {
         frmAbertura abertura;
         std::printf("abertura: %d\n", int(abertura.Form_Load()));

@@ -1,8 +1,9 @@
-// The program's clean close, its safety copy and its start, each killed (a real child process)
-// at every durable step: the data file is the old whole or the new whole, the mark of the clean
-// close never vouches for bytes other than those it was written for, a safety copy is the older
-// copy or a whole new one, and the next start works, with every working file gone and nothing
-// else touched.
+// The program's clean close, its safety copy, its start and its bulk clean-ups, each killed (a
+// real child process) at every durable step: the data file is the old whole or the new whole,
+// the mark of the clean close never vouches for bytes other than those it was written for, a
+// safety copy is the older copy or a whole new one, a clean-up loses no value and the next run
+// of it ends where an uninterrupted one does, and the next start works, with every working file
+// gone and nothing else touched.
 
 #include "ArquivoTexto.h"
 #include "ArquivosDefeituosos.h"
@@ -66,6 +67,7 @@ private slots:
     void saidaLimpaMorta();
     void aberturaMorta();
     void copiaDeSegurancaMorta();
+    void limpezaMorta();
 };
 
 // The run's last change, the compaction offered on leaving and the mark, killed at each step.
@@ -269,6 +271,68 @@ void TstSaidaEAberturaInterrompidas::copiaDeSegurancaMorta()
         confere(passo);
         if (QTest::currentTestFailed())
             return;
+    }
+}
+
+// The clean-up of blank lines, the regrouping of old CFOP codes and the activity conversions,
+// killed at each step over many declarations and taxpayers: no value is lost, the next start
+// works, and running them again gives what a run never killed gives.
+void TstSaidaEAberturaInterrompidas::limpezaMorta()
+{
+    PastaComBanco pasta;
+    const QStringList conversao =
+        Coluna(QStringLiteral("SELECT De || ',' || para FROM Conversao_Atividade ORDER BY rowid LIMIT 1"))
+            .value(0)
+            .split(QLatin1Char(','));
+    QCOMPARE(conversao.size(), 2);
+    for (int i = 0; i < 40; ++i) {
+        const QString inscricao = QStringLiteral("%1").arg(i, 14, 10, QLatin1Char('0'));
+        Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "
+                               "Co_ativ_economica, Co_atv_secundaria) VALUES (?, '01', ?, ?, ?)"),
+                {QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0')), inscricao, conversao.at(0),
+                 conversao.at(0) + conversao.at(0)});
+        for (const char *mes : {"200211", "200212", "201005"}) {
+            Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao) VALUES (?, ?)"),
+                    {inscricao, QLatin1String(mes)});
+            InsereLinha(inscricao, QLatin1String(mes), QStringLiteral("1102"), {1, 0, 0, 0, 0});
+            InsereLinha(inscricao, QLatin1String(mes), QStringLiteral("1113"), {10, 2, 0, 0, 0});
+            InsereLinha(inscricao, QLatin1String(mes), QStringLiteral("5102"), {});
+        }
+    }
+    const Arquivos inicio = ArquivosDe(pasta.pasta());
+    // What no step may lose, and what a whole run leaves.
+    const auto soma = [] {
+        return Coluna(QStringLiteral("SELECT total(Va_Camp1 + Va_Camp2 + Va_Camp3 + Va_Camp4 + Va_Camp5) "
+                                     "FROM DeclCamp"))
+            .value(0);
+    };
+    const auto estado = [] {
+        return Coluna(QStringLiteral("SELECT Co_Inscricao || Da_Declaracao || Co_Operacao || ':' || Va_Camp1 || ',' "
+                                     "|| Va_Camp2 FROM DeclCamp ORDER BY 1")) +
+               Coluna(QStringLiteral("SELECT Co_ativ_economica || '/' || Co_atv_secundaria FROM CONTRIB "
+                                     "ORDER BY Nu_cpf_cgc_contrib"));
+    };
+    const QString somaInicial = soma();
+
+    const FimDoFilho inteira = RodaFilho({QStringLiteral("limpeza"), pasta.pasta(), QStringLiteral("0")});
+    QVERIFY2(!inteira.morto && !inteira.saida.contains(QStringLiteral("caixa:")), qPrintable(inteira.saida));
+    QVERIFY(inteira.passos() > 0);
+    const QStringList final = estado();
+    QVERIFY(final.contains(QStringLiteral("00000000000000200212") + CfopNovoDe(QStringLiteral("1113")) + ":11.0,2.0"));
+    QVERIFY(!final.join(QLatin1Char(' ')).contains(QStringLiteral("5102:")));
+
+    for (int n = 1; n <= inteira.passos(); ++n) {
+        const QString passo = Passo(n);
+        Repoe(pasta.pasta(), inicio);
+        const FimDoFilho fim = RodaFilho({QStringLiteral("limpeza"), pasta.pasta(), QString::number(n)});
+        QVERIFY2(fim.morto, qPrintable(passo + fim.saida));
+        AbreComoUsuario(passo);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(soma() == somaInicial, qPrintable(passo));
+        const FimDoFilho denovo = RodaFilho({QStringLiteral("limpeza"), pasta.pasta(), QStringLiteral("0")});
+        QVERIFY2(!denovo.morto && !denovo.saida.contains(QStringLiteral("caixa:")), qPrintable(passo + denovo.saida));
+        QVERIFY2(estado() == final, qPrintable(passo));
     }
 }
 

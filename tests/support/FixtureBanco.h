@@ -98,6 +98,14 @@ inline QByteArray ConteudoDe(const QString &caminho)
     return f.readAll();
 }
 
+// The code the regrouping of old CFOP codes folds a code into; "" for a code of the current table.
+inline QString CfopNovoDe(const QString &antigo)
+{
+    return Coluna(QStringLiteral("SELECT cfop_novo FROM Conversao_CFOP WHERE Cfop_Grupo LIKE ?"),
+                  {QStringLiteral("%'") + antigo + QStringLiteral("'%")})
+        .value(0);
+}
+
 using ValoresLinha = std::array<double, 5>;
 
 inline void InsereLinha(const QString &inscricao, const QString &referencia, const QString &codigo,
