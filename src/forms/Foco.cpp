@@ -319,18 +319,14 @@ bool ControleSaida::executaPendente()
         fimEdicao(saida.campo);
     // A window closed or hidden by its own command, or whose record is gone, does not run the
     // leave of its fields.
-    if (saida.campo && saida.acao && JanelaDe(saida.campo)->isVisible() && !descartada(JanelaDe(saida.campo)) &&
-        semRegistroNoArquivo(JanelaDe(saida.campo))) {
-        // Taken from the file behind the program: the leave would write to rows that are not
-        // there. The window can hold nothing more and goes, the user told why.
-        QWidget *janela = JanelaDe(saida.campo);
-        if (!saida.digitado && !digitadoPendente(janela))
-            MsgBox(MsgFechaSemRegistro(nomeRegistroDe(janela)), vbOKOnly | vbExclamation);
-        semRegistro(janela, saida.digitado);
-        RegistroJanelas::FechaSemRegistro(janela);
+    QWidget *janela = saida.campo ? JanelaDe(saida.campo) : nullptr;
+    const bool executa = saida.acao && janela && janela->isVisible() && !descartada(janela);
+    if (executa && semRegistroNoArquivo(janela)) {
+        // Taken from the file behind the program: the leave would write to rows that are not there.
+        fechaPorRegistroSumido(janela, saida.digitado);
         return true;
     }
-    if (saida.campo && saida.acao && JanelaDe(saida.campo)->isVisible() && !descartada(JanelaDe(saida.campo))) {
+    if (executa) {
         m_executando = true;
         struct Fim {
             bool &f;
@@ -552,6 +548,16 @@ void ControleSaida::semRegistro(QWidget *janela, bool digitado)
     descarta(janela);
     if (digitado)
         MsgBox(MsgNaoGravadoSemRegistro(nomeRegistroDe(janela)), vbOKOnly | vbExclamation);
+}
+
+void ControleSaida::fechaPorRegistroSumido(QWidget *janela, bool digitado)
+{
+    if (descartada(janela))
+        return;
+    if (!digitado && !digitadoPendente(janela))
+        MsgBox(MsgFechaSemRegistro(nomeRegistroDe(janela)), vbOKOnly | vbExclamation);
+    semRegistro(janela, digitado);
+    QTimer::singleShot(0, janela, [janela] { RegistroJanelas::FechaSemRegistro(janela); });
 }
 
 void ControleSaida::devolveCampo(QWidget *campo)

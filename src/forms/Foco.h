@@ -48,6 +48,9 @@ public:
     // The window's record is gone: discarded as above, and the user told once when something
     // typed in it is lost (digitado: known typed by the caller).
     void semRegistro(QWidget *janela, bool digitado = false);
+    // The same found by a leave or a write under way (a grid's row): the user is told (what was
+    // typed is lost, or the window goes), and the window closes once that work is over.
+    void fechaPorRegistroSumido(QWidget *janela, bool digitado);
     // Whether the window follows a record that is no longer in the file; false when it cannot be told.
     bool semRegistroNoArquivo(QWidget *janela) const;
     // Gives the focus back to a field whose edit goes on (a close or a change of record that was

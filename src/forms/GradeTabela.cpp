@@ -6,7 +6,6 @@
 #include "Foco.h"
 #include "MsgBox.h"
 #include "Recusa.h"
-#include "RegistroJanelas.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -218,10 +217,8 @@ bool GradeTabela::grava(int linha)
                 if (controle.descartada(janela))
                     return true;
                 if (controle.semRegistroNoArquivo(janela)) {
-                    // The window's whole record went with it: the window goes too, once what
-                    // called this write is over.
-                    controle.semRegistro(janela, true);
-                    QTimer::singleShot(0, janela, [janela] { RegistroJanelas::FechaSemRegistro(janela); });
+                    // The window's whole record went with it: the window goes too.
+                    controle.fechaPorRegistroSumido(janela, true);
                     return true;
                 }
                 MsgBox(MsgNaoGravadoSemRegistro(QStringLiteral("a linha")), vbOKOnly | vbExclamation);

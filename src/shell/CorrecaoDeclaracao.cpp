@@ -154,18 +154,23 @@ void RemoveRegistroBranco()
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
         TransacaoBanco transacao(banco);
+        // One statement for every declaration but those open in a window (rarely more than one).
+        QString fora;
+        QVariantList valores{PrimeiraLinhaFixa};
         for (Registros r = banco.consulta(QStringLiteral("SELECT DISTINCT Co_Inscricao, Da_Declaracao FROM DeclCamp "
                                                          "WHERE ") +
                                               CondicaoLinhaBranca,
                                           {PrimeiraLinhaFixa});
              !r.eof(); r.proximo()) {
-            if (emEdicao(r.texto(0), r.texto(1)))
-                continue;
-            banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND ") +
-                              CondicaoLinhaBranca,
-                          {r.texto(0), r.texto(1), PrimeiraLinhaFixa});
-            limpas.emplace_back(r.texto(0), r.texto(1));
+            if (emEdicao(r.texto(0), r.texto(1))) {
+                fora += QStringLiteral(" AND NOT (Co_Inscricao = ? AND Da_Declaracao = ?)");
+                valores << r.texto(0) << r.texto(1);
+            } else {
+                limpas.emplace_back(r.texto(0), r.texto(1));
+            }
         }
+        if (!limpas.empty())
+            banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE ") + CondicaoLinhaBranca + fora, valores);
         transacao.confirma();
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloRemove);
