@@ -1,5 +1,5 @@
 # Shared build helpers: each src/ folder is a static library of the sources it holds,
-# each tests/ folder one test executable per tst_*.cpp.
+# each tests/ folder one test executable per tst_*.cpp (and xtst_*.cpp, run on a real X server).
 
 option(PELMORA_WERROR "Treat compiler warnings as errors (CI builds with it)" OFF)
 option(PELMORA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -56,6 +56,22 @@ function(pelmora_tests prefix)
     add_test(NAME ${_target} COMMAND ${_target})
     set_tests_properties(${_target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${CMAKE_BINARY_DIR}/data"
+      TIMEOUT 300)
+  endforeach()
+  # xtst_*.cpp: the same, but on a real X server of its own (real pointer, activation, other
+  # X clients); such a test starts a window manager itself where it needs one.
+  file(GLOB _xtests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/xtst_*.cpp)
+  foreach(_t ${_xtests})
+    get_filename_component(_n ${_t} NAME_WE)
+    set(_target ${prefix}_${_n})
+    add_executable(${_target} ${_t} ${_extra})
+    set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_options(${_target} PRIVATE ${PELMORA_WARNINGS})
+    target_link_libraries(${_target} PRIVATE ${ARG_SUPPORT} ${ARG_DEPENDS} Qt6::Test)
+    add_dependencies(${_target} pelmora_filho)
+    add_test(NAME ${_target} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xtest.sh $<TARGET_FILE:${_target}>)
+    set_tests_properties(${_target} PROPERTIES
+      ENVIRONMENT "LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${CMAKE_BINARY_DIR}/data"
       TIMEOUT 300)
   endforeach()
 endfunction()

@@ -10,7 +10,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libxxhash-dev
   python3
   fonts-liberation2 fonts-dejavu-core
-  poppler-utils xvfb xauth x11-apps imagemagick xdotool
+  poppler-utils xvfb xauth x11-apps x11-utils imagemagick xdotool openbox
   zbar-tools
 )
 if [ "${1:-}" = "--fuzz" ]; then
