@@ -17,9 +17,11 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 std::optional<FalhaArquivo> &falhaAtiva()
@@ -394,7 +396,44 @@ void LiberaArquivoDeDados(const QString &caminho)
                    QStringLiteral("O arquivo de dados está aberto e não pode ser substituído: ") + caminho);
 }
 
-void SubstituiArquivo(const QString &novo, const QString &destino, PermissoesNoLugar permissoes)
+namespace {
+QString nomeDoGrupo(gid_t grupo)
+{
+    std::vector<char> memoria(16384);
+    group registro {};
+    group *achado = nullptr;
+    if (::getgrgid_r(grupo, &registro, memoria.data(), memoria.size(), &achado) == 0 && achado)
+        return QString::fromLocal8Bit(achado->gr_name);
+    return QString::number(grupo);
+}
+
+// The new file takes who may use the file it replaces: its group (the other users of a shared
+// folder reach it through it) and, where the process may give it, its owner.
+void mantemDono(const QString &novo, const QString &destino, const struct stat &atual)
+{
+    struct stat proprio {};
+    const QByteArray nome = QFile::encodeName(novo);
+    if (::stat(nome.constData(), &proprio) != 0)
+        throw ErroArquivo(errno, novo);
+    const uid_t dono = ::geteuid() == 0 && proprio.st_uid != atual.st_uid ? atual.st_uid : uid_t(-1);
+    const gid_t grupo = proprio.st_gid != atual.st_gid ? atual.st_gid : gid_t(-1);
+    if (dono == uid_t(-1) && grupo == gid_t(-1))
+        return;
+    if (::chown(nome.constData(), dono, grupo) == 0)
+        return;
+    if (errno != EPERM)
+        throw ErroArquivo(errno, novo);
+    throw Erro(NumeroErro::PermissaoNegada,
+               QStringLiteral("O arquivo ") + destino + QStringLiteral(" pertence ao grupo ") +
+                   nomeDoGrupo(atual.st_gid) +
+                   QStringLiteral(", do qual este usuário não faz parte: o arquivo que o substituiria não poderia "
+                                  "ficar com esse grupo, e os outros usuários do grupo perderiam o acesso a ele.\n"
+                                  "Nada foi alterado."));
+}
+} // namespace
+
+void SubstituiArquivo(const QString &novo, const QString &destino, PermissoesNoLugar permissoes,
+                      TravaGravacao *travaDoDestino)
 {
     if (!QFileInfo(novo).isFile())
         throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + novo);
@@ -404,16 +443,27 @@ void SubstituiArquivo(const QString &novo, const QString &destino, PermissoesNoL
     LiberaArquivoDeDados(novo);
     // A journal left beside either name would be taken by the next file of that name for its own.
     bool jornais = RetiraJornal(novo);
-    jornais = RetiraJornal(destino) || jornais;
+    // No other program's write is lost under the rename: the engine's write lock on the file that
+    // goes is held from here until the new file has its name.
+    std::optional<TravaGravacao> propria;
+    if (!travaDoDestino && QFileInfo(destino).isFile())
+        travaDoDestino = &propria.emplace(destino);
+    if (travaDoDestino)
+        jornais = travaDoDestino->retiraJornais() || jornais;
+    else
+        jornais = RetiraJornal(destino) || jornais;
     const QString pasta = QFileInfo(destino).absolutePath();
     // The journal is gone on the disk before the file it belonged to: never the new file beside
     // it (the engine removes the journal it undid without syncing the folder).
     if (jornais)
         sincroniza(pasta, true);
     struct stat atual {};
-    if (permissoes == PermissoesNoLugar::DoDestino && ::stat(QFile::encodeName(destino).constData(), &atual) == 0 &&
-        ::chmod(QFile::encodeName(novo).constData(), atual.st_mode & 0777) != 0)
-        throw ErroArquivo(errno, novo);
+    if (permissoes == PermissoesNoLugar::DoDestino && ::stat(QFile::encodeName(destino).constData(), &atual) == 0) {
+        // The owner first: a change of owner clears the bits that follow it.
+        mantemDono(novo, destino, atual);
+        if (::chmod(QFile::encodeName(novo).constData(), atual.st_mode & 0777) != 0)
+            throw ErroArquivo(errno, novo);
+    }
     sincroniza(novo, false);
     renomeia(novo, destino);
     sincroniza(pasta, true);

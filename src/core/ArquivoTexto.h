@@ -12,6 +12,7 @@
 #include <vector>
 
 class Erro;
+class TravaGravacao;
 
 // What follows a destination's name in the name of its temporary file while it is written.
 inline const QString SufixoTemporario = QStringLiteral(".pelmora-tmp.");
@@ -108,15 +109,19 @@ void GravaArquivo(const QString &caminho, const QByteArray &bytes);
 enum class PermissoesNoLugar { DoDestino, DoNovo };
 // Puts a complete file of the same folder in place of the destination in one rename: at any
 // moment the destination is the old file or the new. The one way a file takes a data file's
-// name. What the engine keeps beside both goes first (RetiraJornal): the new file's and the old
-// one's journals and logs are undone, written back, removed or, the old file gone, set aside;
-// one that cannot be read or undone, or another program's write, refuses the replacement. The
-// new file takes the destination's permission bits (when there is one and not told otherwise)
-// and is synced before the rename, the folder after the journals went and after the rename. The
-// data files' connections on either are closed first; one a scope still holds refuses it.
-// Throws Erro; then the destination is as it was.
+// name. The engine's write lock on the destination is held from the start until the rename (the
+// caller's, taken before it read the rows the new file holds, or one of its own): no other
+// program's write is lost, and a file still written past the busy wait is refused as in use.
+// What the engine keeps beside both goes first (RetiraJornal, TravaGravacao::retiraJornais): the
+// new file's and the old one's journals and logs are undone, written back, removed or, the old
+// file gone, set aside; one that cannot be read or undone refuses the replacement. The new file
+// takes the destination's permission bits, group and, for root, owner (when there is one and not
+// told otherwise; a group this user cannot give is refused) and is synced before the rename, the
+// folder after the journals went and after the rename. The data files' connections on either are
+// closed first; one a scope still holds refuses it. Throws Erro; then the destination is as it was.
 void SubstituiArquivo(const QString &novo, const QString &destino,
-                      PermissoesNoLugar permissoes = PermissoesNoLugar::DoDestino);
+                      PermissoesNoLugar permissoes = PermissoesNoLugar::DoDestino,
+                      TravaGravacao *travaDoDestino = nullptr);
 // Closes the data files' connections on a file about to be replaced, moved or removed; throws
 // Erro while a scope still holds one, so a job of several steps can ask before its first.
 void LiberaArquivoDeDados(const QString &caminho);

@@ -81,7 +81,7 @@ void RemoveArquivoDeTrabalho(const QString &caminho)
 {
     bool removido = false;
     // The journals first: one left without its file would be rolled into the next file of that name.
-    for (const QString &sufixo : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
+    for (const QString &sufixo : {SufixoMotor::Jornal, SufixoMotor::Wal, SufixoMotor::Shm, QString()}) {
         const QString arquivo = caminho + sufixo;
         const QByteArray nome = QFile::encodeName(arquivo);
         struct stat info {};

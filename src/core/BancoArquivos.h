@@ -26,6 +26,14 @@ inline const QString ExportAnt = QStringLiteral("ExportAnt");
 QString CopiaAntiga(int n); // "contribuinte<n>.md_", the data file kept after a migration
 }
 
+// What the engine keeps beside a data file under the file's name and these: its rollback
+// journal, and the write-ahead log with the log's index.
+namespace SufixoMotor {
+inline const QString Jornal = QStringLiteral("-journal");
+inline const QString Wal = QStringLiteral("-wal");
+inline const QString Shm = QStringLiteral("-shm");
+}
+
 // Path of an entry of a folder: the existing entry whose name matches without regard to
 // case, else the name as given (the canonical spelling).
 QString CaminhoNaPasta(const QString &pasta, const QString &nome);

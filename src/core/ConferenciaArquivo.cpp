@@ -26,10 +26,6 @@
 namespace {
 
 const QString TextoEmUso = QStringLiteral("está sendo usado por outro programa");
-// What the engine keeps beside a file: the rollback journal, the write-ahead log and its index.
-const QString SufixoJornal = QStringLiteral("-journal");
-const QString SufixoWal = QStringLiteral("-wal");
-const QString SufixoShm = QStringLiteral("-shm");
 
 ConferenciaArquivo defeito(DefeitoArquivo d)
 {
@@ -234,7 +230,7 @@ QByteArray identidade(const QString &caminho)
 // not say what the file holds.
 bool temJornal(const QString &caminho)
 {
-    return QFileInfo::exists(caminho + SufixoJornal) || QFileInfo::exists(caminho + SufixoWal);
+    return QFileInfo::exists(caminho + SufixoMotor::Jornal) || QFileInfo::exists(caminho + SufixoMotor::Wal);
 }
 
 bool existe(const QString &caminho)
@@ -295,8 +291,19 @@ void recusaJornalQueNaoEhArquivo(const QString &caminho)
         throw Erro(NumeroErro::ErroAcessoArquivo, motivo);
 }
 
-// See AssentaArquivoDeDados; with `gravacao`, also proves that no other program holds a write.
-void assenta(sqlite3 *db, const QString &caminho, bool gravacao)
+// What the engine answers on a file it cannot read as a database, or may only read: the file
+// can still be locked, through the engine's own file locks.
+bool semGravacaoPeloMotor(int rc)
+{
+    const int primario = rc & 0xff;
+    return primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT || primario == SQLITE_READONLY;
+}
+
+// See AssentaArquivoDeDados; with `gravacao`, also takes the write lock a writer holds from its
+// first change to its commit, which stays until the handle goes. Answers the engine's code when
+// the engine cannot read the file as a database or may only read it (semGravacaoPeloMotor);
+// throws on any other refusal.
+int assenta(sqlite3 *db, const QString &caminho, bool gravacao)
 {
     // Leaving write-ahead mode writes the log's committed rows into the file and removes the log
     // and its index; the read it begins with undoes a hot journal. A file in the program's own
@@ -308,25 +315,60 @@ void assenta(sqlite3 *db, const QString &caminho, bool gravacao)
     const bool noModo =
         rc == SQLITE_ROW && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "delete") == 0;
     sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && semGravacaoPeloMotor(rc))
+        return rc;
     if (rc != SQLITE_ROW)
         recusaDoMotor(db, rc, caminho);
     // Another connection keeps the log open.
     if (!noModo)
         throw ErroArquivoEmUso(caminho);
     if (!gravacao)
-        return;
+        return SQLITE_OK;
     // The reserved lock is the one a writer holds from its first change to its commit.
     rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK && !semGravacaoPeloMotor(rc))
         recusaDoMotor(db, rc, caminho);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+// The lock a writer holds, taken through the engine's own locks on the handle's file when the
+// engine's statements cannot take it: the reserved lock, or on a file that may only be read the
+// shared one once no writer holds the reserved (no writer can then commit until it goes). Waits
+// as the engine's busy wait does.
+void travaPeloArquivo(sqlite3 *db, const QString &caminho)
+{
+    sqlite3_file *arquivo = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &arquivo) != SQLITE_OK || !arquivo ||
+        !arquivo->pMethods)
+        throw ErroArquivo(EIO, caminho);
+    const sqlite3_io_methods &metodos = *arquivo->pMethods;
+    const bool soLeitura = sqlite3_db_readonly(db, "main") == 1;
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+        int rc = metodos.xLock(arquivo, SQLITE_LOCK_SHARED);
+        if (rc == SQLITE_OK && !soLeitura)
+            rc = metodos.xLock(arquivo, SQLITE_LOCK_RESERVED);
+        int reservado = 0;
+        if (rc == SQLITE_OK && soLeitura && (rc = metodos.xCheckReservedLock(arquivo, &reservado)) == SQLITE_OK &&
+            reservado)
+            rc = SQLITE_BUSY;
+        if (rc == SQLITE_OK)
+            return;
+        metodos.xUnlock(arquivo, SQLITE_LOCK_NONE);
+        if (!ocupado(rc))
+            throw ErroArquivo(EIO, caminho);
+        if (espera.elapsed() >= EsperaArquivoOcupadoMs)
+            throw ErroArquivoEmUso(caminho);
+        sqlite3_sleep(25);
+    }
 }
 
 } // namespace
 
 QString JornalQueNaoEhArquivo(const QString &caminho)
 {
-    for (const QString &sufixo : {SufixoJornal, SufixoWal, SufixoShm}) {
+    for (const QString &sufixo : {SufixoMotor::Jornal, SufixoMotor::Wal, SufixoMotor::Shm}) {
         const QString jornal = caminho + sufixo;
         struct stat info {};
         if (::lstat(QFile::encodeName(jornal).constData(), &info) != 0 || S_ISREG(info.st_mode))
@@ -351,12 +393,56 @@ void AssentaArquivoDeDados(const QString &caminho)
 {
     recusaJornalQueNaoEhArquivo(caminho);
     const Banco banco = abreProprio(caminho);
-    assenta(banco.get(), caminho, true);
+    if (const int rc = assenta(banco.get(), caminho, true); rc != SQLITE_OK)
+        recusaDoMotor(banco.get(), rc, caminho);
+    sqlite3_exec(banco.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+TravaGravacao::TravaGravacao(const QString &caminho) : m_caminho(caminho)
+{
+    recusaJornalQueNaoEhArquivo(caminho);
+    m_havia = existe(caminho + SufixoMotor::Jornal) || existe(caminho + SufixoMotor::Wal) ||
+              existe(caminho + SufixoMotor::Shm);
+    Banco banco = abreProprio(caminho);
+    if (const int rc = assenta(banco.get(), caminho, true); rc != SQLITE_OK) {
+        m_recusaDoMotor = ErroDoMotor(banco.get(), rc);
+        travaPeloArquivo(banco.get(), caminho);
+        // Under the lock a journal is no other program's: one the engine would undo is a write
+        // cut short, named as such.
+        if (JornalPorDesfazer(caminho))
+            throw ErroGravacaoInterrompida(caminho);
+    }
+    m_db = banco.release();
+}
+
+TravaGravacao::~TravaGravacao()
+{
+    // Nothing was written under it: the rollback only lets the lock go.
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(m_db);
+}
+
+bool TravaGravacao::retiraJornais()
+{
+    recusaJornalQueNaoEhArquivo(m_caminho);
+    // No other program can be writing now: a journal the engine left holds nothing to undo, and
+    // one that still would is a write it could not undo.
+    if (JornalPorDesfazer(m_caminho))
+        throw ErroGravacaoInterrompida(m_caminho);
+    removeJornal(m_caminho + SufixoMotor::Jornal);
+    // Out of write-ahead mode the engine removed the log; one still here is one it could not read.
+    if (existe(m_caminho + SufixoMotor::Wal)) {
+        if (m_recusaDoMotor)
+            throw *m_recusaDoMotor;
+        throw ErroArquivoEmUso(m_caminho);
+    }
+    removeJornal(m_caminho + SufixoMotor::Shm);
+    return m_havia;
 }
 
 void DesfazGravacaoInterrompida(const QString &caminho)
 {
-    if (!QFileInfo::exists(caminho + QStringLiteral("-journal")) || !QFileInfo(caminho).isFile())
+    if (!QFileInfo::exists(caminho + SufixoMotor::Jornal) || !QFileInfo(caminho).isFile())
         return;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -371,7 +457,7 @@ void DesfazGravacaoInterrompida(const QString &caminho)
 
 EstadoJornal JornalDe(const QString &caminho)
 {
-    const QByteArray nome = QFile::encodeName(caminho + QStringLiteral("-journal"));
+    const QByteArray nome = QFile::encodeName(caminho + SufixoMotor::Jornal);
     struct stat info {};
     if (::lstat(nome.constData(), &info) != 0)
         return errno == ENOENT ? EstadoJornal{} : EstadoJornal{Jornal::Ilegivel, errno};
@@ -404,7 +490,7 @@ Erro ErroGravacaoInterrompida(const QString &caminho)
     const EstadoJornal estado = JornalDe(caminho);
     if (estado.jornal != Jornal::Ilegivel)
         return Erro(NumeroErro::ErroAcessoArquivo, texto);
-    const Erro leitura = ErroArquivo(estado.codigoSistema, caminho + QStringLiteral("-journal"));
+    const Erro leitura = ErroArquivo(estado.codigoSistema, caminho + SufixoMotor::Jornal);
     return Erro(leitura.numero(),
                 texto + QStringLiteral("\nO arquivo que a desfaz não pode ser lido. ") + leitura.descricao());
 }
@@ -416,8 +502,8 @@ QString CaminhoJornalAfastado(const QString &caminho, int n, const QString &sufi
 
 bool RetiraJornal(const QString &caminho)
 {
-    const bool comJornal = existe(caminho + SufixoJornal), comWal = existe(caminho + SufixoWal),
-               comShm = existe(caminho + SufixoShm);
+    const bool comJornal = existe(caminho + SufixoMotor::Jornal), comWal = existe(caminho + SufixoMotor::Wal),
+               comShm = existe(caminho + SufixoMotor::Shm);
     if (!comJornal && !comWal && !comShm)
         return false;
     recusaJornalQueNaoEhArquivo(caminho);
@@ -425,7 +511,7 @@ bool RetiraJornal(const QString &caminho)
         // The pages they hold are another file's, which is gone: rolled into the file that takes
         // the name, they would break it. Kept aside, whatever they hold, for whoever can use them;
         // the log's index is rebuilt from the log.
-        for (const QString &sufixo : {SufixoJornal, SufixoWal}) {
+        for (const QString &sufixo : {SufixoMotor::Jornal, SufixoMotor::Wal}) {
             const QString jornal = caminho + sufixo;
             if (!existe(jornal))
                 continue;
@@ -439,22 +525,11 @@ bool RetiraJornal(const QString &caminho)
                 throw ErroArquivo(errno, jornal);
         }
         if (comShm)
-            removeJornal(caminho + SufixoShm);
+            removeJornal(caminho + SufixoMotor::Shm);
         return true;
     }
-    Jornal estado = JornalDe(caminho).jornal;
-    if (estado == Jornal::PorDesfazer || estado == Jornal::Ilegivel || comWal || comShm) {
-        AssentaArquivoDeDados(caminho);
-        estado = JornalDe(caminho).jornal;
-    }
-    if (estado == Jornal::PorDesfazer || estado == Jornal::Ilegivel)
-        throw ErroGravacaoInterrompida(caminho);
-    if (estado == Jornal::Frio)
-        removeJornal(caminho + SufixoJornal);
-    // Out of write-ahead mode the engine removed the log; an index left without it is nobody's.
-    if (existe(caminho + SufixoWal))
-        throw ErroArquivoEmUso(caminho);
-    removeJornal(caminho + SufixoShm);
+    TravaGravacao trava(caminho);
+    trava.retiraJornais();
     return true;
 }
 
@@ -470,7 +545,8 @@ void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QS
         throw ErroArquivo(errno, modelo);
     const Banco banco = abreProprio(origem);
     sqlite3 *db = banco.get();
-    assenta(db, origem, false);
+    if (const int rc = assenta(db, origem, false); rc != SQLITE_OK)
+        recusaDoMotor(db, rc, origem);
     // The read lock, which no writer passes: the bytes below are the committed file, whole, until
     // the lock goes.
     if (const int rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
@@ -514,9 +590,9 @@ void CopiaParaConferencia(const QString &origem, const QString &copia, const QSt
     if (!lugar.isEmpty() && ::stat(QFile::encodeName(lugar).constData(), &info) == 0)
         permissoes &= info.st_mode & 0777;
     RemoveArquivoDeTrabalho(copia);
-    const QString jornal = origem + SufixoJornal;
+    const QString jornal = origem + SufixoMotor::Jornal;
     if (QFileInfo(jornal).isFile())
-        CopiaArquivo(jornal, copia + SufixoJornal, permissoes);
+        CopiaArquivo(jornal, copia + SufixoMotor::Jornal, permissoes);
     CopiaArquivo(origem, copia, permissoes);
     DesfazGravacaoInterrompida(copia);
 }
@@ -588,9 +664,23 @@ ConferenciaArquivo ConfereEstruturaDoArquivo(const QString &caminho)
     // An SQLite file starts with this header; anything else (a Jet file included) is not ours.
     if (cabecalho.size() < 100 || !cabecalho.startsWith(QByteArray("SQLite format 3\0", 16)))
         return defeito(DefeitoArquivo::NaoEhBanco);
-    // Bytes 18 and 19 are the write and read versions: 2 is write-ahead mode.
-    if (cabecalho.at(18) == 2 || cabecalho.at(19) == 2)
+    // Bytes 18 and 19 are the write and read versions: 2 is write-ahead mode. The rows of a log
+    // beside it are taken back into the file, unless the log cannot be read: that is the cause.
+    if (cabecalho.at(18) == 2 || cabecalho.at(19) == 2) {
+        for (const QString &sufixo : {SufixoMotor::Wal, SufixoMotor::Shm}) {
+            const QByteArray nome = QFile::encodeName(caminho + sufixo);
+            const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            else if (errno != ENOENT)
+                return {DefeitoArquivo::Ilegivel,
+                        QStringLiteral("O arquivo ") + caminho + sufixo +
+                            (sufixo == SufixoMotor::Wal
+                                 ? QStringLiteral(", que guarda as últimas gravações deste arquivo, não pode ser lido.")
+                                 : QStringLiteral(", que o banco de dados usa ao ler este arquivo, não pode ser lido."))};
+        }
         return defeito(DefeitoArquivo::ModoWal);
+    }
 
     Banco db = abreLeitura(caminho);
     if (!db)

@@ -6,11 +6,16 @@
 // Also what the engine's journal beside a data file means, and the one routine that copies a
 // data file: its bytes without a hot journal or its -wal are a broken file.
 
+#include "BancoArquivos.h"
+
 #include <QString>
 
-#include <chrono>
+#include "Erro.h"
 
-class Erro;
+#include <chrono>
+#include <optional>
+
+struct sqlite3;
 
 enum class DefeitoArquivo {
     Nenhum,
@@ -67,6 +72,31 @@ void AssentaArquivoDeDados(const QString &caminho);
 // The refusal of a file that another program is writing: nothing was changed.
 Erro ErroArquivoEmUso(const QString &caminho);
 
+// The engine's write lock on an existing file of the program's own, held while the object lives:
+// no other program is in the middle of a write to it, nor can begin one, so the file may be
+// replaced without losing anyone's commit. Taken under the busy wait, once the file was brought
+// to one self-contained file (AssentaArquivoDeDados); a file the engine cannot read as a database,
+// or may only read, is locked through the engine's own file locks all the same. Throws Erro: the
+// file in use past the wait, a write that cannot be undone, a file that cannot be opened.
+class TravaGravacao {
+public:
+    explicit TravaGravacao(const QString &caminho);
+    ~TravaGravacao();
+    TravaGravacao(const TravaGravacao &) = delete;
+    TravaGravacao &operator=(const TravaGravacao &) = delete;
+    const QString &caminho() const { return m_caminho; }
+    // Removes what the engine left beside the file and no one uses under the lock (a journal with
+    // nothing to undo, the log's index); true when something of the engine's lay beside the file
+    // when the lock was asked for, so the folder holds a change to sync. Throws Erro.
+    bool retiraJornais();
+
+private:
+    QString m_caminho;
+    sqlite3 *m_db = nullptr;
+    bool m_havia = false;
+    std::optional<Erro> m_recusaDoMotor; // why the engine could not read it, when it could not
+};
+
 // What lies beside a file under the name of the engine's journal.
 enum class Jornal {
     Nenhum,      // no journal
@@ -97,7 +127,7 @@ Erro ErroGravacaoInterrompida(const QString &caminho);
 bool RetiraJornal(const QString &caminho);
 // The n-th name (from 1) the journal of this suffix ("-journal", "-wal") is set aside under
 // when its file was gone.
-QString CaminhoJornalAfastado(const QString &caminho, int n, const QString &sufixo = QStringLiteral("-journal"));
+QString CaminhoJornalAfastado(const QString &caminho, int n, const QString &sufixo = SufixoMotor::Jornal);
 
 // Copies a data file of the program's own (the data file, the installation's empty one) over
 // the destination, which is the old file or the whole copy at every instant, its own journal

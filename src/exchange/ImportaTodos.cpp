@@ -218,6 +218,13 @@ ResultadoImportacaoTodos Importacao::executa()
         if (!QFileInfo(m_pasta).isDir())
             throw Erro(NumeroErro::CaminhoNaoEncontrado, QStringLiteral("Caminho não encontrado: ") + m_pasta);
         const QString dados = CaminhoBanco();
+        // A record in edit is closed, and saved if the user says so, before the rows are read:
+        // from then until the copy has the data file's name no other writer may touch them.
+        if (m_acompanha.antesDeSubstituir && !m_acompanha.antesDeSubstituir()) {
+            m_resultado.fim = FimImportacaoTodos::Cancelada;
+            return m_resultado;
+        }
+        TravaGravacao trava(dados);
         ArquivoDeTrabalho copia(CaminhoNoPrograma(NomePrograma::TempImportacao));
         // A copy left by a run that was cut short is of no use to anyone; its journal would be
         // rolled into the new copy.
@@ -245,11 +252,7 @@ ResultadoImportacaoTodos Importacao::executa()
                 m_opcoes.complemento(banco, m_resultado);
             transacao.confirma();
         }
-        if (m_acompanha.antesDeSubstituir && !m_acompanha.antesDeSubstituir()) {
-            m_resultado.fim = FimImportacaoTodos::Cancelada;
-            return m_resultado;
-        }
-        SubstituiArquivo(copia.caminho(), dados);
+        SubstituiArquivo(copia.caminho(), dados, PermissoesNoLugar::DoDestino, &trava);
         copia.entregue();
     } catch (const FimDaImportacao &fim) {
         m_resultado.fim = FimImportacaoTodos::Falhou;

@@ -47,8 +47,9 @@ struct AcompanhamentoImportacao {
     // Each refusal or error box as it happens: text and title (a file without its marker is
     // listed among the refusals but gets no box).
     std::function<void(const QString &texto, const QString &titulo)> aviso;
-    // Once the copy is complete, just before it takes the data file's place: false keeps the
-    // data file as it is, and the run ends cancelled.
+    // Before the data file's rows are read into the copy that will take its place (its records
+    // in edit are closed then, so what they save is in the copy): false keeps the data file as it
+    // is, and the run ends cancelled.
     std::function<bool()> antesDeSubstituir;
 };
 

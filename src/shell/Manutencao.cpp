@@ -59,6 +59,9 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
         throw Erro(NumeroErroManutencao::ArquivoJaExiste, QStringLiteral("O arquivo já existe: ") + temporario);
     // Journals of a working file removed by hand would be rolled into the new one.
     RemoveArquivoDeTrabalho(temporario);
+    // From the rows read here until the new file has the name, no other program writes them:
+    // a commit in between would be lost with the old file.
+    TravaGravacao trava(banco);
     ArquivoDeTrabalho provisorio(temporario);
     try {
         // The engine writes into an empty file as gladly as into a new one, which it would make
@@ -85,7 +88,7 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
             throw Erro(NumeroErro::ErroBancoDados,
                        QStringLiteral("O banco de dados está danificado e não pôde ser corrigido: ") + problema);
     }
-    SubstituiArquivo(temporario, banco);
+    SubstituiArquivo(temporario, banco, PermissoesNoLugar::DoDestino, &trava);
     provisorio.entregue();
 }
 

@@ -31,6 +31,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,7 +41,8 @@ const QString LocalizarBanco = QStringLiteral("Localizar banco de Dados");
 const QString Copia = QStringLiteral("copia"), Restauracao = QStringLiteral("restauracao"),
               Compactacao = QStringLiteral("compactacao"), Importacao = QStringLiteral("importacao"),
               Migracao = QStringLiteral("migracao"), Cancelar = QStringLiteral("cancelar"),
-              Localizar = QStringLiteral("localizar"), Abertura = QStringLiteral("abertura");
+              Localizar = QStringLiteral("localizar"), Abertura = QStringLiteral("abertura"),
+              Saida = QStringLiteral("saida"), Correcao = QStringLiteral("correcao");
 
 // What the user reads when another program is writing the data file.
 QString EmUso(const QString &banco)
@@ -96,6 +98,17 @@ Fim Roda(const QString &operacao, const Fora &fora, bool restauraDeFora = false)
     } else if (operacao == Compactacao) {
         CompactarBancoDados();
         fim.concluida = ultima(QStringLiteral("Compactação concluída !"));
+    } else if (operacao == Saida) {
+        // The main window's close shows what it throws.
+        try {
+            CompactaNaSaida();
+            fim.concluida = true;
+        } catch (const Erro &e) {
+            fim.caixas << QStringLiteral("Erro: ") + e.descricao();
+        }
+    } else if (operacao == Correcao) {
+        CorrigirBancoDados();
+        fim.concluida = ultima(QStringLiteral("Correção concluída !"));
     } else if (operacao == Importacao) {
         AcompanhamentoImportacao acompanha;
         acompanha.aviso = [&](const QString &texto, const QString &titulo) { fim.caixas << titulo + ": " + texto; };
@@ -214,6 +227,39 @@ void TresAberturas(frmAbertura::Resultado esperado, const QStringList &conteudo)
     }
 }
 
+// Two users of one group, by numeric ids that need no entry in the system's lists: each has a
+// group of its own, the one its new files get, and both belong to the shared one.
+constexpr uid_t UsuarioA = 4001, UsuarioB = 4002;
+constexpr gid_t GrupoComum = 4242;
+
+QStringList Como(uid_t usuario)
+{
+    return {QStringLiteral("--reuid=%1").arg(usuario), QStringLiteral("--regid=%1").arg(usuario),
+            QStringLiteral("--groups=%1").arg(GrupoComum)};
+}
+
+// The entry given to the shared group with these bits, its owner `dono`.
+void DaAoGrupo(const QString &caminho, mode_t modo, uid_t dono = 0)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    QVERIFY(::chown(nome.constData(), dono, GrupoComum) == 0);
+    QVERIFY(::chmod(nome.constData(), modo) == 0);
+}
+
+struct Dono {
+    uid_t usuario;
+    gid_t grupo;
+    mode_t modo;
+    bool operator==(const Dono &) const = default;
+};
+Dono DonoDe(const QString &caminho)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(caminho).constData(), &info);
+    return {info.st_uid, info.st_gid, info.st_mode & 0777};
+}
+char *toString(const Dono &d) { return qstrdup(qPrintable(QStringLiteral("%1:%2 %3").arg(d.usuario).arg(d.grupo).arg(d.modo, 3, 8))); }
+
 } // namespace
 
 class TstArquivoDeDados : public QObject {
@@ -229,6 +275,9 @@ private slots:
     void registrosDeixadosNumWal();
     void nomeiaOQueImpede_data();
     void nomeiaOQueImpede();
+    void pastaDeUmGrupo_data();
+    void pastaDeUmGrupo();
+    void walQueNaoPodeSerLido();
 };
 
 void TstArquivoDeDados::initTestCase()
@@ -283,13 +332,25 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma_data()
 {
     QTest::addColumn<QString>("operacao");
     QTest::addColumn<QString>("escritor");
-    for (const QString &operacao : {Copia, Restauracao, Compactacao, Abertura}) {
-        // Refused once the engine's wait is over: the other program still writes.
-        QTest::addRow("%s, the other program still writing", qPrintable(operacao)) << operacao << "escrevendo";
-        // It commits within the wait: the operation goes on with its rows.
-        QTest::addRow("%s, the other program commits in time", qPrintable(operacao)) << operacao << "confirma";
+    QTest::addColumn<bool>("naMemoria");
+    for (const QString &operacao :
+         {Copia, Restauracao, Compactacao, Saida, Correcao, Importacao, Migracao, Abertura}) {
+        // Its changes spilt into the file (a hot journal), or still in its memory: the journal
+        // beside the file then looks like one with nothing to undo, yet it is a live write.
+        for (const bool naMemoria : {false, true}) {
+            // A copy of the committed rows is whole beside a write still in another's memory.
+            if (naMemoria && operacao == Copia)
+                continue;
+            const char *onde = naMemoria ? "in its memory" : "spilt";
+            // Refused once the engine's wait is over: the other program still writes.
+            QTest::addRow("%s, the other program still writing, %s", qPrintable(operacao), onde)
+                << operacao << "escrevendo" << naMemoria;
+            // It commits within the wait: the operation goes on with its rows.
+            QTest::addRow("%s, the other program commits in time, %s", qPrintable(operacao), onde)
+                << operacao << "confirma" << naMemoria;
+        }
         // Killed before: its hot journal is undone as before.
-        QTest::addRow("%s, the other program killed", qPrintable(operacao)) << operacao << "morto";
+        QTest::addRow("%s, the other program killed", qPrintable(operacao)) << operacao << "morto" << false;
     }
 }
 
@@ -300,6 +361,7 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma()
 {
     QFETCH(QString, operacao);
     QFETCH(QString, escritor);
+    QFETCH(bool, naMemoria);
     PastaComBanco pasta;
     Fora fora;
     Prepara(pasta, fora, operacao);
@@ -318,8 +380,11 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma()
     if (escritor == QLatin1String("morto")) {
         QVERIFY(InterrompeTransacao(pasta.banco(), escrita));
     } else {
-        outro.emplace(pasta.banco(), escrita, escritor == QLatin1String("confirma") ? 1500 : 0);
+        outro.emplace(pasta.banco(), escrita, escritor == QLatin1String("confirma") ? 1500 : 0, naMemoria);
         QVERIFY(outro->pronto());
+        // A live write whose journal's header is not sealed yet: its bytes say nothing to undo.
+        if (naMemoria)
+            QCOMPARE(JornalDe(pasta.banco()).jornal, Jornal::Frio);
     }
     fim = Roda(operacao, fora);
     const bool confirmou = escritor == QLatin1String("confirma") && outro->confirmada();
@@ -327,12 +392,13 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma()
     QCOMPARE(confirmou, escritor == QLatin1String("confirma"));
 
     const QString texto = fim.caixas.join(u'\n');
-    QVERIFY2(!texto.contains(QStringLiteral("interrompida")), qPrintable(texto));
+    QVERIFY2(!texto.contains(QStringLiteral("não pôde ser desfeita")), qPrintable(texto));
     if (escritor == QLatin1String("escrevendo")) {
         QVERIFY2(!fim.concluida, qPrintable(texto));
-        // The questions, then one box.
-        QCOMPARE(fim.caixas.size(), operacao == Abertura ? 1 : operacao == Compactacao ? 2 : 3);
         const QString ultima = fim.caixas.last();
+        // The questions, then one box.
+        if (operacao == Abertura || operacao == Compactacao || operacao == Copia || operacao == Restauracao)
+            QCOMPARE(fim.caixas.size(), operacao == Abertura ? 1 : operacao == Compactacao ? 2 : 3);
         if (operacao == Abertura)
             QCOMPARE(ultima, QStringLiteral("Atenção!: O arquivo de dados não pode ser usado:\n") + pasta.banco() +
                                  QStringLiteral("\n\n") + EmUso(pasta.banco()));
@@ -340,10 +406,12 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma()
             QCOMPARE(ultima, QStringLiteral("Atenção: Erro compactando-se o banco de dados.\n\n  numero    : 3045\n"
                                             "  descrição : ") +
                                  EmUso(pasta.banco()));
-        else
+        else if (operacao == Copia || operacao == Restauracao)
             QVERIFY2(ultima.startsWith(QStringLiteral("Erro!: Erro       :  3045\r")) &&
                          ultima.contains(QStringLiteral("Descrição  : ") + EmUso(pasta.banco()) + u'\r'),
                      qPrintable(ultima));
+        else // told in the operation's own box
+            QVERIFY2(ultima.contains(EmUso(pasta.banco())), qPrintable(texto));
         QCOMPARE(ConteudoDoBanco(backup), copiaAntiga);
     } else {
         QVERIFY2(fim.concluida, qPrintable(texto));
@@ -359,9 +427,16 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma()
     if (operacao == Copia && fim.concluida)
         QCOMPARE(ConteudoDoBanco(backup), esperado);
     QVERIFY(EscopoBanco::fechaConexoes());
-    TresAberturas(frmAbertura::Resultado::MostraPrincipal, esperado);
+    // A migration refused is offered again at the next start.
+    if (operacao == Migracao && !fim.concluida)
+        QCOMPARE(ConteudoDoBanco(), esperado);
+    else
+        TresAberturas(frmAbertura::Resultado::MostraPrincipal, esperado);
+    // Every taxpayer the file held when the other program wrote carries its name; the import's
+    // sixth came after.
     if (confirmou && operacao != Restauracao)
-        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = 'DO OUTRO PROGRAMA'")), 6);
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = 'DO OUTRO PROGRAMA'")),
+                 operacao == Importacao ? 5 : 6);
 }
 
 void TstArquivoDeDados::registrosDeixadosNumWal_data()
@@ -494,6 +569,84 @@ void TstArquivoDeDados::nomeiaOQueImpede()
     QVERIFY2(!texto.contains(QStringLiteral("escolhido")), qPrintable(texto));
     QVERIFY2(!texto.contains(QStringLiteral("danificada")), qPrintable(texto));
     QCOMPARE(ConteudoDe(banco), antes);
+}
+
+void TstArquivoDeDados::pastaDeUmGrupo_data()
+{
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::newRow("menu compaction") << QStringList{QStringLiteral("manutencao"), QStringLiteral("compactar")};
+    QTest::newRow("repair") << QStringList{QStringLiteral("manutencao"), QStringLiteral("corrigir")};
+    QTest::newRow("restore") << QStringList{QStringLiteral("manutencao"), QStringLiteral("restaurar")};
+    QTest::newRow("compaction on leaving")
+        << QStringList{QStringLiteral("fecha"), QStringLiteral("UPDATE INDICE SET tx_indice = 2")};
+    QTest::newRow("import of all data") << QStringList{QStringLiteral("importa-todos")};
+}
+
+// A folder that two users share through their group (not setgid: a new file gets its maker's own
+// group), the data file readable and writable by the group. Whatever replaces the data file when
+// one of them runs it keeps the file the group's, and the other then starts and compacts.
+void TstArquivoDeDados::pastaDeUmGrupo()
+{
+    QFETCH(QStringList, argumentos);
+    PastaComBanco pasta;
+    Fora fora;
+    Prepara(pasta, fora, argumentos.first() == QLatin1String("importa-todos") ? Importacao : Copia);
+    const QString backup = pasta.caminho(QStringLiteral("Backup"));
+    QVERIFY(QDir(pasta.pasta()).mkdir(QStringLiteral("Backup")));
+    CopiaArquivoDeDados(pasta.banco(), backup + QStringLiteral("/contribuinte.mdb"));
+    QVERIFY(EscopoBanco::fechaConexoes());
+    DaAoGrupo(pasta.pasta(), 0770);
+    DaAoGrupo(backup, 0770);
+    DaAoGrupo(backup + QStringLiteral("/contribuinte.mdb"), 0660);
+    DaAoGrupo(pasta.banco(), 0660, UsuarioB);
+    // The exchange files are read by the one who imports.
+    for (QDirIterator it(fora.pasta.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString entrada = it.next();
+        DaAoGrupo(entrada, QFileInfo(entrada).isDir() ? 0750 : 0640);
+    }
+    DaAoGrupo(fora.pasta.path(), 0750);
+    if (argumentos.first() == QLatin1String("importa-todos"))
+        argumentos << fora.troca();
+
+    const FimDoFilho porA = RodaFilho(QStringList{argumentos.first(), pasta.pasta()} + argumentos.mid(1) +
+                                          QStringList{QStringLiteral("0")},
+                                      Como(UsuarioA));
+    QVERIFY2(!porA.morto && porA.passos() >= 0, qPrintable(porA.saida));
+    QVERIFY2(!porA.saida.contains(QStringLiteral("Erro")) && !porA.saida.contains(QStringLiteral("negada")),
+             qPrintable(porA.saida));
+    // Replaced: A's own now, yet the group's, with its bits.
+    QCOMPARE(DonoDe(pasta.banco()), (Dono{UsuarioA, GrupoComum, 0660}));
+
+    const FimDoFilho abertura = RodaFilho({QStringLiteral("abertura"), pasta.pasta(), QStringLiteral("0")}, Como(UsuarioB));
+    QVERIFY2(abertura.saida.contains(
+                 QStringLiteral("abertura: %1\n").arg(int(frmAbertura::Resultado::MostraPrincipal))) &&
+                 !abertura.saida.contains(QStringLiteral("caixa:")),
+             qPrintable(abertura.saida));
+    const FimDoFilho compactacao = RodaFilho(
+        {QStringLiteral("manutencao"), pasta.pasta(), QStringLiteral("compactar"), QStringLiteral("0")}, Como(UsuarioB));
+    QVERIFY2(compactacao.saida.contains(QStringLiteral("caixa: Compactação concluída !")), qPrintable(compactacao.saida));
+    QCOMPARE(DonoDe(pasta.banco()), (Dono{UsuarioB, GrupoComum, 0660}));
+}
+
+// Another tool left the data file in write-ahead mode, its committed rows in a -wal that this user
+// cannot read: the start names that file, not a mode the program does not use.
+void TstArquivoDeDados::walQueNaoPodeSerLido()
+{
+    PastaComBanco pasta;
+    const QString banco = pasta.banco();
+    QVERIFY(EscopoBanco::fechaConexoes());
+    DaAoGrupo(pasta.pasta(), 0770);
+    DaAoGrupo(banco, 0660);
+    QVERIFY(DeixaWalComRegistros(banco, {QStringLiteral("UPDATE INDICE SET tx_indice = 3")}));
+    QVERIFY(::chmod(QFile::encodeName(banco + SufixoMotor::Wal).constData(), 0600) == 0);
+
+    const FimDoFilho abertura = RodaFilho({QStringLiteral("abertura"), pasta.pasta(), QStringLiteral("0")}, Como(UsuarioB));
+    const QString esperado = QStringLiteral("caixa: O arquivo de dados não pode ser usado:\n") + banco +
+                             QStringLiteral("\n\nO arquivo ") + banco +
+                             QStringLiteral("-wal, que guarda as últimas gravações deste arquivo, não pode ser lido.\n");
+    QVERIFY2(abertura.saida.contains(esperado), qPrintable(abertura.saida));
+    QVERIFY2(!abertura.saida.contains(QStringLiteral("WAL")), qPrintable(abertura.saida));
 }
 
 QTEST_MAIN(TstArquivoDeDados)

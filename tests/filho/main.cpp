@@ -3,6 +3,8 @@
 //   transacao <data file> <ms> <statement>...  holds a write transaction open past a spill of
 //                                          its pages, says "pronto" and waits to be killed; with
 //                                          ms > 0 it commits that long after "pronto" and ends
+//   transacao-na-memoria <data file> <ms> <statement>...  the same with its changes kept in its
+//                                          own memory: the journal there, its header not yet sealed
 //   wal <data file> <statement>...         another tool: switches the file to write-ahead mode,
 //                                          commits the statements into the -wal, says "pronto"
 //                                          and waits to be killed, the -wal left unwritten back
@@ -18,6 +20,8 @@
 //                                          editor closed then and answered Sim does
 //   exporta-todos <folder> <n>             the menu's export of all data into the folder's Export
 //   copia-seguranca <folder> <n>           the safety copy of the menu into the folder's Backup
+//   manutencao <folder> <item> <n>         the menu's "compactar", "corrigir" or "restaurar" (from
+//                                          the folder's Backup), every question answered Sim
 //   abertura <folder> <n>                  the start-up window's load
 //   limpeza <folder> <n>                   the bulk clean-ups and conversions, as the compaction
 //                                          and the months list's import run them
@@ -103,11 +107,12 @@ private:
     QString m_chave, m_sequencial, m_pasta;
 };
 
-int transacao(const QStringList &args)
+int transacao(const QStringList &args, bool derrama)
 {
     EscopoBanco banco(args.value(0));
     // A tiny cache spills changed pages into the file before the commit, as a large write does.
-    banco.executa(QStringLiteral("PRAGMA cache_size = 1"));
+    if (derrama)
+        banco.executa(QStringLiteral("PRAGMA cache_size = 1"));
     TransacaoBanco t(banco);
     for (const QString &sql : args.mid(2))
         banco.executa(sql);
@@ -185,8 +190,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const QString modo = args.value(0);
-    if (modo == QLatin1String("transacao"))
-        return transacao(args.mid(1));
+    if (modo == QLatin1String("transacao") || modo == QLatin1String("transacao-na-memoria"))
+        return transacao(args.mid(1), modo == QLatin1String("transacao"));
     if (modo == QLatin1String("wal"))
         return wal(args.mid(1));
 
@@ -248,6 +253,20 @@ int main(int argc, char *argv[])
             return p.botoes() == vbYesNoCancel ? vbYes : vbOK;
         });
         FazerCopiaSeguranca();
+    } else if (modo == QLatin1String("manutencao")) {
+        const RespondedorNoEscopo<RespondedorMsgBox> sim(InstalaRespondedorMsgBox, [](const PedidoMsgBox &p) {
+            std::printf("caixa: %s\n", qPrintable(p.texto));
+            return p.botoes() == vbYesNoCancel || p.botoes() == vbYesNo ? vbYes : vbOK;
+        });
+        const QString item = args.value(2);
+        if (item == QLatin1String("compactar"))
+            CompactarBancoDados();
+        else if (item == QLatin1String("corrigir"))
+            CorrigirBancoDados();
+        else if (item == QLatin1String("restaurar"))
+            RestaurarCopiaSeguranca();
+        else
+            return 2;
     } else if (modo == QLatin1String("limpeza")) {
         ConverteAtividadePrincipal();
         ConverteAtividadeSecundaria();

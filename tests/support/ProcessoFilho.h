@@ -20,11 +20,15 @@ struct FimDoFilho {
     }
 };
 
-// Runs the child to its end or its death.
-inline FimDoFilho RodaFilho(const QStringList &argumentos)
+// Runs the child to its end or its death; with `usuario`, as another user, the ids given to
+// setpriv (--reuid, --regid, --groups).
+inline FimDoFilho RodaFilho(const QStringList &argumentos, const QStringList &usuario = {})
 {
     QProcess p;
-    p.start(QStringLiteral(PELMORA_FILHO), argumentos);
+    if (usuario.isEmpty())
+        p.start(QStringLiteral(PELMORA_FILHO), argumentos);
+    else
+        p.start(QStringLiteral("setpriv"), usuario + QStringList{QStringLiteral(PELMORA_FILHO)} + argumentos);
     p.waitForFinished(300000);
     return {p.exitStatus() == QProcess::CrashExit, QString::fromLocal8Bit(p.readAllStandardOutput())};
 }
@@ -61,12 +65,15 @@ private:
     QByteArray m_lido;
 };
 
-// Another program in the middle of a write to the file, its pages spilt into it, while the object
-// lives: killed when it goes or, given a time, committing that long after it was ready.
+// Another program in the middle of a write to the file while the object lives, its pages spilt
+// into the file or, `naMemoria`, still in its own memory (its journal's header not yet sealed):
+// killed when it goes or, given a time, committing that long after it was ready.
 class GravacaoEmCurso : public FilhoPronto {
 public:
-    GravacaoEmCurso(const QString &banco, const QStringList &comandos, int confirmaEmMs = 0)
-        : FilhoPronto(QStringList{QStringLiteral("transacao"), banco, QString::number(confirmaEmMs)} + comandos)
+    GravacaoEmCurso(const QString &banco, const QStringList &comandos, int confirmaEmMs = 0, bool naMemoria = false)
+        : FilhoPronto(QStringList{naMemoria ? QStringLiteral("transacao-na-memoria") : QStringLiteral("transacao"),
+                                  banco, QString::number(confirmaEmMs)} +
+                      comandos)
     {}
     // Waits for the end of a write given a time; true when it committed.
     bool confirmada() { return disse("confirmada"); }
