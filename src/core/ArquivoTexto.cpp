@@ -423,6 +423,10 @@ void mantemDono(const QString &novo, const QString &destino, const struct stat &
         return;
     if (errno != EPERM)
         throw ErroArquivo(errno, novo);
+    // A group that gives no one more than every user has is lost without harm.
+    const mode_t doGrupo = (atual.st_mode >> 3) & 07, dosOutros = atual.st_mode & 07;
+    if (grupo == gid_t(-1) || !(doGrupo & ~dosOutros))
+        return;
     throw Erro(NumeroErro::PermissaoNegada,
                QStringLiteral("O arquivo ") + destino + QStringLiteral(" pertence ao grupo ") +
                    nomeDoGrupo(atual.st_gid) +

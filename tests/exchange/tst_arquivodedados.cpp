@@ -277,6 +277,7 @@ private slots:
     void nomeiaOQueImpede();
     void pastaDeUmGrupo_data();
     void pastaDeUmGrupo();
+    void grupoQueNaoSePodeManter();
     void walQueNaoPodeSerLido();
 };
 
@@ -629,12 +630,41 @@ void TstArquivoDeDados::pastaDeUmGrupo()
     QCOMPARE(DonoDe(pasta.banco()), (Dono{UsuarioB, GrupoComum, 0660}));
 }
 
+// A user outside the file's group, who may read it and replace it in an open folder, would take
+// from the group what it could do with the file: refused, saying so, and nothing changes.
+void TstArquivoDeDados::grupoQueNaoSePodeManter()
+{
+    PastaComBanco pasta;
+    const QString backup = pasta.caminho(QStringLiteral("Backup"));
+    QVERIFY(QDir(pasta.pasta()).mkdir(QStringLiteral("Backup")));
+    CopiaArquivoDeDados(pasta.banco(), backup + QStringLiteral("/contribuinte.mdb"));
+    QVERIFY(EscopoBanco::fechaConexoes());
+    DaAoGrupo(pasta.pasta(), 0777);
+    DaAoGrupo(backup, 0755);
+    DaAoGrupo(backup + QStringLiteral("/contribuinte.mdb"), 0644);
+    DaAoGrupo(pasta.banco(), 0664);
+    const QByteArray antes = ConteudoDe(pasta.banco());
+    const uid_t outro = 4003;
+    const QStringList semOGrupo{QStringLiteral("--reuid=%1").arg(outro), QStringLiteral("--regid=%1").arg(outro),
+                                QStringLiteral("--clear-groups")};
+
+    const FimDoFilho fim = RodaFilho(
+        {QStringLiteral("manutencao"), pasta.pasta(), QStringLiteral("restaurar"), QStringLiteral("0")}, semOGrupo);
+    QVERIFY2(fim.saida.contains(QStringLiteral("O arquivo ") + pasta.banco() +
+                                QStringLiteral(" pertence ao grupo 4242, do qual este usuário não faz parte")),
+             qPrintable(fim.saida));
+    QVERIFY2(!fim.saida.contains(QStringLiteral("sucesso")), qPrintable(fim.saida));
+    QCOMPARE(DonoDe(pasta.banco()), (Dono{0, GrupoComum, 0664}));
+    QCOMPARE(ConteudoDe(pasta.banco()), antes);
+}
+
 // Another tool left the data file in write-ahead mode, its committed rows in a -wal that this user
 // cannot read: the start names that file, not a mode the program does not use.
 void TstArquivoDeDados::walQueNaoPodeSerLido()
 {
     PastaComBanco pasta;
     const QString banco = pasta.banco();
+    InsereIndices(banco, 10);
     QVERIFY(EscopoBanco::fechaConexoes());
     DaAoGrupo(pasta.pasta(), 0770);
     DaAoGrupo(banco, 0660);

@@ -258,6 +258,8 @@ int main(int argc, char *argv[])
             std::printf("caixa: %s\n", qPrintable(p.texto));
             return p.botoes() == vbYesNoCancel || p.botoes() == vbYesNo ? vbYes : vbOK;
         });
+        // As the start leaves it for the menu.
+        Globais::db_versao = VersaoBancoEsperada;
         const QString item = args.value(2);
         if (item == QLatin1String("compactar"))
             CompactarBancoDados();
