@@ -419,25 +419,30 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma()
     }
 
     // What the data file holds from now on: the committed rows, the writer's once it committed;
-    // the restore's are the copy's.
+    // the restore's are the copy's, and the import and the migration write rows of their own.
     QStringList esperado = gravado;
     if (operacao == Restauracao && fim.concluida)
         esperado = copiaAntiga;
-    else if (confirmou)
+    else if (confirmou || ((operacao == Importacao || operacao == Migracao) && fim.concluida))
         esperado = ConteudoDoBanco();
     if (operacao == Copia && fim.concluida)
         QCOMPARE(ConteudoDoBanco(backup), esperado);
     QVERIFY(EscopoBanco::fechaConexoes());
-    // A migration refused is offered again at the next start.
-    if (operacao == Migracao && !fim.concluida)
+    // A migration refused is offered again at the next start; the killed writer's journal is
+    // undone as a start undoes it.
+    if (operacao == Migracao && !fim.concluida) {
+        AssentaArquivoDeDados(pasta.banco());
         QCOMPARE(ConteudoDoBanco(), esperado);
-    else
+    } else
         TresAberturas(frmAbertura::Resultado::MostraPrincipal, esperado);
     // Every taxpayer the file held when the other program wrote carries its name; the import's
     // sixth came after.
+    const qint64 doOutro =
+        Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = 'DO OUTRO PROGRAMA'"));
     if (confirmou && operacao != Restauracao)
-        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = 'DO OUTRO PROGRAMA'")),
-                 operacao == Importacao ? 5 : 6);
+        QCOMPARE(doOutro, operacao == Importacao ? 5 : 6);
+    else if (!confirmou)
+        QCOMPARE(doOutro, 0);
 }
 
 void TstArquivoDeDados::registrosDeixadosNumWal_data()
