@@ -112,7 +112,7 @@ Banco abreLeitura(const QString &caminho)
     if (rc != SQLITE_OK)
         return nullptr;
     // Another program's write is waited for, then named, never taken for damage.
-    sqlite3_busy_timeout(db, EsperaArquivoOcupadoMs);
+    EsperaArquivoOcupado(db);
     // Nothing stored in the file runs with more rights than the statement reaching it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -255,7 +255,7 @@ Banco abreProprio(const QString &caminho)
     if (rc != SQLITE_OK)
         throw ErroDoMotor(db, rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, EsperaArquivoOcupadoMs);
+    EsperaArquivoOcupado(db);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     return banco;
 }
