@@ -208,6 +208,9 @@ void fimDaEspera()
 void recusou()
 {
     EstadoEspera &e = estadoEspera();
+    // A lookup that does not wait refuses nothing the user asked for.
+    if (e.semEspera > 0)
+        return;
     ++e.recusas;
     if (e.acoes > 0)
         e.recusouNaAcao = true;
@@ -330,16 +333,14 @@ SemEsperaArquivoOcupado::SemEsperaArquivoOcupado() { ++estadoEspera().semEspera;
 
 SemEsperaArquivoOcupado::~SemEsperaArquivoOcupado() { --estadoEspera().semEspera; }
 
-EsperaUnicaNaAcao::EsperaUnicaNaAcao() : m_recusouAntes(estadoEspera().recusouNaAcao) { ++estadoEspera().acoes; }
+EsperaUnicaNaAcao::EsperaUnicaNaAcao() { ++estadoEspera().acoes; }
 
 EsperaUnicaNaAcao::~EsperaUnicaNaAcao()
 {
+    // An action within another is part of it: the refusal holds until the outermost one ends.
     EstadoEspera &e = estadoEspera();
-    // An action within another keeps the outer one's refusal.
     if (--e.acoes == 0)
         e.recusouNaAcao = false;
-    else
-        e.recusouNaAcao = e.recusouNaAcao || m_recusouAntes;
 }
 
 sqlite3_stmt *Conexao::prepara(const QString &sql)

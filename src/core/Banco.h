@@ -71,9 +71,6 @@ public:
     ~EsperaUnicaNaAcao();
     EsperaUnicaNaAcao(const EsperaUnicaNaAcao &) = delete;
     EsperaUnicaNaAcao &operator=(const EsperaUnicaNaAcao &) = delete;
-
-private:
-    bool m_recusouAntes;
 };
 
 // Name of the collation that orders text as a Portuguese reader does.

@@ -675,9 +675,10 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
             sub->mdiArea()->setActiveSubWindow(sub);
     }
     const QPointer<QWidget> campo = campoDe(janela);
+    const int recusas = RecusasArquivoOcupado();
     if (!assentaCampo(janela)) {
         // A value another program's lock kept from the file: the user is back where it was typed.
-        if (QWidget *recusado = campoRecusado(janela))
+        if (QWidget *recusado = campoRecusado(janela); recusado && RecusasArquivoOcupado() != recusas)
             devolveCampo(recusado);
         evento->ignore();
         return true;

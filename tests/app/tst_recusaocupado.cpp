@@ -1,9 +1,10 @@
 // Another program holds the data file in the middle of a write (a real child process) while the
-// user leaves a field that writes: a page C box, a cell of quadro D, a field of the taxpayer
-// editor; or while he closes the window with the field still being typed. Each refusal shows one
-// box, under the hourglass for its one wait, and what was typed stays in its field; once the other
-// program is gone, every way of closing the window (Fechar, Esc, Ctrl+W, the program's exit, the
-// compaction) stores it or asks about it. All through the real windows, inside the main window.
+// user leaves a field that writes (a page C box, a cell of quadro D, a field of the taxpayer editor)
+// or closes its window, the field still being typed, by Fechar, the program's exit or the
+// compaction. Each refusal shows one box, under the hourglass for its one wait, and what was typed
+// stays in its field; once the other program is gone, every way of closing the window (Fechar,
+// Esc, Ctrl+W, the exit, the compaction) stores it or asks about it. All through the real
+// windows, inside the main window.
 
 #include "FixtureAbas.h"
 #include "FixtureEditor.h"
@@ -94,8 +95,7 @@ const std::map<QString, Campo> &Campos()
           [] {
               EscopoBanco b;
               return b
-                  .consulta(QStringLiteral("SELECT Va_Camp1 FROM DeclCamp WHERE Da_Declaracao = '201005' AND "
-                                           "Va_Camp1 <> 0"))
+                  .consulta(QStringLiteral("SELECT MAX(Va_Camp1) FROM DeclCamp WHERE Da_Declaracao = '201005'"))
                   .texto(0);
           },
           "1500"}},
@@ -207,27 +207,32 @@ private slots:
         m_pasta.reset();
     }
 
-    void saidaRecusadaDepoisFecha_data();
-    void saidaRecusadaDepoisFecha();
-    void fechaDuranteEscrita_data();
-    void fechaDuranteEscrita();
+    void recusadaDepoisFecha_data();
+    void recusadaDepoisFecha();
 };
 
-void TstRecusaOcupado::saidaRecusadaDepoisFecha_data()
+void TstRecusaOcupado::recusadaDepoisFecha_data()
 {
     QTest::addColumn<QString>("campo");
-    QTest::addColumn<QString>("fecho");
-    for (const auto &[nome, campo] : Campos())
+    QTest::addColumn<QString>("durante"); // what the user does while the other program writes
+    QTest::addColumn<QString>("fecho");   // how he closes the window once it is gone
+    for (const auto &[nome, campo] : Campos()) {
         for (const QString &fecho : Fechos)
-            QTest::addRow("%s, then %s", qPrintable(nome), qPrintable(fecho)) << nome << fecho;
+            QTest::addRow("%s left, then %s", qPrintable(nome), qPrintable(fecho)) << nome << "sai" << fecho;
+        // The close makes the field's write itself; it stops at the refusal, and so does the tool.
+        for (const QString &durante : {QStringLiteral("Fechar"), QStringLiteral("Sair"), QStringLiteral("compaction")})
+            QTest::addRow("%s being typed, %s", qPrintable(nome), qPrintable(durante)) << nome << durante << "Fechar";
+    }
 }
 
-// The field left with Tab while the other program writes: one box for a write refused (none for a
-// field stored by its tab), one wait under the hourglass, the value still in the field. The other
-// program gone, the window closed: the value is in the file (the editor asks first).
-void TstRecusaOcupado::saidaRecusadaDepoisFecha()
+// While the other program writes, the field is left (Tab, a click elsewhere) or its window closed:
+// one box for the write refused (none for a field its tab stores, left), one wait under the
+// hourglass and nothing waits again, the window still open with the value in the field, the file
+// unchanged. The other program gone, the window closed: the value is in the file (the editor asks).
+void TstRecusaOcupado::recusadaDepoisFecha()
 {
     QFETCH(QString, campo);
+    QFETCH(QString, durante);
     QFETCH(QString, fecho);
     const Campo &c = Campos().at(campo);
 
@@ -236,84 +241,40 @@ void TstRecusaOcupado::saidaRecusadaDepoisFecha()
     QVERIFY(janela);
     QVERIFY(qobject_cast<QMdiSubWindow *>(janela->parentWidget()));
     const QString antes = c.arquivo();
+    const int recusas = durante == u"sai" && !c.escreveAoSair ? 0 : 1;
     {
         const std::unique_ptr<GravacaoEmCurso> outro = OutroPrograma();
         QVERIFY(outro->pronto());
         Caixas caixas;
         VigiaEsperas vigia;
-        c.sai(janela);
-        QCoreApplication::processEvents();
+        if (durante == u"sai")
+            c.sai(janela);
+        else
+            Fecha(*m_principal, janela, durante);
         QCoreApplication::processEvents();
         const qint64 tempo = vigia.agora();
-        QVERIFY2(caixas.textos().size() == (c.escreveAoSair ? 1 : 0), qPrintable(caixas.lista()));
-        QCOMPARE(caixas.emUso(), c.escreveAoSair ? 1 : 0);
-        if (c.escreveAoSair)
-            QVERIFY2(caixas.textos().first().contains(QStringLiteral("Nada foi alterado. Tente novamente")),
+        qDebug() << "DEPURA" << tempo << vigia.esperas().size() << (janela ? janela->isVisible() : false) << Focado();
+        QVERIFY2(caixas.emUso() == recusas, qPrintable(caixas.lista()));
+        if (recusas)
+            QVERIFY2(caixas.lista().contains(QStringLiteral("Nada foi alterado. Tente novamente")),
                      qPrintable(caixas.lista()));
-        // One wait at most, the hourglass over it; nothing waits again after the refusal.
-        QCOMPARE(vigia.esperas().size(), c.escreveAoSair ? 1 : 0);
+        QVERIFY2(!caixas.lista().contains(QStringLiteral("Erro compactando")), qPrintable(caixas.lista()));
+        QCOMPARE(vigia.esperas().size(), recusas);
         QCOMPARE(vigia.semAmpulheta(), 0);
         QVERIFY2(tempo < EsperaArquivoOcupadoMs + 1500, qPrintable(QString::number(tempo)));
         QVERIFY(janela && janela->isVisible());
-        QCOMPARE(c.arquivo(), antes);
     }
+    // The other program has ended (killed, its write undone).
+    QCOMPARE(c.arquivo(), antes);
     if (auto *caixa = qobject_cast<QLineEdit *>(digitado))
         QVERIFY(caixa->text().contains(c.digitado.left(1)));
 
-    // The other program has ended (killed, its write undone).
     Caixas caixas;
     Fecha(*m_principal, janela, fecho);
     QTRY_VERIFY(!janela);
     QCOMPARE(caixas.emUso(), 0);
     if (!c.escreveAoSair)
         QVERIFY2(caixas.textos().contains(PerguntaIdentificacao), qPrintable(caixas.lista()));
-    QCOMPARE(c.arquivo(), c.digitado);
-}
-
-void TstRecusaOcupado::fechaDuranteEscrita_data()
-{
-    QTest::addColumn<QString>("campo");
-    QTest::addColumn<QString>("fecho");
-    for (const auto &[nome, campo] : Campos())
-        for (const QString &fecho : {QStringLiteral("Fechar"), QStringLiteral("Sair"), QStringLiteral("compaction")})
-            QTest::addRow("%s, %s", qPrintable(nome), qPrintable(fecho)) << nome << fecho;
-}
-
-// The window closed, the field still being typed, while the other program writes: the write the
-// close makes is refused with one box (whoever closed), the window stays with the value, and the
-// tool that closed it stops there. Once the other program is gone, Fechar stores it.
-void TstRecusaOcupado::fechaDuranteEscrita()
-{
-    QFETCH(QString, campo);
-    QFETCH(QString, fecho);
-    const Campo &c = Campos().at(campo);
-
-    QPointer<QWidget> janela;
-    QWidget *digitado = c.digita(janela);
-    QVERIFY(janela);
-    const QString antes = c.arquivo();
-    {
-        const std::unique_ptr<GravacaoEmCurso> outro = OutroPrograma();
-        QVERIFY(outro->pronto());
-        Caixas caixas;
-        VigiaEsperas vigia;
-        Fecha(*m_principal, janela, fecho);
-        const qint64 tempo = vigia.agora();
-        QCOMPARE(caixas.emUso(), 1);
-        QVERIFY2(!caixas.lista().contains(QStringLiteral("Erro compactando")), qPrintable(caixas.lista()));
-        QCOMPARE(vigia.esperas().size(), 1);
-        QCOMPARE(vigia.semAmpulheta(), 0);
-        QVERIFY2(tempo < EsperaArquivoOcupadoMs + 1500, qPrintable(QString::number(tempo)));
-        QVERIFY(janela && janela->isVisible());
-        QCOMPARE(c.arquivo(), antes);
-    }
-    if (auto *caixa = qobject_cast<QLineEdit *>(digitado))
-        QVERIFY(caixa->text().contains(c.digitado.left(1)));
-
-    Caixas caixas;
-    Fecha(*m_principal, janela, QStringLiteral("Fechar"));
-    QTRY_VERIFY(!janela);
-    QCOMPARE(caixas.emUso(), 0);
     QCOMPARE(c.arquivo(), c.digitado);
 }
 

@@ -55,8 +55,8 @@ class XTstRecusaOcupado : public QObject {
 private slots:
     void recusadaDepoisFechar()
     {
-        Ambiente ambiente;
-        ambiente.semCaixas.descarta();
+        // The real boxes: no responder.
+        PastaComBanco pasta;
         const auto principal = std::make_unique<frmPrincipal>();
         QVERIFY(MostraAtiva(*principal));
         InsereContribuinte();
