@@ -613,10 +613,10 @@ void frmDeclaracao::mpgPaginas_Click(int PreviousTab)
         return;
     try {
         if (GradeTabela *grade = gradeDaAba(PreviousTab)) {
-            // What was typed on the page left counts before anything is totalled.
-            grade->GravaLinha();
-            // The month went from the file with the row: the window is on its way out.
-            if (ControleSaida::instancia().descartada(this))
+            // What was typed on the page left counts before anything is totalled; a row refused
+            // (reported) stays to be stored, and nothing is totalled without it. The month went
+            // from the file with the row: the window is on its way out.
+            if (!grade->GravaLinha() || ControleSaida::instancia().descartada(this))
                 return;
             regraVazio(grade);
         }

@@ -137,7 +137,7 @@ public:
     {
         int n = 0;
         for (const QString &t : m_textos)
-            n += t.contains(QStringLiteral("3045")) ? 1 : 0;
+            n += t.contains(QStringLiteral("está sendo usado por outro programa")) ? 1 : 0;
         return n;
     }
     QString lista() const { return m_textos.join(QStringLiteral("\n---\n")); }
@@ -253,7 +253,6 @@ void TstRecusaOcupado::recusadaDepoisFecha()
             Fecha(*m_principal, janela, durante);
         QCoreApplication::processEvents();
         const qint64 tempo = vigia.agora();
-        qDebug() << "DEPURA" << tempo << vigia.esperas().size() << (janela ? janela->isVisible() : false) << Focado();
         QVERIFY2(caixas.emUso() == recusas, qPrintable(caixas.lista()));
         if (recusas)
             QVERIFY2(caixas.lista().contains(QStringLiteral("Nada foi alterado. Tente novamente")),
