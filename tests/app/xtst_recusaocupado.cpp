@@ -1,10 +1,11 @@
-// On a real X display, with the real message boxes: a page C box typed and left with Tab while
+// On a real X display with a window manager, with the real message boxes: a page C box typed and left with Tab while
 // another program (a real child process) holds the data file in the middle of a write. The box
 // that says so takes the keyboard; answered, the typed value is still in its box, and the entry
 // window is still open. The other program gone, Fechar stores the value and closes the window.
 // With PELMORA_CAPTURA set to a folder, the screen is saved there at each step.
 
 #include "FixtureEntrada.h"
+#include "GerenteJanelas.h"
 #include "JanelasDeTeste.h"
 #include "PrincipalAtiva.h"
 #include "ProcessoFilho.h"
@@ -29,7 +30,7 @@ void Captura(const QString &nome)
     const QString pasta = qEnvironmentVariable("PELMORA_CAPTURA");
     if (!pasta.isEmpty())
         QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), pasta + u'/' + nome + u".png"});
+                          {QStringLiteral("-window"), QStringLiteral("root"), pasta + u'/' + nome + QStringLiteral(".png")});
 }
 
 // Answers the next real box with Enter once it is up, keeping its text.
@@ -55,8 +56,9 @@ class XTstRecusaOcupado : public QObject {
 private slots:
     void recusadaDepoisFechar()
     {
-        // The real boxes: no responder.
+        // The real boxes: no responder; a desktop's window manager.
         PastaComBanco pasta;
+        const GerenteJanelas gerente;
         const auto principal = std::make_unique<frmPrincipal>();
         QVERIFY(MostraAtiva(*principal));
         InsereContribuinte();
@@ -86,6 +88,7 @@ private slots:
         QVERIFY(j && j->isVisible());
         QCOMPARE(caixa->text(), QStringLiteral("300,00"));
         QCOMPARE(Valor(QStringLiteral("201005"), QStringLiteral("T031"), 2), 0.0);
+        QTest::qWait(300);
         Captura(QStringLiteral("2-depois"));
 
         QTest::mouseClick(Filho<QPushButton>(j, QStringLiteral("cmd_Fechar")), Qt::LeftButton);
