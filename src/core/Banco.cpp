@@ -325,6 +325,8 @@ void EsperaArquivoOcupado(sqlite3 *db) { sqlite3_busy_handler(db, esperaOcupado,
 
 void DefineAvisoEsperaArquivo(AvisoEsperaArquivo aviso) { g_avisoEspera.store(aviso); }
 
+void FimDaEsperaArquivo() { fimDaEspera(); }
+
 AvisoEsperaArquivo AvisoEsperaArquivoAtual() { return g_avisoEspera.load(); }
 
 int RecusasArquivoOcupado() { return estadoEspera().recusas; }

@@ -48,6 +48,8 @@ void EsperaArquivoOcupado(sqlite3 *db);
 // Told when a wait on a busy file begins (true) and when it ends (false). Core shows nothing: the
 // forms layer sets it to show the hourglass.
 using AvisoEsperaArquivo = void (*)(bool esperando);
+// A handle of the engine of one's own let go: a wait it made is over, the lock had come.
+void FimDaEsperaArquivo();
 void DefineAvisoEsperaArquivo(AvisoEsperaArquivo aviso);
 AvisoEsperaArquivo AvisoEsperaArquivoAtual();
 // Waits refused so far in this thread: a caller compares before and after its work to tell

@@ -54,7 +54,11 @@ ConferenciaArquivo defeito(DefeitoArquivo d)
 }
 
 struct FechaBanco {
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+    void operator()(sqlite3 *db) const
+    {
+        sqlite3_close_v2(db);
+        FimDaEsperaArquivo();
+    }
 };
 using Banco = std::unique_ptr<sqlite3, FechaBanco>;
 
