@@ -240,8 +240,8 @@ int esperaOcupado(void *, int vezes)
         // wait, at the latest, when the thread waits for the user.
         if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(); d && d != e.despachante) {
             e.despachante = d;
-            QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { fimDaEspera(); },
-                             Qt::DirectConnection);
+            QObject::connect(
+                d, &QAbstractEventDispatcher::aboutToBlock, d, [] { fimDaEspera(); }, Qt::DirectConnection);
         }
     }
     static constexpr int Passos[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};

@@ -340,7 +340,8 @@ bool ControleSaida::executaPendente()
 
 bool ControleSaida::rodaSaida(const Pendente &saida)
 {
-    m_recusadas.removeIf([&saida](const SaidaGuardada &r) { return !r.janela || !r.saida.campo || r.saida.campo == saida.campo; });
+    m_recusadas.removeIf(
+        [&saida](const SaidaGuardada &r) { return !r.janela || !r.saida.campo || r.saida.campo == saida.campo; });
     const int recusas = RecusasArquivoOcupado();
     {
         m_executando = true;

@@ -73,7 +73,8 @@ const std::map<QString, Campo> &Campos()
               DigitaNaCaixa(caixa, QStringLiteral("300"));
               return caixa;
           },
-          Tab, true, [] { return QString::number(Valor(QStringLiteral("201005"), QStringLiteral("T031"), 2)); }, "300"}},
+          Tab, true, [] { return QString::number(Valor(QStringLiteral("201005"), QStringLiteral("T031"), 2)); },
+          "300"}},
         {"quadro D cell",
          {[](QPointer<QWidget> &janela) -> QWidget * {
               frmDeclaracao &j = AbreDeclaracao(QStringLiteral("05/2010"));
@@ -94,8 +95,7 @@ const std::map<QString, Campo> &Campos()
           true,
           [] {
               EscopoBanco b;
-              return b
-                  .consulta(QStringLiteral("SELECT MAX(Va_Camp1) FROM DeclCamp WHERE Da_Declaracao = '201005'"))
+              return b.consulta(QStringLiteral("SELECT MAX(Va_Camp1) FROM DeclCamp WHERE Da_Declaracao = '201005'"))
                   .texto(0);
           },
           "1500"}},

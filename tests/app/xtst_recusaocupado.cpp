@@ -29,8 +29,8 @@ void Captura(const QString &nome)
 {
     const QString pasta = qEnvironmentVariable("PELMORA_CAPTURA");
     if (!pasta.isEmpty())
-        QProcess::execute(QStringLiteral("import"),
-                          {QStringLiteral("-window"), QStringLiteral("root"), pasta + u'/' + nome + QStringLiteral(".png")});
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                     pasta + u'/' + nome + QStringLiteral(".png")});
 }
 
 // Answers the next real box with Enter once it is up, keeping its text.
@@ -84,7 +84,8 @@ private slots:
             QTRY_COMPARE(textos.size(), 1);
             QCoreApplication::processEvents();
         }
-        QVERIFY2(textos.first().contains(QStringLiteral("Nada foi alterado. Tente novamente")), qPrintable(textos.first()));
+        QVERIFY2(textos.first().contains(QStringLiteral("Nada foi alterado. Tente novamente")),
+                 qPrintable(textos.first()));
         QVERIFY(j && j->isVisible());
         QCOMPARE(caixa->text(), QStringLiteral("300,00"));
         QCOMPARE(Valor(QStringLiteral("201005"), QStringLiteral("T031"), 2), 0.0);
