@@ -18,7 +18,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -172,11 +175,87 @@ QString chaveDe(const QString &caminho)
     return ultimaChave;
 }
 
+// The waits of this thread on a file another program holds.
+struct EstadoEspera {
+    int semEspera = 0; // SemEsperaArquivoOcupado alive
+    int acoes = 0;     // EsperaUnicaNaAcao alive
+    bool recusouNaAcao = false;
+    bool avisado = false; // the aviso was told that a wait began
+    int recusas = 0;
+    std::chrono::steady_clock::time_point inicio;
+    QPointer<QAbstractEventDispatcher> despachante;
+};
+
+EstadoEspera &estadoEspera()
+{
+    thread_local EstadoEspera estado;
+    return estado;
+}
+
+std::atomic<AvisoEsperaArquivo> g_avisoEspera{nullptr};
+
+// A wait told to the aviso is over: the lock came, or the wait gave up.
+void fimDaEspera()
+{
+    EstadoEspera &e = estadoEspera();
+    if (!e.avisado)
+        return;
+    e.avisado = false;
+    if (const AvisoEsperaArquivo aviso = g_avisoEspera.load())
+        aviso(false);
+}
+
+void recusou()
+{
+    EstadoEspera &e = estadoEspera();
+    // A lookup that does not wait refuses nothing the user asked for.
+    if (e.semEspera > 0)
+        return;
+    ++e.recusas;
+    if (e.acoes > 0)
+        e.recusouNaAcao = true;
+}
+
+// The engine's busy handler: sleeps in short steps, then longer ones, until the wait's time is up.
+int esperaOcupado(void *, int vezes)
+{
+    EstadoEspera &e = estadoEspera();
+    if (e.semEspera > 0 || (e.acoes > 0 && e.recusouNaAcao))
+        return 0;
+    const auto agora = std::chrono::steady_clock::now();
+    if (vezes == 0)
+        e.inicio = agora;
+    const auto passado = std::chrono::duration_cast<std::chrono::milliseconds>(agora - e.inicio).count();
+    if (passado >= EsperaArquivoOcupadoMs) {
+        fimDaEspera();
+        if (e.acoes > 0)
+            e.recusouNaAcao = true;
+        return 0;
+    }
+    if (!e.avisado) {
+        e.avisado = true;
+        if (const AvisoEsperaArquivo aviso = g_avisoEspera.load())
+            aviso(true);
+        // A lock that came while a handle of no scope of ours waited (a check of a file) ends its
+        // wait, at the latest, when the thread waits for the user.
+        if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance(); d && d != e.despachante) {
+            e.despachante = d;
+            QObject::connect(
+                d, &QAbstractEventDispatcher::aboutToBlock, d, [] { fimDaEspera(); }, Qt::DirectConnection);
+        }
+    }
+    static constexpr int Passos[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int passo = vezes < int(std::size(Passos)) ? Passos[vezes] : 100;
+    sqlite3_sleep(int(std::min<qint64>(passo, EsperaArquivoOcupadoMs - passado)));
+    return 1;
+}
+
 Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
 {
     const char *arquivo = db ? sqlite3_db_filename(db, "main") : nullptr;
     // Another program's write, waited for in vain: nothing is wrong with the file.
     if ((rc & 0xff) == SQLITE_BUSY && arquivo && *arquivo) {
+        recusou();
         const Erro e = ErroArquivoEmUso(QFile::decodeName(arquivo));
         return Erro(e.numero(), e.descricao(), Origem);
     }
@@ -232,6 +311,7 @@ void executaSimples(sqlite3 *db, const char *sql)
 {
     char *msg = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    fimDaEspera();
     sqlite3_free(msg);
     if (rc != SQLITE_OK)
         throw erroDoMotor(db, rc);
@@ -241,6 +321,30 @@ void executaSimples(sqlite3 *db, const char *sql)
 
 Erro ErroDoMotor(sqlite3 *db, int rc) { return erroDoMotor(db, rc); }
 
+void EsperaArquivoOcupado(sqlite3 *db) { sqlite3_busy_handler(db, esperaOcupado, nullptr); }
+
+void DefineAvisoEsperaArquivo(AvisoEsperaArquivo aviso) { g_avisoEspera.store(aviso); }
+
+void FimDaEsperaArquivo() { fimDaEspera(); }
+
+AvisoEsperaArquivo AvisoEsperaArquivoAtual() { return g_avisoEspera.load(); }
+
+int RecusasArquivoOcupado() { return estadoEspera().recusas; }
+
+SemEsperaArquivoOcupado::SemEsperaArquivoOcupado() { ++estadoEspera().semEspera; }
+
+SemEsperaArquivoOcupado::~SemEsperaArquivoOcupado() { --estadoEspera().semEspera; }
+
+EsperaUnicaNaAcao::EsperaUnicaNaAcao() { ++estadoEspera().acoes; }
+
+EsperaUnicaNaAcao::~EsperaUnicaNaAcao()
+{
+    // An action within another is part of it: the refusal holds until the outermost one ends.
+    EstadoEspera &e = estadoEspera();
+    if (--e.acoes == 0)
+        e.recusouNaAcao = false;
+}
+
 sqlite3_stmt *Conexao::prepara(const QString &sql)
 {
     const QByteArray texto = sql.toUtf8();
@@ -248,6 +352,7 @@ sqlite3_stmt *Conexao::prepara(const QString &sql)
     sqlite3_stmt *stmt = nullptr;
     const int rc =
         sqlite3_prepare_v3(db, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &resto);
+    fimDaEspera();
     if (rc != SQLITE_OK)
         falha(rc);
     if (!stmt)
@@ -290,7 +395,7 @@ std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, Modo
         throw Erro(NumeroErroBanco::ArquivoInacessivel,
                    QStringLiteral("Não foi possível abrir o arquivo de dados: ") + caminho, Origem);
     }
-    sqlite3_busy_timeout(c->db, EsperaArquivoOcupadoMs);
+    EsperaArquivoOcupado(c->db);
 
     sqlite3_extended_result_codes(c->db, 1);
     // Values between double quotes are never taken for text: a misspelt name must fail.
@@ -421,6 +526,7 @@ public:
     bool passo()
     {
         const int rc = sqlite3_step(m_g->stmt);
+        fimDaEspera();
         if (rc == SQLITE_ROW)
             return true;
         if (rc == SQLITE_DONE)

@@ -41,6 +41,40 @@ constexpr int32_t ArquivoEmUso = 3045;         // another program holds a write 
 // How long a handle of the engine waits for another program's lock on a file before it refuses.
 constexpr int EsperaArquivoOcupadoMs = 5000;
 
+struct sqlite3;
+// The program's wait on a file another program holds, for every handle of the engine it opens:
+// up to EsperaArquivoOcupadoMs, told to the aviso while it lasts.
+void EsperaArquivoOcupado(sqlite3 *db);
+// Told when a wait on a busy file begins (true) and when it ends (false). Core shows nothing: the
+// forms layer sets it to show the hourglass.
+using AvisoEsperaArquivo = void (*)(bool esperando);
+// A handle of the engine of one's own let go: a wait it made is over, the lock had come.
+void FimDaEsperaArquivo();
+void DefineAvisoEsperaArquivo(AvisoEsperaArquivo aviso);
+AvisoEsperaArquivo AvisoEsperaArquivoAtual();
+// Waits refused so far in this thread: a caller compares before and after its work to tell
+// whether another program's lock refused any of it.
+int RecusasArquivoOcupado();
+
+// A lookup whose answer cannot change what happens: while it lives, a busy file refuses at once.
+class SemEsperaArquivoOcupado {
+public:
+    SemEsperaArquivoOcupado();
+    ~SemEsperaArquivoOcupado();
+    SemEsperaArquivoOcupado(const SemEsperaArquivoOcupado &) = delete;
+    SemEsperaArquivoOcupado &operator=(const SemEsperaArquivoOcupado &) = delete;
+};
+
+// One action of the user (a field left, a window closed): once a wait in it was refused, every
+// other statement of it that finds the file busy is refused at once, so the user waits once.
+class EsperaUnicaNaAcao {
+public:
+    EsperaUnicaNaAcao();
+    ~EsperaUnicaNaAcao();
+    EsperaUnicaNaAcao(const EsperaUnicaNaAcao &) = delete;
+    EsperaUnicaNaAcao &operator=(const EsperaUnicaNaAcao &) = delete;
+};
+
 // Name of the collation that orders text as a Portuguese reader does.
 inline const QString ColacaoPtBr = QStringLiteral("PTBR");
 
@@ -227,7 +261,6 @@ Erro ErroSemRegistroAtual();
 
 // The error the engine's code means on a handle of the program's own, numbered as the data layer
 // numbers it.
-struct sqlite3;
 Erro ErroDoMotor(sqlite3 *db, int rc);
 
 // The engine's text for a refused value, in words the user reads ("cannot store TEXT value in

@@ -50,7 +50,11 @@ ConferenciaArquivo defeito(DefeitoArquivo d)
 }
 
 struct FechaBanco {
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+    void operator()(sqlite3 *db) const
+    {
+        sqlite3_close_v2(db);
+        FimDaEsperaArquivo();
+    }
 };
 using Banco = std::unique_ptr<sqlite3, FechaBanco>;
 
@@ -108,7 +112,7 @@ Banco abreLeitura(const QString &caminho)
     if (rc != SQLITE_OK)
         return nullptr;
     // Another program's write is waited for, then named, never taken for damage.
-    sqlite3_busy_timeout(db, EsperaArquivoOcupadoMs);
+    EsperaArquivoOcupado(db);
     // Nothing stored in the file runs with more rights than the statement reaching it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -251,7 +255,7 @@ Banco abreProprio(const QString &caminho)
     if (rc != SQLITE_OK)
         throw ErroDoMotor(db, rc);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, EsperaArquivoOcupadoMs);
+    EsperaArquivoOcupado(db);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     return banco;
 }

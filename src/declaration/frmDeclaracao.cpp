@@ -613,10 +613,10 @@ void frmDeclaracao::mpgPaginas_Click(int PreviousTab)
         return;
     try {
         if (GradeTabela *grade = gradeDaAba(PreviousTab)) {
-            // What was typed on the page left counts before anything is totalled.
-            grade->GravaLinha();
-            // The month went from the file with the row: the window is on its way out.
-            if (ControleSaida::instancia().descartada(this))
+            // What was typed on the page left counts before anything is totalled; a row refused
+            // (reported) stays to be stored, and nothing is totalled without it. The month went
+            // from the file with the row: the window is on its way out.
+            if (!grade->GravaLinha() || ControleSaida::instancia().descartada(this))
                 return;
             regraVazio(grade);
         }
@@ -770,9 +770,9 @@ void frmDeclaracao::grade_LostFocus(GradeTabela *grade, bool quadroD)
     regraVazio(grade);
     if (!quadroD)
         return;
-    // The sums read the data file: the row typed in goes there first.
-    grade->GravaLinha();
-    if (ControleSaida::instancia().descartada(this))
+    // The sums read the data file: the row typed in goes there first; a row refused (reported)
+    // stays to be stored, and the sums wait for it.
+    if (!grade->GravaLinha() || ControleSaida::instancia().descartada(this))
         return;
     TotalizaOutrosCreditos();
     TotalizaOutrosDebitos();
@@ -847,7 +847,7 @@ std::optional<QString> frmDeclaracao::dataParaGravar(const MaskEdBox *caixa) con
     return data;
 }
 
-void frmDeclaracao::SalvaApuracao(int intOpcao)
+bool frmDeclaracao::SalvaApuracao(int intOpcao)
 {
     try {
         GravacaoApuracao g;
@@ -876,7 +876,9 @@ void frmDeclaracao::SalvaApuracao(int intOpcao)
     } catch (const std::exception &e) {
         ErroPendente::define(e);
         TrataErro("0001");
+        return false;
     }
+    return true;
 }
 
 void frmDeclaracao::TotalizaApuracao()
@@ -887,7 +889,9 @@ void frmDeclaracao::TotalizaApuracao()
         // One connection and one write to the disk for the save, the totalling and the reload.
         EscopoBanco banco;
         TransacaoBanco transacao(banco);
-        SalvaApuracao(1);
+        // Not saved (reported): the totalling would read what the page no longer shows.
+        if (!SalvaApuracao(1))
+            return;
         bool totalizou = true;
         try {
             TotalizaApuracaoBanco(Inscricao(), Referencia(), strRegimePagamento, codigo);
@@ -922,7 +926,8 @@ void frmDeclaracao::totalizaOutros(const QStringList &linhas, QLineEdit *caixa, 
         MostraErroLocal(e, operacao);
         return;
     }
-    SalvaApuracao(1);
+    if (!SalvaApuracao(1))
+        return;
     DefinePonteiro(Ponteiro::Seta);
     TotalizaApuracao();
 }

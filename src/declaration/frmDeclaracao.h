@@ -57,7 +57,8 @@ public:
 
     // Page C.
     void CarregaApuracao();
-    void SalvaApuracao(int intOpcao);
+    // False when the write failed (reported).
+    bool SalvaApuracao(int intOpcao);
     void TotalizaApuracao();
     void TotalizaOutrosDebitos();
     void TotalizaOutrosCreditos();

@@ -1,5 +1,6 @@
 #include "Foco.h"
 
+#include "Banco.h"
 #include "GradeTabela.h"
 #include "MsgBox.h"
 #include "Recusa.h"
@@ -327,17 +328,60 @@ bool ControleSaida::executaPendente()
         return true;
     }
     if (executa) {
-        m_executando = true;
-        struct Fim {
-            bool &f;
-            ~Fim() { f = false; }
-        } fim{m_executando};
-        saida.acao();
+        // The next leave in the window also stores what an earlier one could not.
+        if (!rodaSaida(saida))
+            repeteRecusadas(janela);
         executou = true;
     }
     if (entrada.campo && entrada.acao && entrada.campo->hasFocus())
         entrada.acao();
     return executou;
+}
+
+bool ControleSaida::rodaSaida(const Pendente &saida)
+{
+    m_recusadas.removeIf(
+        [&saida](const SaidaGuardada &r) { return !r.janela || !r.saida.campo || r.saida.campo == saida.campo; });
+    const int recusas = RecusasArquivoOcupado();
+    {
+        m_executando = true;
+        struct Fim {
+            bool &f;
+            ~Fim() { f = false; }
+        } fim{m_executando};
+        const EsperaUnicaNaAcao umaEspera;
+        saida.acao();
+    }
+    if (RecusasArquivoOcupado() == recusas || !saida.campo)
+        return false;
+    // Nothing was stored and the value is still in its field, as typed.
+    Pendente recusada = saida;
+    recusada.digitado = true;
+    m_recusadas.append(SaidaGuardada{JanelaDe(saida.campo), recusada});
+    return true;
+}
+
+bool ControleSaida::repeteRecusadas(QWidget *janela)
+{
+    QList<Pendente> repetir;
+    for (const SaidaGuardada &r : std::as_const(m_recusadas))
+        if (r.janela == janela && r.saida.campo)
+            repetir.append(r.saida);
+    for (const Pendente &saida : std::as_const(repetir)) {
+        if (!janela->isVisible() || descartada(janela))
+            return true;
+        if (rodaSaida(saida))
+            return false;
+    }
+    return true;
+}
+
+QWidget *ControleSaida::campoRecusado(QWidget *janela) const
+{
+    for (const SaidaGuardada &r : m_recusadas)
+        if (r.janela == janela && r.saida.campo)
+            return r.saida.campo;
+    return nullptr;
 }
 
 bool ControleSaida::assentaCampo(QWidget *janela)
@@ -370,11 +414,16 @@ bool ControleSaida::assentaCampo(QWidget *janela)
         }
     }
     QWidget *antes = QApplication::focusWidget();
-    if (!executaPendente())
-        return true;
-    // A refusal puts the focus back in the window; a focus the leave did not move is none.
-    QWidget *foco = QApplication::focusWidget();
-    return m_trocasJanela == trocas && !(foco && foco != antes && JanelaDe(foco) == janela);
+    const int recusas = RecusasArquivoOcupado();
+    if (executaPendente()) {
+        // A refusal puts the focus back in the window; a focus the leave did not move is none.
+        QWidget *foco = QApplication::focusWidget();
+        if (m_trocasJanela != trocas || (foco && foco != antes && JanelaDe(foco) == janela))
+            return false;
+    }
+    // A write another program's lock refused is tried again, once: still refused, its box said
+    // so and the value stays where it was typed.
+    return RecusasArquivoOcupado() == recusas && repeteRecusadas(janela);
 }
 
 bool ControleSaida::tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *atalho)
@@ -416,10 +465,11 @@ void ControleSaida::atuaPorAtalho(QWidget *dono, const QKeySequence &tecla)
 bool ControleSaida::tomaFoco(QWidget *controle)
 {
     const int trocas = m_trocasJanela;
+    const int recusas = RecusasArquivoOcupado();
     controle->setFocus(Qt::ShortcutFocusReason);
     if (!executaPendente())
         return true;
-    return controle->hasFocus() && m_trocasJanela == trocas;
+    return controle->hasFocus() && m_trocasJanela == trocas && RecusasArquivoOcupado() == recusas;
 }
 
 bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
@@ -444,10 +494,12 @@ bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
             break;
         QWidget *antes = QApplication::focusWidget();
         const int trocas = m_trocasJanela;
+        const int recusas = RecusasArquivoOcupado();
         if (!executaPendente())
             break;
-        // The leave refused (focus put back) or had to show a window that took this input.
-        if (QApplication::focusWidget() != antes || m_trocasJanela != trocas)
+        // The leave refused (focus put back, or its write refused by another program's lock) or
+        // had to show a window that took this input.
+        if (QApplication::focusWidget() != antes || m_trocasJanela != trocas || RecusasArquivoOcupado() != recusas)
             return true;
         break;
     }
@@ -511,6 +563,9 @@ bool ControleSaida::semRegistroNoArquivo(QWidget *janela) const
     if (!segue)
         return false;
     try {
+        // Not known while another program writes the file: the write that follows waits for it
+        // and says so, and this answer would change nothing.
+        const SemEsperaArquivoOcupado semEspera;
         return !segue->registroPresente();
     } catch (const std::exception &) {
         // Unknown: the window writes and reports as it would.
@@ -535,6 +590,8 @@ bool ControleSaida::digitadoPendente(QWidget *janela) const
         if (g.janela == janela && g.saida.campo && g.saida.digitado)
             return true;
     if (m_saida.campo && JanelaDe(m_saida.campo) == janela && m_saida.digitado)
+        return true;
+    if (campoRecusado(janela))
         return true;
     const QList<GradeTabela *> grades = janela->findChildren<GradeTabela *>();
     return std::any_of(grades.cbegin(), grades.cend(), [](const GradeTabela *g) { return g->temAlteracao(); });
@@ -607,6 +664,7 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
         if (m_saida.campo && JanelaDe(m_saida.campo) == janela)
             m_saida.limpa();
         guardadaDe(janela).limpa();
+        m_recusadas.removeIf([janela](const SaidaGuardada &r) { return r.janela == janela; });
         QCoreApplication::sendEvent(janela, evento);
         return true;
     }
@@ -618,7 +676,11 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
             sub->mdiArea()->setActiveSubWindow(sub);
     }
     const QPointer<QWidget> campo = campoDe(janela);
+    const int recusas = RecusasArquivoOcupado();
     if (!assentaCampo(janela)) {
+        // A value another program's lock kept from the file: the user is back where it was typed.
+        if (QWidget *recusado = campoRecusado(janela); recusado && RecusasArquivoOcupado() != recusas)
+            devolveCampo(recusado);
         evento->ignore();
         return true;
     }

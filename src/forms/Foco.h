@@ -100,6 +100,13 @@ private:
         Pendente saida;
     };
     Pendente &guardadaDe(QWidget *janela);
+    // Runs a field's leave as one action of the user: true when another program's lock refused
+    // its write, which then stays pending (kept in m_recusadas) until a leave or a close stores it.
+    bool rodaSaida(const Pendente &saida);
+    // The leaves of the window refused by another program's lock, tried again (a close, another
+    // leave in the window): false when one is still refused.
+    bool repeteRecusadas(QWidget *janela);
+    QWidget *campoRecusado(QWidget *janela) const;
     void focoMudou(QWidget *novo);
     // The focus came back into a window: the leave kept for it becomes pending, unless the
     // focus is back on that same field.
@@ -123,6 +130,8 @@ private:
     QList<Edicao> m_edicoes;
     Pendente m_entrada;
     QList<SaidaGuardada> m_guardadas;
+    // Leaves whose write another program's lock refused: what they were to store is still in the field.
+    QList<SaidaGuardada> m_recusadas;
     QList<QPointer<QWidget>> m_fechando;
     QList<QPointer<QWidget>> m_descartadas;
     QPointer<QWidget> m_focoAtual;

@@ -10,6 +10,9 @@ enum class Ponteiro {
 
 void DefinePonteiro(Ponteiro p);
 Ponteiro PonteiroAtual();
+// Whether a wait on a file another program holds is under way: the hourglass shows meanwhile,
+// whatever pointer was set.
+bool EsperandoArquivo();
 
 // Sets a pointer for a scope and puts the previous one back, even on an exception.
 class PonteiroTemporario {

@@ -129,7 +129,9 @@ void PaginaQualificacao::cmbNatJur_LostFocus()
     try {
         permite = PermiteNovaFac(m_janela->ChaveMostrada(), natureza);
     } catch (const std::exception &e) {
+        // Not known (the file could not be read): the choice stays, checked again on the next leave.
         TrataErroPendente(e);
+        return;
     }
     if (!permite) {
         MsgBox(MsgNaturezaNaoPermitida, vbOKOnly);

@@ -24,6 +24,7 @@
 #include "Respondedor.h"
 #include "RoteiroEscolhas.h"
 #include "SelecionaPasta.h"
+#include "VigiaEsperas.h"
 #include "frmAbertura.h"
 
 #include <QDir>
@@ -387,7 +388,14 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma()
         if (naMemoria)
             QCOMPARE(JornalDe(pasta.banco()).jornal, Jornal::Frio);
     }
+    VigiaEsperas vigia;
     fim = Roda(operacao, fora);
+    // Every wait on the other program's write under the hourglass; refused once, nothing waits again.
+    QCOMPARE(vigia.semAmpulheta(), 0);
+    if (escritor == QLatin1String("escrevendo")) {
+        QVERIFY(!vigia.esperas().isEmpty());
+        QVERIFY2(vigia.agora() < EsperaArquivoOcupadoMs + 1500, qPrintable(QString::number(vigia.agora())));
+    }
     const bool confirmou = escritor == QLatin1String("confirma") && outro->confirmada();
     outro.reset(); // a writer still at work is killed now, its hot journal left behind
     QCOMPARE(confirmou, escritor == QLatin1String("confirma"));
