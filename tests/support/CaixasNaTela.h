@@ -5,6 +5,7 @@
 // loop of its own.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -12,7 +13,8 @@
 
 class CaixasNaTela : public QObject {
 public:
-    CaixasNaTela()
+    // PELMORA_CAIXA_ESPERA (ms): each box stays up that long first, to be looked at.
+    CaixasNaTela() : m_espera(qEnvironmentVariableIntValue("PELMORA_CAIXA_ESPERA"))
     {
         connect(&m_vigia, &QTimer::timeout, this, &CaixasNaTela::olha);
         m_vigia.start(10);
@@ -26,6 +28,12 @@ private:
         auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!caixa || !caixa->isVisible() || m_respondida == caixa)
             return;
+        if (m_vista != caixa) {
+            m_vista = caixa;
+            m_desde.start();
+        }
+        if (m_desde.elapsed() < m_espera)
+            return;
         m_respondida = caixa;
         m_vistas << caixa->windowTitle() + u'|' + caixa->text();
         QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_Return);
@@ -34,4 +42,7 @@ private:
     QTimer m_vigia;
     QStringList m_vistas;
     QPointer<QMessageBox> m_respondida;
+    QPointer<QMessageBox> m_vista;
+    QElapsedTimer m_desde;
+    int m_espera;
 };
