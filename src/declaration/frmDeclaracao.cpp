@@ -745,15 +745,15 @@ void frmDeclaracao::grade_Change(GradeTabela *grade, bool quadroD)
 {
     const int coluna = grade->Col();
     const QString texto = grade->EditText();
+    // The grid shows these boxes once the editor's key has returned.
     if (!TextoCelulaAceito(texto, quadroD && coluna == ColunaReceitaD)) {
-        // Back to the last accepted text first: the box takes the focus from the editor.
-        grade->setEditText(strValorAnterior);
         MsgBox(MsgValorInvalido, vbOKOnly, TituloAtencao);
+        grade->setEditText(strValorAnterior);
     }
     strValorAnterior = grade->EditText();
     if (quadroD && coluna >= 4 && coluna <= ColunaReceitaD && LinhaRestritaQuadroD(grade->Text(ColunaCodigo))) {
-        grade->setEditText(QString());
         MsgBox(MsgColunaRestrita, vbOKOnly | vbExclamation, TituloAtencao);
+        grade->setEditText(QString());
     }
 }
 

@@ -7,7 +7,7 @@ QString DelegadoValor::displayText(const QVariant &valor, const QLocale &local) 
     const QString texto = valor.toString();
     const std::optional<double> numero = TextoParaNumero(texto);
     if (texto.isEmpty() || !numero)
-        return QStyledItemDelegate::displayText(valor, local);
+        return DelegadoCelula::displayText(valor, local);
     // Never rounded: the value shown is the value the slip reads.
     const QString comoTexto = NumeroParaTexto(*numero);
     const qsizetype virgula = comoTexto.indexOf(u',');
@@ -20,6 +20,6 @@ QString DelegadoValor::displayText(const QVariant &valor, const QLocale &local) 
 
 void DelegadoValor::initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const
 {
-    QStyledItemDelegate::initStyleOption(opcao, indice);
+    DelegadoCelula::initStyleOption(opcao, indice);
     opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
 }

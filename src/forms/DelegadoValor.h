@@ -2,12 +2,12 @@
 // A grid column of amounts: shown as the number stored, every decimal of it, in money text's
 // manner (1.234,50; 4,125), typed as any number text.
 
-#include <QStyledItemDelegate>
+#include "GradeTabela.h"
 
-class DelegadoValor : public QStyledItemDelegate {
+class DelegadoValor : public DelegadoCelula {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DelegadoCelula::DelegadoCelula;
 
     QString displayText(const QVariant &valor, const QLocale &local) const override;
 

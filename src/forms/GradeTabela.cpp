@@ -14,38 +14,57 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace {
 const QString OrigemGrade = QStringLiteral("Grade");
 }
 
-// The cell editor: a line box aligned as its column, telling the grid of each typed change.
-class DelegadoGrade : public QStyledItemDelegate {
+namespace {
+// Every event of the box being typed in, the keys that change its text included, holds the boxes
+// that only tell until it has returned.
+class EditorCelula : public QLineEdit {
 public:
-    explicit DelegadoGrade(GradeTabela *grade) : QStyledItemDelegate(grade), m_grade(grade) {}
+    using QLineEdit::QLineEdit;
 
-    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override
+protected:
+    bool event(QEvent *evento) override
     {
-        auto *editor = new QLineEdit(pai);
-        editor->setFrame(false);
-        if (m_grade->m_modelo.formato(indice.column()) != ModeloGrade::Formato::Texto)
-            editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Q_UNUSED(opcao);
-        m_grade->m_editor = editor;
-        QObject::connect(editor, &QLineEdit::textEdited, m_grade, [grade = m_grade] { emit grade->Change(); });
-        return editor;
+        CaixasAposEvento aposEvento;
+        return QLineEdit::event(evento);
     }
-
-private:
-    GradeTabela *m_grade;
 };
+}
+
+DelegadoCelula::DelegadoCelula(GradeTabela *grade) : QStyledItemDelegate(grade), m_grade(grade) {}
+
+QWidget *DelegadoCelula::createEditor(QWidget *pai, const QStyleOptionViewItem &opcao,
+                                      const QModelIndex &indice) const
+{
+    auto *editor = new EditorCelula(pai);
+    editor->setFrame(false);
+    if (m_grade->m_modelo.formato(indice.column()) != ModeloGrade::Formato::Texto)
+        editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Q_UNUSED(opcao);
+    m_grade->m_editor = editor;
+    QObject::connect(editor, &QLineEdit::textEdited, m_grade, [grade = m_grade] {
+        CaixasAposEvento aposEvento;
+        emit grade->Change();
+    });
+    return editor;
+}
+
+// Tab, Enter and Esc in the editor reach the grid through here, before the editor's own event.
+bool DelegadoCelula::eventFilter(QObject *editor, QEvent *evento)
+{
+    CaixasAposEvento aposEvento;
+    return QStyledItemDelegate::eventFilter(editor, evento);
+}
 
 GradeTabela::GradeTabela(QWidget *parent) : QTableView(parent)
 {
     setModel(&m_modelo);
-    setItemDelegate(new DelegadoGrade(this));
+    setItemDelegate(new DelegadoCelula(this));
     m_modelo.defineEditavel(true, true);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -398,6 +417,18 @@ void GradeTabela::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
         return;
     }
     saiDaGrade(proximo);
+}
+
+bool GradeTabela::event(QEvent *evento)
+{
+    CaixasAposEvento aposEvento;
+    return QTableView::event(evento);
+}
+
+bool GradeTabela::viewportEvent(QEvent *evento)
+{
+    CaixasAposEvento aposEvento;
+    return QTableView::viewportEvent(evento);
 }
 
 void GradeTabela::keyPressEvent(QKeyEvent *evento)

@@ -19,11 +19,30 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace NumeroErroGrade {
 constexpr int32_t ChaveVazia = 3058; // a key field left empty
 }
+
+class GradeTabela;
+
+// The cell editor of every column of a grid: a line box aligned as its column, telling the grid
+// of each typed change. A column's own delegate derives from it, so its cells edit the same way.
+class DelegadoCelula : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit DelegadoCelula(GradeTabela *grade);
+
+    QWidget *createEditor(QWidget *pai, const QStyleOptionViewItem &opcao, const QModelIndex &indice) const override;
+
+protected:
+    bool eventFilter(QObject *editor, QEvent *evento) override;
+
+private:
+    GradeTabela *m_grade;
+};
 
 class GradeTabela : public QTableView {
     Q_OBJECT
@@ -68,6 +87,10 @@ public:
 
     static constexpr int MostraMensagem = 1; // Response: the grid shows the error itself
 
+    // A box a handler of these signals shows (a refusal, a write refused) runs an event loop of
+    // its own; the cell editor whose key raised the signal would go in it, under its own event.
+    // So every event of the grid and of its editor holds the boxes that only tell until it has
+    // returned (CaixasAposEvento): each refusal of every grid shows once, and nothing dies under it.
 signals:
     void Change();
     void Error(int numero, const QString &descricao, int &Response);
@@ -78,6 +101,8 @@ signals:
     void LostFocus();
 
 protected:
+    bool event(QEvent *evento) override;
+    bool viewportEvent(QEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
     bool focusNextPrevChild(bool proximo) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint dica) override;
@@ -88,7 +113,7 @@ protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override;
 
 private:
-    friend class DelegadoGrade;
+    friend class DelegadoCelula;
     bool grava(int linha);
     void excluiSelecionadas();
     void reporta(const std::exception &e);

@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 RespondedorMsgBox &respondedor()
@@ -91,16 +94,63 @@ int caixaReal(const PedidoMsgBox &pedido)
             return resultado;
     return pedido.botoes() == vbOKOnly ? vbOK : vbCancel;
 }
-}
 
-int MsgBox(const QString &texto, int estilo, const QString &titulo)
+int mostra(const PedidoMsgBox &pedido)
 {
-    PedidoMsgBox pedido{texto, estilo, titulo.isEmpty() ? TituloAplicacao() : titulo};
     if (respondedor())
         return respondedor()(pedido);
     // A modal box shows the ordinary pointer, whatever the operation had set.
     SetaSobreCaixa seta;
     return caixaReal(pedido);
+}
+
+struct Adiadas {
+    int eventos = 0;
+    QList<PedidoMsgBox> caixas;
+    bool mostrando = false;
+};
+
+Adiadas &adiadas()
+{
+    static Adiadas a;
+    return a;
+}
+
+void mostraAdiadas()
+{
+    Adiadas &a = adiadas();
+    // Boxes asked for while one of them is up wait for it to be answered.
+    if (a.mostrando || a.eventos > 0)
+        return;
+    a.mostrando = true;
+    while (!a.caixas.isEmpty())
+        mostra(a.caixas.takeFirst());
+    a.mostrando = false;
+}
+}
+
+int MsgBox(const QString &texto, int estilo, const QString &titulo)
+{
+    PedidoMsgBox pedido{texto, estilo, titulo.isEmpty() ? TituloAplicacao() : titulo};
+    Adiadas &a = adiadas();
+    if (a.eventos > 0 && pedido.botoes() == vbOKOnly) {
+        const bool repetida = std::any_of(a.caixas.cbegin(), a.caixas.cend(), [&pedido](const PedidoMsgBox &p) {
+            return p.texto == pedido.texto && p.estilo == pedido.estilo && p.titulo == pedido.titulo;
+        });
+        if (!repetida)
+            a.caixas.append(pedido);
+        return vbOK;
+    }
+    return mostra(pedido);
+}
+
+CaixasAposEvento::CaixasAposEvento() { ++adiadas().eventos; }
+
+CaixasAposEvento::~CaixasAposEvento()
+{
+    Adiadas &a = adiadas();
+    if (--a.eventos == 0 && !a.caixas.isEmpty())
+        QTimer::singleShot(0, QCoreApplication::instance(), mostraAdiadas);
 }
 
 RespondedorMsgBox InstalaRespondedorMsgBox(RespondedorMsgBox novo)

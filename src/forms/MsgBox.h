@@ -50,6 +50,19 @@ using RespondedorMsgBox = std::function<int(const PedidoMsgBox &)>;
 // Shows a modal box and returns the button pressed (vbOK, vbCancel, vbYes, vbNo, ...).
 int MsgBox(const QString &texto, int estilo = vbOKOnly, const QString &titulo = QString());
 
+// Lives for an event a control is handling. A box runs an event loop of its own, in which the
+// control could be destroyed under the event it has not finished (a grid's cell editor goes when
+// the box takes its focus): so a box that only tells (OK alone) asked for meanwhile is shown once
+// the outermost such event has returned, in the order asked, and the same box asked again before
+// it shows comes once. A question is shown at once, as its answer is needed.
+class CaixasAposEvento {
+public:
+    CaixasAposEvento();
+    ~CaixasAposEvento();
+    CaixasAposEvento(const CaixasAposEvento &) = delete;
+    CaixasAposEvento &operator=(const CaixasAposEvento &) = delete;
+};
+
 // Shows a check's refusal, if any, in an OK box; answers yes when there was none.
 bool MostraRecusa(const Veredito &recusa);
 // Asks a check's question, if any, with Yes and No; answers yes when there was none.

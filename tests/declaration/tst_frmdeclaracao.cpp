@@ -428,6 +428,8 @@ void TstFrmDeclaracao::regrasDaGrade()
         for (const QString &m : mensagens)
             roteiro.espera(m, QStringLiteral("Atenção"));
         DigitaCelula(g, r, coluna, digitado);
+        // The boxes come once the editor's keys have returned.
+        QCoreApplication::processEvents();
         // Leaving the row writes it.
         g->setCurrentIndex(g->model()->index(r == 0 ? 1 : 0, 3));
         QVERIFY(g->GravaLinha());

@@ -399,6 +399,8 @@ void TstPrincipal::indices()
         roteiro.espera("O valor informado não é válido para o campo Valor: informe um número.", "Pelmora", vbOK,
                        vbOKOnly | vbExclamation);
         QTest::keyClick(g, Qt::Key_Down);
+        // The box comes once the key has returned.
+        QCoreApplication::processEvents();
     }
     // Back on the refused row, Esc undoes it.
     QTRY_COMPARE(g->Row(), 0);

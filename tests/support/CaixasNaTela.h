@@ -1,0 +1,48 @@
+#pragma once
+// The program's real message boxes, answered as a user answers them: each box, once it is up, is
+// read (title and text) and answered with Enter on its default button. A fault of a box shown
+// from inside a control's event shows only with a real box: it takes the focus and runs an event
+// loop of its own.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+class CaixasNaTela : public QObject {
+public:
+    // PELMORA_CAIXA_ESPERA (ms): each box stays up that long first, to be looked at.
+    CaixasNaTela() : m_espera(qEnvironmentVariableIntValue("PELMORA_CAIXA_ESPERA"))
+    {
+        connect(&m_vigia, &QTimer::timeout, this, &CaixasNaTela::olha);
+        m_vigia.start(10);
+    }
+    // Each box answered, as "title|text".
+    const QStringList &vistas() const { return m_vistas; }
+
+private:
+    void olha()
+    {
+        auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!caixa || !caixa->isVisible() || m_respondida == caixa)
+            return;
+        if (m_vista != caixa) {
+            m_vista = caixa;
+            m_desde.start();
+        }
+        if (m_desde.elapsed() < m_espera)
+            return;
+        m_respondida = caixa;
+        m_vistas << caixa->windowTitle() + u'|' + caixa->text();
+        QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_Return);
+    }
+
+    QTimer m_vigia;
+    QStringList m_vistas;
+    QPointer<QMessageBox> m_respondida;
+    QPointer<QMessageBox> m_vista;
+    QElapsedTimer m_desde;
+    int m_espera;
+};
