@@ -1,6 +1,7 @@
 #include "ArquivoTexto.h"
 
 #include "Banco.h"
+#include "BancoArquivos.h"
 #include "ConferenciaArquivo.h"
 #include "Erro.h"
 #include "Windows1252.h"
@@ -73,6 +74,9 @@ mode_t mascaraDoProcesso()
     }();
     return mascara;
 }
+
+// The bits beyond the data file's taken from a mode; the special bits stay.
+mode_t noMaximoComoOBanco(mode_t modo, unsigned banco) { return modo & ~mode_t(0777 & ~banco); }
 
 // The errno of the call that just failed, 0 when none is known.
 int ultimoCodigo() { return errno; }
@@ -191,7 +195,10 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho, std::optional<unsigned> p
             throw;
         }
     }
-    const mode_t modo = permissoes ? mode_t(*permissoes) : existe ? atual.st_mode & 07777 : 0666 & ~mascaraDoProcesso();
+    const mode_t modo =
+        permissoes ? mode_t(*permissoes)
+                   : noMaximoComoOBanco(existe ? atual.st_mode & 07777 : 0666 & ~mascaraDoProcesso(),
+                                        PermissoesDoBanco().value_or(0777));
     if (::fchmod(m_fd, modo) != 0)
         falha(errno);
 }
@@ -381,6 +388,24 @@ void LoteArquivos::conclui()
 }
 
 void SincronizaPasta(const QString &pasta) { sincroniza(pasta, true); }
+
+void CriaPastaProtegida(const QString &pasta)
+{
+    const unsigned banco = PermissoesDoBanco().value_or(0777);
+    // Who may read the files may list them, and no one else.
+    const unsigned limite = (banco & 0666) | ((banco & 0444) >> 2);
+    const QByteArray nome = QFile::encodeName(pasta);
+    if (::mkdir(nome.constData(), mode_t(limite)) == 0)
+        return;
+    struct stat info {};
+    if (errno != EEXIST || ::stat(nome.constData(), &info) != 0)
+        throw ErroArquivo(errno, pasta);
+    if (!S_ISDIR(info.st_mode))
+        throw ErroArquivo(ENOTDIR, pasta);
+    const mode_t modo = noMaximoComoOBanco(info.st_mode & 07777, limite);
+    if (modo != (info.st_mode & 07777) && ::chmod(nome.constData(), modo) != 0)
+        throw ErroArquivo(errno, pasta);
+}
 
 void GravaArquivo(const QString &caminho, const QByteArray &bytes)
 {

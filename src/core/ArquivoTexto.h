@@ -31,7 +31,8 @@ inline const QString FimDeLinha = QStringLiteral("\r\n");
 class ArquivoAtomico {
 public:
     // Creates the temporary file beside the destination; throws Erro. It takes the permission
-    // bits given, else those of the file it replaces, else those of a new file.
+    // bits given, else those of the file it replaces or of a new file, no more open than the
+    // data file's (every file the program writes holds the user's rows).
     explicit ArquivoAtomico(const QString &caminho, std::optional<unsigned> permissoes = std::nullopt);
     // Without conclui() the temporary file is removed and the destination left as it was.
     ~ArquivoAtomico();
@@ -99,6 +100,11 @@ private:
 // Writes a folder's entries (files created, renamed or removed in it) to the disk before anything
 // relies on them; throws Erro when the folder cannot be opened.
 void SincronizaPasta(const QString &pasta);
+
+// Creates the folder, or narrows the one there, so that it is no more open than the data file:
+// its read and write bits, each read bit with its search bit (a new one also within the mask).
+// Throws Erro.
+void CriaPastaProtegida(const QString &pasta);
 
 // Writes the bytes as the whole file at the path; throws Erro.
 void GravaArquivo(const QString &caminho, const QByteArray &bytes);

@@ -58,6 +58,14 @@ BancoEmTrabalho::BancoEmTrabalho(const QString &caminho) : m_anterior(bancoEmTra
 
 BancoEmTrabalho::~BancoEmTrabalho() { bancoEmTrabalho() = m_anterior; }
 
+std::optional<unsigned> PermissoesDoBanco()
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(CaminhoBanco()).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return info.st_mode & 0777;
+}
+
 bool ArquivoExiste(const QString &caminho) { return !caminho.isEmpty() && QFileInfo::exists(caminho); }
 
 void CopiaArquivo(const QString &origem, const QString &destino, std::optional<unsigned> permissoes)
@@ -67,8 +75,8 @@ void CopiaArquivo(const QString &origem, const QString &destino, std::optional<u
     if (!de.open(QIODevice::ReadOnly) || ::fstat(de.handle(), &info) != 0)
         throw ErroArquivo(errno, origem);
     // A failed copy never leaves a half-written destination, and no one reads the copy who may
-    // not read its source.
-    ArquivoAtomico para(destino, permissoes.value_or(info.st_mode & 0777));
+    // not read its source or the data file.
+    ArquivoAtomico para(destino, permissoes.value_or(info.st_mode & PermissoesDoBanco().value_or(0777)));
     QByteArray bloco;
     while (!(bloco = de.read(1 << 20)).isEmpty())
         para.grava(bloco);

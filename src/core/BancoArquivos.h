@@ -53,11 +53,14 @@ public:
 private:
     QString m_anterior;
 };
+// The data file's permission bits, none when there is no data file: no file or folder the
+// program writes with the user's rows is more open than it.
+std::optional<unsigned> PermissoesDoBanco();
 // Whether a file or a folder exists at the path; never fails.
 bool ArquivoExiste(const QString &caminho);
 // Copies the source over the destination through a temporary file beside it, so the
 // destination is either the old file or the complete copy, with the permission bits given or
-// else the source's; throws Erro.
+// else the source's, no more open than the data file's; throws Erro.
 void CopiaArquivo(const QString &origem, const QString &destino, std::optional<unsigned> permissoes = std::nullopt);
 // Removes a working data file together with the journals the engine keeps beside it
 // (-journal, -wal, -shm): a journal left alone would be rolled into the next file of that

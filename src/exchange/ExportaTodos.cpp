@@ -59,12 +59,18 @@ void Exportacao::preparaPastas()
 {
     m_export = CaminhoNoPrograma(NomePrograma::Export);
     const QString anterior = CaminhoNoPrograma(NomePrograma::ExportAnt);
-    QDir programa(PastaPrograma());
-    if (!QFileInfo(m_export).isDir()) {
-        if (!programa.mkpath(m_export))
-            falha(QStringLiteral("Não foi possível criar a pasta ") + m_export);
-        return;
+    // Both hold every taxpayer's rows: no more open than the data file, also when an earlier
+    // version left them open.
+    const bool havia = QFileInfo(m_export).isDir();
+    try {
+        CriaPastaProtegida(m_export);
+        if (QFileInfo(anterior).isDir())
+            CriaPastaProtegida(anterior);
+    } catch (const std::exception &e) {
+        falha(descricaoDe(e));
     }
+    if (!havia)
+        return;
     // Each file is tried once: one that cannot be moved is reported and left, never retried.
     // A killed run's temporary files stay: the first write into the folder removes them.
     const QFileInfoList arquivos = QDir(m_export).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
@@ -72,9 +78,8 @@ void Exportacao::preparaPastas()
         if (arquivo.isSymLink() || NomeTemporario(arquivo.fileName()))
             continue;
         try {
-            if (!QFileInfo(anterior).isDir() && !programa.mkpath(anterior))
-                throw Erro(NumeroErro::CaminhoNaoEncontrado,
-                           QStringLiteral("Não foi possível criar a pasta ") + anterior);
+            if (!QFileInfo(anterior).isDir())
+                CriaPastaProtegida(anterior);
             MoveArquivo(arquivo.filePath(), JuntaCaminho(anterior, arquivo.fileName()));
         } catch (const std::exception &e) {
             falha(descricaoDe(e));

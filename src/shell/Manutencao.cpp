@@ -135,10 +135,10 @@ std::optional<QString> pastaDaCopia(const QString &pergunta, const QString &titu
 
 void criaPastaSeFalta(const QString &pasta)
 {
+    // A folder the user chose is left as it is; one made here is as private as the copy it takes.
     if (QFileInfo(pasta).isDir())
         return;
-    if (::mkdir(QFile::encodeName(pasta).constData(), 0777) != 0)
-        throw ErroArquivo(errno, pasta);
+    CriaPastaProtegida(pasta);
 }
 
 } // namespace

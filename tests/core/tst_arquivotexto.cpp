@@ -1,5 +1,7 @@
 #include "ArquivoTexto.h"
+#include "BancoArquivos.h"
 #include "ErroLancado.h"
+#include "Globais.h"
 #include "Windows1252.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 class TstArquivoTexto : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void codifica_data();
     void codifica();
@@ -35,11 +38,16 @@ private slots:
     void leituraFalha_data();
     void leituraFalha();
     void sobrasDeExecucaoMorta();
+    void nadaMaisAbertoQueOBanco_data();
+    void nadaMaisAbertoQueOBanco();
 
 private:
     QString conteudo(const QString &caminho);
     std::unique_ptr<QTemporaryDir> m_pasta;
 };
+
+// A mask that lets everyone read a new file: only the data file's bits keep the user's rows private.
+void TstArquivoTexto::initTestCase() { ::umask(022); }
 
 void TstArquivoTexto::init() { m_pasta = std::make_unique<QTemporaryDir>(); }
 
@@ -337,6 +345,73 @@ void TstArquivoTexto::sobrasDeExecucaoMorta()
     QCOMPARE(pasta.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{"nota.pelmora-tmp.txt", "outro.txt.pelmora-tmp.AbC123", "pasta.pelmora-tmp.QwErTy",
                           "relatorio.txt", "saida.txt"}));
+}
+
+// What the program writes beside the data file (a file, a copy, a folder, new or already there)
+// is never more open than the data file, and never opened wider than it was.
+void TstArquivoTexto::nadaMaisAbertoQueOBanco_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<int>("banco");    // the data file's bits; -1 without a data file
+    QTest::addColumn<int>("anterior"); // the bits of what is there (the copy's source); -1 when nothing is
+    QTest::addColumn<int>("esperado");
+    QTest::newRow("new file, data file 600") << "arquivo" << 0600 << -1 << 0600;
+    QTest::newRow("new file, data file 640") << "arquivo" << 0640 << -1 << 0640;
+    QTest::newRow("new file, data file 660, within the mask") << "arquivo" << 0660 << -1 << 0640;
+    QTest::newRow("new file, no data file") << "arquivo" << -1 << -1 << 0644;
+    QTest::newRow("replaced file 644, data file 600") << "arquivo" << 0600 << 0644 << 0600;
+    QTest::newRow("replaced file 604, data file 640") << "arquivo" << 0640 << 0604 << 0600;
+    QTest::newRow("replaced file 400, data file 600") << "arquivo" << 0600 << 0400 << 0400;
+    QTest::newRow("copy of a file 644, data file 600") << "copia" << 0600 << 0644 << 0600;
+    QTest::newRow("copy of a file 600, data file 644") << "copia" << 0644 << 0600 << 0600;
+    QTest::newRow("new folder, data file 600") << "pasta" << 0600 << -1 << 0700;
+    QTest::newRow("new folder, data file 640") << "pasta" << 0640 << -1 << 0750;
+    QTest::newRow("new folder, data file 660, within the mask") << "pasta" << 0660 << -1 << 0750;
+    QTest::newRow("new folder, no data file") << "pasta" << -1 << -1 << 0755;
+    QTest::newRow("folder 755, data file 600") << "pasta" << 0600 << 0755 << 0700;
+    QTest::newRow("folder 2775 of a group, data file 660") << "pasta" << 0660 << 02775 << 02770;
+    QTest::newRow("folder 700, data file 644") << "pasta" << 0644 << 0700 << 0700;
+}
+
+void TstArquivoTexto::nadaMaisAbertoQueOBanco()
+{
+    QFETCH(QString, tipo);
+    QFETCH(int, banco);
+    QFETCH(int, anterior);
+    QFETCH(int, esperado);
+    const QString programa = m_pasta->path();
+    DefinePastaPrograma(programa);
+    if (banco >= 0) {
+        GravaArquivo(CaminhoBanco(), "dados");
+        QVERIFY(::chmod(QFile::encodeName(CaminhoBanco()).constData(), mode_t(banco)) == 0);
+    }
+    const QString destino = m_pasta->filePath(QStringLiteral("Export"));
+    const QString origem = m_pasta->filePath(QStringLiteral("origem.txt"));
+    const auto poeModo = [](const QString &caminho, int modo) {
+        return ::chmod(QFile::encodeName(caminho).constData(), mode_t(modo)) == 0;
+    };
+    if (tipo == QLatin1String("pasta")) {
+        if (anterior >= 0) {
+            QVERIFY(QDir().mkdir(destino));
+            QVERIFY(poeModo(destino, anterior));
+        }
+        CriaPastaProtegida(destino);
+    } else if (tipo == QLatin1String("copia")) {
+        QVERIFY(QFile(origem).open(QIODevice::WriteOnly));
+        QVERIFY(poeModo(origem, anterior));
+        CopiaArquivo(origem, destino);
+    } else {
+        if (anterior >= 0) {
+            QVERIFY(QFile(destino).open(QIODevice::WriteOnly));
+            QVERIFY(poeModo(destino, anterior));
+        }
+        GravaArquivoTexto(destino, QStringLiteral("linha"));
+        QCOMPARE(conteudo(destino), QStringLiteral("linha"));
+    }
+    struct stat info {};
+    QVERIFY(::stat(QFile::encodeName(destino).constData(), &info) == 0);
+    QCOMPARE(QString::number(info.st_mode & 07777, 8), QString::number(esperado, 8));
+    DefinePastaPrograma(QString());
 }
 
 QTEST_GUILESS_MAIN(TstArquivoTexto)

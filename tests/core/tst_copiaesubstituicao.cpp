@@ -1,27 +1,88 @@
 // The data file is copied by CopiaArquivoDeDados and put in place by SubstituiArquivo, nothing
-// else: every other call in the program's sources that copies, renames or links a file is
-// listed here with what it works on. A new one fails this test until it is one of the two
-// routines or is listed with a reason that keeps it away from the data file and its journal.
+// else: every other statement in the program's sources that copies, renames or links a file, or
+// starts another program that could, is listed here with what it works on. A new one fails this
+// test until it is one of the two routines or is listed with a reason that keeps it away from the
+// data file and its journal. The sources are read as the compiler reads them: statements, not
+// lines, without comments, adjacent literals joined, every file the build compiles or includes.
 
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-// Calls that copy, rename, move or link a file, by the system, the standard library, Qt, the
-// engine (its SQL in any letter case) or the program's own routines for files that are not the
-// data file. A copy of a range of values (std::copy, std::ranges::copy) is none.
-const QRegularExpression Primitivas(QStringLiteral(
-    R"re(\b(?<nome>rename|renameat2?|link|linkat|symlink|symlinkat|create_symlink|create_directory_symlink|)re"
-    R"re(create_hard_link|copy_symlink|copy_file|copy_file_range|sendfile|moveToTrash|renomeia|CopiaArquivo|)re"
-    R"re(MoveArquivo|CopiaParaConferencia|sqlite3_backup_init|sqlite3_serialize)\s*\(|)re"
-    R"re((?<!std::)(?<!ranges::)\b(?<copia>copy)\s*\(|(?<sql>(?i)\bvacuum\s+into\b|\battach\b)|\b(?<clone>FICLONE))re"));
+// Where a form is looked for: the code (string literals emptied), or the text of the string
+// literals of one statement, joined (SQL, however its text is put together).
+enum class Vista { Codigo, Textos };
 
-// Each listed call: the file, the call as the pattern names it, how many, and why it is not a
-// copy or a move of the data file or its journal.
+// One way of copying, moving or linking a file: how the list of calls below names it, the
+// pattern, and a statement of that form, which the guard must refuse.
+struct Forma {
+    const char *nome;
+    Vista vista;
+    const char *padrao;
+    const char *amostra;
+};
+const Forma Formas[] = {
+    // The system and the standard library.
+    {"rename", Vista::Codigo, R"(\brename\s*\()", "::rename(de.constData(), para.constData());"},
+    {"renameat", Vista::Codigo, R"(\brenameat2?\s*\()", "renameat2(AT_FDCWD, de, AT_FDCWD, para, 0);"},
+    {"link", Vista::Codigo, R"(\blink\s*\()", "::link(de.constData(), para.constData());"},
+    {"linkat", Vista::Codigo, R"(\blinkat\s*\()", "::linkat(AT_FDCWD, de, AT_FDCWD, para, 0);"},
+    {"symlink", Vista::Codigo, R"(\bsymlink\s*\()", "::symlink(de.constData(), para.constData());"},
+    {"symlinkat", Vista::Codigo, R"(\bsymlinkat\s*\()", "::symlinkat(de, AT_FDCWD, para);"},
+    {"copy_file_range", Vista::Codigo, R"(\bcopy_file_range\s*\()",
+     "copy_file_range(entrada, nullptr, saida, nullptr, tamanho, 0);"},
+    {"sendfile", Vista::Codigo, R"(\bsendfile\s*\()", "::sendfile(saida, entrada, nullptr, tamanho);"},
+    {"splice", Vista::Codigo, R"(\bsplice\s*\()", "::splice(entrada, nullptr, tubo, nullptr, tamanho, 0);"},
+    {"FICLONE", Vista::Codigo, R"(\bFICLONE(RANGE)?\b)", "::ioctl(saida, FICLONE, entrada);"},
+    // std::filesystem, and Qt's copy (a copy of a range of values, std::copy, is none).
+    {"copy", Vista::Codigo, R"((?<!std::)(?<!ranges::)\bcopy\s*\()", "QFile::copy(CaminhoBanco(), destino);"},
+    {"copy_file", Vista::Codigo, R"(\bcopy_file\s*\()", "std::filesystem::copy_file(origem, destino);"},
+    {"copy_symlink", Vista::Codigo, R"(\bcopy_symlink\s*\()", "std::filesystem::copy_symlink(origem, destino);"},
+    {"create_symlink", Vista::Codigo, R"(\bcreate_(directory_)?symlink\s*\()",
+     "std::filesystem::create_symlink(origem, destino);"},
+    {"create_hard_link", Vista::Codigo, R"(\bcreate_hard_link\s*\()",
+     "std::filesystem::create_hard_link(origem, destino);"},
+    {"moveToTrash", Vista::Codigo, R"(\bmoveToTrash\s*\()", "QFile::moveToTrash(CaminhoBanco());"},
+    // The streams' copy of a whole file.
+    {"istreambuf_iterator", Vista::Codigo, R"(\bistreambuf_iterator\b)",
+     "std::vector<char> bytes(std::istreambuf_iterator<char>(entrada), {});"},
+    {"ostreambuf_iterator", Vista::Codigo, R"(\bostreambuf_iterator\b)",
+     "std::ranges::copy(bytes, std::ostreambuf_iterator<char>(saida));"},
+    {"rdbuf", Vista::Codigo, R"(\brdbuf\s*\()", "saida << entrada.rdbuf();"},
+    // Another program, which may copy anything (cp, sqlite3's .backup).
+    {"QProcess", Vista::Codigo, R"(\bQProcess\b)",
+     "QProcess::execute(QStringLiteral(\"cp\"), {CaminhoBanco(), destino});"},
+    {"system", Vista::Codigo, R"(\bsystem\s*\()", "std::system(\"cp Contribuinte.mdb copia.mdb\");"},
+    {"popen", Vista::Codigo, R"(\bpopen\s*\()", "::popen(\"cp Contribuinte.mdb copia.mdb\", \"r\");"},
+    {"exec", Vista::Codigo, R"(\bexec(l|lp|le|v|vp|ve|vpe)\s*\()",
+     "::execlp(\"cp\", \"cp\", de.constData(), para.constData(), nullptr);"},
+    {"posix_spawn", Vista::Codigo, R"(\bposix_spawnp?\s*\()",
+     "posix_spawnp(&filho, \"cp\", nullptr, nullptr, argumentos, environ);"},
+    // The engine: its SQL in any letter case, and its copying interfaces.
+    {"VACUUM INTO", Vista::Textos, R"((?i)\bvacuum(\s+\w+)?\s+into\b)",
+     "banco.executa(QStringLiteral(\"VACUUM INTO ?\"), {destino});"},
+    {"ATTACH", Vista::Textos, R"((?i)\battach\b)",
+     "banco.executa(QStringLiteral(\"attach database ? as copia\"), {destino});"},
+    {"sqlite3_backup_init", Vista::Codigo, R"(\bsqlite3_backup_init\s*\()",
+     "sqlite3_backup_init(para, \"main\", de, \"main\");"},
+    {"sqlite3_serialize", Vista::Codigo, R"(\bsqlite3_serialize\s*\()",
+     "sqlite3_serialize(de, \"main\", &tamanho, 0);"},
+    // The program's own routines for files that are not the data file.
+    {"renomeia", Vista::Codigo, R"(\brenomeia\s*\()", "renomeia(CaminhoBanco(), destino);"},
+    {"CopiaArquivo", Vista::Codigo, R"(\bCopiaArquivo\s*\()", "CopiaArquivo(CaminhoBanco(), destino);"},
+    {"MoveArquivo", Vista::Codigo, R"(\bMoveArquivo\s*\()", "MoveArquivo(CaminhoBanco(), destino);"},
+    {"CopiaParaConferencia", Vista::Codigo, R"(\bCopiaParaConferencia\s*\()",
+     "CopiaParaConferencia(CaminhoBanco(), destino, QString());"},
+};
+
+// Each listed call: the file, the form, how many, and why it is not a copy or a move of the data
+// file or its journal.
 struct Permitida {
     const char *arquivo;
     const char *chamada;
@@ -51,104 +112,259 @@ const Permitida Permitidas[] = {
      "SubstituiArquivo"},
     {"src/shell/Manutencao.cpp", "CopiaParaConferencia", 1, "the safety copy offered to the restore"},
     {"src/shell/frmAbertura.cpp", "CopiaParaConferencia", 1, "the file chosen at start-up"},
+    {"src/shell/frmPrincipal.cpp", "QProcess", 2,
+     "its header, and the Kavimo program started by its absolute path with no argument: it is "
+     "given no file"},
 };
 
-// The text without its comments; string literals are kept (a statement's text names VACUUM INTO).
-QString SemComentarios(const QString &texto)
+// One statement of a source: where it starts (line, from 1), its code with every string literal
+// emptied and blanks made one, and the text of its string literals joined.
+struct Instrucao {
+    int linha = 0;
+    QString codigo;
+    QString textos;
+};
+
+// The character an escape of a string literal stands for (the few that matter to a pattern).
+QChar Escape(QChar c)
 {
-    QString saida;
-    saida.reserve(texto.size());
-    enum { Codigo, Linha, Bloco, Texto, Caractere } estado = Codigo;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto.at(i);
-        const QChar proximo = i + 1 < texto.size() ? texto.at(i + 1) : QChar();
-        switch (estado) {
-        case Codigo:
-            if (c == u'/' && proximo == u'/') {
-                estado = Linha;
-                ++i;
-                continue;
-            }
-            if (c == u'/' && proximo == u'*') {
-                estado = Bloco;
-                ++i;
-                continue;
-            }
-            if (c == u'"')
-                estado = Texto;
-            else if (c == u'\'')
-                estado = Caractere;
-            saida += c;
-            break;
-        case Linha:
-            if (c == u'\n') {
-                estado = Codigo;
-                saida += c;
-            }
-            break;
-        case Bloco:
-            if (c == u'*' && proximo == u'/') {
-                estado = Codigo;
-                ++i;
-            } else if (c == u'\n') {
-                saida += c;
-            }
-            break;
-        case Texto:
-        case Caractere:
-            saida += c;
-            if (c == u'\\') {
-                saida += proximo;
-                ++i;
-            } else if (c == (estado == Texto ? u'"' : u'\'')) {
-                estado = Codigo;
-            }
-            break;
-        }
+    switch (c.unicode()) {
+    case 'n': return u'\n';
+    case 't': return u'\t';
+    case 'r': return u'\r';
+    default: return c;
     }
+}
+
+bool Identificador(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+
+// The statements of a source, as the compiler sees them: comments gone, lines joined by a final
+// backslash, a statement ending at ";", "{" or "}" (a preprocessor line at its end), and the
+// literals of a statement joined, whether adjacent, over several lines or put together with "+".
+QList<Instrucao> Instrucoes(const QString &texto)
+{
+    QList<Instrucao> saida;
+    Instrucao atual;
+    int linha = 1;
+    bool inicioDeLinha = true;
+    bool diretiva = false;
+    const qsizetype n = texto.size();
+    const auto em = [&](qsizetype i) { return i < n ? texto.at(i) : QChar(); };
+    const auto fecha = [&] {
+        atual.codigo = atual.codigo.simplified();
+        if (!atual.codigo.isEmpty())
+            saida << atual;
+        atual = Instrucao{};
+    };
+    const auto poe = [&](QChar c) {
+        if (atual.codigo.isEmpty()) {
+            if (c.isSpace())
+                return;
+            atual.linha = linha;
+        }
+        atual.codigo += c;
+    };
+    const auto pula = [&](qsizetype de, qsizetype ate) {
+        for (qsizetype j = de; j < ate && j < n; ++j)
+            if (texto.at(j) == u'\n')
+                ++linha;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto.at(i);
+        if (c == u'\\' && em(i + 1) == u'\n') {
+            ++i;
+            ++linha;
+            continue;
+        }
+        if (c == u'\n') {
+            ++linha;
+            inicioDeLinha = true;
+            if (diretiva) {
+                diretiva = false;
+                fecha();
+            } else {
+                poe(u' ');
+            }
+            continue;
+        }
+        if (c == u'/' && em(i + 1) == u'/') {
+            // To the line's end; a final backslash carries it on.
+            while (i + 1 < n && texto.at(i + 1) != u'\n') {
+                if (texto.at(i + 1) == u'\\' && em(i + 2) == u'\n') {
+                    ++linha;
+                    ++i;
+                }
+                ++i;
+            }
+            continue;
+        }
+        if (c == u'/' && em(i + 1) == u'*') {
+            const qsizetype fim = texto.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype ate = fim < 0 ? n : fim + 2;
+            pula(i, ate);
+            i = ate - 1;
+            poe(u' ');
+            continue;
+        }
+        if (c == u'#' && inicioDeLinha) {
+            fecha();
+            diretiva = true;
+        }
+        if (!c.isSpace())
+            inicioDeLinha = false;
+        if (c == u'"') {
+            // The prefix (u8, u, U, L, R) is part of the literal.
+            qsizetype p = atual.codigo.size();
+            while (p > 0 && QStringLiteral("u8ULR").contains(atual.codigo.at(p - 1)))
+                --p;
+            const QString prefixo = atual.codigo.mid(p);
+            static const QSet<QString> Prefixos{QString(),        QStringLiteral("u8"), QStringLiteral("u"),
+                                                QStringLiteral("U"), QStringLiteral("L"),  QStringLiteral("R"),
+                                                QStringLiteral("u8R"), QStringLiteral("uR"), QStringLiteral("UR"),
+                                                QStringLiteral("LR")};
+            const bool comPrefixo =
+                Prefixos.contains(prefixo) && (p == 0 || !Identificador(atual.codigo.at(p - 1)));
+            if (comPrefixo)
+                atual.codigo.truncate(p);
+            if (comPrefixo && prefixo.endsWith(u'R')) {
+                const qsizetype abre = texto.indexOf(u'(', i + 1);
+                const QString termina = u')' + texto.mid(i + 1, abre - i - 1) + u'"';
+                const qsizetype fim = abre < 0 ? -1 : texto.indexOf(termina, abre + 1);
+                const qsizetype ate = fim < 0 ? n : fim + termina.size();
+                atual.textos += texto.mid(abre + 1, (fim < 0 ? n : fim) - abre - 1);
+                pula(i, ate);
+                i = ate - 1;
+            } else {
+                for (++i; i < n && texto.at(i) != u'"' && texto.at(i) != u'\n'; ++i) {
+                    if (texto.at(i) == u'\\' && i + 1 < n)
+                        atual.textos += Escape(texto.at(++i));
+                    else
+                        atual.textos += texto.at(i);
+                }
+            }
+            poe(u'"');
+            poe(u'"');
+            continue;
+        }
+        if (c == u'\'') {
+            // A digit separator (1'000) or a character literal.
+            qsizetype p = i;
+            while (p > 0 && (Identificador(texto.at(p - 1)) || texto.at(p - 1) == u'\'' || texto.at(p - 1) == u'.'))
+                --p;
+            if (p == i || !texto.at(p).isDigit()) {
+                poe(c);
+                for (++i; i < n && texto.at(i) != u'\'' && texto.at(i) != u'\n'; ++i) {
+                    if (texto.at(i) == u'\\' && i + 1 < n)
+                        poe(texto.at(i++));
+                    poe(texto.at(i));
+                }
+                if (i < n && texto.at(i) == u'\'')
+                    poe(u'\'');
+                continue;
+            }
+        }
+        poe(c);
+        if (!diretiva && (c == u';' || c == u'{' || c == u'}'))
+            fecha();
+    }
+    fecha();
     return saida;
 }
 
 // The program's sources: the path from the root of the tree, and the text.
 using Fontes = QMap<QString, QString>;
 
-Fontes LeFontes()
+// Whether the build compiles the file, or may include it, by its name.
+bool EhFonte(const QString &nome)
 {
-    const QString raiz = QStringLiteral(PELMORA_RAIZ);
-    Fontes fontes;
-    for (QDirIterator it(raiz + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                         QDirIterator::Subdirectories);
+    static const QSet<QString> Sufixos{
+        QStringLiteral("c"),   QStringLiteral("cc"),  QStringLiteral("cp"),   QStringLiteral("cpp"),
+        QStringLiteral("cxx"), QStringLiteral("c++"), QStringLiteral("cppm"), QStringLiteral("ixx"),
+        QStringLiteral("h"),   QStringLiteral("hh"),  QStringLiteral("hp"),   QStringLiteral("hpp"),
+        QStringLiteral("hxx"), QStringLiteral("h++"), QStringLiteral("inl"),  QStringLiteral("ipp"),
+        QStringLiteral("tpp"), QStringLiteral("txx"), QStringLiteral("tcc"),  QStringLiteral("inc")};
+    QString resto = nome;
+    // A template the build configures (EsquemaSql.h.in) is read as the file it becomes.
+    if (resto.endsWith(QStringLiteral(".in")))
+        resto.chop(3);
+    const qsizetype ponto = resto.lastIndexOf(u'.');
+    return ponto > 0 && Sufixos.contains(resto.mid(ponto + 1).toLower());
+}
+
+// Every source under <raiz>/src, and every file there that one of them includes, whatever its name.
+Fontes LeFontes(const QString &raiz)
+{
+    QMap<QString, QString> todos; // every file of the tree, by path from the root
+    for (QDirIterator it(raiz + QStringLiteral("/src"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QString caminho = it.next();
-        QFile f(caminho);
-        if (f.open(QIODevice::ReadOnly))
-            fontes.insert(QDir(raiz).relativeFilePath(caminho), QString::fromUtf8(f.readAll()));
+        todos.insert(QDir(raiz).relativeFilePath(caminho), caminho);
+    }
+    Fontes fontes;
+    QStringList porLer;
+    for (auto it = todos.cbegin(); it != todos.cend(); ++it)
+        if (EhFonte(QFileInfo(it.key()).fileName()))
+            porLer << it.key();
+    static const QRegularExpression Inclusao(QStringLiteral("^\\s*#\\s*include\\s*[\"<]([^\">]+)[\">]"),
+                                             QRegularExpression::MultilineOption);
+    while (!porLer.isEmpty()) {
+        const QString relativo = porLer.takeFirst();
+        if (fontes.contains(relativo))
+            continue;
+        QFile f(todos.value(relativo));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString texto = QString::fromUtf8(f.readAll());
+        fontes.insert(relativo, texto);
+        for (auto m = Inclusao.globalMatch(texto); m.hasNext();) {
+            const QString nome = QFileInfo(m.next().captured(1)).fileName();
+            for (auto it = todos.cbegin(); it != todos.cend(); ++it)
+                if (QFileInfo(it.key()).fileName() == nome && !fontes.contains(it.key()))
+                    porLer << it.key();
+        }
     }
     return fontes;
 }
 
-// Each call the sources make and the list does not hold (or holds another number of times), and
-// each listed call they no longer make; empty when the two agree.
+// The program's own, read once.
+const Fontes &LeFontes()
+{
+    static const Fontes fontes = LeFontes(QStringLiteral(PELMORA_RAIZ));
+    return fontes;
+}
+
+// Each form the sources hold and the list does not (or holds another number of times), and each
+// listed call they no longer make; empty when the two agree.
 QStringList Diferencas(const Fontes &fontes)
 {
-    // file | call -> occurrences, with the lines where they stand
+    static const QList<std::pair<const Forma *, QRegularExpression>> padroes = [] {
+        QList<std::pair<const Forma *, QRegularExpression>> p;
+        for (const Forma &f : Formas)
+            p.append({&f, QRegularExpression(QString::fromUtf8(f.padrao))});
+        return p;
+    }();
+    // file | form -> occurrences, with the statements where they stand
+    // Each test adds to one file of the same sources: the others are looked at once.
+    static QHash<QString, QList<std::pair<const char *, QString>>> vistas; // text -> form, where
     QMap<QString, int> achadas;
     QMap<QString, QStringList> onde;
     for (auto f = fontes.cbegin(); f != fontes.cend(); ++f) {
-        const QStringList linhas = SemComentarios(f.value()).split(u'\n');
-        for (qsizetype n = 0; n < linhas.size(); ++n) {
-            for (auto m = Primitivas.globalMatch(linhas.at(n)); m.hasNext();) {
-                const QRegularExpressionMatch achado = m.next();
-                QString chamada;
-                for (const char *grupo : {"nome", "copia", "clone"})
-                    if (chamada.isEmpty())
-                        chamada = achado.captured(QLatin1String(grupo));
-                if (chamada.isEmpty())
-                    chamada = achado.captured(QStringLiteral("sql")).simplified().toUpper();
-                const QString chave = f.key() + QStringLiteral(" | ") + chamada;
-                ++achadas[chave];
-                onde[chave] << QStringLiteral("%1: %2").arg(n + 1).arg(linhas.at(n).trimmed());
-            }
+        auto vista = vistas.constFind(f.value());
+        if (vista == vistas.cend()) {
+            QList<std::pair<const char *, QString>> achadasNoTexto;
+            for (const Instrucao &instrucao : Instrucoes(f.value()))
+                for (const auto &[forma, padrao] : padroes) {
+                    const QString &alvo = forma->vista == Vista::Codigo ? instrucao.codigo : instrucao.textos;
+                    for (auto m = padrao.globalMatch(alvo); m.hasNext(); m.next())
+                        achadasNoTexto.append(
+                            {forma->nome, QStringLiteral("%1: %2").arg(instrucao.linha).arg(instrucao.codigo)});
+                }
+            vista = vistas.insert(f.value(), achadasNoTexto);
+        }
+        for (const auto &[forma, local] : *vista) {
+            const QString chave = f.key() + QStringLiteral(" | ") + QLatin1String(forma);
+            ++achadas[chave];
+            onde[chave] << local;
         }
     }
     QMap<QString, int> permitidas;
@@ -168,6 +384,23 @@ QStringList Diferencas(const Fontes &fontes)
     return diferencas;
 }
 
+// The sources with a function holding the statement added to one of them.
+Fontes ComAcrescimo(Fontes fontes, const QString &arquivo, const QString &instrucao)
+{
+    fontes[arquivo] += QStringLiteral("\nvoid acrescentada()\n{\n    ") + instrucao + QStringLiteral("\n}\n");
+    return fontes;
+}
+
+bool Nomeia(const QStringList &diferencas, const QString &chave)
+{
+    for (const QString &d : diferencas)
+        if (d.startsWith(chave + QStringLiteral(": ")))
+            return true;
+    return false;
+}
+
+const QString Manutencao = QStringLiteral("src/shell/Manutencao.cpp");
+
 } // namespace
 
 class TstCopiaESubstituicao : public QObject {
@@ -175,8 +408,13 @@ class TstCopiaESubstituicao : public QObject {
 
 private slots:
     void nadaMaisCopiaOuRenomeiaOArquivoDeDados();
-    void cadaFormaDeCopiarEhApanhada_data();
-    void cadaFormaDeCopiarEhApanhada();
+    void cadaFormaDaTabelaEhApanhada_data();
+    void cadaFormaDaTabelaEhApanhada();
+    void cadaEscritaDeUmaFormaEhApanhada_data();
+    void cadaEscritaDeUmaFormaEhApanhada();
+    void oQueNaoCopiaPassa_data();
+    void oQueNaoCopiaPassa();
+    void todoArquivoQueOBuildLeEhLido();
 };
 
 void TstCopiaESubstituicao::nadaMaisCopiaOuRenomeiaOArquivoDeDados()
@@ -187,66 +425,135 @@ void TstCopiaESubstituicao::nadaMaisCopiaOuRenomeiaOArquivoDeDados()
     QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join(u'\n')));
 }
 
-void TstCopiaESubstituicao::cadaFormaDeCopiarEhApanhada_data()
+// Each row of the table, by its own sample added to a copy of the sources, fails the guard there.
+void TstCopiaESubstituicao::cadaFormaDaTabelaEhApanhada_data()
+{
+    QTest::addColumn<QString>("forma");
+    QTest::addColumn<QString>("amostra");
+    for (const Forma &f : Formas)
+        QTest::newRow(f.nome) << QString::fromUtf8(f.nome) << QString::fromUtf8(f.amostra);
+}
+
+void TstCopiaESubstituicao::cadaFormaDaTabelaEhApanhada()
+{
+    QFETCH(QString, forma);
+    QFETCH(QString, amostra);
+    const QStringList diferencas = Diferencas(ComAcrescimo(LeFontes(), Manutencao, amostra));
+    QVERIFY2(Nomeia(diferencas, Manutencao + QStringLiteral(" | ") + forma), qPrintable(diferencas.join(u'\n')));
+    for (const QString &d : diferencas)
+        QVERIFY2(d.startsWith(Manutencao + QStringLiteral(" | ")), qPrintable(d));
+}
+
+// The ways one form is written: each, added alone to a copy of the sources, fails the guard in
+// that file.
+void TstCopiaESubstituicao::cadaEscritaDeUmaFormaEhApanhada_data()
 {
     QTest::addColumn<QString>("arquivo");
     QTest::addColumn<QString>("chamada");
-    const QString manutencao = QStringLiteral("src/shell/Manutencao.cpp");
-    const auto linha = [&](const char *nome, const char *chamada, const QString &arquivo) {
+    const auto linha = [&](const char *nome, const char *chamada, const QString &arquivo = Manutencao) {
         QTest::newRow(nome) << arquivo << QString::fromUtf8(chamada);
     };
-    linha("QFile::copy, static", "QFile::copy(CaminhoBanco(), destino);", manutencao);
-    linha("QFile::copy, member", "QFile(CaminhoBanco()).copy(destino);", manutencao);
-    linha("QFile::rename, static", "QFile::rename(CaminhoBanco(), destino);", manutencao);
-    linha("QFile::rename, member", "arquivo.rename(destino);", manutencao);
-    linha("QFile::link, static", "QFile::link(CaminhoBanco(), destino);", manutencao);
-    linha("QFile::link, through a pointer", "arquivo->link(destino);", manutencao);
-    linha("QFile::moveToTrash", "QFile::moveToTrash(CaminhoBanco());", manutencao);
-    linha("QDir::rename", "QDir(pasta).rename(NomePrograma::Banco, destino);", manutencao);
-    linha("std::filesystem::copy", "std::filesystem::copy(origem, destino);", manutencao);
-    linha("std::filesystem::copy, a namespace alias",
-          "fs::copy(origem, destino, fs::copy_options::overwrite_existing);", manutencao);
-    linha("std::filesystem::copy_file", "std::filesystem::copy_file(origem, destino);", manutencao);
-    linha("std::filesystem::rename", "std::filesystem::rename(origem, destino);", manutencao);
-    linha("std::filesystem::create_symlink", "std::filesystem::create_symlink(origem, destino);", manutencao);
-    linha("std::filesystem::create_hard_link", "std::filesystem::create_hard_link(origem, destino);", manutencao);
-    linha("std::filesystem::copy_symlink", "std::filesystem::copy_symlink(origem, destino);", manutencao);
-    linha("POSIX rename", "::rename(de.constData(), para.constData());", manutencao);
-    linha("std::rename", "std::rename(de.constData(), para.constData());", manutencao);
-    linha("POSIX renameat2", "renameat2(AT_FDCWD, de, AT_FDCWD, para, RENAME_NOREPLACE);", manutencao);
-    linha("POSIX link", "::link(de.constData(), para.constData());", manutencao);
-    linha("POSIX linkat", "::linkat(AT_FDCWD, de, AT_FDCWD, para, 0);", manutencao);
-    linha("POSIX symlink", "::symlink(de.constData(), para.constData());", manutencao);
-    linha("POSIX symlinkat", "::symlinkat(de, AT_FDCWD, para);", manutencao);
-    linha("copy_file_range", "copy_file_range(entrada, nullptr, saida, nullptr, tamanho, 0);", manutencao);
-    linha("sendfile", "::sendfile(saida, entrada, nullptr, tamanho);", manutencao);
-    linha("a clone of the file's blocks", "::ioctl(saida, FICLONE, entrada);", manutencao);
-    linha("VACUUM INTO", "banco.executa(QStringLiteral(\"VACUUM INTO ?\"), {destino});", manutencao);
+    linha("QFile::copy, member", "QFile(CaminhoBanco()).copy(destino);");
+    linha("QFile::copy over two lines", "QFile::copy(CaminhoBanco(),\n        destino);");
+    linha("QFile::copy with a comment before its parenthesis", "QFile::copy /* o banco */ (CaminhoBanco(), destino);");
+    linha("QFile::copy in a macro", "#define COPIA(de, para) QFile::copy(de, \\\n    para)\nCOPIA(CaminhoBanco(), d);");
+    linha("QFile::rename, static", "QFile::rename(CaminhoBanco(), destino);");
+    linha("QFile::rename, member", "arquivo.rename(destino);");
+    linha("QFile::link, through a pointer", "arquivo->link(destino);");
+    linha("QDir::rename", "QDir(pasta).rename(NomePrograma::Banco, destino);");
+    linha("std::filesystem::copy", "std::filesystem::copy(origem, destino);");
+    linha("std::filesystem::copy, a namespace alias", "fs::copy(origem, destino, fs::copy_options::overwrite_existing);");
+    linha("std::rename", "std::rename(de.constData(), para.constData());");
+    linha("std::filesystem::create_directory_symlink", "std::filesystem::create_directory_symlink(de, para);");
+    linha("the textbook copy through stream iterators",
+          "std::copy(std::istreambuf_iterator<char>(entrada), std::istreambuf_iterator<char>(),\n"
+          "          std::ostreambuf_iterator<char>(saida));");
+    linha("a stream's buffer into another", "std::ofstream(destino, std::ios::binary)\n    << std::ifstream(origem).rdbuf();");
+    linha("QProcess running cp", "QProcess cp;\ncp.start(QStringLiteral(\"cp\"), {CaminhoBanco(), destino});");
+    linha("QProcess, detached", "QProcess::startDetached(\"sqlite3\", {CaminhoBanco(), \".backup copia.mdb\"});");
+    linha("VACUUM INTO as two adjacent literals", "banco.executa(QStringLiteral(\"VACUUM \" \"INTO ?\"), {destino});");
+    linha("VACUUM INTO over two lines", "banco.executa(QStringLiteral(\"VACUUM \"\n                             \"INTO ?\"), {destino});");
+    linha("VACUUM INTO put together with +", "banco.executa(QStringLiteral(\"VACUUM \") + QLatin1String(\"INTO ?\"), {destino});");
+    linha("VACUUM INTO in a raw literal", "banco.executa(QStringLiteral(R\"sql(VACUUM\n  INTO ?)sql\"), {destino});");
+    linha("VACUUM of a named schema INTO", "banco.executa(\"VACUUM main INTO ?\", {destino});");
     linha("vacuum into, lower case", "banco.executa(QStringLiteral(\"vacuum into ?\"), {destino});",
           QStringLiteral("src/exchange/ImportaTodos.cpp"));
-    linha("Vacuum Into, mixed case and spaces", "banco.executa(QStringLiteral(\"Vacuum   Into ?\"), {destino});",
-          manutencao);
-    linha("ATTACH", "banco.executa(QStringLiteral(\"attach database ? as copia\"), {destino});", manutencao);
-    linha("the engine's backup", "sqlite3_backup_init(para, \"main\", de, \"main\");", manutencao);
-    linha("the engine's image of the file", "sqlite3_serialize(de, \"main\", &tamanho, 0);", manutencao);
-    linha("the program's plain copy", "CopiaArquivo(CaminhoBanco(), destino);", manutencao);
-    linha("the program's move", "MoveArquivo(CaminhoBanco(), destino);", manutencao);
+    linha("Vacuum Into, mixed case and spaces", "banco.executa(QStringLiteral(\"Vacuum   Into ?\"), {destino});");
+    linha("VACUUM INTO behind a line feed escape", "banco.executa(\"VACUUM\\nINTO ?\", {destino});");
     linha("one more of a listed call", "std::rename(de.constData(), para.constData());",
           QStringLiteral("src/core/ArquivoTexto.cpp"));
+    linha("one more of a listed process", "QProcess::execute(QStringLiteral(\"cp\"), {de, para});",
+          QStringLiteral("src/shell/frmPrincipal.cpp"));
 }
 
-// Each call, added alone to a copy of the sources, fails the guard.
-void TstCopiaESubstituicao::cadaFormaDeCopiarEhApanhada()
+void TstCopiaESubstituicao::cadaEscritaDeUmaFormaEhApanhada()
 {
     QFETCH(QString, arquivo);
     QFETCH(QString, chamada);
-    Fontes fontes = LeFontes();
+    const Fontes fontes = LeFontes();
     QVERIFY(fontes.contains(arquivo));
-    fontes[arquivo] += QStringLiteral("\nvoid acrescentada()\n{\n    ") + chamada + QStringLiteral("\n}\n");
-    const QStringList diferencas = Diferencas(fontes);
+    const QStringList diferencas = Diferencas(ComAcrescimo(fontes, arquivo, chamada));
     QVERIFY2(!diferencas.isEmpty(), qPrintable(chamada));
     for (const QString &d : diferencas)
         QVERIFY2(d.startsWith(arquivo + QStringLiteral(" | ")), qPrintable(d));
+}
+
+// What only names a form (a comment, a message, a copy of values) is not one.
+void TstCopiaESubstituicao::oQueNaoCopiaPassa_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("a line comment") << QStringLiteral("// QFile::copy(CaminhoBanco(), destino);\nint a = 0;");
+    QTest::newRow("a line comment carried on by a backslash")
+        << QStringLiteral("// a cópia: \\\nQFile::copy(CaminhoBanco(), destino);\nint a = 0;");
+    QTest::newRow("a block comment") << QStringLiteral("/* std::rename(de, para);\n VACUUM INTO */ int a = 0;");
+    QTest::newRow("a message naming a call")
+        << QStringLiteral("MsgBox(QStringLiteral(\"rename(x) e copy(y) falharam\"));");
+    QTest::newRow("a quote in a character literal")
+        << QStringLiteral("const QChar aspa = '\"'; const QString t = QStringLiteral(\"; copy(\");");
+    QTest::newRow("a digit separator") << QStringLiteral("const int n = 1'000; const char c = 'x';");
+    QTest::newRow("a copy of values") << QStringLiteral("std::copy(de.begin(), de.end(), para.begin());\n"
+                                                        "std::ranges::copy(de, para.begin());");
+    QTest::newRow("the words apart") << QStringLiteral("executa(\"VACUUM\"); MsgBox(\"INTO\");");
+}
+
+void TstCopiaESubstituicao::oQueNaoCopiaPassa()
+{
+    QFETCH(QString, texto);
+    const QStringList diferencas = Diferencas(ComAcrescimo(LeFontes(), Manutencao, texto));
+    QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas.join(u'\n')));
+}
+
+// Every file the build compiles or includes is read: a source of any C++ kind, a configured
+// template, a file of any name that a source includes; a file no source names, of another kind, is not.
+void TstCopiaESubstituicao::todoArquivoQueOBuildLeEhLido()
+{
+    QTemporaryDir raiz;
+    QVERIFY(raiz.isValid());
+    const QStringList lidos{QStringLiteral("src/a/um.cpp"),     QStringLiteral("src/a/um.h"),
+                            QStringLiteral("src/a/dois.cc"),    QStringLiteral("src/a/tres.cxx"),
+                            QStringLiteral("src/a/quatro.hpp"), QStringLiteral("src/a/cinco.hh"),
+                            QStringLiteral("src/b/Copia.inl"),  QStringLiteral("src/b/Modelo.ipp"),
+                            QStringLiteral("src/b/Modelo.tpp"), QStringLiteral("src/b/Esquema.h.in"),
+                            QStringLiteral("src/b/tabela.def")};
+    const QStringList ignorados{QStringLiteral("src/a/frmUm.ui"), QStringLiteral("src/b/CMakeLists.txt"),
+                                QStringLiteral("src/b/leia.md")};
+    for (const QString &nome : lidos + ignorados) {
+        QVERIFY(QDir(raiz.path()).mkpath(QFileInfo(nome).path()));
+        QFile f(raiz.filePath(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(nome == QLatin1String("src/a/um.cpp") ? "#include \"um.h\"\n#include \"../b/tabela.def\"\n" : "");
+    }
+    const Fontes fontes = LeFontes(raiz.path());
+    QCOMPARE(QStringList(fontes.keys()), [&] {
+        QStringList l = lidos;
+        l.sort();
+        return l;
+    }());
+    // A copy in an included file is found there.
+    Fontes comInl = LeFontes();
+    comInl.insert(QStringLiteral("src/shell/CopiaBanco.inl"), QStringLiteral("QFile::copy(CaminhoBanco(), d);\n"));
+    QCOMPARE(Diferencas(comInl).size(), 1);
+    QVERIFY(Nomeia(Diferencas(comInl), QStringLiteral("src/shell/CopiaBanco.inl | copy")));
 }
 
 QTEST_GUILESS_MAIN(TstCopiaESubstituicao)
