@@ -5,8 +5,11 @@
 //    the same call with no window, at 200 and 800 taxpayers of 12 months (2,400 and 9,600
 //    declarations). The windows read the file once per run, so the ratio stays near 1.
 // 2. Each clean-up and conversion with no window, against the engine's own statements over the
-//    same rows on a connection of its own (for the CFOP regrouping, the same set-based statements;
-//    for the secondary activities, the rows read and the changed ones written by key).
+//    same rows on a connection of its own: the clean-up's DELETE, the main activity's UPDATE per
+//    conversion row, the secondary lists read and the changed ones written by key, and the CFOP
+//    regrouping one declaration at a time (its lines read once, the group's lines deleted, the sums
+//    added under the new code) and, for comparison, as set-based statements (one statement per
+//    group for all declarations chosen, which probes every chosen declaration for every group).
 //
 // Each round runs both sides on fresh copies of the same file, first and second in turns; the
 // ratio printed is the median of the rounds' own ratios.
@@ -45,7 +48,7 @@
 
 namespace {
 
-constexpr int Rodadas = 7;
+constexpr int Rodadas = 11;
 constexpr int MesesPorContribuinte = 12;
 
 QString digitos(qint64 n, int largura) { return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0')); }
@@ -424,6 +427,9 @@ int main(int argc, char **argv)
                 "goal: at most 1.20");
         imprime("SelecionaCfopIncorreto",
                 compara(base, abre, SelecionaCfopIncorreto, fecha, SelecionaCfopIncorreto), "goal: at most 1.20");
+        abreListas();
+        std::printf("  one notice, every open list read again: %.2f ms\n",
+                    medianaDe(Rodadas, [] { RegistroJanelas::AvisaMudanca({RegistroDados::arquivo(), {}, nullptr}); }));
         fechaListas();
     }
 
@@ -435,10 +441,10 @@ int main(int argc, char **argv)
         std::printf(" %d taxpayers, %d declarations:\n", contribuintes, contribuintes * meses);
         imprime("RemoveRegistroBranco", compara(base, nada, RemoveRegistroBranco, nada, motorRemove),
                 "goal: at most 1.20");
-        imprime("SelecionaCfopIncorreto", compara(base, nada, SelecionaCfopIncorreto, nada, motorCfop),
-                "goal: at most 1.20");
-        imprime("  (one declaration at a time)", compara(base, nada, motorCfopPorDeclaracao, nada, motorCfop),
-                "plain statements per declaration / set-based");
+        imprime("SelecionaCfopIncorreto",
+                compara(base, nada, SelecionaCfopIncorreto, nada, motorCfopPorDeclaracao), "goal: at most 1.20");
+        imprime("  against set-based statements", compara(base, nada, SelecionaCfopIncorreto, nada, motorCfop),
+                "one statement per group for all declarations");
         imprime("ConverteAtividadePrincipal", compara(base, nada, ConverteAtividadePrincipal, nada, motorPrincipal),
                 "goal: at most 1.20");
         imprime("ConverteAtividadeSecundaria",

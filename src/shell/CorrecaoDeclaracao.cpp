@@ -9,8 +9,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
-#include <utility>
+#include <map>
 #include <vector>
 
 namespace {
@@ -29,6 +28,9 @@ const QString TituloRemove = QStringLiteral("Erro RemoveRegistroBranco");
 const QString TituloSeleciona = QStringLiteral("Erro SelecionaCfopIncorreto");
 const QString TituloOrganiza = QStringLiteral("Erro OrganizaCfopNovo");
 
+constexpr int CamposValor = 5;
+using Valores = std::array<double, CamposValor>;
+
 // Every group of the table, in its order, checked before anything is changed.
 std::vector<GrupoCfop> carregaConversaoCfop(const EscopoBanco &banco)
 {
@@ -40,104 +42,53 @@ std::vector<GrupoCfop> carregaConversaoCfop(const EscopoBanco &banco)
     return grupos;
 }
 
-// The values of a line that a regrouping adds into the line the declaration already has under
-// the group's new code.
-const QString SomaNaLinhaExistente =
-    QStringLiteral(" ON CONFLICT (Co_Inscricao, Da_Declaracao, Co_Operacao) DO UPDATE SET "
-                   "Va_Camp1 = Va_Camp1 + excluded.Va_Camp1, Va_Camp2 = Va_Camp2 + excluded.Va_Camp2, "
-                   "Va_Camp3 = Va_Camp3 + excluded.Va_Camp3, Va_Camp4 = Va_Camp4 + excluded.Va_Camp4, "
-                   "Va_Camp5 = Va_Camp5 + excluded.Va_Camp5");
-
 QString marcas(qsizetype quantidade) { return QStringList(quantidade, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
-// The declarations a regrouping works on, and the sums of one group in each: tables of the
-// connection's own, which no other program sees.
-void preparaSelecao(const EscopoBanco &banco)
+// Applies the groups one after another to the declaration's lines, each to what the
+// previous ones left. The lines are read once; the database follows the same steps.
+void reagrupa(const EscopoBanco &banco, const std::vector<GrupoCfop> &grupos, const QString &inscricao,
+              const QString &referencia)
 {
-    banco.executa(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CfopDeclaracoes (Co_Inscricao TEXT NOT NULL, "
-                                 "Da_Declaracao TEXT NOT NULL, PRIMARY KEY (Co_Inscricao, Da_Declaracao)) "
-                                 "WITHOUT ROWID"));
-    banco.executa(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CfopSomas (Co_Inscricao TEXT NOT NULL, "
-                                 "Da_Declaracao TEXT NOT NULL, Va_Camp1 REAL, Va_Camp2 REAL, Va_Camp3 REAL, "
-                                 "Va_Camp4 REAL, Va_Camp5 REAL, PRIMARY KEY (Co_Inscricao, Da_Declaracao)) "
-                                 "WITHOUT ROWID"));
-    banco.executa(QStringLiteral("DELETE FROM temp.CfopDeclaracoes"));
-}
+    if (grupos.empty())
+        return;
+    std::map<QString, Valores> linhas;
+    for (Registros r = banco.consulta(QStringLiteral("SELECT Co_Operacao, Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, "
+                                                     "Va_Camp5 FROM DeclCamp WHERE Co_Inscricao = ? AND "
+                                                     "Da_Declaracao = ?"),
+                                      {inscricao, referencia});
+         !r.eof(); r.proximo()) {
+        Valores &v = linhas[r.texto(0)];
+        for (int i = 0; i < CamposValor; ++i)
+            v[size_t(i)] = r.numero(i + 1);
+    }
 
-// Applies the groups one after another to the lines of every declaration of CfopDeclaracoes,
-// each group to what the previous ones left, one statement per step for all of them. True when
-// a line changed.
-bool reagrupa(const EscopoBanco &banco, const std::vector<GrupoCfop> &grupos)
-{
-    bool mudou = false;
+    TransacaoBanco transacao(banco);
     for (const GrupoCfop &grupo : grupos) {
-        const QVariantList codigos(grupo.antigos.cbegin(), grupo.antigos.cend());
-        const QString doGrupo = QStringLiteral("Co_Operacao IN (") + marcas(codigos.size()) + QLatin1Char(')');
-        banco.executa(QStringLiteral("DELETE FROM temp.CfopSomas"));
-        // Declaration by declaration (CROSS JOIN keeps that order: the lines of the few chosen
-        // are looked up by key, never the whole table read), each one's lines by their key, so
-        // they are summed in the key's order.
-        if (banco.executa(QStringLiteral("INSERT INTO temp.CfopSomas SELECT s.Co_Inscricao, s.Da_Declaracao, "
-                                         "sum(d.Va_Camp1), sum(d.Va_Camp2), sum(d.Va_Camp3), sum(d.Va_Camp4), "
-                                         "sum(d.Va_Camp5) FROM temp.CfopDeclaracoes s CROSS JOIN DeclCamp d "
-                                         "ON d.Co_Inscricao = s.Co_Inscricao AND d.Da_Declaracao = s.Da_Declaracao "
-                                         "WHERE d.") +
-                              doGrupo + QStringLiteral(" GROUP BY s.Co_Inscricao, s.Da_Declaracao"),
-                          codigos) == 0)
+        QStringList achados;
+        for (const QString &codigo : grupo.antigos)
+            if (linhas.count(codigo) && !achados.contains(codigo))
+                achados.append(codigo);
+        if (achados.isEmpty())
             continue;
-        banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE ") + doGrupo +
-                          QStringLiteral(" AND (Co_Inscricao, Da_Declaracao) IN "
-                                         "(SELECT Co_Inscricao, Da_Declaracao FROM temp.CfopSomas)"),
-                      codigos);
-        banco.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, "
-                                     "Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5) SELECT Co_Inscricao, Da_Declaracao, ?, "
-                                     "Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5 FROM temp.CfopSomas WHERE 1") +
-                          SomaNaLinhaExistente,
-                      {grupo.novo});
-        mudou = true;
-    }
-    return mudou;
-}
-
-// Regroups the declarations of CfopDeclaracoes: all of them together; when that fails, each on
-// its own, whole or not at all, so that one declaration's failure ends its own conversion only
-// (each such failure shown). Empty when the engine dropped the whole run (a full disk): nothing
-// of it will be kept, and the failure has been shown once.
-std::optional<bool> reagrupaSelecao(const EscopoBanco &banco, const TransacaoBanco &execucao,
-                                    const std::vector<GrupoCfop> &grupos)
-{
-    try {
-        TransacaoBanco todas(banco);
-        const bool mudou = reagrupa(banco, grupos);
-        todas.confirma();
-        return mudou;
-    } catch (const std::exception &e) {
-        if (execucao.perdida()) {
-            MostraErroRotina(e, TituloOrganiza);
-            return std::nullopt;
+        // Summed in the lines' own order, as a query over the key returns them.
+        std::sort(achados.begin(), achados.end());
+        Valores soma{};
+        for (const QString &codigo : std::as_const(achados)) {
+            const Valores &v = linhas[codigo];
+            for (size_t i = 0; i < soma.size(); ++i)
+                soma[i] += v[i];
+            linhas.erase(codigo);
+            banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE Co_Inscricao = ? AND Da_Declaracao = ? AND "
+                                         "Co_Operacao = ?"),
+                          {inscricao, referencia, codigo});
         }
+        // A line the declaration already has under the new code receives the sums.
+        SomaNaLinhaDeclaracao(banco, inscricao, referencia, grupo.novo, soma);
+        Valores &destino = linhas[grupo.novo];
+        for (size_t i = 0; i < soma.size(); ++i)
+            destino[i] += soma[i];
     }
-    std::vector<std::pair<QString, QString>> declaracoes;
-    for (Registros r = banco.consulta(QStringLiteral("SELECT Co_Inscricao, Da_Declaracao FROM temp.CfopDeclaracoes"));
-         !r.eof(); r.proximo())
-        declaracoes.emplace_back(r.texto(0), r.texto(1));
-    bool mudou = false;
-    for (const auto &[inscricao, referencia] : declaracoes) {
-        try {
-            TransacaoBanco uma(banco);
-            banco.executa(QStringLiteral("DELETE FROM temp.CfopDeclaracoes"));
-            banco.executa(QStringLiteral("INSERT INTO temp.CfopDeclaracoes VALUES (?, ?)"), {inscricao, referencia});
-            const bool esta = reagrupa(banco, grupos);
-            uma.confirma();
-            mudou = mudou || esta;
-        } catch (const std::exception &e) {
-            MostraErroRotina(e, TituloOrganiza);
-            if (execucao.perdida())
-                return std::nullopt;
-            DefinePonteiro(Ponteiro::Ampulheta);
-        }
-    }
-    return mudou;
+    transacao.confirma();
 }
 
 // Leaves the declarations open in an editing window (rarely more than one) out of a statement
@@ -176,8 +127,11 @@ void SomaNaLinhaDeclaracao(const EscopoBanco &banco, const QString &inscricao, c
                            const QString &codigo, const std::array<double, 5> &valores)
 {
     banco.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, "
-                                 "Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5) VALUES (?, ?, ?, ?, ?, ?, ?, ?)") +
-                      SomaNaLinhaExistente,
+                                 "Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                                 "ON CONFLICT (Co_Inscricao, Da_Declaracao, Co_Operacao) DO UPDATE SET "
+                                 "Va_Camp1 = Va_Camp1 + excluded.Va_Camp1, Va_Camp2 = Va_Camp2 + excluded.Va_Camp2, "
+                                 "Va_Camp3 = Va_Camp3 + excluded.Va_Camp3, Va_Camp4 = Va_Camp4 + excluded.Va_Camp4, "
+                                 "Va_Camp5 = Va_Camp5 + excluded.Va_Camp5"),
                   {inscricao, referencia, codigo, valores[0], valores[1], valores[2], valores[3], valores[4]});
 }
 
@@ -223,29 +177,44 @@ void SelecionaCfopIncorreto()
         QVariantList valores{UltimaReferenciaCfopAntigo};
         for (const QString &codigo : CfopsIncorretosAte2002())
             valores.append(codigo);
-        const QString selecao = QStringLiteral("INSERT INTO temp.CfopDeclaracoes SELECT DISTINCT Co_Inscricao, "
-                                               "Da_Declaracao FROM DeclCamp WHERE Da_Declaracao <= ? AND "
-                                               "Co_Operacao IN (") +
-                                marcas(valores.size() - 1) + QLatin1Char(')') + foraDasAbertas(valores);
-        // The run is written to the disk once, at its end.
-        TransacaoBanco execucao(banco);
-        preparaSelecao(banco);
-        if (banco.executa(selecao, valores) == 0)
-            return;
-        // The table is read and checked once for all declarations: a group that is not a list
-        // of codes stops the conversion before anything is deleted.
-        std::vector<GrupoCfop> grupos;
-        try {
-            grupos = carregaConversaoCfop(banco);
-        } catch (const std::exception &e) {
-            MostraErroRotina(e, TituloOrganiza);
-            return;
+        const QString codigos = marcas(valores.size() - 1);
+        const QString fora = foraDasAbertas(valores);
+        const Registros declaracoes = banco.consulta(QStringLiteral("SELECT DISTINCT Co_Inscricao, Da_Declaracao "
+                                                                    "FROM DeclCamp WHERE Da_Declaracao <= ? AND "
+                                                                    "Co_Operacao IN (") +
+                                                         codigos + QLatin1Char(')') + fora,
+                                                     valores);
+        if (!declaracoes.eof()) {
+            // The table is read and checked once for all declarations: a group that is not a
+            // list of codes stops the conversion before anything is deleted.
+            std::vector<GrupoCfop> grupos;
+            try {
+                grupos = carregaConversaoCfop(banco);
+            } catch (const std::exception &e) {
+                MostraErroRotina(e, TituloOrganiza);
+                return;
+            }
+            // Each declaration is converted whole or not at all (a savepoint of its own); the
+            // run is written to the disk once, at its end.
+            TransacaoBanco execucao(banco);
+            bool convertidas = false;
+            for (Registros r = declaracoes; !r.eof(); r.proximo()) {
+                try {
+                    reagrupa(banco, grupos, r.texto(0), r.texto(1));
+                    convertidas = true;
+                } catch (const std::exception &e) {
+                    // One declaration's failure ends its own conversion only, unless the engine
+                    // dropped the whole run (a full disk): then nothing of it is kept, and the
+                    // failure is told once.
+                    MostraErroRotina(e, TituloOrganiza);
+                    if (execucao.perdida())
+                        return;
+                    DefinePonteiro(Ponteiro::Ampulheta);
+                }
+            }
+            execucao.confirma();
+            mudou = convertidas;
         }
-        const std::optional<bool> convertidas = reagrupaSelecao(banco, execucao, grupos);
-        if (!convertidas)
-            return;
-        execucao.confirma();
-        mudou = *convertidas;
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloSeleciona);
     }
@@ -257,21 +226,13 @@ void OrganizaCfopNovo(const QString &inscricao, const QString &referencia)
 {
     if (RegistroJanelas::EmEdicao(RegistroDados::declaracao(inscricao, referencia)))
         return;
-    bool mudou = false;
     try {
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
-        const std::vector<GrupoCfop> grupos = carregaConversaoCfop(banco);
-        // Converted whole or not at all.
-        TransacaoBanco transacao(banco);
-        preparaSelecao(banco);
-        banco.executa(QStringLiteral("INSERT INTO temp.CfopDeclaracoes VALUES (?, ?)"), {inscricao, referencia});
-        mudou = reagrupa(banco, grupos);
-        transacao.confirma();
+        reagrupa(banco, carregaConversaoCfop(banco), inscricao, referencia);
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloOrganiza);
         return;
     }
-    if (mudou)
-        avisa(RegistroDados::declaracao(inscricao, referencia));
+    avisa(RegistroDados::declaracao(inscricao, referencia));
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Clean-up and CFOP conversion of the stored declaration lines, each a few statements over all
-// the declarations. Each routine opens the data file for its own work, shows its own failure
+// Clean-up and CFOP conversion of the stored declaration lines. Each routine opens the data file for its own work, shows its own failure
 // and never passes one to its caller. A declaration open in an editing window is left out (it
 // is cleaned the next time), and the windows are told once, when the run has committed.
 
