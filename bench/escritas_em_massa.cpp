@@ -213,6 +213,30 @@ void motorSecundaria()
     m.executa("COMMIT");
 }
 
+// The values of the choice of the declarations to regroup: the last month, then the old codes.
+std::vector<QByteArray> valoresDaSelecao()
+{
+    std::vector<QByteArray> valores{"200212"};
+    for (const QString &c : CfopsIncorretosAte2002())
+        valores.push_back(c.toLatin1());
+    return valores;
+}
+
+// The groups of Conversao_CFOP in order: the new code and the old ones.
+std::vector<std::pair<QByteArray, std::vector<QByteArray>>> gruposCfop(const Motor &m)
+{
+    sqlite3_stmt *g = m.prepara("SELECT cfop_novo, Cfop_Grupo FROM Conversao_CFOP ORDER BY rowid", {});
+    std::vector<std::pair<QByteArray, std::vector<QByteArray>>> grupos;
+    while (sqlite3_step(g) == SQLITE_ROW) {
+        std::vector<QByteArray> codigos;
+        for (const QByteArray &parte : QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(g, 1))).split(','))
+            codigos.push_back(parte.trimmed().mid(1, parte.trimmed().size() - 2));
+        grupos.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(g, 0)), codigos);
+    }
+    sqlite3_finalize(g);
+    return grupos;
+}
+
 // The regrouping of the old CFOP codes as plain set-based statements: the declarations chosen
 // once, then for each group of the table, in order, its sums per declaration, the group's lines
 // deleted and the sums added under the new code.
@@ -223,22 +247,12 @@ void motorCfop()
     m.executa("CREATE TEMP TABLE Escolhidas (i TEXT, d TEXT, PRIMARY KEY (i, d)) WITHOUT ROWID");
     m.executa("CREATE TEMP TABLE Somas (i TEXT, d TEXT, v1 REAL, v2 REAL, v3 REAL, v4 REAL, v5 REAL, "
               "PRIMARY KEY (i, d)) WITHOUT ROWID");
-    std::vector<QByteArray> valores{"200212"};
-    for (const QString &c : CfopsIncorretosAte2002())
-        valores.push_back(c.toLatin1());
+    const std::vector<QByteArray> valores = valoresDaSelecao();
     m.executa("INSERT INTO Escolhidas SELECT DISTINCT Co_Inscricao, Da_Declaracao FROM DeclCamp WHERE "
               "Da_Declaracao <= ? AND Co_Operacao IN (" +
                   marcas(valores.size() - 1) + ")",
               valores);
-    sqlite3_stmt *g = m.prepara("SELECT cfop_novo, Cfop_Grupo FROM Conversao_CFOP ORDER BY rowid", {});
-    std::vector<std::pair<QByteArray, std::vector<QByteArray>>> grupos;
-    while (sqlite3_step(g) == SQLITE_ROW) {
-        std::vector<QByteArray> codigos;
-        for (const QByteArray &parte : QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(g, 1))).split(','))
-            codigos.push_back(parte.trimmed().mid(1, parte.trimmed().size() - 2));
-        grupos.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(g, 0)), codigos);
-    }
-    sqlite3_finalize(g);
+    const auto grupos = gruposCfop(m);
     for (const auto &[novo, codigos] : grupos) {
         const QByteArray emGrupo = "Co_Operacao IN (" + marcas(codigos.size()) + ")";
         m.executa("DELETE FROM Somas");
@@ -269,9 +283,7 @@ void motorCfopPorDeclaracao()
 {
     const Motor m;
     m.executa("BEGIN");
-    std::vector<QByteArray> valores{"200212"};
-    for (const QString &c : CfopsIncorretosAte2002())
-        valores.push_back(c.toLatin1());
+    const std::vector<QByteArray> valores = valoresDaSelecao();
     std::vector<std::pair<QByteArray, QByteArray>> declaracoes;
     sqlite3_stmt *s = m.prepara("SELECT DISTINCT Co_Inscricao, Da_Declaracao FROM DeclCamp WHERE Da_Declaracao <= ? "
                                 "AND Co_Operacao IN (" +
@@ -281,15 +293,7 @@ void motorCfopPorDeclaracao()
         declaracoes.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
                                  reinterpret_cast<const char *>(sqlite3_column_text(s, 1)));
     sqlite3_finalize(s);
-    sqlite3_stmt *g = m.prepara("SELECT cfop_novo, Cfop_Grupo FROM Conversao_CFOP ORDER BY rowid", {});
-    std::vector<std::pair<QByteArray, std::vector<QByteArray>>> grupos;
-    while (sqlite3_step(g) == SQLITE_ROW) {
-        std::vector<QByteArray> codigos;
-        for (const QByteArray &parte : QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(g, 1))).split(','))
-            codigos.push_back(parte.trimmed().mid(1, parte.trimmed().size() - 2));
-        grupos.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(g, 0)), codigos);
-    }
-    sqlite3_finalize(g);
+    const auto grupos = gruposCfop(m);
     sqlite3_stmt *le = m.prepara("SELECT Co_Operacao, Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, Va_Camp5 FROM DeclCamp "
                                  "WHERE Co_Inscricao = ? AND Da_Declaracao = ?",
                                  {});

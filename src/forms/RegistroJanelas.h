@@ -130,7 +130,8 @@ bool FechaRegistrosEmEdicao();
 // write of one record is refused with a message, a bulk write leaves that record out and
 // takes it the next time it runs; only the tools that replace the whole file close those
 // windows first (FechaRegistrosEmEdicao), a Cancel there stopping them. And once it has
-// committed, it tells the windows what it changed: each record, or the whole file.
+// committed, it tells the windows what it changed: each record, or the whole file; a bulk write
+// once for its whole run, so that no window reads the file again for every row it changed.
 void AvisaMudanca(const MudancaDados &mudanca);
 // The whole file was replaced (restore, import of all data, compaction, repair).
 inline void AvisaArquivoSubstituido() { AvisaMudanca({}); }
