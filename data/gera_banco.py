@@ -203,6 +203,11 @@ def confere(db):
            "new code missing from Operacao")
     nenhum("SELECT Co_Operacao FROM Operacao WHERE Tp_Operacao NOT IN ('1','2','3','4','5','6','7','9')",
            "unknown quadro type")
+    # The import blanks an activity code ATIVECON lacks before the conversion runs.
+    nenhum("SELECT De FROM Conversao_Atividade WHERE De NOT IN (SELECT Co_atividade_economica FROM ATIVECON)",
+           "old activity code missing from ATIVECON")
+    nenhum("SELECT para FROM Conversao_Atividade WHERE para NOT IN (SELECT Co_atividade_economica FROM ATIVECON)",
+           "new activity code missing from ATIVECON")
 
 
 def main():

@@ -465,9 +465,11 @@ void frmDeclaracao::leContribuinte()
     }
 }
 
-bool frmDeclaracao::editaRegistro(const RegistroDados &registro) const
+std::optional<RegistroDados> frmDeclaracao::registroEditado() const
 {
-    return !Inscricao().isEmpty() && registro.abrange(RegistroDados::declaracao(Inscricao(), Referencia()));
+    if (Inscricao().isEmpty())
+        return std::nullopt;
+    return RegistroDados::declaracao(Inscricao(), Referencia());
 }
 
 bool frmDeclaracao::registroPresente() const

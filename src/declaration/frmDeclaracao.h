@@ -20,7 +20,7 @@ public:
 
     // One month being entered: closed, its values stored, before the data file is replaced.
     bool guardaRegistro() const override { return true; }
-    bool editaRegistro(const RegistroDados &registro) const override;
+    std::optional<RegistroDados> registroEditado() const override;
     bool registroPresente() const override;
     QString nomeRegistro() const override { return QStringLiteral("esta declaração"); }
     // Its taxpayer read again (the header's name, what its regime locks); closed with nothing

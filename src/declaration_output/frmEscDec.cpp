@@ -300,6 +300,8 @@ void frmEscDec::cmdExportar_Click()
 
 void frmEscDec::cmdImportar_Click()
 {
+    // The import and its clean-ups are one command: the windows read the file once, at its end.
+    const RegistroJanelas::AvisosReunidos avisos;
     // The clean-ups are for what came in: a cancelled or refused import changes nothing.
     if (!acoes().importar || !acoes().importar())
         return;

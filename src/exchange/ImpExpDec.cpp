@@ -342,8 +342,10 @@ bool ImportaDeclaracao(const QString &pasta, bool mostraMsg)
         MsgBox(m.texto, vbOKOnly, m.titulo);
         return false;
     }
+    QList<MudancaDados> mudancas;
     for (const auto &[inscricao, referencia] : r.importadas)
-        RegistroJanelas::AvisaMudanca({RegistroDados::declaracao(inscricao, referencia), {}, nullptr});
+        mudancas.append({RegistroDados::declaracao(inscricao, referencia), {}, nullptr});
+    RegistroJanelas::AvisaMudancas(mudancas);
     if (mostraMsg)
         MsgBox(QStringLiteral("Arquivo importado com sucesso."), vbOKOnly, TituloAvisoTroca);
     return true;

@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 struct Entrada {
     QString classe;
@@ -195,16 +197,79 @@ bool FechaRegistrosEmEdicao()
     return true;
 }
 
-void AvisaMudanca(const MudancaDados &mudanca)
+namespace {
+// Notices held while an AvisosReunidos lives.
+struct Reunidos {
+    int abertos = 0;
+    QList<MudancaDados> mudancas;
+};
+
+Reunidos &reunidos()
 {
+    static Reunidos r;
+    return r;
+}
+
+// What the window hears of the writes: those it did not make, in their order, each run of them
+// without a key change as one notice of the least record that holds them all.
+QList<MudancaDados> avisosPara(const QWidget *janela, const QList<MudancaDados> &mudancas)
+{
+    QList<MudancaDados> avisos;
+    for (const MudancaDados &m : mudancas) {
+        if (m.origem == janela)
+            continue;
+        if (!avisos.isEmpty() && avisos.last().chaveNova.isEmpty() && m.chaveNova.isEmpty())
+            avisos.last().registro = avisos.last().registro.junto(m.registro);
+        else
+            avisos.append({m.registro, m.chaveNova, nullptr});
+    }
+    return avisos;
+}
+}
+
+void AvisaMudanca(const MudancaDados &mudanca) { AvisaMudancas({mudanca}); }
+
+void AvisaMudancas(const QList<MudancaDados> &mudancas)
+{
+    if (reunidos().abertos > 0) {
+        reunidos().mudancas.append(mudancas);
+        return;
+    }
     QList<QPointer<QWidget>> janelas;
     for (QWidget *janela : Todas())
         janelas.append(janela);
     // A window may close another as it follows the change: only those still loaded hear.
-    for (const QPointer<QWidget> &janela : janelas)
-        if (viva(janela) && janela != mudanca.origem)
-            if (auto *segue = dynamic_cast<SegueArquivoDados *>(janela.data()))
-                segue->dadosMudaram(mudanca);
+    for (const QPointer<QWidget> &janela : janelas) {
+        if (!viva(janela))
+            continue;
+        auto *segue = dynamic_cast<SegueArquivoDados *>(janela.data());
+        if (!segue)
+            continue;
+        for (const MudancaDados &aviso : avisosPara(janela, mudancas))
+            if (viva(janela))
+                segue->dadosMudaram(aviso);
+    }
+}
+
+AvisosReunidos::AvisosReunidos() { ++reunidos().abertos; }
+
+AvisosReunidos::~AvisosReunidos()
+{
+    if (--reunidos().abertos > 0)
+        return;
+    const QList<MudancaDados> mudancas = std::exchange(reunidos().mudancas, {});
+    if (!mudancas.isEmpty())
+        AvisaMudancas(mudancas);
+}
+
+QList<RegistroDados> RegistrosEmEdicao()
+{
+    QList<RegistroDados> registros;
+    for (QWidget *janela : Todas())
+        if (auto *segue = dynamic_cast<SegueArquivoDados *>(janela))
+            if (const std::optional<RegistroDados> r = segue->registroEditado(); r && !registros.contains(*r))
+                registros.append(*r);
+    return registros;
 }
 
 namespace {
@@ -257,4 +322,15 @@ bool RegistroDados::abrange(const RegistroDados &outro) const
     case Alcance::Declaracao: return outro.alcance == Alcance::Declaracao && outro.chave == chave && outro.mes == mes;
     }
     return false;
+}
+
+RegistroDados RegistroDados::junto(const RegistroDados &outro) const
+{
+    if (abrange(outro))
+        return *this;
+    if (outro.abrange(*this))
+        return outro;
+    if (alcance != Alcance::Arquivo && outro.alcance != Alcance::Arquivo && chave == outro.chave)
+        return contribuinte(chave);
+    return arquivo();
 }

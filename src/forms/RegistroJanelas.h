@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QMdiArea;
 
 // A record of the data file as the windows that show it know it: a taxpayer by the key its
@@ -27,6 +29,9 @@ struct RegistroDados {
     }
     // Whether the other record lies within this one (a taxpayer holds its declarations).
     bool abrange(const RegistroDados &outro) const;
+    // The least record that holds both: one of them, their taxpayer, or the whole file.
+    RegistroDados junto(const RegistroDados &outro) const;
+    bool operator==(const RegistroDados &) const = default;
 };
 
 // What a committed write changed.
@@ -45,9 +50,15 @@ public:
     // Whether the window holds one record being edited: it is closed, through its own close,
     // before the file is replaced.
     virtual bool guardaRegistro() const { return false; }
+    // The record the window edits, when it edits one.
+    virtual std::optional<RegistroDados> registroEditado() const { return std::nullopt; }
     // Whether the record the window edits lies within the given one: a write that would delete
     // it is refused while the window is open.
-    virtual bool editaRegistro(const RegistroDados &) const { return false; }
+    bool editaRegistro(const RegistroDados &registro) const
+    {
+        const std::optional<RegistroDados> meu = registroEditado();
+        return meu && registro.abrange(*meu);
+    }
     // Whether the window's own record is still in the file. A window whose record is gone
     // closes with nothing written and nothing asked.
     virtual bool registroPresente() const { return true; }
@@ -119,10 +130,26 @@ bool FechaRegistrosEmEdicao();
 // write of one record is refused with a message, a bulk write leaves that record out and
 // takes it the next time it runs; only the tools that replace the whole file close those
 // windows first (FechaRegistrosEmEdicao), a Cancel there stopping them. And once it has
-// committed, it tells the windows what it changed: each record, or the whole file.
+// committed, it tells the windows what it changed: each record, or the whole file; a bulk write
+// once for its whole run, so that no window reads the file again for every row it changed.
 void AvisaMudanca(const MudancaDados &mudanca);
 // The whole file was replaced (restore, import of all data, compaction, repair).
 inline void AvisaArquivoSubstituido() { AvisaMudanca({}); }
+// Tells of several committed writes at once: each window hears once, of the least record that
+// holds all those it did not make (a key change is told on its own, in its place).
+void AvisaMudancas(const QList<MudancaDados> &mudancas);
+// While one lives, the notices of the writes are held; when the last one ends, the windows are
+// told of them all at once (AvisaMudancas). A command that runs several writes (an import and
+// its clean-ups, a compaction and its conversions) makes each window read the file once.
+class AvisosReunidos {
+public:
+    AvisosReunidos();
+    ~AvisosReunidos();
+    AvisosReunidos(const AvisosReunidos &) = delete;
+    AvisosReunidos &operator=(const AvisosReunidos &) = delete;
+};
+// The records the loaded windows edit, each once: what a bulk write leaves out.
+QList<RegistroDados> RegistrosEmEdicao();
 // Whether a loaded window other than the one given edits a record within the given one (see
 // editaRegistro).
 bool EmEdicao(const RegistroDados &registro, const QWidget *exceto = nullptr);

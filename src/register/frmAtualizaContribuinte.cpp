@@ -352,10 +352,12 @@ void frmAtualizaContribuinte::closeEvent(QCloseEvent *evento)
     QWidget::closeEvent(evento);
 }
 
-bool frmAtualizaContribuinte::editaRegistro(const RegistroDados &registro) const
+std::optional<RegistroDados> frmAtualizaContribuinte::registroEditado() const
 {
     const QString inscricao = m_salva.identificacao.inscricao;
-    return m_intAcao == 2 && !inscricao.isEmpty() && registro.abrange(RegistroDados::contribuinte(inscricao));
+    if (m_intAcao != 2 || inscricao.isEmpty())
+        return std::nullopt;
+    return RegistroDados::contribuinte(inscricao);
 }
 
 bool frmAtualizaContribuinte::registroPresente() const

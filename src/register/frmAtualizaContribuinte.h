@@ -54,7 +54,7 @@ public:
     // One FAC being edited: closed, and asked about, before the data file is replaced.
     bool guardaRegistro() const override { return true; }
     // The stored FAC it holds: its taxpayer, by its saved state registration.
-    bool editaRegistro(const RegistroDados &registro) const override;
+    std::optional<RegistroDados> registroEditado() const override;
     bool registroPresente() const override;
     QString nomeRegistro() const override { return QStringLiteral("este contribuinte"); }
     void dadosMudaram(const MudancaDados &mudanca) override;

@@ -16,11 +16,23 @@ namespace {
 // Width of one activity code; the secondary list is such codes one after the other.
 constexpr int TamanhoCodigoAtividade = 7;
 
-// On the data file, a taxpayer open in an editing window is left as it is (converted the next
-// time); a working copy has no window on it.
-bool deixaDeFora(bool noBanco, const QString &inscricao)
+// On the data file, the taxpayers open in an editing window (a FAC in the editor, a month of
+// theirs in the entry window) are left out of the statements, converted the next time; a
+// working copy has no window on it. The clause to add to a condition over CONTRIB; their keys
+// are added to the values.
+QString foraDosAbertos(bool noBanco, QVariantList &valores)
 {
-    return noBanco && !inscricao.isEmpty() && RegistroJanelas::EmEdicao(RegistroDados::contribuinte(inscricao));
+    QStringList chaves;
+    if (noBanco)
+        for (const RegistroDados &r : RegistroJanelas::RegistrosEmEdicao())
+            if (r.alcance != RegistroDados::Alcance::Arquivo && !valores.contains(r.chave)) {
+                chaves << QStringLiteral("?");
+                valores << r.chave;
+            }
+    if (chaves.isEmpty())
+        return QString();
+    return QStringLiteral(" AND Nu_inscricao_estadual NOT IN (") + chaves.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
 }
 
 void avisa(bool noBanco, bool mudou)
@@ -49,22 +61,20 @@ void ConverteAtividadePrincipalEm(const QString &arquivo)
                    QStringLiteral("Mensagem"));
             return;
         }
-        // Each taxpayer's code goes through the rows in the table's order, as one statement per
-        // row would take it: that is what makes chains apply.
+        QVariantList fora;
+        const QString clausula = foraDosAbertos(noBanco, fora);
+        // One statement per row, in the table's order: a code changed by one row is changed again
+        // by a later row that starts from the new code.
         TransacaoBanco transacao(banco);
-        for (Registros r = banco.consulta(QStringLiteral("SELECT Nu_cpf_cgc_contrib, Nu_sequencial, "
-                                                         "Nu_inscricao_estadual, Co_ativ_economica FROM CONTRIB"));
-             !r.eof(); r.proximo()) {
-            QString codigo = r.texto(3);
-            for (const auto &[de, para] : conversoes)
-                if (codigo == de)
-                    codigo = para;
-            if (codigo == r.texto(3) || deixaDeFora(noBanco, r.texto(2)))
+        for (const auto &[de, para] : conversoes) {
+            if (de == para)
                 continue;
-            banco.executa(QStringLiteral("UPDATE CONTRIB SET Co_ativ_economica = ? "
-                                         "WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
-                          {codigo, r.texto(0), r.texto(1)});
-            mudou = true;
+            QVariantList valores{para, de};
+            valores.append(fora);
+            if (banco.executa(QStringLiteral("UPDATE CONTRIB SET Co_ativ_economica = ? WHERE Co_ativ_economica = ?") +
+                                  clausula,
+                              valores) > 0)
+                mudou = true;
         }
         transacao.confirma();
     } catch (const std::exception &e) {
@@ -89,10 +99,13 @@ void ConverteAtividadeSecundariaEm(const QString &arquivo)
              !r.eof(); r.proximo())
             if (!novoCodigo.contains(r.texto(0)))
                 novoCodigo.insert(r.texto(0), r.texto(1));
+        QVariantList fora;
+        const QString clausula = foraDosAbertos(noBanco, fora);
         TransacaoBanco transacao(banco);
-        for (Registros r = banco.consulta(QStringLiteral("SELECT Nu_cpf_cgc_contrib, Nu_sequencial, co_atv_secundaria, "
-                                                         "Nu_inscricao_estadual FROM CONTRIB "
-                                                         "WHERE co_atv_secundaria <> ''"));
+        for (Registros r = banco.consulta(QStringLiteral("SELECT Nu_cpf_cgc_contrib, Nu_sequencial, co_atv_secundaria "
+                                                         "FROM CONTRIB WHERE co_atv_secundaria <> ''") +
+                                              clausula,
+                                          fora);
              !r.eof(); r.proximo()) {
             const QString lista = r.texto(2);
             // A trailing fragment of less than half a code is dropped, a longer one kept as a code.
@@ -102,7 +115,7 @@ void ConverteAtividadeSecundariaEm(const QString &arquivo)
                 const QString codigo = lista.mid(i * TamanhoCodigoAtividade, TamanhoCodigoAtividade);
                 nova += novoCodigo.value(codigo, codigo);
             }
-            if (nova == lista || deixaDeFora(noBanco, r.texto(3)))
+            if (nova == lista)
                 continue;
             banco.executa(QStringLiteral("UPDATE CONTRIB SET co_atv_secundaria = ? "
                                          "WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),

@@ -7,8 +7,6 @@
 #include "Ponteiro.h"
 #include "RegistroJanelas.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <array>
 #include <map>
@@ -21,9 +19,6 @@ const QString PrimeiraLinhaFixa = QStringLiteral("8999");
 // The last reference month (AAAAMM) of the CFOP table replaced in 01/2003.
 const QString UltimaReferenciaCfopAntigo = QStringLiteral("200212");
 
-constexpr int CamposValor = 5;
-using Valores = std::array<double, CamposValor>;
-
 struct GrupoCfop {
     QString novo;
     QStringList antigos;
@@ -32,6 +27,9 @@ struct GrupoCfop {
 const QString TituloRemove = QStringLiteral("Erro RemoveRegistroBranco");
 const QString TituloSeleciona = QStringLiteral("Erro SelecionaCfopIncorreto");
 const QString TituloOrganiza = QStringLiteral("Erro OrganizaCfopNovo");
+
+constexpr int CamposValor = 5;
+using Valores = std::array<double, CamposValor>;
 
 // Every group of the table, in its order, checked before anything is changed.
 std::vector<GrupoCfop> carregaConversaoCfop(const EscopoBanco &banco)
@@ -43,6 +41,8 @@ std::vector<GrupoCfop> carregaConversaoCfop(const EscopoBanco &banco)
         grupos.push_back({r.texto(0), CodigosDoGrupoCfop(r.texto(1))});
     return grupos;
 }
+
+QString marcas(qsizetype quantidade) { return QStringList(quantidade, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
 // Applies the groups one after another to the declaration's lines, each to what the
 // previous ones left. The lines are read once; the database follows the same steps.
@@ -91,21 +91,25 @@ void reagrupa(const EscopoBanco &banco, const std::vector<GrupoCfop> &grupos, co
     transacao.confirma();
 }
 
-using Declaracoes = std::vector<std::pair<QString, QString>>;
-
-// A declaration open in an editing window is left as it is: the window shows and writes its
-// lines, and it is cleaned the next time.
-bool emEdicao(const QString &inscricao, const QString &referencia)
+// Leaves the declarations open in an editing window (rarely more than one) out of a statement
+// over DeclCamp: the window shows and writes their lines, and they are taken the next time. The
+// clause to add to the statement's condition; their keys are added to its values.
+QString foraDasAbertas(QVariantList &valores)
 {
-    return RegistroJanelas::EmEdicao(RegistroDados::declaracao(inscricao, referencia));
+    QStringList chaves;
+    for (const RegistroDados &r : RegistroJanelas::RegistrosEmEdicao())
+        if (r.alcance == RegistroDados::Alcance::Declaracao) {
+            chaves << QStringLiteral("(?, ?)");
+            valores << r.chave << r.mes;
+        }
+    if (chaves.isEmpty())
+        return QString();
+    return QStringLiteral(" AND (Co_Inscricao, Da_Declaracao) NOT IN (VALUES ") + chaves.join(QStringLiteral(", ")) +
+           QLatin1Char(')');
 }
 
-// Told once the write is committed, so that each window reads the rows as they are now.
-void avisa(const Declaracoes &declaracoes)
-{
-    for (const auto &[inscricao, referencia] : declaracoes)
-        RegistroJanelas::AvisaMudanca({RegistroDados::declaracao(inscricao, referencia), {}, nullptr});
-}
+// One notice for the run, once it is committed: each window reads the rows as they are now.
+void avisa(const RegistroDados &registro) { RegistroJanelas::AvisaMudanca({registro, {}, nullptr}); }
 
 const QString CondicaoLinhaBranca =
     QStringLiteral("Co_Operacao < ? AND Va_Camp1 = 0 AND Va_Camp2 = 0 AND Va_Camp3 = 0 AND Va_Camp4 = 0 AND "
@@ -149,53 +153,37 @@ QStringList CodigosDoGrupoCfop(const QString &grupo)
 
 void RemoveRegistroBranco()
 {
-    Declaracoes limpas;
+    qint64 apagadas = 0;
     try {
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
-        TransacaoBanco transacao(banco);
-        // One statement for every declaration but those open in a window (rarely more than one).
-        QString fora;
         QVariantList valores{PrimeiraLinhaFixa};
-        for (Registros r = banco.consulta(QStringLiteral("SELECT DISTINCT Co_Inscricao, Da_Declaracao FROM DeclCamp "
-                                                         "WHERE ") +
-                                              CondicaoLinhaBranca,
-                                          {PrimeiraLinhaFixa});
-             !r.eof(); r.proximo()) {
-            if (emEdicao(r.texto(0), r.texto(1))) {
-                fora += QStringLiteral(" AND NOT (Co_Inscricao = ? AND Da_Declaracao = ?)");
-                valores << r.texto(0) << r.texto(1);
-            } else {
-                limpas.emplace_back(r.texto(0), r.texto(1));
-            }
-        }
-        if (!limpas.empty())
-            banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE ") + CondicaoLinhaBranca + fora, valores);
-        transacao.confirma();
+        const QString fora = foraDasAbertas(valores);
+        apagadas = banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE ") + CondicaoLinhaBranca + fora, valores);
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloRemove);
         return;
     }
-    avisa(limpas);
+    if (apagadas > 0)
+        avisa(RegistroDados::arquivo());
 }
 
 void SelecionaCfopIncorreto()
 {
-    Declaracoes convertidas;
+    bool mudou = false;
     try {
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
         QVariantList valores{UltimaReferenciaCfopAntigo};
-        QStringList marcas;
-        for (const QString &codigo : CfopsIncorretosAte2002()) {
+        for (const QString &codigo : CfopsIncorretosAte2002())
             valores.append(codigo);
-            marcas.append(QStringLiteral("?"));
-        }
-        const Registros declaracoes =
-            banco.consulta(QStringLiteral("SELECT DISTINCT Co_Inscricao, Da_Declaracao FROM DeclCamp WHERE "
-                                          "Da_Declaracao <= ? AND Co_Operacao IN (") +
-                               marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
-                           valores);
+        const QString codigos = marcas(valores.size() - 1);
+        const QString fora = foraDasAbertas(valores);
+        const Registros declaracoes = banco.consulta(QStringLiteral("SELECT DISTINCT Co_Inscricao, Da_Declaracao "
+                                                                    "FROM DeclCamp WHERE Da_Declaracao <= ? AND "
+                                                                    "Co_Operacao IN (") +
+                                                         codigos + QLatin1Char(')') + fora,
+                                                     valores);
         if (!declaracoes.eof()) {
             // The table is read and checked once for all declarations: a group that is not a
             // list of codes stops the conversion before anything is deleted.
@@ -209,13 +197,11 @@ void SelecionaCfopIncorreto()
             // Each declaration is converted whole or not at all (a savepoint of its own); the
             // run is written to the disk once, at its end.
             TransacaoBanco execucao(banco);
-            Declaracoes feitas;
+            bool convertidas = false;
             for (Registros r = declaracoes; !r.eof(); r.proximo()) {
-                if (emEdicao(r.texto(0), r.texto(1)))
-                    continue;
                 try {
                     reagrupa(banco, grupos, r.texto(0), r.texto(1));
-                    feitas.emplace_back(r.texto(0), r.texto(1));
+                    convertidas = true;
                 } catch (const std::exception &e) {
                     // One declaration's failure ends its own conversion only, unless the engine
                     // dropped the whole run (a full disk): then nothing of it is kept, and the
@@ -227,17 +213,18 @@ void SelecionaCfopIncorreto()
                 }
             }
             execucao.confirma();
-            convertidas = std::move(feitas);
+            mudou = convertidas;
         }
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloSeleciona);
     }
-    avisa(convertidas);
+    if (mudou)
+        avisa(RegistroDados::arquivo());
 }
 
 void OrganizaCfopNovo(const QString &inscricao, const QString &referencia)
 {
-    if (emEdicao(inscricao, referencia))
+    if (RegistroJanelas::EmEdicao(RegistroDados::declaracao(inscricao, referencia)))
         return;
     try {
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
@@ -247,5 +234,5 @@ void OrganizaCfopNovo(const QString &inscricao, const QString &referencia)
         MostraErroRotina(e, TituloOrganiza);
         return;
     }
-    avisa({{inscricao, referencia}});
+    avisa(RegistroDados::declaracao(inscricao, referencia));
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Clean-up and CFOP conversion of the stored declaration lines. Each routine opens the data
-// file for its own work, shows its own failure and never passes one to its caller. A
-// declaration open in an editing window is left out (it is cleaned the next time), and the
-// windows are told of each declaration changed once the change is committed.
+// Clean-up and CFOP conversion of the stored declaration lines. Each routine opens the data file for its own work, shows its own failure
+// and never passes one to its caller. A declaration open in an editing window is left out (it
+// is cleaned the next time), and the windows are told once, when the run has committed.
 
 #include <QString>
 #include <QStringList>

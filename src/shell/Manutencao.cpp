@@ -184,6 +184,8 @@ void CompactaNaSaida() { CompactaArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(
 
 void CompactarBancoDados()
 {
+    // Its clean-ups and the new file are one change: the windows read the file once, at its end.
+    const RegistroJanelas::AvisosReunidos avisos;
     // Once it began, what it changed is read again by the open windows, whichever way it ends.
     bool comecou = false;
     try {
@@ -222,6 +224,8 @@ void CompactarBancoDados()
 
 void CorrigirBancoDados()
 {
+    // Its clean-ups and the new file are one change: the windows read the file once, at its end.
+    const RegistroJanelas::AvisosReunidos avisos;
     // Once it began, what it changed is read again by the open windows, whichever way it ends.
     bool comecou = false;
     try {

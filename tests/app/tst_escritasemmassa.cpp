@@ -148,6 +148,61 @@ QStringList CodigosNoArquivo(const QString &referencia, const QStringList &entre
     return codigos;
 }
 
+// How many times each open list has read its rows again: the taxpayer list, the declaration
+// picker's list (hidden behind the months) and the months list.
+class Recargas {
+public:
+    Recargas()
+    {
+        segue(RegistroJanelas::SeCarregada<frmAbreContribuinte>(), "lstContrib", QStringLiteral("taxpayer list"));
+        segue(RegistroJanelas::SeCarregada<frmDecCont>(), "lstContrib", QStringLiteral("declaration picker"));
+        segue(Meses(), "lstDecl", QStringLiteral("months list"));
+    }
+    ~Recargas()
+    {
+        for (const QMetaObject::Connection &c : m_ligacoes)
+            QObject::disconnect(c);
+    }
+    const std::map<QString, int> &contagem() const { return m_contagem; }
+
+private:
+    void segue(QWidget *janela, const char *lista, const QString &nome)
+    {
+        QVERIFY2(janela, qPrintable(nome));
+        m_contagem[nome] = 0;
+        // A reload empties the list first, its signals blocked: its model still tells.
+        m_ligacoes.push_back(QObject::connect(janela->findChild<CaixaLista *>(QLatin1String(lista))->model(),
+                                              &QAbstractItemModel::modelReset, [this, nome] { ++m_contagem[nome]; }));
+    }
+    std::map<QString, int> m_contagem;
+    std::vector<QMetaObject::Connection> m_ligacoes;
+};
+
+// Bulk runs, as the user starts them with the lists open.
+const std::map<QString, std::function<void(frmPrincipal &, RoteiroMsgBox &)>> &ExecucoesEmMassa()
+{
+    static const std::map<QString, std::function<void(frmPrincipal &, RoteiroMsgBox &)>> execucoes{
+        {"months list, Importar (the import and both clean-ups)",
+         [](frmPrincipal &, RoteiroMsgBox &r) {
+             r.espera(QStringLiteral("Arquivo importado com sucesso."), QStringLiteral("Aviso"));
+             const RespondedorNoEscopo<RespondedorSelecionaPasta> escolha(
+                 InstalaRespondedorSelecionaPasta, [](int, const QString &) { return ArquivoDeOutroMes(); });
+             QTest::mouseClick(Meses()->findChild<QPushButton *>(QStringLiteral("cmdImportar")), Qt::LeftButton);
+             QCoreApplication::processEvents();
+         }},
+        {"clean-up of blank lines", [](frmPrincipal &p, RoteiroMsgBox &) { p.RemoveRegistroBranco(); }},
+        {"conversion of the old codes", [](frmPrincipal &p, RoteiroMsgBox &) { p.SelecionaCfopIncorreto(); }},
+        {"activity conversion", [](frmPrincipal &, RoteiroMsgBox &) { ConverteAtividadePrincipal(); }},
+        {"compaction with its clean-ups",
+         [](frmPrincipal &p, RoteiroMsgBox &r) {
+             r.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes)
+                 .espera(QStringLiteral("Compactação concluída !"), QStringLiteral("Aviso"));
+             p.mnuCompactarBanco_Click();
+         }},
+    };
+    return execucoes;
+}
+
 } // namespace
 
 class TstEscritasEmMassa : public QObject {
@@ -170,6 +225,8 @@ private slots:
     void mesAbertoFicaDeFora_data();
     void mesAbertoFicaDeFora();
     void atividadeDaFacAberta();
+    void listasLidasUmaVez_data();
+    void listasLidasUmaVez();
 };
 
 void TstEscritasEmMassa::initTestCase()
@@ -325,6 +382,52 @@ void TstEscritasEmMassa::atividadeDaFacAberta()
     ConverteAtividadePrincipal();
     ConverteAtividadeSecundaria();
     QCOMPARE(atividades(Ana), conversao.at(1) + u',' + conversao.at(1));
+}
+
+void TstEscritasEmMassa::listasLidasUmaVez_data()
+{
+    QTest::addColumn<QString>("execucao");
+    for (const auto &[nome, execucao] : ExecucoesEmMassa())
+        QTest::newRow(qPrintable(nome)) << nome;
+}
+
+// A run over many declarations of many taxpayers makes each open list read its rows once, as
+// one write of one month does; not once for every declaration it changed.
+void TstEscritasEmMassa::listasLidasUmaVez()
+{
+    QFETCH(QString, execucao);
+    // Six taxpayers, each with a month of a blank line and a month of old codes, and an activity
+    // the conversion changes: the run changes a dozen declarations, or six taxpayers.
+    for (int i = 0; i < 4; ++i) {
+        const QString inscricao = QStringLiteral("2222222222220%1").arg(i);
+        InsereFac({QStringLiteral("1111111110%1").arg(i), "01", QStringLiteral("OUTRO %1").arg(i), "S", "S", inscricao});
+        for (const auto &[nome, mes] : MesesAbertos()) {
+            CriaDeclaracao(inscricao, mes.referencia);
+            InsereLinha(inscricao, mes.referencia, mes.linha, mes.valores);
+        }
+    }
+    Executa(QStringLiteral("UPDATE CONTRIB SET Co_ativ_economica = "
+                           "(SELECT De FROM Conversao_Atividade ORDER BY rowid LIMIT 1)"));
+    AbreListaContribuintes();
+    VoltaAosMeses(*m_principal, InscAna);
+    QCoreApplication::processEvents();
+
+    std::map<QString, int> umaEscrita;
+    {
+        const Recargas recargas;
+        RegistroJanelas::AvisaMudanca({RegistroDados::declaracao(InscCarla, QStringLiteral("201005")), {}, nullptr});
+        umaEscrita = recargas.contagem();
+    }
+    for (const auto &[lista, vezes] : umaEscrita)
+        QVERIFY2(vezes > 0, qPrintable(lista));
+
+    const Recargas recargas;
+    {
+        RoteiroMsgBox roteiro;
+        ExecucoesEmMassa().at(execucao)(*m_principal, roteiro);
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QCOMPARE(recargas.contagem(), umaEscrita);
 }
 
 QTEST_MAIN(TstEscritasEmMassa)

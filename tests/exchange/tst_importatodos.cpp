@@ -151,6 +151,8 @@ private slots:
     void importacaoComJornalIlegivel();
     void migracaoComGravacaoInterrompida_data();
     void migracaoComGravacaoInterrompida();
+    void atividadeAntigaConvertida_data();
+    void atividadeAntigaConvertida();
 };
 
 // Taxpayers with partners and two FACs of one CPF, declarations of 2002 (old CFOPs, a merged
@@ -775,6 +777,61 @@ void TestImportaTodos::migracaoComGravacaoInterrompida()
     QVERIFY(!QFile::exists(antigo + QStringLiteral("-journal")));
     QVERIFY(!QFile::exists(CaminhoBancoNovo()));
     ConfereSemReescrita(pasta.banco());
+}
+
+// A taxpayer of an older installation whose activities are an old code of the shipped
+// conversion table comes out of the import of all data, and of the migration, with the new code;
+// a code that neither table knows is still blanked.
+void TestImportaTodos::atividadeAntigaConvertida_data()
+{
+    QTest::addColumn<bool>("migra");
+    QTest::newRow("import of all data") << false;
+    QTest::newRow("migration") << true;
+}
+
+void TestImportaTodos::atividadeAntigaConvertida()
+{
+    QFETCH(bool, migra);
+    const QString antigo = QStringLiteral("1091100"), novo = QStringLiteral("1091101");
+    const QString outra = QStringLiteral("0111301"), desconhecido = QStringLiteral("9999999");
+    PastaComBanco pasta;
+    QCOMPARE(Coluna(QStringLiteral("SELECT para FROM Conversao_Atividade WHERE De = ?"), {antigo}),
+             QStringList{novo});
+    {
+        EscopoBanco b;
+        Gera(b, 3, 1, 1);
+        const QString sql = QStringLiteral("UPDATE CONTRIB SET Co_ativ_economica = ?, co_atv_secundaria = ? "
+                                           "WHERE Nu_inscricao_estadual = ?");
+        b.executa(sql, {antigo, antigo + outra + antigo, Inscricao(0)});
+        b.executa(sql, {desconhecido, outra, Inscricao(1)});
+        b.executa(sql, {novo, QString(), Inscricao(2)});
+        // The older installation's table may lack the code: what counts is the new file's.
+        if (migra)
+            b.executa(QStringLiteral("DELETE FROM ATIVECON WHERE Co_atividade_economica = ?"), {antigo});
+    }
+    if (migra) {
+        CriaBancoDeTeste(pasta.pasta(), NomePrograma::BancoNovo);
+        Executa(QStringLiteral("UPDATE PARAMETRO SET db_versao = 47"), {}, CaminhoBancoNovo());
+        frmAbertura abertura;
+        Continuador continua;
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), QStringLiteral("Aviso"));
+        QCOMPARE(int(AtualizaBancoDados(abertura)), int(frmAbertura::FimAtualizacao::Concluida));
+        QVERIFY2(caixas.completo(), qPrintable(caixas.falhas()));
+    } else {
+        QVERIFY(ExportaTodosDados().semFalhas());
+        QStringList avisos;
+        QVERIFY(ImportaComoMenu(PastaExport(), avisos).aplicada());
+        QCOMPARE(avisos, QStringList());
+    }
+    const auto atividades = [](int i) {
+        return Coluna(QStringLiteral("SELECT Co_ativ_economica || '/' || co_atv_secundaria FROM CONTRIB "
+                                     "WHERE Nu_inscricao_estadual = ?"),
+                      {Inscricao(i)});
+    };
+    QCOMPARE(atividades(0), QStringList{novo + u'/' + novo + outra + novo});
+    QCOMPARE(atividades(1), QStringList{u'/' + outra});
+    QCOMPARE(atividades(2), QStringList{novo + u'/'});
 }
 
 QTEST_MAIN(TestImportaTodos)
