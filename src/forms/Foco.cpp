@@ -185,11 +185,7 @@ ControleSaida::ControleSaida() : QObject(QCoreApplication::instance())
     // Presses and keys are seen before any widget acts on them, after Qt moved the focus.
     QCoreApplication::instance()->installEventFilter(this);
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow *janela) {
-            ++m_trocasJanela;
-            if (janela)
-                m_comTeclado = janela;
-        });
+        connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow *) { ++m_trocasJanela; });
     // Told after the focus events, so during them m_focoAtual is where the focus came from.
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         connect(app, &QApplication::focusChanged, this, [this](QWidget *, QWidget *novo) { focoMudou(novo); });
@@ -703,14 +699,15 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
 // nobody (an X display with no window manager), the focus would stay nowhere: keys lost, F10 and
 // the access keys dead until a click, and a field focused meanwhile by the program entered only on
 // the next activation, which is no entry. The window that gets it back brings the focus back to
-// its own field. It never takes the keyboard from another program: the window going had it last,
-// and nobody has it now.
+// its own field. It never takes the keyboard from another program: only a window that has the
+// keyboard as it goes gives it back, modal or not; one the user left for another program (and
+// then closed by the program) leaves it there.
 void ControleSaida::devolveAtivacao(QWidget *janela)
 {
     const Qt::WindowType tipo = janela->windowType();
     if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen)
         return;
-    if (!janela->isModal() && (!m_comTeclado || m_comTeclado != janela->windowHandle()))
+    if (!janela->windowHandle() || QGuiApplication::focusWindow() != janela->windowHandle())
         return;
     QPointer<QWidget> dono = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
     // The main window is looked up once the window is gone: it may be the one going, being destroyed.

@@ -72,8 +72,8 @@ private:
     bool tomaFocoPorAtalho(QWidget *controle, const QShortcutEvent *atalho);
     // What the access key does to the child window's control that holds it.
     void atuaPorAtalho(QWidget *dono, const QKeySequence &tecla);
-    // After a window that had the keyboard went (a dialog, a message box, the About box, modal or
-    // not): the activation back to the window it belongs to, when nobody has it.
+    // After a window that had the keyboard as it went (a dialog, a message box, the About box, modal
+    // or not): the activation back to the window it belongs to, when nobody has it.
     void devolveAtivacao(QWidget *janela);
     // Every close of a window passes here: the field being typed is settled first, then the
     // window's own close rule runs; a refusal or a Cancel keeps the window with the field focused.
@@ -135,8 +135,6 @@ private:
     QList<QPointer<QWidget>> m_fechando;
     QList<QPointer<QWidget>> m_descartadas;
     QPointer<QWidget> m_focoAtual;
-    // The window of the program that had the keyboard last: it keeps it while the keyboard is away.
-    QPointer<QWindow> m_comTeclado;
     bool m_executando = false;
     int m_trocasJanela = 0;
 };
