@@ -22,7 +22,10 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStyle>
+
+#include <utility>
 
 frmDeclaracao::Acoes &frmDeclaracao::acoes()
 {
@@ -587,7 +590,7 @@ void frmDeclaracao::optRetSim_Click()
     try {
         GravaRetificadora(Inscricao(), Referencia(), true);
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        TrataFalhaGravacao(this, e, nomeRegistro());
     }
 }
 
@@ -596,7 +599,7 @@ void frmDeclaracao::optRetNao_Click()
     try {
         GravaRetificadora(Inscricao(), Referencia(), false);
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        TrataFalhaGravacao(this, e, nomeRegistro());
     }
 }
 
@@ -800,13 +803,12 @@ void frmDeclaracao::CarregaApuracao()
     try {
         const DadosApuracao d = LeApuracao(Inscricao(), Referencia(), codigo);
         for (const auto &[linha, caixasLinha] : caixas) {
+            // A line not in the file holds nothing: its boxes show zero, as the totals take it.
             const auto it = d.linhas.find(linha);
-            if (it == d.linhas.end())
-                continue;
             for (size_t c = 0; c < caixasLinha.size(); ++c) {
                 if (!caixasLinha[c])
                     continue;
-                QString texto = NumeroParaTexto(it->second[c]);
+                QString texto = NumeroParaTexto(it == d.linhas.end() ? 0.0 : it->second[c]);
                 caixasLinha[c]->setText(FormataValor(texto));
                 if (caixasApuracao().contains(caixasLinha[c]))
                     m_carregado[caixasLinha[c]] = caixasLinha[c]->text();
@@ -872,22 +874,43 @@ void frmDeclaracao::SalvaApuracao(int intOpcao)
             d.receita = i < 0 ? QString() : ui.cboReceita->List(i).left(4);
             g.declar = d;
         }
-        GravaApuracao(Inscricao(), Referencia(), g);
+        if (!GravaApuracao(Inscricao(), Referencia(), g))
+            m_linhaSumida = true;
     } catch (const std::exception &e) {
-        ErroPendente::define(e);
-        TrataErro("0001");
+        if (SemRegistroAtual(e)) {
+            m_linhaSumida = true;
+        } else {
+            ErroPendente::define(e);
+            TrataErro("0001");
+        }
     }
+    if (!m_totalizando)
+        avisaLinhaSumida();
+}
+
+void frmDeclaracao::avisaLinhaSumida()
+{
+    if (!std::exchange(m_linhaSumida, false))
+        return;
+    // Told once: the page then shows the file's rows, so nothing is left to store again.
+    if (!ControleSaida::instancia().registroSumido(this, NomeLinha))
+        CarregaApuracao();
 }
 
 void frmDeclaracao::TotalizaApuracao()
 {
     DefinePonteiro(Ponteiro::Ampulheta);
     QString codigo = QStringLiteral("9999");
+    // A row the save found gone is told once the write is over and the file let go.
+    const auto avisa = qScopeGuard([this] { avisaLinhaSumida(); });
     try {
         // One connection and one write to the disk for the save, the totalling and the reload.
         EscopoBanco banco;
         TransacaoBanco transacao(banco);
-        SalvaApuracao(1);
+        {
+            const QScopedValueRollback adia(m_totalizando, true);
+            SalvaApuracao(1);
+        }
         bool totalizou = true;
         try {
             TotalizaApuracaoBanco(Inscricao(), Referencia(), strRegimePagamento, codigo);

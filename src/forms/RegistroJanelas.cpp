@@ -243,7 +243,7 @@ void FechaSemRegistro(QWidget *janela)
 {
     if (!janela)
         return;
-    ControleSaida::instancia().semRegistro(janela);
+    ControleSaida::instancia().avisaSemRegistro(janela, false);
     Descarrega(janela);
 }
 

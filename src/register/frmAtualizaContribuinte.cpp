@@ -25,6 +25,8 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -356,6 +358,11 @@ bool frmAtualizaContribuinte::editaRegistro(const RegistroDados &registro) const
 {
     const QString inscricao = m_salva.identificacao.inscricao;
     return m_intAcao == 2 && !inscricao.isEmpty() && registro.abrange(RegistroDados::contribuinte(inscricao));
+}
+
+bool frmAtualizaContribuinte::alteracaoPendente() const
+{
+    return std::find(m_booAbaSalva.cbegin(), m_booAbaSalva.cend(), false) != m_booAbaSalva.cend();
 }
 
 bool frmAtualizaContribuinte::registroPresente() const
@@ -708,7 +715,7 @@ bool frmAtualizaContribuinte::GravaColunasDaAba(const CamposValores &campos)
         transacao.confirma();
         return true;
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        TrataFalhaGravacao(this, e, nomeRegistro());
         return false;
     }
 }
