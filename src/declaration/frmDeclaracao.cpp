@@ -377,6 +377,8 @@ bool frmDeclaracao::Abre(const MesDeclaracao &mes, const QString &nome)
     }
     if (!existe) {
         MsgBox(MsgDeclaracaoInexistente, vbOKOnly | vbExclamation, TituloAtencao);
+        // Nothing of a month that is not there is written on the way out.
+        ControleSaida::instancia().descarta(this);
         RegistroJanelas::Descarrega(this);
         return false;
     }
