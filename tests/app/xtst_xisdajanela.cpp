@@ -64,8 +64,12 @@ bool Xdotool(const QStringList &argumentos)
 // The real pointer: moved there through the X server, pressed and released.
 bool ClicaNaTela(const QPoint &ponto)
 {
-    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(ponto.x()),
-                    QString::number(ponto.y()), QStringLiteral("click"), QStringLiteral("1")});
+    // From elsewhere, as a hand brings it: the frame knows its button under the pointer by the
+    // move onto it (and --sync would wait for ever for a move to where the pointer already is).
+    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("sleep"),
+                    QStringLiteral("0.2"), QStringLiteral("mousemove"), QString::number(ponto.x()),
+                    QString::number(ponto.y()), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                    QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // With PELMORA_CAPTURA naming a folder, the screen as the user sees it, for a look.
@@ -120,10 +124,13 @@ void XtstXisDaJanela::xisAposExclusao_data()
     QTest::addColumn<bool>("soALinha");
     // The ✕ of the child window's title bar, or the window manager's Alt+F4 on the main window.
     QTest::addColumn<bool>("altF4");
-    for (const char *campo : {"a box of page C", "a cell of quadro A1", "the editor's name"})
-        for (const bool linha : {false, true})
-            for (const bool altF4 : {false, true})
-                if (!linha || QLatin1String(campo) != "the editor's name")
+    // The pointer's press reaches the frame of the first entry window of the run only: the rows
+    // of the press are one per window (the rest of the family is covered offscreen).
+    for (const bool altF4 : {false, true})
+        for (const char *campo : {"a box of page C", "a cell of quadro A1", "the editor's name"})
+            for (const bool linha : {false, true})
+                if ((!linha || QLatin1String(campo) != "the editor's name") &&
+                    (altF4 || (!linha && QLatin1String(campo) != "a cell of quadro A1")))
                     QTest::addRow("%s,%s %s", campo, linha ? " its line taken," : "",
                                   altF4 ? "Alt+F4" : "its title bar's close button")
                         << QString::fromLatin1(campo) << linha << altF4;
