@@ -1058,7 +1058,10 @@ void EdicaoRegistro::grava()
     QString sql = QStringLiteral("UPDATE ") + aspas(m_tabela) + QStringLiteral(" SET ") +
                   atribuicoes(m_alterados, QStringLiteral(", "), valores);
     sql += QStringLiteral(" WHERE ") + atribuicoes(m_chave, SeparadorChave, valores);
-    m_banco.executa(sql, valores);
+    // Another program may have deleted the row since it was read: a write that changed nothing
+    // did not store what it was given.
+    if (m_banco.executa(sql, valores) == 0)
+        throw ErroSemRegistroAtual();
     // A changed key column moves the row: later writes follow it.
     for (CampoValor &k : m_chave)
         for (const CampoValor &a : m_alterados)

@@ -31,6 +31,8 @@ inline QString MsgNaoGravadoSemRegistro(const QString &registro)
     return QStringLiteral("O que foi digitado não pôde ser gravado, porque ") + registro +
            QStringLiteral(" não está mais no arquivo de dados.");
 }
+// A row of a record (a declaration's line, a partner) as that message names it.
+inline const QString NomeLinha = QStringLiteral("a linha");
 inline QString MsgFechaSemRegistro(const QString &registro)
 {
     return QStringLiteral("A janela será fechada, porque ") + registro +

@@ -141,8 +141,11 @@ void ExcluiLinhaCfop(const QString &inscricao, const QString &referencia, const 
 void GravaRetificadora(const QString &inscricao, const QString &referencia, bool retificadora)
 {
     EscopoBanco banco;
-    banco.executa(QStringLiteral("UPDATE Declar SET In_Retificadora = ? WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                  {retificadora ? QStringLiteral("S") : QStringLiteral("N"), inscricao, referencia});
+    EdicaoRegistro declaracao(
+        banco, QStringLiteral("Declar"),
+        {{QStringLiteral("Co_Inscricao"), inscricao}, {QStringLiteral("Da_Declaracao"), referencia}});
+    declaracao.define(QStringLiteral("In_Retificadora"), retificadora ? QStringLiteral("S") : QStringLiteral("N"));
+    declaracao.grava();
 }
 
 bool TextoCelulaAceito(const QString &texto, bool somenteDigitos)
@@ -225,19 +228,23 @@ std::optional<QString> DataInventarioParaGravar(const QString &texto)
     return texto.mid(6, 4) + texto.mid(3, 2) + texto.left(2);
 }
 
-void GravaApuracao(const QString &inscricao, const QString &referencia, const GravacaoApuracao &g)
+bool GravaApuracao(const QString &inscricao, const QString &referencia, const GravacaoApuracao &g)
 {
     static const QStringList colunas{QStringLiteral("Va_Camp1"), QStringLiteral("Va_Camp2"), QStringLiteral("Va_Camp3"),
                                      QStringLiteral("Va_Camp4"), QStringLiteral("Va_Camp5")};
     EscopoBanco banco;
     TransacaoBanco transacao(banco);
+    bool todas = true;
     for (const auto &[linha, valores] : g.linhas) {
         EdicaoRegistro edicao(banco, QStringLiteral("DeclCamp"),
                               {{QStringLiteral("Co_Inscricao"), inscricao},
                                {QStringLiteral("Da_Declaracao"), referencia},
                                {QStringLiteral("Co_Operacao"), linha}});
-        if (edicao.semRegistro())
-            continue; // a missing line is never written into another
+        if (edicao.semRegistro()) {
+            // A missing line is never written into another.
+            todas = todas && std::all_of(valores.cbegin(), valores.cend(), [](const auto &v) { return v.second == 0; });
+            continue;
+        }
         bool muda = false;
         for (const auto &[coluna, valor] : valores) {
             // Only what changed is written: most saves of the page change one box.
@@ -253,6 +260,7 @@ void GravaApuracao(const QString &inscricao, const QString &referencia, const Gr
         EdicaoRegistro edicao(
             banco, QStringLiteral("Declar"),
             {{QStringLiteral("Co_Inscricao"), inscricao}, {QStringLiteral("Da_Declaracao"), referencia}});
+        todas = todas && !edicao.semRegistro();
         if (!edicao.semRegistro()) {
             const GravacaoApuracao::Declar &d = *g.declar;
             if (d.dtFinal)
@@ -271,6 +279,7 @@ void GravaApuracao(const QString &inscricao, const QString &referencia, const Gr
                                  "AND In_Gerado <> 0"),
                   {inscricao, referencia});
     transacao.confirma();
+    return todas;
 }
 
 void TotalizaApuracaoBanco(const QString &inscricao, const QString &referencia, const QString &regime,

@@ -54,7 +54,7 @@ bool IncluiLinhaCfop(const QString &inscricao, const QString &referencia, const 
 // Removes a line and clears the generated mark, in one transaction. Throws Erro.
 void ExcluiLinhaCfop(const QString &inscricao, const QString &referencia, const QString &codigo);
 
-// Sets the declaration's rectifying indicator ("S" or "N"). Throws Erro.
+// Sets the declaration's rectifying indicator ("S" or "N"). Throws Erro (3021: the declaration is gone).
 void GravaRetificadora(const QString &inscricao, const QString &referencia, bool retificadora);
 
 // Whether a text typed into a grid cell may stay: empty, or a non-negative number in the
@@ -100,8 +100,11 @@ struct GravacaoApuracao {
     };
     std::optional<Declar> declar;
 };
-// Writes it and clears the generated mark, in one transaction. Throws Erro.
-void GravaApuracao(const QString &inscricao, const QString &referencia, const GravacaoApuracao &gravacao);
+// Writes it and clears the generated mark, in one transaction. False when a row it had a value
+// for is not in the file (another program deleted it): the rest is written, that value nowhere;
+// a line absent holding only zeros is what a line of zeros is, and nothing is lost. Throws Erro.
+[[nodiscard]] bool GravaApuracao(const QString &inscricao, const QString &referencia,
+                                 const GravacaoApuracao &gravacao);
 
 // The apuração rules applied and the generated mark cleared, in one transaction. Throws Erro;
 // codigoErro then holds the code to report it with.

@@ -22,7 +22,10 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStyle>
+
+#include <utility>
 
 frmDeclaracao::Acoes &frmDeclaracao::acoes()
 {
@@ -374,6 +377,8 @@ bool frmDeclaracao::Abre(const MesDeclaracao &mes, const QString &nome)
     }
     if (!existe) {
         MsgBox(MsgDeclaracaoInexistente, vbOKOnly | vbExclamation, TituloAtencao);
+        // Nothing of a month that is not there is written on the way out.
+        ControleSaida::instancia().descarta(this);
         RegistroJanelas::Descarrega(this);
         return false;
     }
@@ -589,7 +594,7 @@ void frmDeclaracao::optRetSim_Click()
     try {
         GravaRetificadora(Inscricao(), Referencia(), true);
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        TrataFalhaGravacao(this, e, nomeRegistro());
     }
 }
 
@@ -598,7 +603,7 @@ void frmDeclaracao::optRetNao_Click()
     try {
         GravaRetificadora(Inscricao(), Referencia(), false);
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        TrataFalhaGravacao(this, e, nomeRegistro());
     }
 }
 
@@ -802,13 +807,12 @@ void frmDeclaracao::CarregaApuracao()
     try {
         const DadosApuracao d = LeApuracao(Inscricao(), Referencia(), codigo);
         for (const auto &[linha, caixasLinha] : caixas) {
+            // A line not in the file holds nothing: its boxes show zero, as the totals take it.
             const auto it = d.linhas.find(linha);
-            if (it == d.linhas.end())
-                continue;
             for (size_t c = 0; c < caixasLinha.size(); ++c) {
                 if (!caixasLinha[c])
                     continue;
-                QString texto = NumeroParaTexto(it->second[c]);
+                QString texto = NumeroParaTexto(it == d.linhas.end() ? 0.0 : it->second[c]);
                 caixasLinha[c]->setText(FormataValor(texto));
                 if (caixasApuracao().contains(caixasLinha[c]))
                     m_carregado[caixasLinha[c]] = caixasLinha[c]->text();
@@ -851,6 +855,7 @@ std::optional<QString> frmDeclaracao::dataParaGravar(const MaskEdBox *caixa) con
 
 bool frmDeclaracao::SalvaApuracao(int intOpcao)
 {
+    bool salvou = true;
     try {
         GravacaoApuracao g;
         if (intOpcao == 1 || intOpcao == 3) {
@@ -874,25 +879,48 @@ bool frmDeclaracao::SalvaApuracao(int intOpcao)
             d.receita = i < 0 ? QString() : ui.cboReceita->List(i).left(4);
             g.declar = d;
         }
-        GravaApuracao(Inscricao(), Referencia(), g);
+        if (!GravaApuracao(Inscricao(), Referencia(), g))
+            m_linhaSumida = true;
     } catch (const std::exception &e) {
-        ErroPendente::define(e);
-        TrataErro("0001");
-        return false;
+        if (SemRegistroAtual(e)) {
+            m_linhaSumida = true;
+        } else {
+            ErroPendente::define(e);
+            TrataErro("0001");
+            salvou = false;
+        }
     }
-    return true;
+    if (!m_totalizando)
+        avisaLinhaSumida();
+    return salvou;
+}
+
+void frmDeclaracao::avisaLinhaSumida()
+{
+    if (!std::exchange(m_linhaSumida, false))
+        return;
+    // Told once: the page then shows the file's rows, so nothing is left to store again.
+    if (!ControleSaida::instancia().registroSumido(this, NomeLinha))
+        CarregaApuracao();
 }
 
 void frmDeclaracao::TotalizaApuracao()
 {
     DefinePonteiro(Ponteiro::Ampulheta);
     QString codigo = QStringLiteral("9999");
+    // A row the save found gone is told once the write is over and the file let go.
+    const auto avisa = qScopeGuard([this] { avisaLinhaSumida(); });
     try {
         // One connection and one write to the disk for the save, the totalling and the reload.
         EscopoBanco banco;
         TransacaoBanco transacao(banco);
+        bool salvou = false;
+        {
+            const QScopedValueRollback adia(m_totalizando, true);
+            salvou = SalvaApuracao(1);
+        }
         // Not saved (reported): the totalling would read what the page no longer shows.
-        if (!SalvaApuracao(1))
+        if (!salvou)
             return;
         bool totalizou = true;
         try {

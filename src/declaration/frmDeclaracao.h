@@ -110,6 +110,9 @@ private:
     void caixaInventario_LostFocus(CaixaTexto *caixa);
     void dataInventario_LostFocus(MaskEdBox *caixa);
     void cboReceita_Click();
+    // A row page C's save found gone, told once (the page then shows the file's rows); while the
+    // save runs inside a totalling, told when the totalling is over.
+    void avisaLinhaSumida();
     void txt_NuDocumento_LostFocus();
     void txt_NuParcela_LostFocus();
     void limpaGuia();
@@ -133,4 +136,6 @@ private:
     // The text each typed or summed box of page C had when the page was last loaded.
     QHash<QLineEdit *, QString> m_carregado;
     bool m_carregando = false;
+    bool m_linhaSumida = false;
+    bool m_totalizando = false;
 };

@@ -1,10 +1,12 @@
 #include "Foco.h"
 
 #include "Banco.h"
+#include "Erro.h"
 #include "GradeTabela.h"
 #include "MsgBox.h"
 #include "Recusa.h"
 #include "RegistroJanelas.h"
+#include "TrataErro.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -111,6 +113,14 @@ bool TeclaDeTexto(const QKeyEvent *tecla)
         return !tecla->text().isEmpty() && tecla->text().at(0).isPrint() &&
                !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     }
+}
+
+bool EmGrade(const QWidget *campo)
+{
+    for (const QWidget *w = campo; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const GradeTabela *>(w))
+            return true;
+    return false;
 }
 
 bool MesmaTecla(const QString &texto, const QKeySequence &tecla) { return QKeySequence::mnemonic(texto) == tecla; }
@@ -258,19 +268,16 @@ void ControleSaida::saiu(QWidget *campo, const QFocusEvent *evento, std::functio
     if (m_executando || !MudancaDeCampo(evento))
         return;
     QWidget *novo = QApplication::focusWidget();
-    const bool digitado = foiDigitado(campo);
     if (novo && JanelaDe(novo) != JanelaDe(campo)) {
         Pendente &guardada = guardadaDe(JanelaDe(campo));
         guardada.campo = campo;
         guardada.acao = std::move(aoSair);
-        guardada.digitado = digitado;
         return;
     }
     if (m_saida.campo && m_saida.campo != campo)
         executaPendente();
     m_saida.campo = campo;
     m_saida.acao = std::move(aoSair);
-    m_saida.digitado = digitado;
     QTimer::singleShot(0, this, [this] { executaPendente(); });
 }
 
@@ -320,13 +327,18 @@ bool ControleSaida::executaPendente()
     const bool executa = saida.acao && janela && janela->isVisible() && !descartada(janela);
     if (executa && semRegistroNoArquivo(janela)) {
         // Taken from the file behind the program: the leave would write to rows that are not there.
-        fechaPorRegistroSumido(janela, saida.digitado);
+        registroSumido(janela, nomeRegistroDe(janela));
         return true;
     }
     if (executa) {
         // The next leave in the window also stores what an earlier one could not.
         if (!rodaSaida(saida))
             repeteRecusadas(janela);
+        // What was typed is settled by the leave, unless it kept the user in the field (a write
+        // refused keeps its field among the refused ones, which count as typed).
+        const QPointer<QWidget> campo = saida.campo;
+        if (!campo || (!campo->hasFocus() && janela->focusWidget() != campo))
+            m_digitadas.removeIf([janela](const QPointer<QWidget> &w) { return !w || w == janela; });
         executou = true;
     }
     if (entrada.campo && entrada.acao && entrada.campo->hasFocus())
@@ -481,10 +493,10 @@ bool ControleSaida::eventFilter(QObject *alvo, QEvent *evento)
             (alvo == foco || foco->isAncestorOf(static_cast<QWidget *>(alvo)))) {
             if (!emEdicao(foco))
                 marcaEdicao(foco);
-            if (evento->type() == QEvent::KeyPress && TeclaDeTexto(static_cast<QKeyEvent *>(evento)))
-                for (Edicao &e : m_edicoes)
-                    if (e.janela == JanelaDe(foco))
-                        e.digitado = true;
+            // A grid keeps what is typed into its rows itself.
+            if (evento->type() == QEvent::KeyPress && TeclaDeTexto(static_cast<QKeyEvent *>(evento)) &&
+                !EmGrade(foco))
+                marcaDigitado(JanelaDe(foco));
         }
         if (!m_saida.campo || m_executando || !alvo->isWidgetType())
             break;
@@ -569,23 +581,18 @@ bool ControleSaida::semRegistroNoArquivo(QWidget *janela) const
     }
 }
 
-bool ControleSaida::foiDigitado(QWidget *campo) const
+void ControleSaida::marcaDigitado(QWidget *janela)
 {
-    for (const Edicao &e : m_edicoes)
-        if (e.janela == JanelaDe(campo) && e.campo && (e.campo == campo || campo->isAncestorOf(e.campo)))
-            return e.digitado;
-    return false;
+    m_digitadas.removeIf([](const QPointer<QWidget> &w) { return !w; });
+    if (!m_digitadas.contains(janela))
+        m_digitadas.append(janela);
 }
 
 bool ControleSaida::digitadoPendente(QWidget *janela) const
 {
-    for (const Edicao &e : m_edicoes)
-        if (e.janela == janela && e.campo && e.digitado)
-            return true;
-    for (const SaidaGuardada &g : m_guardadas)
-        if (g.janela == janela && g.saida.campo && g.saida.digitado)
-            return true;
-    if (m_saida.campo && JanelaDe(m_saida.campo) == janela && m_saida.digitado)
+    if (m_digitadas.contains(janela))
+        return true;
+    if (auto *segue = dynamic_cast<const SegueArquivoDados *>(janela); segue && segue->alteracaoPendente())
         return true;
     if (campoRecusado(janela))
         return true;
@@ -593,24 +600,47 @@ bool ControleSaida::digitadoPendente(QWidget *janela) const
     return std::any_of(grades.cbegin(), grades.cend(), [](const GradeTabela *g) { return g->temAlteracao(); });
 }
 
-void ControleSaida::semRegistro(QWidget *janela, bool digitado)
+void ControleSaida::avisaSemRegistro(QWidget *janela, bool vaiSozinha)
 {
     if (!janela || descartada(janela))
         return;
-    digitado = digitado || digitadoPendente(janela);
+    const bool digitado = digitadoPendente(janela);
     descarta(janela);
     if (digitado)
         MsgBox(MsgNaoGravadoSemRegistro(nomeRegistroDe(janela)), vbOKOnly | vbExclamation);
+    else if (vaiSozinha)
+        MsgBox(MsgFechaSemRegistro(nomeRegistroDe(janela)), vbOKOnly | vbExclamation);
 }
 
-void ControleSaida::fechaPorRegistroSumido(QWidget *janela, bool digitado)
+bool ControleSaida::registroSumido(QWidget *janela, const QString &registro)
 {
-    if (descartada(janela))
-        return;
-    if (!digitado && !digitadoPendente(janela))
-        MsgBox(MsgFechaSemRegistro(nomeRegistroDe(janela)), vbOKOnly | vbExclamation);
-    semRegistro(janela, digitado);
-    QTimer::singleShot(0, janela, [janela] { RegistroJanelas::FechaSemRegistro(janela); });
+    if (!janela || descartada(janela))
+        return true;
+    if (!semRegistroNoArquivo(janela)) {
+        // Only the row: the rest of the window is still the file's.
+        MsgBox(MsgNaoGravadoSemRegistro(registro), vbOKOnly | vbExclamation);
+        return false;
+    }
+    // The window's whole record went: closing it under the control at work would destroy that
+    // control in the middle of its event.
+    avisaSemRegistro(janela, !fechando(janela));
+    const QPointer<QWidget> guarda(janela);
+    QTimer::singleShot(0, janela, [guarda] { RegistroJanelas::FechaSemRegistro(guarda); });
+    return true;
+}
+
+bool SemRegistroAtual(const std::exception &erro)
+{
+    const auto *e = dynamic_cast<const Erro *>(&erro);
+    return e && e->numero() == NumeroErro::SemRegistroAtual;
+}
+
+void TrataFalhaGravacao(QWidget *janela, const std::exception &erro, const QString &registro)
+{
+    if (SemRegistroAtual(erro))
+        ControleSaida::instancia().registroSumido(janela, registro);
+    else
+        TrataErroPendente(erro);
 }
 
 void ControleSaida::devolveCampo(QWidget *campo)
@@ -645,7 +675,7 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
         !Aberta(janela) || tipo == Qt::Popup || tipo == Qt::ToolTip)
         return false;
     if (!descartada(janela) && semRegistroNoArquivo(janela))
-        semRegistro(janela);
+        avisaSemRegistro(janela, false);
     const QPointer<QWidget> guarda(janela);
     m_fechando.append(guarda);
     struct Fim {

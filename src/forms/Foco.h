@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+#include <exception>
 #include <functional>
 
 class QCloseEvent;
@@ -45,12 +46,19 @@ public:
     // nothing; the window's own close writes and asks nothing once it is marked.
     void descarta(QWidget *janela);
     bool descartada(const QWidget *janela) const;
-    // The window's record is gone: discarded as above, and the user told once when something
-    // typed in it is lost (digitado: known typed by the caller).
-    void semRegistro(QWidget *janela, bool digitado = false);
-    // The same found by a leave or a write under way (a grid's row): the user is told (what was
-    // typed is lost, or the window goes), and the window closes once that work is over.
-    void fechaPorRegistroSumido(QWidget *janela, bool digitado);
+    // The first step of closing a window whose record is gone: discarded as above, and the user
+    // told once, when something typed in it is lost, or when the window goes by itself (vaiSozinha:
+    // no close the user asked for).
+    void avisaSemRegistro(QWidget *janela, bool vaiSozinha);
+    // A write of one row from the window, or the leave about to make one, found that row gone
+    // (registro: the row as the user is told it, "a linha"). When the window's whole record went,
+    // the window is told so and closes once the work under way is over (true); otherwise the user
+    // is told once that what was typed for that row could not be stored, and the window stays.
+    bool registroSumido(QWidget *janela, const QString &registro);
+    // Something was typed in the window and is not stored yet: in a field (whatever holds the
+    // focus now: a press on the frame, the title bar or the tab strip never takes it away), in a
+    // grid's row, or in what the window keeps unsaved itself.
+    bool digitadoPendente(QWidget *janela) const;
     // Whether the window follows a record that is no longer in the file; false when it cannot be told.
     bool semRegistroNoArquivo(QWidget *janela) const;
     // Gives the focus back to a field whose edit goes on (a close or a change of record that was
@@ -78,20 +86,16 @@ private:
     // Every close of a window passes here: the field being typed is settled first, then the
     // window's own close rule runs; a refusal or a Cancel keeps the window with the field focused.
     bool fechaJanela(QWidget *janela, QCloseEvent *evento);
-    // Something typed in the window and not stored yet: in the field being edited, or in a grid's row.
-    bool digitadoPendente(QWidget *janela) const;
-    bool foiDigitado(QWidget *campo) const;
+    // The windows typed into since the leave of their field last ran.
+    void marcaDigitado(QWidget *janela);
 
     struct Pendente {
         QPointer<QWidget> campo;
         std::function<void()> acao;
-        // Typed into between its entry and its leave.
-        bool digitado = false;
         void limpa()
         {
             campo = nullptr;
             acao = nullptr;
-            digitado = false;
         }
     };
     // The leave of a field left for another window, kept until the focus comes back.
@@ -119,7 +123,6 @@ private:
     struct Edicao {
         QPointer<QWidget> janela;
         QPointer<QWidget> campo;
-        bool digitado = false;
     };
     void marcaEdicao(QWidget *campo);
     void fimEdicao(QWidget *campo);
@@ -134,6 +137,7 @@ private:
     QList<SaidaGuardada> m_recusadas;
     QList<QPointer<QWidget>> m_fechando;
     QList<QPointer<QWidget>> m_descartadas;
+    QList<QPointer<QWidget>> m_digitadas;
     QPointer<QWidget> m_focoAtual;
     bool m_executando = false;
     int m_trocasJanela = 0;
@@ -143,6 +147,13 @@ private:
 // so what is typed next replaces it. For a field the program sends the user to (a jump to a
 // finding, a refusal).
 void EntraNoCampo(QWidget *campo);
+
+// Whether a write failed because its row is no longer in the file (the data layer's "no current
+// row"): the window answers it through ControleSaida::registroSumido, not as an error.
+bool SemRegistroAtual(const std::exception &erro);
+// The failure of a write from the window: its row gone is told through ControleSaida::registroSumido
+// (registro: the row as the user is told it), as the grids tell it; any other error is reported.
+void TrataFalhaGravacao(QWidget *janela, const std::exception &erro, const QString &registro);
 
 // Whether a focus change is a move between fields (not a window activation or popup).
 bool MudancaDeCampo(const QFocusEvent *evento);

@@ -225,22 +225,15 @@ bool GradeTabela::grava(int linha)
         } else {
             EdicaoRegistro edicao(banco, m_tabela, chaveDe(l.originais));
             if (edicao.semRegistro()) {
-                // Refusing would repeat at every move and close: the row is shown as the file
-                // has it, that is, gone.
+                // Told while the row still holds what was typed; then, since refusing would repeat
+                // at every move and close, the row is shown as the file has it, that is, gone.
+                const bool janelaVai = ControleSaida::instancia().registroSumido(JanelaDe(this), NomeLinha);
                 {
                     const QScopedValueRollback guarda(m_removendo, true);
                     m_modelo.reverte(linha);
                 }
-                QWidget *janela = JanelaDe(this);
-                ControleSaida &controle = ControleSaida::instancia();
-                if (controle.descartada(janela))
+                if (janelaVai)
                     return true;
-                if (controle.semRegistroNoArquivo(janela)) {
-                    // The window's whole record went with it: the window goes too.
-                    controle.fechaPorRegistroSumido(janela, true);
-                    return true;
-                }
-                MsgBox(MsgNaoGravadoSemRegistro(QStringLiteral("a linha")), vbOKOnly | vbExclamation);
                 QTimer::singleShot(0, this, [this] {
                     try {
                         Refresh();

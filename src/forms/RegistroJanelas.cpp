@@ -308,7 +308,7 @@ void FechaSemRegistro(QWidget *janela)
 {
     if (!janela)
         return;
-    ControleSaida::instancia().semRegistro(janela);
+    ControleSaida::instancia().avisaSemRegistro(janela, false);
     Descarrega(janela);
 }
 

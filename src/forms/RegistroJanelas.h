@@ -62,6 +62,9 @@ public:
     // Whether the window's own record is still in the file. A window whose record is gone
     // closes with nothing written and nothing asked.
     virtual bool registroPresente() const { return true; }
+    // Whether the window keeps something the user changed and has not saved (a tab of its own
+    // not saved): lost, and told so, when its record is gone.
+    virtual bool alteracaoPendente() const { return false; }
     // The record as the user is told it is gone ("esta declaração").
     virtual QString nomeRegistro() const { return NomeRegistroPadrao; }
     static inline const QString NomeRegistroPadrao = QStringLiteral("este registro");
@@ -157,8 +160,9 @@ bool EmEdicao(const RegistroDados &registro, const QWidget *exceto = nullptr);
 // within the given one, before a write changes its key; the window working stays the active one.
 // False when one stays open (a Cancel): the write must not go on.
 bool FechaEmEdicao(const RegistroDados &registro, const QWidget *exceto);
-// Closes a window whose record is gone: nothing it holds is written, nothing is asked; what was
-// typed in it and is lost is told once.
+// Closes a window whose record is gone, now: nothing it holds is written, nothing is asked; what
+// was typed in it and is lost is told once. A write or a leave that finds the record gone goes
+// through ControleSaida::registroSumido, which closes the window here once its work is over.
 void FechaSemRegistro(QWidget *janela);
 
 }

@@ -498,7 +498,8 @@ void PaginaSocios::Salva()
         m_janela->InvalidaNoBanco(banco, chave);
         transacao.confirma();
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        // The partner (or the whole FAC) another program deleted meanwhile is told, not reported.
+        TrataFalhaGravacao(JanelaDe(this), e, QStringLiteral("este sócio"));
         return;
     }
     m_janela->MarcaAbaSalva(AbaEditor::Socios);

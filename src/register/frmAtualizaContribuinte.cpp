@@ -25,6 +25,8 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -358,6 +360,11 @@ std::optional<RegistroDados> frmAtualizaContribuinte::registroEditado() const
     if (m_intAcao != 2 || inscricao.isEmpty())
         return std::nullopt;
     return RegistroDados::contribuinte(inscricao);
+}
+
+bool frmAtualizaContribuinte::alteracaoPendente() const
+{
+    return std::find(m_booAbaSalva.cbegin(), m_booAbaSalva.cend(), false) != m_booAbaSalva.cend();
 }
 
 bool frmAtualizaContribuinte::registroPresente() const
@@ -710,7 +717,7 @@ bool frmAtualizaContribuinte::GravaColunasDaAba(const CamposValores &campos)
         transacao.confirma();
         return true;
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        TrataFalhaGravacao(this, e, nomeRegistro());
         return false;
     }
 }

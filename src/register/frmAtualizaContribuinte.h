@@ -56,6 +56,8 @@ public:
     // The stored FAC it holds: its taxpayer, by its saved state registration.
     std::optional<RegistroDados> registroEditado() const override;
     bool registroPresente() const override;
+    // A tab typed into and not saved.
+    bool alteracaoPendente() const override;
     QString nomeRegistro() const override { return QStringLiteral("este contribuinte"); }
     void dadosMudaram(const MudancaDados &mudanca) override;
 

@@ -214,7 +214,7 @@ void frmAtualizaContribuinte::SalvaIdentificacao()
         ui.mpgAtualizaContrib->setTabEnabled(IndiceAba(AbaEditor::ProdutorRural), chave.size() == TamanhoCPF);
         MarcaAbaSalva(AbaEditor::Identificacao);
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        TrataFalhaGravacao(this, e, nomeRegistro());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "ControleAbas.h"
 #include "NovaDeclaracao.h"
 #include "PrincipalAtiva.h"
+#include "ProcessoFilho.h"
 #include "PerguntasManutencao.h"
 #include "Recusa.h"
 #include "RoteiroMsgBox.h"
@@ -27,9 +28,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -248,8 +246,8 @@ private slots:
 
     void janelasSeguemAEscrita_data();
     void janelasSeguemAEscrita();
-    void mesSumidoFecha_data();
-    void mesSumidoFecha();
+    void registroSumidoFecha_data();
+    void registroSumidoFecha();
 };
 
 void TstMudancasDados::initTestCase()
@@ -361,117 +359,148 @@ void TstMudancasDados::janelasSeguemAEscrita()
     sai();
 }
 
-// Deletes the rows of a month (of one line) through a connection of its own, as another program
-// (another copy of this one, a tool) would.
-void ApagaPorOutroPrograma(const QString &tabela, const QString &inscricao, const QString &referencia,
-                           const QString &linha = QString())
+// Deletes, in a child process that commits and ends, the rows the statements name, as another
+// program (another copy of this one, a tool) would.
+void ApagaPorOutroPrograma(const QStringList &exclusoes)
 {
-    const QString nome = QStringLiteral("outro programa");
-    {
-        QSqlDatabase outra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
-        outra.setDatabaseName(CaminhoBanco());
-        QVERIFY(outra.open());
-        QSqlQuery q(outra);
-        QVERIFY(q.prepare(QStringLiteral("DELETE FROM %1 WHERE Co_Inscricao = ? AND Da_Declaracao = ?").arg(tabela) +
-                          (linha.isEmpty() ? QString() : QStringLiteral(" AND Co_Operacao = ?"))));
-        q.addBindValue(inscricao);
-        q.addBindValue(referencia);
-        if (!linha.isEmpty())
-            q.addBindValue(linha);
-        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-        q.finish();
-        outra.close();
-    }
-    QSqlDatabase::removeDatabase(nome);
+    GravacaoEmCurso outro(CaminhoBanco(), exclusoes, 1);
+    QVERIFY(outro.pronto());
+    QVERIFY(outro.confirmada());
 }
 
-void TstMudancasDados::mesSumidoFecha_data()
+QString ExclusaoDoMes(const char *tabela, const QString &linha = QString())
+{
+    return QStringLiteral("DELETE FROM %1 WHERE Co_Inscricao = '%2' AND Da_Declaracao = '201006'")
+               .arg(QLatin1String(tabela), InscAna) +
+           (linha.isEmpty() ? QString() : QStringLiteral(" AND Co_Operacao = '%1'").arg(linha));
+}
+
+void TstMudancasDados::registroSumidoFecha_data()
 {
     QTest::addColumn<QString>("campo");
-    // What the other program takes: the month, or only the line typed into.
+    // What the other program takes: the record, or only the line typed into.
     QTest::addColumn<bool>("soALinha");
     QTest::addColumn<QString>("fecho");
-    for (const char *campo : {"a cell of quadro A1", "a box of page C"})
+    for (const char *campo : {"a cell of quadro A1", "a box of page C", "the editor's name"})
         for (const bool linha : {false, true})
-            for (const char *fecho :
-                 {"Fechar", "Esc", "title bar", "Ctrl+W", "Sair", "compaction", "another page by its key"}) {
+            for (const char *fecho : {"Fechar", "Esc", "title bar", "Ctrl+W", "Sair", "compaction",
+                                      "another page by its key"}) {
                 const bool grade = QLatin1String(campo) == "a cell of quadro A1";
+                const bool editor = QLatin1String(campo) == "the editor's name";
                 // In a grid, Esc undoes the row typed into, as in any grid: nothing is left to lose.
-                // Leaving the page writes the grid's row; a box of page C has no row.
-                if ((linha && !grade) || (grade && QLatin1String(fecho) == "Esc") ||
-                    (QLatin1String(fecho) == "another page by its key" && (linha || !grade)))
+                // The editor's rows are its taxpayer's: it has no line of its own.
+                if ((grade && QLatin1String(fecho) == "Esc") || (editor && linha))
                     continue;
                 QTest::newRow((QByteArray(campo) + (linha ? ", its line taken, " : ", ") + fecho).constData())
                     << QString::fromLatin1(campo) << linha << QString::fromLatin1(fecho);
             }
 }
 
-// A month, or the line typed into, taken from the file behind the program while a value typed into
-// the entry window is not stored yet: every way of closing the window closes it at the first try,
-// the user told once in a plain sentence that what was typed could not be stored; nothing is
-// written and the exit completes.
-void TstMudancasDados::mesSumidoFecha()
+// The record, or the line typed into, taken from the file by another program while a value typed
+// into the entry window or the taxpayer editor is not stored yet: every way of closing the window
+// closes it at the first try, the user told once in a plain sentence that what was typed could not
+// be stored; nothing is written and the exit completes. A change of page stores what it can: a
+// line gone is told the same way and the window stays, showing what the file holds.
+void TstMudancasDados::registroSumidoFecha()
 {
     QFETCH(QString, campo);
     QFETCH(bool, soALinha);
     QFETCH(QString, fecho);
     InsereLinha(InscAna, QStringLiteral("201006"), QStringLiteral("1102"), {1, 0, 0, 0, 0});
-    QPointer<frmDeclaracao> entrada = AbreMes(*m_principal, InscAna, QStringLiteral("06/2010"));
-    QVERIFY(entrada);
-    auto *abas = Filho<ControleAbas>(entrada, QStringLiteral("mpgPaginas"));
-    if (campo == u"a cell of quadro A1") {
-        abas->setTab(frmDeclaracao::AbaA1);
-        auto *grade = Filho<GradeTabela>(entrada, QStringLiteral("grdEntEst"));
-        grade->setFocus(Qt::MouseFocusReason);
-        DigitaCelula(grade, LinhaDe(grade, QStringLiteral("1102")), 3, QStringLiteral("55"));
+    QPointer<QWidget> janela;
+    QString registro = soALinha ? QStringLiteral("a linha") : QStringLiteral("esta declaração");
+    QStringList exclusoes;
+    // Alt+S: "B.1 - Saídas para o estado", which the menu's Sair leaves to the window; Alt+D: the
+    // editor's "Endereço".
+    Qt::Key pagina = Qt::Key_S;
+    if (campo == u"the editor's name") {
+        AbreListaContribuintes();
+        frmAtualizaContribuinte &editor = AlteraFac(Ana, QStringLiteral("01"));
+        QCoreApplication::processEvents();
+        auto *nome = Controle<QLineEdit>(editor, QStringLiteral("txtRazaoSocial"));
+        QTest::mouseClick(nome, Qt::LeftButton, {}, nome->rect().center());
+        QTRY_VERIFY(nome->hasFocus());
+        QTest::keyClicks(nome, QStringLiteral(" MARIA"));
+        janela = &editor;
+        registro = editor.nomeRegistro();
+        exclusoes << QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '%1'").arg(Ana);
+        pagina = Qt::Key_D;
     } else {
-        abas->setTab(frmDeclaracao::AbaC);
-        auto *caixa = Filho<QLineEdit>(entrada, QStringLiteral("txtDeducoes"));
-        QTest::mouseClick(caixa, Qt::LeftButton, {}, caixa->rect().center());
-        QTRY_VERIFY(caixa->hasFocus());
-        QTest::keyClicks(caixa, QStringLiteral("300"));
+        QPointer<frmDeclaracao> entrada = AbreMes(*m_principal, InscAna, QStringLiteral("06/2010"));
+        QVERIFY(entrada);
+        janela = entrada.data();
+        auto *abas = Filho<ControleAbas>(entrada, QStringLiteral("mpgPaginas"));
+        if (campo == u"a cell of quadro A1") {
+            abas->setTab(frmDeclaracao::AbaA1);
+            auto *grade = Filho<GradeTabela>(entrada, QStringLiteral("grdEntEst"));
+            grade->setFocus(Qt::MouseFocusReason);
+            DigitaCelula(grade, LinhaDe(grade, QStringLiteral("1102")), 3, QStringLiteral("55"));
+            if (soALinha)
+                exclusoes << ExclusaoDoMes("DeclCamp", QStringLiteral("1102"));
+        } else {
+            abas->setTab(frmDeclaracao::AbaC);
+            auto *caixa = Filho<QLineEdit>(entrada, QStringLiteral("txtDeducoes"));
+            QTest::mouseClick(caixa, Qt::LeftButton, {}, caixa->rect().center());
+            QTRY_VERIFY(caixa->hasFocus());
+            QTest::keyClicks(caixa, QStringLiteral("300"));
+            // The total line the box is stored in.
+            if (soALinha)
+                exclusoes << ExclusaoDoMes("DeclCamp", QStringLiteral("T031"));
+        }
+        if (!soALinha)
+            for (const char *tabela : {"DeclCamp", "Garantido", "Declar"})
+                exclusoes << ExclusaoDoMes(tabela);
     }
-    if (soALinha)
-        ApagaPorOutroPrograma(QStringLiteral("DeclCamp"), InscAna, QStringLiteral("201006"), QStringLiteral("1102"));
-    else
-        for (const char *tabela : {"DeclCamp", "Garantido", "Declar"})
-            ApagaPorOutroPrograma(QLatin1String(tabela), InscAna, QStringLiteral("201006"));
+    ApagaPorOutroPrograma(exclusoes);
+    // Only a line gone, and the window not asked to close: it stays.
+    const bool fica = soALinha && fecho == u"another page by its key";
 
     RoteiroMsgBox roteiro;
     if (fecho == u"compaction")
         roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes);
-    roteiro.espera(MsgNaoGravadoSemRegistro(soALinha ? QStringLiteral("a linha") : QStringLiteral("esta declaração")),
-                   TituloAplicacao());
+    roteiro.espera(MsgNaoGravadoSemRegistro(registro), TituloAplicacao());
     if (fecho == u"compaction")
         roteiro.espera(QStringLiteral("Compactação concluída !"), QStringLiteral("Aviso"));
     if (fecho == u"Sair")
         EsperaSaida(roteiro);
     if (fecho == u"Fechar") {
-        QTest::mouseClick(Filho<QPushButton>(entrada, QStringLiteral("cmd_Fechar")), Qt::LeftButton);
+        QTest::mouseClick(campo == u"the editor's name" ? Controle<QPushButton>(EditorAberto(), QStringLiteral("cmdFecharIdentificacao"))
+                                                       : Filho<QPushButton>(janela, QStringLiteral("cmd_Fechar")),
+                          Qt::LeftButton);
     } else if (fecho == u"Esc") {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     } else if (fecho == u"title bar") {
-        qobject_cast<QMdiSubWindow *>(entrada->parentWidget())->close();
+        qobject_cast<QMdiSubWindow *>(janela->parentWidget())->close();
     } else if (fecho == u"Ctrl+W") {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
     } else if (fecho == u"Sair") {
         QVERIFY(m_principal->close());
     } else if (fecho == u"another page by its key") {
-        // Alt+S: "B.1 - Saídas para o estado", which the menu's Sair leaves to the window.
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(QApplication::focusWidget(), pagina, Qt::AltModifier);
     } else {
         m_principal->mnuCompactarBanco_Click();
     }
     QCoreApplication::processEvents();
-    QTRY_VERIFY(!entrada);
+    if (fica) {
+        QTRY_VERIFY(roteiro.completo());
+        QVERIFY(janela);
+        QCOMPARE(Filho<ControleAbas>(janela, QStringLiteral("mpgPaginas"))->Tab(), int(frmDeclaracao::AbaB1));
+    } else {
+        QTRY_VERIFY(!janela);
+    }
     QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
-    QCOMPARE(Coluna(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = '201006' AND "
-                                   "Co_Operacao = '1102'"))
-                 .value(0),
-             QStringLiteral("0"));
-    if (!soALinha)
-        QCOMPARE(Coluna(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = '201006'")).value(0),
+    if (campo == u"the editor's name") {
+        QVERIFY(Coluna(QStringLiteral("SELECT No_contribuinte FROM CONTRIB WHERE No_contribuinte LIKE '%MARIA%'"))
+                    .isEmpty());
+    } else {
+        QCOMPARE(Coluna(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = '201006' AND "
+                                       "Co_Operacao IN ('1102', 'T031') AND (Va_Camp1 = 55 OR Va_Camp2 = 300)"))
+                     .value(0),
                  QStringLiteral("0"));
+        if (!soALinha)
+            QCOMPARE(Coluna(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Da_Declaracao = '201006'")).value(0),
+                     QStringLiteral("0"));
+    }
     if (fecho != u"Sair")
         sai();
 }

@@ -1,0 +1,220 @@
+// The close button (✕) of a child window's own title bar, pressed with the real pointer on a real
+// X display, and the window manager's Alt+F4, after another program took the window's record (or
+// only the line typed into) while something typed in it was not stored: the press on the frame
+// keeps the window's "typed", so the user is told once that it could not be stored, the window
+// goes and the exit completes.
+
+#include "FixtureEditor.h"
+#include "FixtureEntrada.h"
+#include "GerenteJanelas.h"
+#include "InstalaTroca.h"
+#include "JanelasDeTeste.h"
+#include "MesesNaPrincipal.h"
+#include "PrincipalAtiva.h"
+#include "ProcessoFilho.h"
+#include "Recusa.h"
+#include "RoteiroMsgBox.h"
+
+#include "ControleAbas.h"
+#include "GradeTabela.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Ana = QStringLiteral("12345678909");
+const QString InscAna = QStringLiteral("00000000000191");
+
+// Where the ✕ of the child window's title bar is on the screen, as its style lays the title bar out.
+QPoint PosicaoDoX(QMdiSubWindow *moldura)
+{
+    QStyleOptionTitleBar opcoes;
+    opcoes.initFrom(moldura);
+    opcoes.subControls = QStyle::SC_All;
+    opcoes.titleBarFlags = moldura->windowFlags();
+    opcoes.titleBarState = moldura->windowState();
+    opcoes.state |= QStyle::State_Active;
+    const int borda = moldura->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, moldura);
+    const int altura = moldura->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcoes, moldura);
+    opcoes.rect = QRect(borda, borda, moldura->width() - 2 * borda, altura - borda);
+    const QRect x = moldura->style()->subControlRect(QStyle::CC_TitleBar, &opcoes, QStyle::SC_TitleBarCloseButton,
+                                                     moldura);
+    if (moldura->style()->hitTestComplexControl(QStyle::CC_TitleBar, &opcoes, x.center(), moldura) !=
+        QStyle::SC_TitleBarCloseButton)
+        return {};
+    return moldura->mapToGlobal(x.center());
+}
+
+bool Xdotool(const QStringList &argumentos)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), argumentos);
+    return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
+}
+
+// The real pointer: moved there through the X server, pressed and released.
+bool ClicaNaTela(const QPoint &ponto)
+{
+    // From elsewhere, as a hand brings it: the frame knows its button under the pointer by the
+    // move onto it (and --sync would wait for ever for a move to where the pointer already is).
+    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("sleep"),
+                    QStringLiteral("0.2"), QStringLiteral("mousemove"), QString::number(ponto.x()),
+                    QString::number(ponto.y()), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// With PELMORA_CAPTURA naming a folder, the screen as the user sees it, for a look.
+void Captura(const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("PELMORA_CAPTURA");
+    if (!pasta.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(pasta + u'/' + nome + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class XtstXisDaJanela : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<GerenteJanelas> m_gerente;
+    std::unique_ptr<PastaCadastro> m_pasta;
+    std::unique_ptr<frmPrincipal> m_principal;
+
+private slots:
+    void initTestCase()
+    {
+        InstalaCadastro();
+        InstalaJanelasDeclaracao();
+        InstalaTroca();
+        m_gerente = std::make_unique<GerenteJanelas>();
+        QVERIFY(GerenteJanelas::gerindo());
+    }
+    void init()
+    {
+        m_pasta = std::make_unique<PastaCadastro>();
+        InsereFac({Ana, "01", "ANA", "S", "S", InscAna});
+        CriaDeclaracao(InscAna, QStringLiteral("201006"));
+        m_principal = std::make_unique<frmPrincipal>();
+        QVERIFY(MostraAtiva(*m_principal));
+    }
+    void cleanup()
+    {
+        DescarregaJanelas();
+        m_principal.reset();
+        m_pasta.reset();
+    }
+
+    void xisAposExclusao_data();
+    void xisAposExclusao();
+};
+
+void XtstXisDaJanela::xisAposExclusao_data()
+{
+    QTest::addColumn<QString>("campo");
+    // What the other program takes: the record, or only the line typed into.
+    QTest::addColumn<bool>("soALinha");
+    // The ✕ of the child window's title bar, or the window manager's Alt+F4 on the main window.
+    QTest::addColumn<bool>("altF4");
+    // The pointer's press reaches the frame of the first entry window of the run only: the rows
+    // of the press are one per window (the rest of the family is covered offscreen).
+    for (const bool altF4 : {false, true})
+        for (const char *campo : {"a box of page C", "a cell of quadro A1", "the editor's name"})
+            for (const bool linha : {false, true})
+                if ((!linha || QLatin1String(campo) != "the editor's name") &&
+                    (altF4 || (!linha && QLatin1String(campo) != "a cell of quadro A1")))
+                    QTest::addRow("%s,%s %s", campo, linha ? " its line taken," : "",
+                                  altF4 ? "Alt+F4" : "its title bar's close button")
+                        << QString::fromLatin1(campo) << linha << altF4;
+}
+
+void XtstXisDaJanela::xisAposExclusao()
+{
+    QFETCH(QString, campo);
+    QFETCH(bool, soALinha);
+    QFETCH(bool, altF4);
+    QPointer<QWidget> aberta;
+    QString registro = soALinha ? QStringLiteral("a linha") : QStringLiteral("esta declaração");
+    QStringList exclusao;
+    const QString doMes = QStringLiteral("DELETE FROM %1 WHERE Co_Inscricao = '%2' AND Da_Declaracao = '201006'");
+    if (campo == u"the editor's name") {
+        AbreListaContribuintes();
+        frmAtualizaContribuinte &editor = AlteraFac(Ana, QStringLiteral("01"));
+        QCoreApplication::processEvents();
+        auto *nome = Controle<QLineEdit>(editor, QStringLiteral("txtRazaoSocial"));
+        QTest::mouseClick(nome, Qt::LeftButton, {}, nome->rect().center());
+        QTRY_VERIFY(nome->hasFocus());
+        QTest::keyClicks(nome, QStringLiteral(" MARIA"));
+        aberta = &editor;
+        registro = editor.nomeRegistro();
+        exclusao << QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '%1'").arg(Ana);
+    } else {
+        InsereLinha(InscAna, QStringLiteral("201006"), QStringLiteral("1102"), {1, 0, 0, 0, 0});
+        frmDeclaracao *entrada = AbreMes(*m_principal, InscAna, QStringLiteral("06/2010"));
+        QVERIFY(entrada);
+        aberta = entrada;
+        auto *abas = Filho<ControleAbas>(entrada, QStringLiteral("mpgPaginas"));
+        QString linha = QStringLiteral("T031");
+        if (campo == u"a cell of quadro A1") {
+            abas->setTab(frmDeclaracao::AbaA1);
+            auto *grade = Filho<GradeTabela>(entrada, QStringLiteral("grdEntEst"));
+            grade->setFocus(Qt::MouseFocusReason);
+            DigitaCelula(grade, LinhaDe(grade, QStringLiteral("1102")), 3, QStringLiteral("55"));
+            linha = QStringLiteral("1102");
+        } else {
+            abas->setTab(frmDeclaracao::AbaC);
+            auto *caixa = Filho<QLineEdit>(entrada, QStringLiteral("txtDeducoes"));
+            QTest::mouseClick(caixa, Qt::LeftButton, {}, caixa->rect().center());
+            QTRY_VERIFY(caixa->hasFocus());
+            QTest::keyClicks(caixa, QStringLiteral("300"));
+        }
+        if (soALinha)
+            exclusao << doMes.arg(QStringLiteral("DeclCamp"), InscAna) + QStringLiteral(" AND Co_Operacao = '%1'").arg(linha);
+        else
+            for (const char *tabela : {"DeclCamp", "Garantido", "Declar"})
+                exclusao << doMes.arg(QLatin1String(tabela), InscAna);
+    }
+
+    // Another program deletes and commits.
+    GravacaoEmCurso outro(CaminhoBanco(), exclusao, 1);
+    QVERIFY(outro.confirmada());
+
+    auto *moldura = qobject_cast<QMdiSubWindow *>(aberta->parentWidget());
+    QVERIFY(moldura);
+    const QPoint x = PosicaoDoX(moldura);
+    QVERIFY(!x.isNull());
+    const QString captura = QString(campo).replace(u' ', u'-') + (soALinha ? QStringLiteral("-linha") : QString());
+    Captura(captura + QStringLiteral("-antes"));
+    RoteiroMsgBox roteiro;
+    roteiro.espera(MsgNaoGravadoSemRegistro(registro), TituloAplicacao());
+    if (altF4) {
+        EsperaSaida(roteiro);
+        QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")}));
+        QTRY_VERIFY(!m_principal->isVisible());
+    } else {
+        QVERIFY(ClicaNaTela(x));
+    }
+    QTRY_VERIFY(!aberta);
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    Captura(captura + QStringLiteral("-depois"));
+    if (altF4)
+        return;
+
+    // The exit completes: nothing is left to ask about.
+    RoteiroMsgBox saida;
+    EsperaSaida(saida);
+    QVERIFY(m_principal->close());
+    QCoreApplication::processEvents();
+    QVERIFY2(saida.completo(), qPrintable(saida.falhas()));
+}
+
+QTEST_MAIN(XtstXisDaJanela)
+#include "xtst_xisdajanela.moc"
