@@ -730,14 +730,15 @@ bool ControleSaida::fechaJanela(QWidget *janela, QCloseEvent *evento)
 // the access keys dead until a click, and a field focused meanwhile by the program entered only on
 // the next activation, which is no entry. The window that gets it back brings the focus back to
 // its own field. It never takes the keyboard from another program: only a window that has the
-// keyboard as it goes gives it back, modal or not; one the user left for another program (and
-// then closed by the program) leaves it there.
+// keyboard as it goes gives it back (a modal one also when the program moved it to a window of its
+// own under it); one the user left for another program, then closed by the program, leaves it there.
 void ControleSaida::devolveAtivacao(QWidget *janela)
 {
     const Qt::WindowType tipo = janela->windowType();
     if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen)
         return;
-    if (!janela->windowHandle() || QGuiApplication::focusWindow() != janela->windowHandle())
+    const QWindow *foco = QGuiApplication::focusWindow();
+    if (!janela->windowHandle() || !foco || (foco != janela->windowHandle() && !janela->isModal()))
         return;
     QPointer<QWidget> dono = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
     // The main window is looked up once the window is gone: it may be the one going, being destroyed.

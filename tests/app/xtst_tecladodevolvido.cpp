@@ -214,7 +214,13 @@ void XTstTecladoDevolvido::tecladoAoFechar()
         RegistroJanelas::SeCarregada<frmAbreContribuinte>()->findChild<CaixaLista *>(QStringLiteral("lstContrib"));
     lista->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), lista);
-    QTRY_COMPARE(FocoX(), principal);
+    // A window manager still starting may take the focus back to none once: activated again then.
+    for (int vez = 0; vez < 3 && FocoX() != principal; ++vez) {
+        AtivaX(principal, comGerente);
+        if (QTest::qWaitFor([principal] { return FocoX() == principal; }, 2000))
+            break;
+    }
+    QCOMPARE(FocoX(), principal);
 
     ComJanela(*m_principal, janela, [&](QWidget *aberta) {
         QTRY_VERIFY(aberta->isActiveWindow());
