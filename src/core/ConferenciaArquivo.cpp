@@ -416,6 +416,8 @@ TravaGravacao::TravaGravacao(const QString &caminho) : m_caminho(caminho)
         if (JornalPorDesfazer(caminho))
             throw ErroGravacaoInterrompida(caminho);
     }
+    // The lock came: a wait for it is over, though the handle stays open until the rename.
+    FimDaEsperaArquivo();
     m_db = banco.release();
 }
 

@@ -362,10 +362,8 @@ bool ControleSaida::rodaSaida(const Pendente &saida)
     }
     if (RecusasArquivoOcupado() == recusas || !saida.campo)
         return false;
-    // Nothing was stored and the value is still in its field, as typed.
-    Pendente recusada = saida;
-    recusada.digitado = true;
-    m_recusadas.append(SaidaGuardada{JanelaDe(saida.campo), recusada});
+    // Nothing was stored and the value is still in its field: it counts as typed while refused.
+    m_recusadas.append(SaidaGuardada{JanelaDe(saida.campo), saida});
     return true;
 }
 

@@ -207,8 +207,19 @@ void XTstTecladoDevolvido::tecladoAoFechar()
     m_principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_principal.get()));
     const quint64 principal = m_principal->winId();
-    AtivaX(principal, comGerente);
-    QVERIFY(QTest::qWaitForWindowActive(m_principal.get()));
+    // A window mapped while the window manager was still taking the display over may be left
+    // unmanaged: mapped again then.
+    bool ativa = false;
+    for (int vez = 0; vez < 3 && !ativa; ++vez) {
+        if (vez > 0) {
+            m_principal->hide();
+            m_principal->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_principal.get()));
+        }
+        AtivaX(principal, comGerente);
+        ativa = QTest::qWaitForWindowActive(m_principal.get(), 3000);
+    }
+    QVERIFY(ativa);
     m_principal->mnuCadastro_Click();
     auto *lista =
         RegistroJanelas::SeCarregada<frmAbreContribuinte>()->findChild<CaixaLista *>(QStringLiteral("lstContrib"));

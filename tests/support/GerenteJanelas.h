@@ -18,6 +18,8 @@ public:
         t.start();
         while (!gerindo() && t.elapsed() < 10000)
             QTest::qWait(50);
+        // It sets the check window before it has taken over the windows already there.
+        QTest::qWait(300);
     }
     ~GerenteJanelas()
     {
