@@ -35,14 +35,16 @@ function(pelmora_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# One test executable per tst_*.cpp of the calling folder, run under the offscreen platform.
+# One test executable per tst_*.cpp of the calling folder, run under the offscreen platform, and
+# per xtst_*.cpp, run on a real X server of its own (real pointer, activation, other X clients;
+# such a test starts a window manager itself where it needs one).
 # SUPPORT names the test helpers it links (default: those of the window services).
 function(pelmora_tests prefix)
   cmake_parse_arguments(ARG "" "SUPPORT" "DEPENDS" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT pelmora_testsupport)
   endif()
-  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/xtst_*.cpp)
   file(GLOB _extra CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(_t ${_tests})
     get_filename_component(_n ${_t} NAME_WE)
@@ -53,26 +55,14 @@ function(pelmora_tests prefix)
     target_link_libraries(${_target} PRIVATE ${ARG_SUPPORT} ${ARG_DEPENDS} Qt6::Test)
     # Tests kill this child at a chosen point of a write.
     add_dependencies(${_target} pelmora_filho)
-    add_test(NAME ${_target} COMMAND ${_target})
-    set_tests_properties(${_target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${CMAKE_BINARY_DIR}/data"
-      TIMEOUT 300)
-  endforeach()
-  # xtst_*.cpp: the same, but on a real X server of its own (real pointer, activation, other
-  # X clients); such a test starts a window manager itself where it needs one.
-  file(GLOB _xtests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/xtst_*.cpp)
-  foreach(_t ${_xtests})
-    get_filename_component(_n ${_t} NAME_WE)
-    set(_target ${prefix}_${_n})
-    add_executable(${_target} ${_t} ${_extra})
-    set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_compile_options(${_target} PRIVATE ${PELMORA_WARNINGS})
-    target_link_libraries(${_target} PRIVATE ${ARG_SUPPORT} ${ARG_DEPENDS} Qt6::Test)
-    add_dependencies(${_target} pelmora_filho)
-    add_test(NAME ${_target} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xtest.sh $<TARGET_FILE:${_target}>)
-    set_tests_properties(${_target} PROPERTIES
-      ENVIRONMENT "LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${CMAKE_BINARY_DIR}/data"
-      TIMEOUT 300)
+    set(_ambiente "LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${CMAKE_BINARY_DIR}/data")
+    if(_n MATCHES "^xtst_")
+      add_test(NAME ${_target} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xtest.sh $<TARGET_FILE:${_target}>)
+    else()
+      add_test(NAME ${_target} COMMAND ${_target})
+      set(_ambiente "QT_QPA_PLATFORM=offscreen;${_ambiente}")
+    endif()
+    set_tests_properties(${_target} PROPERTIES ENVIRONMENT "${_ambiente}" TIMEOUT 300)
   endforeach()
 endfunction()
 
