@@ -190,11 +190,16 @@ void TstSelecionaPasta::pastaAtualVisivel()
     bool visivel = false;
     QString atual;
     quandoAbrir([&](frmPath *j) {
-        QTRY_VERIFY_WITH_TIMEOUT(j->dirDiretorio->currentIndex().isValid(), 5000);
-        QTest::qWait(300); // the folders are read and sorted in the background
-        const QModelIndex i = j->dirDiretorio->currentIndex();
-        atual = i.data().toString();
-        visivel = j->dirDiretorio->viewport()->rect().contains(j->dirDiretorio->visualRect(i));
+        // The folders are read and sorted in the background, later under load: wait for the
+        // whole sorted list, then for the current folder in view.
+        const auto emVista = [&] {
+            const QModelIndex i = j->dirDiretorio->currentIndex();
+            return i.isValid() && i.row() == 290 && i.model()->rowCount(i.parent()) == 300
+                && j->dirDiretorio->viewport()->rect().contains(j->dirDiretorio->visualRect(i));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(emVista(), 15000);
+        atual = j->dirDiretorio->currentIndex().data().toString();
+        visivel = emVista();
         j->cmdCancelar->click();
     });
     SelecionaPasta(ModoPasta::Pasta);
