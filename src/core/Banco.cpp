@@ -323,6 +323,15 @@ Erro ErroDoMotor(sqlite3 *db, int rc) { return erroDoMotor(db, rc); }
 
 void EsperaArquivoOcupado(sqlite3 *db) { sqlite3_busy_handler(db, esperaOcupado, nullptr); }
 
+bool EsperaArquivoOcupadoPasso(int vezes)
+{
+    if (esperaOcupado(nullptr, vezes))
+        return true;
+    fimDaEspera();
+    recusou();
+    return false;
+}
+
 void DefineAvisoEsperaArquivo(AvisoEsperaArquivo aviso) { g_avisoEspera.store(aviso); }
 
 void FimDaEsperaArquivo() { fimDaEspera(); }

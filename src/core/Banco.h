@@ -45,6 +45,10 @@ struct sqlite3;
 // The program's wait on a file another program holds, for every handle of the engine it opens:
 // up to EsperaArquivoOcupadoMs, told to the aviso while it lasts.
 void EsperaArquivoOcupado(sqlite3 *db);
+// One step of that wait, for a lock taken through the file's own locks rather than a handle's
+// statement: sleeps and answers true while the wait goes on, as the handle's wait would; false
+// once it is over, the refusal counted.
+bool EsperaArquivoOcupadoPasso(int vezes);
 // Told when a wait on a busy file begins (true) and when it ends (false). Core shows nothing: the
 // forms layer sets it to show the hourglass.
 using AvisoEsperaArquivo = void (*)(bool esperando);

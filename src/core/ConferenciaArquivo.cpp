@@ -338,7 +338,7 @@ int assenta(sqlite3 *db, const QString &caminho, bool gravacao)
 // The lock a writer holds, taken through the engine's own locks on the handle's file when the
 // engine's statements cannot take it: the reserved lock, or on a file that may only be read the
 // shared one once no writer holds the reserved (no writer can then commit until it goes). Waits
-// as the engine's busy wait does.
+// as a handle's wait does, told as it is.
 void travaPeloArquivo(sqlite3 *db, const QString &caminho)
 {
     sqlite3_file *arquivo = nullptr;
@@ -347,9 +347,7 @@ void travaPeloArquivo(sqlite3 *db, const QString &caminho)
         throw ErroArquivo(EIO, caminho);
     const sqlite3_io_methods &metodos = *arquivo->pMethods;
     const bool soLeitura = sqlite3_db_readonly(db, "main") == 1;
-    QElapsedTimer espera;
-    espera.start();
-    for (;;) {
+    for (int vezes = 0;; ++vezes) {
         int rc = metodos.xLock(arquivo, SQLITE_LOCK_SHARED);
         if (rc == SQLITE_OK && !soLeitura)
             rc = metodos.xLock(arquivo, SQLITE_LOCK_RESERVED);
@@ -362,9 +360,8 @@ void travaPeloArquivo(sqlite3 *db, const QString &caminho)
         metodos.xUnlock(arquivo, SQLITE_LOCK_NONE);
         if (!ocupado(rc))
             throw ErroArquivo(EIO, caminho);
-        if (espera.elapsed() >= EsperaArquivoOcupadoMs)
+        if (!EsperaArquivoOcupadoPasso(vezes))
             throw ErroArquivoEmUso(caminho);
-        sqlite3_sleep(25);
     }
 }
 

@@ -280,6 +280,8 @@ private slots:
     void pastaDeUmGrupo();
     void grupoQueNaoSePodeManter();
     void walQueNaoPodeSerLido();
+    void arquivoIlegivelEmUso_data();
+    void arquivoIlegivelEmUso();
 };
 
 void TstArquivoDeDados::initTestCase()
@@ -690,6 +692,51 @@ void TstArquivoDeDados::walQueNaoPodeSerLido()
                              QStringLiteral("-wal, que guarda as últimas gravações deste arquivo, não pode ser lido.\n");
     QVERIFY2(abertura.saida.contains(esperado), qPrintable(abertura.saida));
     QVERIFY2(!abertura.saida.contains(QStringLiteral("WAL")), qPrintable(abertura.saida));
+}
+
+void TstArquivoDeDados::arquivoIlegivelEmUso_data()
+{
+    QTest::addColumn<int>("soltaEmMs");
+    QTest::newRow("the other program keeps its lock") << 0;
+    QTest::newRow("it lets go within the wait") << 1500;
+}
+
+// A file the engine cannot read (a damaged data file, put back from a copy) while another program
+// holds its write lock: the lock is taken through the file's own locks, waited for as a handle
+// waits, told to the hourglass while it lasts, and refused as in use when it does not come.
+void TstArquivoDeDados::arquivoIlegivelEmUso()
+{
+    QFETCH(int, soltaEmMs);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("Contribuinte.mdb"));
+    {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    FilhoPronto outro({QStringLiteral("trava"), arquivo, QString::number(soltaEmMs)});
+    QVERIFY(outro.pronto());
+    const int recusas = RecusasArquivoOcupado();
+    VigiaEsperas vigia;
+    std::optional<Erro> erro;
+    try {
+        TravaGravacao trava(arquivo);
+    } catch (const Erro &e) {
+        erro = e;
+    }
+    QCOMPARE(vigia.esperas().size(), 1);
+    QVERIFY(vigia.esperas().first().fim >= 0);
+    if (soltaEmMs > 0) {
+        QVERIFY2(!erro, erro ? qPrintable(erro->descricao()) : "");
+        QCOMPARE(RecusasArquivoOcupado(), recusas);
+        QVERIFY(vigia.esperas().first().duracao() < EsperaArquivoOcupadoMs);
+    } else {
+        QVERIFY(erro);
+        QCOMPARE(erro->numero(), NumeroErroBanco::ArquivoEmUso);
+        QCOMPARE(erro->descricao(), EmUso(arquivo));
+        QCOMPARE(RecusasArquivoOcupado(), recusas + 1);
+        QVERIFY(vigia.esperas().first().duracao() >= EsperaArquivoOcupadoMs - 100);
+    }
 }
 
 QTEST_MAIN(TstArquivoDeDados)

@@ -8,6 +8,9 @@
 //   wal <data file> <statement>...         another tool: switches the file to write-ahead mode,
 //                                          commits the statements into the -wal, says "pronto"
 //                                          and waits to be killed, the -wal left unwritten back
+//   trava <file> <ms>                      another program's write lock on any file, as the
+//                                          engine takes it (its reserved byte), then "pronto";
+//                                          with ms > 0 let go that long after, then "solta"
 //   importa-declaracao <folder> <file> <n> the import of one declaration, killed at durable step n
 //   migracao <folder> <n>                  the migration at installation, killed at durable step n
 //   fecha <folder> <statement> <n>         the statement as the run's last change, the compaction
@@ -69,6 +72,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <unistd.h>
 
@@ -151,6 +155,32 @@ int wal(const QStringList &args)
         ::pause();
 }
 
+// The engine's reserved lock is a write lock on the byte after its pending byte (2^30).
+int trava(const QStringList &args)
+{
+    const int fd = ::open(QFile::encodeName(args.value(0)).constData(), O_RDWR);
+    struct flock f {};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    f.l_start = 0x40000001;
+    f.l_len = 1;
+    if (fd < 0 || ::fcntl(fd, F_SETLK, &f) != 0)
+        return 3;
+    std::puts("pronto");
+    std::fflush(stdout);
+    if (const int ms = args.value(1).toInt(); ms > 0) {
+        ::usleep(useconds_t(ms) * 1000);
+        f.l_type = F_UNLCK;
+        ::fcntl(fd, F_SETLK, &f);
+        std::puts("solta");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
+    for (;;)
+        ::pause();
+}
+
 // What was not there, or nothing when every action was done.
 QString edita(const QString &chave, const QString &sequencial, const QStringList &acoes)
 {
@@ -194,6 +224,8 @@ int main(int argc, char *argv[])
         return transacao(args.mid(1), modo == QLatin1String("transacao"));
     if (modo == QLatin1String("wal"))
         return wal(args.mid(1));
+    if (modo == QLatin1String("trava"))
+        return trava(args.mid(1));
 
     DefinePastaPrograma(args.value(1));
     g_morteEm = args.last().toInt();
