@@ -19,6 +19,7 @@
 #include "GradeTabela.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -54,22 +55,33 @@ QPoint PosicaoDoX(QMdiSubWindow *moldura)
     return moldura->mapToGlobal(x.center());
 }
 
+// The program takes each event as it comes, as it does under a user's hand: events left queued
+// until the end would come merged, the pointer's last move dropped when it ends where the last
+// press was.
 bool Xdotool(const QStringList &argumentos)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), argumentos);
-    return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
+    QElapsedTimer t;
+    t.start();
+    while (!xdotool.waitForFinished(10) && t.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    return xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0;
 }
 
 // The real pointer: moved there through the X server, pressed and released.
 bool ClicaNaTela(const QPoint &ponto)
 {
-    // From elsewhere, as a hand brings it: the frame knows its button under the pointer by the
-    // move onto it (and --sync would wait for ever for a move to where the pointer already is).
-    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("sleep"),
-                    QStringLiteral("0.2"), QStringLiteral("mousemove"), QString::number(ponto.x()),
-                    QString::number(ponto.y()), QStringLiteral("sleep"), QStringLiteral("0.2"),
-                    QStringLiteral("click"), QStringLiteral("1")});
+    // From elsewhere, as a hand brings it, over the frame and then onto the button: the frame
+    // knows its button under the pointer by a move onto it, and a move that ends where the last
+    // press was (the ✕ of a window closed before at the same place) is no move to the program
+    // (--sync would wait for ever for a move to where the pointer already is).
+    const auto move = [](int x, int y) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                           QStringLiteral("sleep"), QStringLiteral("0.2")};
+    };
+    return Xdotool(move(0, 0) + move(ponto.x() - 40, ponto.y() + 1) + move(ponto.x(), ponto.y()) +
+                   QStringList{QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // With PELMORA_CAPTURA naming a folder, the screen as the user sees it, for a look.
@@ -124,13 +136,10 @@ void XtstXisDaJanela::xisAposExclusao_data()
     QTest::addColumn<bool>("soALinha");
     // The ✕ of the child window's title bar, or the window manager's Alt+F4 on the main window.
     QTest::addColumn<bool>("altF4");
-    // The pointer's press reaches the frame of the first entry window of the run only: the rows
-    // of the press are one per window (the rest of the family is covered offscreen).
     for (const bool altF4 : {false, true})
         for (const char *campo : {"a box of page C", "a cell of quadro A1", "the editor's name"})
             for (const bool linha : {false, true})
-                if ((!linha || QLatin1String(campo) != "the editor's name") &&
-                    (altF4 || (!linha && QLatin1String(campo) != "a cell of quadro A1")))
+                if (!linha || QLatin1String(campo) != "the editor's name")
                     QTest::addRow("%s,%s %s", campo, linha ? " its line taken," : "",
                                   altF4 ? "Alt+F4" : "its title bar's close button")
                         << QString::fromLatin1(campo) << linha << altF4;
