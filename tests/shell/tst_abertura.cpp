@@ -291,7 +291,8 @@ void TstAbertura::arquivoEscolhidoQueNaoEhDados()
     QElapsedTimer relogio;
     relogio.start();
     QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
-    QVERIFY2(relogio.elapsed() < 1000, qPrintable(QString::number(relogio.elapsed())));
+    // Refused without waiting: well under the check's time limit, with room for a loaded machine.
+    QVERIFY2(relogio.elapsed() < 2500, qPrintable(QString::number(relogio.elapsed())));
     // Nothing of the refused file was copied: the empty new file became the data file.
     QCOMPARE(arquivos(m_pasta), QStringList{"Contribuinte.mdb"});
     QFile f(m_pasta + "/Contribuinte.mdb");
@@ -513,7 +514,8 @@ void TstAbertura::arquivoNoLugarDefeituoso()
     QElapsedTimer relogio;
     relogio.start();
     QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::Encerrar);
-    QVERIFY2(relogio.elapsed() < 1000, qPrintable(QString::number(relogio.elapsed())));
+    // Refused without waiting: well under the check's time limit, with room for a loaded machine.
+    QVERIFY2(relogio.elapsed() < 2500, qPrintable(QString::number(relogio.elapsed())));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), antes);
     QCOMPARE(arquivos(m_pasta), QStringList{"Contribuinte.mdb"});

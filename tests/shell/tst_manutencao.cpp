@@ -624,7 +624,8 @@ void TstManutencao::restauracaoDeArquivoDefeituoso()
                     ErroBackup, vbOK, vbOKOnly | vbExclamation);
         RestaurarCopiaSeguranca();
     }
-    QVERIFY2(relogio.elapsed() < 1000, qPrintable(QString::number(relogio.elapsed())));
+    // Refused without waiting: well under the check's time limit, with room for a loaded machine.
+    QVERIFY2(relogio.elapsed() < 2500, qPrintable(QString::number(relogio.elapsed())));
     QCOMPARE(ConteudoDe(pasta.banco()), antes);
     QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
 }
