@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 #include <map>
 #include <set>
@@ -116,41 +117,112 @@ const RegistroFixo *registroDoTipo(const QString &tipo)
 
 bool vazio(const QString &texto) { return AparaBrancos(texto).isEmpty(); }
 
-QString valorCabecalho(const QString &texto)
+bool algarismos(QStringView texto)
 {
-    return vazio(texto) ? QString(LarguraValor, QLatin1Char(' ')) : CompletaZerosEsquerda(texto, LarguraValor);
+    return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QString dataCabecalho(const QString &texto, bool todosDados)
-{
-    if (vazio(texto) || (todosDados && texto == DataSublinhada))
-        return QString(LarguraData, QLatin1Char(' '));
-    return texto;
-}
+// A value the reader would refuse, or take back changed, refuses the whole declaration before
+// a byte is written, naming the field, so that the user can correct it.
+class CamposDaDeclaracao {
+public:
+    explicit CamposDaDeclaracao(const CabecalhoDeclaracao &c) : m_cabecalho(c) {}
 
-// Four digits whatever the stored text, so the record keeps its length and reads back.
-QString receitaCabecalho(const QString &texto)
-{
-    if (vazio(texto))
-        return QString(LarguraReceita, QLatin1Char(' '));
-    const QString aparada = AparaBrancos(texto);
-    const bool digitos = std::all_of(aparada.begin(), aparada.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!digitos || aparada.size() > LarguraReceita)
+    [[noreturn]] void recusa(const QString &campo, const QString &valor, const QString &forma) const
+    {
         throw Erro(NumeroErro::ArgumentoInvalido,
-                   QStringLiteral("O valor \"%1\" não cabe no campo código de receita da declaração (%2 algarismos) do "
-                                  "arquivo de exportação.")
-                       .arg(aparada)
-                       .arg(LarguraReceita));
-    return CompletaZerosEsquerda(aparada, LarguraReceita);
-}
+                   QStringLiteral("A declaração da inscrição %1, referência %2, não pode ser exportada: o campo %3 "
+                                  "guarda \"%4\", e o arquivo de exportação só comporta %5. Corrija o valor e "
+                                  "exporte de novo.")
+                       .arg(m_cabecalho.inscricao,
+                            m_cabecalho.referencia.mid(4, 2) + QLatin1Char('/') + m_cabecalho.referencia.left(4), campo,
+                            valor, forma));
+    }
 
-QString receitaDaLinha(double valor)
-{
-    QString texto = NumeroParaTexto(valor);
-    for (const char *sinal : {",", ".", "-"})
-        texto = SubstituiTexto(texto, QLatin1String(sinal), QString());
-    return CompletaZerosEsquerda(texto.left(LarguraReceita), LarguraReceita);
-}
+    QString data(const QString &texto, const char *coluna, bool todosDados) const
+    {
+        if (vazio(texto) || (todosDados && texto == DataSublinhada))
+            return QString(LarguraData, QLatin1Char(' '));
+        if (texto != DataSublinhada && (texto.size() != LarguraData || !algarismos(texto)))
+            recusa(QLatin1String(coluna), texto, QStringLiteral("uma data de 8 algarismos"));
+        return texto;
+    }
+
+    // Digit text with two implied decimals, a minus sign allowed before it.
+    QString valorCabecalho(const QString &texto, const char *coluna) const
+    {
+        if (vazio(texto))
+            return QString(LarguraValor, QLatin1Char(' '));
+        const QString aparado = AparaBrancos(texto);
+        const QStringView digitos = QStringView(aparado).mid(aparado.startsWith(u'-') ? 1 : 0);
+        if (!algarismos(digitos) || aparado.size() > LarguraValor)
+            recusa(QLatin1String(coluna), texto,
+                   QStringLiteral("um valor em centavos de até %1 algarismos").arg(LarguraValor));
+        return CompletaZerosEsquerda(aparado, LarguraValor);
+    }
+
+    // Four digits whatever the stored text, so the record keeps its length and reads back.
+    QString receita(const QString &texto) const
+    {
+        if (vazio(texto))
+            return QString(LarguraReceita, QLatin1Char(' '));
+        return numero(texto, "Co_Receita", LarguraReceita);
+    }
+
+    // A whole number padded with zeros to its width.
+    QString numero(const QString &texto, const char *coluna, int largura) const
+    {
+        const QString aparado = AparaBrancos(texto);
+        if (!algarismos(aparado) || aparado.size() > largura)
+            recusa(QLatin1String(coluna), texto, QStringLiteral("um número de até %1 algarismos").arg(largura));
+        return CompletaZerosEsquerda(aparado, largura);
+    }
+
+    QString indicador(const QString &texto) const
+    {
+        if (texto.size() != 1 || !QStringLiteral("SNsn").contains(texto))
+            recusa(QStringLiteral("In_Retificadora"), texto, QStringLiteral("\"S\" ou \"N\""));
+        return texto;
+    }
+
+    // One character the reader takes as it is: no separator of the line or of the item.
+    QString tipoGiam(const QString &texto) const
+    {
+        if (texto.size() != 1 || QStringLiteral(",\"\r\n").contains(texto) || Windows1252::byteDe(texto.front()) < 0)
+            recusa(QStringLiteral("Co_TipoGiam"), texto, QStringLiteral("um caractere"));
+        return texto;
+    }
+
+    // The line receita: a whole code of at most four digits, held in a number.
+    QString receitaDaLinha(double valor, const QString &codigo) const
+    {
+        if (!(valor >= 0 && valor <= 9999 && valor == std::floor(valor)))
+            recusa(QStringLiteral("Va_Camp4 da linha ") + codigo, NumeroParaTexto(valor),
+                   QStringLiteral("um código de receita de até %1 algarismos").arg(LarguraReceita));
+        return CompletaZerosEsquerda(QString::number(qint64(valor)), LarguraReceita);
+    }
+
+    // An amount in whole centavos that reads back as the same number: not one beyond the field,
+    // nor one with fractions of a centavo or with more digits than a stored number keeps.
+    void valor(QString &texto, double v, const QString &campo) const
+    {
+        const qsizetype inicio = texto.size();
+        try {
+            AcrescentaValorArquivo(texto, v, LarguraValor);
+        } catch (const Erro &) {
+            texto.truncate(inicio);
+        }
+        // Half a tenth of a centavo: far above the error of sums of stored amounts.
+        constexpr double Tolerancia = 0.0005;
+        if (texto.size() != inicio + LarguraValor ||
+            std::abs(double(CentavosDoCampo(texto.mid(inicio))) / 100.0 - v) >= Tolerancia)
+            recusa(campo, NumeroParaTexto(v),
+                   QStringLiteral("valores em centavos inteiros, de até 15 algarismos significativos"));
+    }
+
+private:
+    const CabecalhoDeclaracao &m_cabecalho;
+};
 
 bool algumPositivo(const ValoresLinhaDeclaracao &v, int quantos)
 {
@@ -164,7 +236,11 @@ bool algumPositivo(const ValoresLinhaDeclaracao &v, int quantos)
 // noted for whoever wants them apart.
 class TextoDoArquivo {
 public:
-    TextoDoArquivo(qsizetype linhas, std::vector<qsizetype> *fins) : m_fins(fins) { m_texto.reserve(linhas * 95); }
+    TextoDoArquivo(qsizetype linhas, std::vector<qsizetype> *fins, const CamposDaDeclaracao &campos)
+        : m_fins(fins), m_campos(campos)
+    {
+        m_texto.reserve(linhas * 95);
+    }
 
     void linha(QStringView texto)
     {
@@ -183,9 +259,9 @@ public:
         m_texto += campo;
         return *this;
     }
-    TextoDoArquivo &valor(double v)
+    TextoDoArquivo &valor(double v, const QString &campo)
     {
-        AcrescentaValorArquivo(m_texto, v, LarguraValor);
+        m_campos.valor(m_texto, v, campo);
         return *this;
     }
     void fecha()
@@ -205,21 +281,29 @@ private:
 
     QString m_texto;
     std::vector<qsizetype> *m_fins;
+    const CamposDaDeclaracao &m_campos;
 };
 
 QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &opcoes, std::vector<qsizetype> *fins)
 {
     const CabecalhoDeclaracao &c = d.cabecalho;
-    TextoDoArquivo t(qsizetype(d.linhas.size() + d.guias.size()) + 4, fins);
+    const CamposDaDeclaracao campos(c);
+    TextoDoArquivo t(qsizetype(d.linhas.size() + d.guias.size()) + 4, fins, campos);
     t.linha(MarcaInicialDeclaracao);
-    (t.abre(RegistroCabecalho) << c.inscricao << c.referencia << dataCabecalho(c.dtInventarioFinal, opcoes.todosDados)
-                               << valorCabecalho(c.vlTributadoFinal) << valorCabecalho(c.vlNTributadoFinal))
+    (t.abre(RegistroCabecalho) << c.inscricao << c.referencia
+                               << campos.data(c.dtInventarioFinal, "dt_inventario_final", opcoes.todosDados)
+                               << campos.valorCabecalho(c.vlTributadoFinal, "vl_tributado_final")
+                               << campos.valorCabecalho(c.vlNTributadoFinal, "vl_ntributado_final"))
         .fecha();
-    (t.abre(RegistroCabecalho2) << receitaCabecalho(c.coReceita)
-                                << dataCabecalho(c.dtInventarioInicial, opcoes.todosDados)
-                                << valorCabecalho(c.vlTributadoInicial) << valorCabecalho(c.vlNTributadoInicial)
-                                << c.inRetificadora)
+    (t.abre(RegistroCabecalho2) << campos.receita(c.coReceita)
+                                << campos.data(c.dtInventarioInicial, "dt_inventario_inicial", opcoes.todosDados)
+                                << campos.valorCabecalho(c.vlTributadoInicial, "vl_tributado_inicial")
+                                << campos.valorCabecalho(c.vlNTributadoInicial, "vl_ntributado_inicial")
+                                << campos.indicador(c.inRetificadora))
         .fecha();
+    const auto coluna = [](int i, const QString &codigo) {
+        return QStringLiteral("Va_Camp%1 da linha %2").arg(i + 1).arg(codigo);
+    };
 
     for (const LinhaDeclaracao &l : d.linhas) {
         const QChar quadro = l.tipoOperacao.size() == 1 ? l.tipoOperacao.front() : QChar();
@@ -227,8 +311,8 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
             if (!algumPositivo(l.valores, ValoresPorLinha))
                 continue;
             t.abre(RegistroCfop) << l.codigo;
-            for (double v : l.valores)
-                t.valor(v);
+            for (int i = 0; i < ValoresPorLinha; ++i)
+                t.valor(l.valores[size_t(i)], coluna(i, l.codigo));
             t.fecha();
             continue;
         }
@@ -237,16 +321,18 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
             continue;
         t.abre(QLatin1String(f->tipo));
         for (int i = 0; i < valoresDaForma(f->forma); ++i)
-            t.valor(l.valores[size_t(i)]);
+            t.valor(l.valores[size_t(i)], coluna(i, l.codigo));
         if (f->forma == Forma::TresValoresReceita)
-            t << receitaDaLinha(l.valores[3]);
+            t << campos.receitaDaLinha(l.valores[3], l.codigo);
         t.fecha();
     }
 
     for (const GuiaDeclaracao &g : d.guias)
-        (t.abre(RegistroGuia) << CompletaZerosEsquerda(g.guia, 14) << CompletaZerosEsquerda(g.parcela, 2)
-                              << CompletaZerosEsquerda(g.receita, 4) << g.tipoGiam)
-            .valor(g.principal)
+        (t.abre(RegistroGuia) << campos.numero(g.guia, "Nu_Guia_Lancamento", 14)
+                              << campos.numero(g.parcela, "Nu_Parcela", 2)
+                              << campos.numero(g.receita, "Co_Receita da guia", LarguraReceita)
+                              << campos.tipoGiam(g.tipoGiam))
+            .valor(g.principal, QStringLiteral("Va_Principal da guia ") + g.guia)
             .fecha();
     t.linha(MarcaFinalDeclaracao);
     return std::move(t).texto();

@@ -49,6 +49,30 @@ std::vector<QString> chavesDe(const std::vector<ItemFac> &itens)
     return chaves;
 }
 
+// A line break would split the item's line and a character the code page lacks would come
+// back as "?": the FAC is refused, naming the column, rather than written with a value that
+// does not read back.
+void verificaItem(const QString &valor, const ItemFac &item, const RegistroFac &contribuinte)
+{
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const QChar c = valor[i];
+        if (Windows1252::MesmoCodigo(c) ? c != u'\r' && c != u'\n' : Windows1252::byteDe(c) >= 0)
+            continue;
+        const QString motivo =
+            c == u'\r' || c == u'\n'
+                ? QStringLiteral("uma quebra de linha")
+                : QStringLiteral("o caractere \"%1\"")
+                      .arg(c.isHighSurrogate() && i + 1 < valor.size() ? valor.mid(i, 2) : QString(c));
+        throw Erro(NumeroErro::ArgumentoInvalido,
+                   QStringLiteral("A FAC %1/%2 não pode ser exportada: o campo %3 (item %4) contém %5, que o arquivo "
+                                  "de exportação não comporta. Corrija o campo e exporte de novo.")
+                       .arg(textoDe(contribuinte, QStringLiteral("nu_cpf_cgc_contrib")),
+                            textoDe(contribuinte, QStringLiteral("nu_sequencial")), QLatin1String(item.coluna))
+                       .arg(item.numero, 3, 10, QLatin1Char('0'))
+                       .arg(motivo));
+    }
+}
+
 // The item's line: its three-digit number and its value, as it reads back once written in
 // Windows-1252 (a text of the code page is already so).
 QString linhaDoItem(int numero, const QString &valor)
@@ -215,12 +239,19 @@ QStringList TextosArquivoFac(const RegistroFac &contribuinte, const std::vector<
     textos.reserve(qsizetype(ItensContribuinteFac().size() + socios.size() * ItensSocioFac().size()) + 2);
     for (size_t i = 0; i < ItensContribuinteFac().size(); ++i) {
         const ItemFac &item = ItensContribuinteFac()[i];
-        if (opcoes.itensProdutorRural || item.numero < PrimeiroItemProdutorRural)
-            textos << linhaDoItem(item.numero, valorDoItem(contribuinte, item, chavesContribuinte[i]));
+        if (opcoes.itensProdutorRural || item.numero < PrimeiroItemProdutorRural) {
+            const QString valor = valorDoItem(contribuinte, item, chavesContribuinte[i]);
+            verificaItem(valor, item, contribuinte);
+            textos << linhaDoItem(item.numero, valor);
+        }
     }
     for (const RegistroFac &socio : socios)
-        for (size_t i = 0; i < ItensSocioFac().size(); ++i)
-            textos << linhaDoItem(ItensSocioFac()[i].numero, valorDoItem(socio, ItensSocioFac()[i], chavesSocio[i]));
+        for (size_t i = 0; i < ItensSocioFac().size(); ++i) {
+            const ItemFac &item = ItensSocioFac()[i];
+            const QString valor = valorDoItem(socio, item, chavesSocio[i]);
+            verificaItem(valor, item, contribuinte);
+            textos << linhaDoItem(item.numero, valor);
+        }
     textos << LinhaControle + QStringLiteral("  ") + CalculaCodigoControle(textos.join(QString()));
     return textos;
 }

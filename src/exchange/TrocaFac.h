@@ -32,11 +32,12 @@ QString TrocaAspas(const QString &texto);
 // for a key that would not make a plain name.
 QString NomeArquivoFac(const QString &cpfCnpj, const QString &sequencial);
 
-// The texts of the file's lines, without their quotes (the control line last).
+// The texts of the file's lines, without their quotes (the control line last). Throws Erro 5,
+// naming the column, for a value the file cannot carry back (a line break, a character
+// Windows-1252 lacks).
 QStringList TextosArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
                              const OpcoesEscritaFac &opcoes);
-// The file's text: every line quoted and ended by CR LF. What Windows-1252 cannot hold is
-// written, and checked, as "?".
+// The file's text: every line quoted and ended by CR LF; throws as TextosArquivoFac.
 QString TextoArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
                         const OpcoesEscritaFac &opcoes);
 

@@ -620,7 +620,8 @@ void TestImportaTodos::migracaoInterrompida()
                                "SELECT RAISE(ABORT, 'database or disk is full'); END"),
                 {}, CaminhoBancoNovo());
     } else {
-        Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao) VALUES ('10000000000099', '200401')"));
+        Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao, In_Retificadora) "
+                               "VALUES ('10000000000099', '200401', 'N')"));
     }
     const QByteArray antigo = ConteudoDe(CaminhoBanco());
     const QByteArray novo = ConteudoDe(CaminhoBancoNovo());

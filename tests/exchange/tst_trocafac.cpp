@@ -92,14 +92,14 @@ QVariantMap SemFlagsRecalculadas(QVariantMap linha)
     return linha;
 }
 
-// What the import makes of a stored row: double quotes become apostrophes, characters the
-// code page lacks become "?", codes the lookup tables do not hold are blanked, the FAC takes the
+// What the import makes of a stored row: double quotes become apostrophes, codes the lookup
+// tables do not hold are blanked, the FAC takes the
 // next free sequence and is marked neither checked nor generated, the responsible CPF is cleaned.
 QVariantMap ComoImportado(QVariantMap linha, const QString &sequencial)
 {
     for (auto it = linha.begin(); it != linha.end(); ++it)
         if (it->typeId() == QMetaType::QString)
-            *it = Windows1252::decodifica(Windows1252::codifica(TrocaAspas(it->toString())));
+            *it = TrocaAspas(it->toString());
     for (const auto &[minusculo, tabela] : DadosTroca::Codigos()) {
         const auto achado = std::find_if(linha.keyBegin(), linha.keyEnd(),
                                          [&](const QString &k) { return k.toLower() == minusculo; });
@@ -200,12 +200,13 @@ void TestArquivoFac::leituraDoGolden()
     QCOMPARE(l.socios[0][88], QStringLiteral("S"));
 }
 
-// Seventy partners (beyond the old 32,767-character limit of the check code), and a text the
-// code page cannot hold, which is written and checked as "?".
+// Seventy partners (beyond the old 32,767-character limit of the check code), with characters
+// of the code page's upper range; a text the code page cannot hold is refused, naming its column,
+// since it would come back as "?".
 void TestArquivoFac::muitosSociosEForaDoCodigo()
 {
     RegistroFac contribuinte{{QStringLiteral("nu_cpf_cgc_contrib"), QStringLiteral("11222333000181")},
-                             {QStringLiteral("no_contribuinte"), QStringLiteral("Łódź → Ltda")}};
+                             {QStringLiteral("no_contribuinte"), QStringLiteral("Šódž ‰ Ltda")}};
     std::vector<RegistroFac> socios;
     for (int i = 0; i < 70; ++i)
         socios.push_back({{QStringLiteral("cpf_cgc_socio"), QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0'))},
@@ -213,9 +214,21 @@ void TestArquivoFac::muitosSociosEForaDoCodigo()
                            QStringLiteral("Sócio número %1 com um nome bem comprido, ").arg(i).repeated(8)}});
     const QString texto = TextoArquivoFac(contribuinte, socios, {});
     QVERIFY(texto.size() > 32767);
+    for (const QString &fora : {QStringLiteral("Łódź"), QStringLiteral("→"), QStringLiteral("😀")}) {
+        RegistroFac socio = socios.back();
+        socio[QStringLiteral("no_socio")] = QStringLiteral("Sócio ") + fora;
+        try {
+            TextoArquivoFac(contribuinte, {socios.front(), socio}, {});
+            QFAIL(qPrintable(fora));
+        } catch (const Erro &e) {
+            QVERIFY2(e.descricao().contains(QLatin1String("No_socio (item 074)")) &&
+                         e.descricao().contains(u'"' + fora.left(fora.front().isHighSurrogate() ? 2 : 1) + u'"'),
+                     qPrintable(e.descricao()));
+        }
+    }
     const LeituraFac l = LeArquivoFac(Windows1252::codifica(texto));
     QCOMPARE(int(l.situacao), int(SituacaoLeituraFac::Aceito));
-    QCOMPARE(l.contribuinte[3], QStringLiteral("?ód? ? Ltda"));
+    QCOMPARE(l.contribuinte[3], QStringLiteral("Šódž ‰ Ltda"));
     QCOMPARE(l.socios.size(), size_t(70));
     QCOMPARE(l.socios[69][69], QStringLiteral("00000000069"));
     QCOMPARE(l.socios[0][74], QStringLiteral("Sócio número 0 com um nome bem comprido, ").repeated(8));
@@ -416,9 +429,9 @@ void TestArquivoFac::idaEVoltaDasFixtures()
                                    "'47113020111301', 'S', 'S', 1)"),
                     {documento, sequencial,
                      documento.size() == 14 ? QStringLiteral("Ateliê \"Três Irmãs\" d'Oeste")
-                                            : QStringLiteral("Łódź → Ltda œ €"),
-                     QStringLiteral("Avenida Ōsaka, nº 10"), QStringLiteral("123.456.789-09"),
-                     QStringLiteral("Zoë Ñandú Ωmega")});
+                                            : QStringLiteral("Šódž ‰ Ltda œ €"),
+                     QStringLiteral("Avenida Ÿsaka, nº 10"), QStringLiteral("123.456.789-09"),
+                     QStringLiteral("Zoë Ñandú ƒmega")});
             const int quantos = documento.size() == 14 ? 70 : 2;
             for (int i = 0; i < quantos; ++i)
                 Executa(QStringLiteral("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, "
@@ -426,8 +439,8 @@ void TestArquivoFac::idaEVoltaDasFixtures()
                                        "Flg_natjur_cargo) VALUES (?, ?, ?, ?, ?, ?, '0100', ?)"),
                         {documento, sequencial, QStringLiteral("%1").arg(30000000000LL + i),
                          i % 3 ? QStringLiteral("01") : QStringLiteral("77"),
-                         QStringLiteral("Sócio %1 d'Ávila \"Júnior\" Ĳssel ").arg(i).repeated(3),
-                         QStringLiteral("Rua Ŝ %1").arg(i), i % 2});
+                         QStringLiteral("Sócio %1 d'Ávila \"Júnior\" Œssel ").arg(i).repeated(3),
+                         QStringLiteral("Rua š %1").arg(i), i % 2});
         }
         contribuinte = LinhasDe("CONTRIB", "Nu_cpf_cgc_contrib", documento);
         socios = LinhasDe("SOCIO", "Cpf_cgc_contribuinte", documento);
@@ -453,11 +466,11 @@ void TestArquivoFac::idaEVoltaDasFixtures()
         sociosImportados << SemFlagsRecalculadas(s);
     QCOMPARE(sociosImportados.size(), socios.size());
     QCOMPARE(sociosImportados, sociosEsperados);
-    // The changes show: no double quote survives, and what the code page lacks is "?".
+    // The changes show: no double quote survives; the code page's upper range comes back as it was.
     const QString nome = importado.front()[QStringLiteral("No_contribuinte")].toString();
     QVERIFY(!nome.contains(QLatin1Char('"')));
     if (documento == QLatin1String("11144477735")) {
-        QCOMPARE(nome, QStringLiteral("?ód? ? Ltda œ €"));
+        QCOMPARE(nome, QStringLiteral("Šódž ‰ Ltda œ €"));
         QCOMPARE(importado.front()[QStringLiteral("nu_cpf_responsavel")].toString(), QStringLiteral("12345678909"));
     }
 }
