@@ -327,13 +327,20 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
         t.fecha();
     }
 
-    for (const GuiaDeclaracao &g : d.guias)
-        (t.abre(RegistroGuia) << campos.numero(g.guia, "Nu_Guia_Lancamento", 14)
-                              << campos.numero(g.parcela, "Nu_Parcela", 2)
-                              << campos.numero(g.receita, "Co_Receita da guia", LarguraReceita)
+    // Parcels "1" and "01" of one guide are written alike, and the reader would keep one of them.
+    std::set<std::pair<QString, QString>> chavesGuias;
+    for (const GuiaDeclaracao &g : d.guias) {
+        const QString guia = campos.numero(g.guia, "Nu_Guia_Lancamento", 14);
+        const QString parcela = campos.numero(g.parcela, "Nu_Parcela", 2);
+        if (!chavesGuias.insert({guia, parcela}).second)
+            campos.recusa(QStringLiteral("Nu_Parcela da guia ") + g.guia, g.parcela,
+                          QStringLiteral("uma guia de cada número e parcela, e outra parcela desta guia se escreve "
+                                         "igual"));
+        (t.abre(RegistroGuia) << guia << parcela << campos.numero(g.receita, "Co_Receita da guia", LarguraReceita)
                               << campos.tipoGiam(g.tipoGiam))
             .valor(g.principal, QStringLiteral("Va_Principal da guia ") + g.guia)
             .fecha();
+    }
     t.linha(MarcaFinalDeclaracao);
     return std::move(t).texto();
 }

@@ -294,6 +294,7 @@ void TestIdaEVolta::facHostil_data()
     linha("só brancos", QStringLiteral("   "));
     linha("vazio", QString());
     linha("começa como a linha de controle", QStringLiteral("000  123"));
+    linha("caracteres de controle", QStringLiteral("a\tb") + QChar(0) + QChar(1) + QChar(0x7f) + QStringLiteral("c"));
     linha("acentos e sinais do código", QStringLiteral("ÇÃÕÉÜçãõéüºª € – — ‘’ “” ÿ"));
     linha("muito longo", QStringLiteral("Zé ").repeated(700));
     linha("CR", QStringLiteral("a\rb"), true);

@@ -206,6 +206,7 @@ private slots:
     void receitaDoCabecalho();
     void valorQueNaoCabe_data();
     void valorQueNaoCabe();
+    void guiasQueSeEscrevemIgual();
     void idaEVolta_data();
     void idaEVolta();
     void recusas_data();
@@ -355,6 +356,24 @@ void TestArquivoDeclaracao::valorQueNaoCabe()
         QCOMPARE(e.numero(), NumeroErro::ArgumentoInvalido);
         if (!mensagem.isEmpty())
             QCOMPARE(e.descricao(), mensagem);
+    }
+}
+
+// Two guides whose numbers and parcels are written alike would come back as one: refused.
+void TestArquivoDeclaracao::guiasQueSeEscrevemIgual()
+{
+    DeclaracaoTroca d = DeclaracaoDe2003(QStringLiteral("1658"));
+    d.guias = {{QStringLiteral("777"), QStringLiteral("1"), QStringLiteral("1658"), QStringLiteral("N"), 1},
+               {QStringLiteral("777"), QStringLiteral("2"), QStringLiteral("1658"), QStringLiteral("N"), 2}};
+    QCOMPARE(LinhasArquivoDeclaracao(d, {}).size(), 6);
+    d.guias.push_back({QStringLiteral("00000000000777"), QStringLiteral("01"), QStringLiteral("1658"),
+                       QStringLiteral("N"), 3});
+    try {
+        LinhasArquivoDeclaracao(d, {});
+        QFAIL("two guides written alike");
+    } catch (const Erro &e) {
+        QVERIFY2(e.descricao().contains(QLatin1String("Nu_Parcela da guia 00000000000777 guarda \"01\"")),
+                 qPrintable(e.descricao()));
     }
 }
 
