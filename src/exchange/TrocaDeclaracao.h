@@ -61,7 +61,8 @@ struct OpcoesEscritaDeclaracao {
     bool todosDados = false; // records 27 and 28, three-character T codes, "________" dates as blanks
 };
 
-// The file's lines, without their CR LF; throws Erro 5 when a value does not fit its field.
+// The file's lines, without their CR LF; throws Erro 5, naming the field, when a value does not
+// fit its field or would not read back as it is stored.
 QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes);
 // The file's text, every line ended by CR LF.
 QString TextoArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes);
