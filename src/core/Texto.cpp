@@ -237,8 +237,7 @@ void AcrescentaValorArquivo(QString &texto, double valor, int largura)
         for (int i = std::min(s.expoente, 0); i <= s.expoente + 2; ++i)
             centavos[n++] = s.algarismo(i);
     }
-    // A negative amount that cuts to zero hundredths is zero: no "-000" in a file.
-    negativo = negativo && std::any_of(centavos, centavos + n, [](char c) { return c != '0'; });
+    // A negative amount that cuts to zero hundredths keeps its sign ("-000"), as the form has it.
     const int tamanho = n + negativo;
     if (tamanho > largura) {
         // The shared padding refuses it with its own message.

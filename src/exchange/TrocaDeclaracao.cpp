@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 
 #include <map>
 #include <set>
@@ -193,17 +192,18 @@ public:
         return texto;
     }
 
-    // The line receita: a whole code of at most four digits, held in a number.
-    QString receitaDaLinha(double valor, const QString &codigo) const
+    // The line receita: the number's text without its separators and sign, cut to its width, as
+    // the file has always carried it (12.5 is "0125").
+    static QString receitaDaLinha(double valor)
     {
-        if (!(valor >= 0 && valor <= 9999 && valor == std::floor(valor)))
-            recusa(QStringLiteral("Va_Camp4 da linha ") + codigo, NumeroParaTexto(valor),
-                   QStringLiteral("um código de receita de até %1 algarismos").arg(LarguraReceita));
-        return CompletaZerosEsquerda(QString::number(qint64(valor)), LarguraReceita);
+        QString texto = NumeroParaTexto(valor);
+        for (const char *sinal : {",", ".", "-"})
+            texto = SubstituiTexto(texto, QLatin1String(sinal), QString());
+        return CompletaZerosEsquerda(texto.left(LarguraReceita), LarguraReceita);
     }
 
-    // An amount in whole centavos that reads back as the same number: not one beyond the field,
-    // nor one with fractions of a centavo or with more digits than a stored number keeps.
+    // An amount in whole centavos, cut toward zero as the file's form has it; one beyond the
+    // field is refused, naming the field.
     void valor(QString &texto, double v, const QString &campo) const
     {
         const qsizetype inicio = texto.size();
@@ -211,13 +211,9 @@ public:
             AcrescentaValorArquivo(texto, v, LarguraValor);
         } catch (const Erro &) {
             texto.truncate(inicio);
-        }
-        // Half a tenth of a centavo: far above the error of sums of stored amounts.
-        constexpr double Tolerancia = 0.0005;
-        if (texto.size() != inicio + LarguraValor ||
-            std::abs(double(CentavosDoCampo(texto.mid(inicio))) / 100.0 - v) >= Tolerancia)
             recusa(campo, NumeroParaTexto(v),
-                   QStringLiteral("valores em centavos inteiros, de até 15 algarismos significativos"));
+                   QStringLiteral("valores de até %1 caracteres em centavos").arg(LarguraValor));
+        }
     }
 
 private:
@@ -323,7 +319,7 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
         for (int i = 0; i < valoresDaForma(f->forma); ++i)
             t.valor(l.valores[size_t(i)], coluna(i, l.codigo));
         if (f->forma == Forma::TresValoresReceita)
-            t << campos.receitaDaLinha(l.valores[3], l.codigo);
+            t << CamposDaDeclaracao::receitaDaLinha(l.valores[3]);
         t.fecha();
     }
 

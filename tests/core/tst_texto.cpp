@@ -234,7 +234,9 @@ void TstTexto::formataValorArquivo_data()
     QTest::newRow("0.57") << 0.57 << 12 << "000000000057";
     QTest::newRow("1.15") << 1.15 << 12 << "000000000115";
     QTest::newRow("residue, no exponent") << 5.55e-17 << 12 << "000000000000";
-    QTest::newRow("negative residue has no sign") << -5.55e-17 << 12 << "000000000000";
+    // A negative amount above -0.01 keeps its sign before zero centavos.
+    QTest::newRow("negative residue") << -5.55e-17 << 12 << "00000000-000";
+    QTest::newRow("negative below a centavo") << -0.001 << 12 << "00000000-000";
     QTest::newRow("sum residue") << 0.1 + 0.2 << 12 << "000000000030";
     QTest::newRow("zero") << 0.0 << 12 << "000000000000";
     QTest::newRow("negative zero") << -0.0 << 12 << "000000000000";

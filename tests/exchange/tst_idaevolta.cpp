@@ -426,7 +426,7 @@ void TestIdaEVolta::declaracaoHostil_data()
         linha("Garantido", "Co_TipoGiam", h.nome, texto(h.valor), parte ? recusa : texto(h.valor));
     }
 
-    // Amounts: lines carry whole centavos of at most fifteen significant digits.
+    // Amounts: lines carry whole centavos, cut toward zero, of at most fifteen significant digits.
     for (const char *coluna : {"Va_Camp2", "Va_Principal"}) {
         const char *tabela = coluna[1] == 'a' && coluna[2] == '_' && coluna[3] == 'C' ? "DeclCamp" : "Garantido";
         linha(tabela, coluna, "zero", 0.0, 0.0);
@@ -438,15 +438,16 @@ void TestIdaEVolta::declaracaoHostil_data()
         linha(tabela, coluna, "o negativo mais largo", -99999999999.99, -99999999999.99);
         linha(tabela, coluna, "negativo que não cabe", -100000000000000.0, recusa);
         linha(tabela, coluna, "positivo que não cabe", 1e15, recusa);
-        linha(tabela, coluna, "meio centavo", 1.235, recusa);
-        linha(tabela, coluna, "centavos além de quinze algarismos", 12345678901234.56, recusa);
+        linha(tabela, coluna, "meio centavo", 1.235, 1.23);
+        linha(tabela, coluna, "centavos além de quinze algarismos", 12345678901234.56, 12345678901234.6);
+        linha(tabela, coluna, "negativo abaixo de um centavo", -0.001, 0.0);
     }
-    // The receita of a line is a whole code of at most four digits.
+    // The receita of a line: the number's digits, cut to four.
     linha("DeclCamp", "Va_Camp4", "receita", 1234.0, 1234.0);
     linha("DeclCamp", "Va_Camp4", "receita zero", 0.0, 0.0);
-    linha("DeclCamp", "Va_Camp4", "receita com cinco algarismos", 12345.0, recusa);
-    linha("DeclCamp", "Va_Camp4", "receita com decimais", 12.5, recusa);
-    linha("DeclCamp", "Va_Camp4", "receita negativa", -5.0, recusa);
+    linha("DeclCamp", "Va_Camp4", "receita com cinco algarismos", 12345.0, 1234.0);
+    linha("DeclCamp", "Va_Camp4", "receita com decimais", 12.5, 125.0);
+    linha("DeclCamp", "Va_Camp4", "receita negativa", -5.0, 5.0);
 }
 
 void TestIdaEVolta::declaracaoHostil()

@@ -150,7 +150,7 @@ DeclaracaoTroca Fixture()
         {QStringLiteral("512"), QStringLiteral("4"), {100, 0, 0, 0, 0}},
         {QStringLiteral("T001"), QStringLiteral("7"), {0, 0, 0, 1234, 0}},
         {QStringLiteral("T002"), QStringLiteral("7"), {0, 0, 0, 0, 0}},
-        {QStringLiteral("T006"), QStringLiteral("7"), {12.34, 0, 0, 0, 0}},
+        {QStringLiteral("T006"), QStringLiteral("7"), {12.349, 0, 0, 0, 0}},
         {QStringLiteral("T013"), QStringLiteral("9"), {7, 0, 0, 0, 0}},
         {QStringLiteral("T031"), QStringLiteral("9"), {0, 0, 0, 0, 5}},
     };
@@ -272,28 +272,23 @@ void TestArquivoDeclaracao::valoresNoCampo_data()
     QTest::addColumn<double>("valor");
     QTest::addColumn<QString>("campo");
     QTest::newRow("2.5") << 2.5 << QStringLiteral("00000000000000250");
-    // A fraction of a centavo would not come back: the declaration is refused.
-    QTest::newRow("1.239 recusado") << 1.239 << QString();
+    QTest::newRow("1.239 cortado") << 1.239 << QStringLiteral("00000000000000123");
     QTest::newRow("4.35") << 4.35 << QStringLiteral("00000000000000435");
     QTest::newRow("0.29") << 0.29 << QStringLiteral("00000000000000029");
     QTest::newRow("1.15") << 1.15 << QStringLiteral("00000000000000115");
     QTest::newRow("-2.5") << -2.5 << QStringLiteral("0000000000000-250");
-    QTest::newRow("-0.001 recusado") << -0.001 << QString();
+    QTest::newRow("-0.001, sinal e zeros") << -0.001 << QStringLiteral("0000000000000-000");
     QTest::newRow("ruído de uma soma") << 0.1 + 0.2 << QStringLiteral("00000000000000030");
     QTest::newRow("15 algarismos") << 9999999999999.99 << QStringLiteral("00999999999999999");
 }
 
-// Each amount form is read back to the value it was written from; one that would not is refused.
+// Each amount form is read back to the value it was written from (cut to the centavo).
 void TestArquivoDeclaracao::valoresNoCampo()
 {
     QFETCH(double, valor);
     QFETCH(QString, campo);
     DeclaracaoTroca d = DeclaracaoDe2003(QStringLiteral("1658"));
     d.linhas = {{QStringLiteral("5102"), QStringLiteral("4"), {1, 0, 0, 0, valor}}};
-    if (campo.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(Erro, LinhasArquivoDeclaracao(d, {}));
-        return;
-    }
     const QStringList linhas = LinhasArquivoDeclaracao(d, {});
     QCOMPARE(linhas.at(3).mid(75, 17), campo);
     QCOMPARE(double(CentavosDoCampo(campo)), std::trunc(valor * 100 + (valor < 0 ? -1e-7 : 1e-7)));
