@@ -4,10 +4,10 @@
 
 #include "Recusa.h"
 
-class QObject;
-
 #include <QString>
 #include <functional>
+
+class QObject;
 
 enum VbMsgBoxStyle : int {
     vbOKOnly = 0,
