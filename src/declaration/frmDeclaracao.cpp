@@ -833,6 +833,11 @@ void frmDeclaracao::CarregaApuracao()
             }
         }
     } catch (const std::exception &e) {
+        // The month taken from the file meanwhile: told once, as a record gone, and the window goes.
+        if (SemRegistroAtual(e)) {
+            ControleSaida::instancia().registroSumido(this, NomeLinha);
+            return;
+        }
         ErroPendente::define(e);
         TrataErro(codigo);
     }

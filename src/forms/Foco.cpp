@@ -619,11 +619,12 @@ bool ControleSaida::registroSumido(QWidget *janela, const QString &registro)
         MsgBox(MsgNaoGravadoSemRegistro(registro), vbOKOnly | vbExclamation);
         return false;
     }
-    // The window's whole record went: closing it under the control at work would destroy that
-    // control in the middle of its event.
+    // The window's whole record went: it closes once the work under way is over and no box is up.
+    // Closed sooner (in the loop of a box the same event shows next), it would go from under the
+    // control whose event is still running.
     avisaSemRegistro(janela, !fechando(janela));
     const QPointer<QWidget> guarda(janela);
-    QTimer::singleShot(0, janela, [guarda] { RegistroJanelas::FechaSemRegistro(guarda); });
+    AposCaixas(janela, [guarda] { RegistroJanelas::FechaSemRegistro(guarda); });
     return true;
 }
 

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 RespondedorMsgBox &respondedor()
@@ -95,25 +97,54 @@ int caixaReal(const PedidoMsgBox &pedido)
     return pedido.botoes() == vbOKOnly ? vbOK : vbCancel;
 }
 
-int mostra(const PedidoMsgBox &pedido)
-{
-    if (respondedor())
-        return respondedor()(pedido);
-    // A modal box shows the ordinary pointer, whatever the operation had set.
-    SetaSobreCaixa seta;
-    return caixaReal(pedido);
-}
+struct AcaoAposCaixas {
+    QPointer<QObject> contexto;
+    std::function<void()> acao;
+};
 
 struct Adiadas {
     int eventos = 0;
     QList<PedidoMsgBox> caixas;
     bool mostrando = false;
+    // Boxes up now, one inside another's loop included.
+    int abertas = 0;
+    QList<AcaoAposCaixas> acoes;
 };
 
 Adiadas &adiadas()
 {
     static Adiadas a;
     return a;
+}
+
+void agendaAcoes()
+{
+    const Adiadas &a = adiadas();
+    if (a.abertas > 0 || a.eventos > 0 || a.acoes.isEmpty())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        const QList<AcaoAposCaixas> acoes = std::exchange(adiadas().acoes, {});
+        for (const AcaoAposCaixas &a : acoes)
+            if (a.contexto)
+                AposCaixas(a.contexto, a.acao);
+    });
+}
+
+int mostra(const PedidoMsgBox &pedido)
+{
+    struct Aberta {
+        Aberta() { ++adiadas().abertas; }
+        ~Aberta()
+        {
+            --adiadas().abertas;
+            agendaAcoes();
+        }
+    } aberta;
+    if (respondedor())
+        return respondedor()(pedido);
+    // A modal box shows the ordinary pointer, whatever the operation had set.
+    SetaSobreCaixa seta;
+    return caixaReal(pedido);
 }
 
 void mostraAdiadas()
@@ -151,6 +182,21 @@ CaixasAposEvento::~CaixasAposEvento()
     Adiadas &a = adiadas();
     if (--a.eventos == 0 && !a.caixas.isEmpty())
         QTimer::singleShot(0, QCoreApplication::instance(), mostraAdiadas);
+    agendaAcoes();
+}
+
+void AposCaixas(QObject *contexto, std::function<void()> acao)
+{
+    const QPointer<QObject> guarda(contexto);
+    QTimer::singleShot(0, contexto, [guarda, acao = std::move(acao)] {
+        Adiadas &a = adiadas();
+        // Reached from a box's own loop, or another loop run inside a control's event: later.
+        if (a.abertas > 0 || a.eventos > 0) {
+            a.acoes.append({guarda, acao});
+            return;
+        }
+        acao();
+    });
 }
 
 RespondedorMsgBox InstalaRespondedorMsgBox(RespondedorMsgBox novo)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QObject;
+
 enum VbMsgBoxStyle : int {
     vbOKOnly = 0,
     vbOKCancel = 1,
@@ -62,6 +64,11 @@ public:
     CaixasAposEvento(const CaixasAposEvento &) = delete;
     CaixasAposEvento &operator=(const CaixasAposEvento &) = delete;
 };
+
+// Runs the action once no box is up and no control is inside its own event (CaixasAposEvento),
+// from the event loop: what it does to the windows (a window closing) never happens in a box's
+// own event loop, under the control whose event showed the box. Dropped when the context goes.
+void AposCaixas(QObject *contexto, std::function<void()> acao);
 
 // Shows a check's refusal, if any, in an OK box; answers yes when there was none.
 bool MostraRecusa(const Veredito &recusa);
