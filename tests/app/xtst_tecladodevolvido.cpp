@@ -240,8 +240,14 @@ void XTstTecladoDevolvido::tecladoAoFechar()
             TeclaX(QStringLiteral("Escape"));
             return;
         }
-        AtivaX(m_outro->id(), comGerente);
+        // Under load a window manager may leave the request for later, or drop it: asked again then.
+        for (int vez = 0; vez < 3; ++vez) {
+            AtivaX(m_outro->id(), comGerente);
+            if (QTest::qWaitFor([] { return !QGuiApplication::focusWindow(); }, 3000))
+                break;
+        }
         QTRY_COMPARE(QGuiApplication::focusWindow(), nullptr);
+        QTRY_COMPARE(FocoX(), m_outro->id());
         BotaoQueFecha(aberta)->click();
     });
     QTRY_VERIFY(!QApplication::activeModalWidget());
