@@ -417,10 +417,7 @@ void TstMudancasDados::registroSumidoFecha()
         AbreListaContribuintes();
         frmAtualizaContribuinte &editor = AlteraFac(Ana, QStringLiteral("01"));
         QCoreApplication::processEvents();
-        auto *nome = Controle<QLineEdit>(editor, QStringLiteral("txtRazaoSocial"));
-        QTest::mouseClick(nome, Qt::LeftButton, {}, nome->rect().center());
-        QTRY_VERIFY(nome->hasFocus());
-        QTest::keyClicks(nome, QStringLiteral(" MARIA"));
+        QVERIFY(ClicaEDigita(Controle<QLineEdit>(editor, QStringLiteral("txtRazaoSocial")), QStringLiteral(" MARIA")));
         janela = &editor;
         registro = editor.nomeRegistro();
         exclusoes << QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '%1'").arg(Ana);

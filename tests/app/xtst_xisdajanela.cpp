@@ -158,10 +158,7 @@ void XtstXisDaJanela::xisAposExclusao()
         AbreListaContribuintes();
         frmAtualizaContribuinte &editor = AlteraFac(Ana, QStringLiteral("01"));
         QCoreApplication::processEvents();
-        auto *nome = Controle<QLineEdit>(editor, QStringLiteral("txtRazaoSocial"));
-        QTest::mouseClick(nome, Qt::LeftButton, {}, nome->rect().center());
-        QTRY_VERIFY(nome->hasFocus());
-        QTest::keyClicks(nome, QStringLiteral(" MARIA"));
+        QVERIFY(ClicaEDigita(Controle<QLineEdit>(editor, QStringLiteral("txtRazaoSocial")), QStringLiteral(" MARIA")));
         aberta = &editor;
         registro = editor.nomeRegistro();
         exclusao << QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '%1'").arg(Ana);

@@ -13,6 +13,7 @@
 
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 // Every column of a FAC as stored, by name.
 inline QVariantMap LinhaFac(const QString &cpfCgc, const QString &sequencial)
@@ -47,6 +48,16 @@ template <class T = QWidget> T *Controle(frmAtualizaContribuinte &editor, const 
     if (!c)
         qFatal("no control %s", qPrintable(nome));
     return c;
+}
+
+// A click into the box and text typed there, the user still in it; whether the box took the focus.
+inline bool ClicaEDigita(QWidget *campo, const QString &texto)
+{
+    QTest::mouseClick(campo, Qt::LeftButton, {}, campo->rect().center());
+    if (!QTest::qWaitFor([campo] { return campo->hasFocus(); }))
+        return false;
+    QTest::keyClicks(campo, texto);
+    return true;
 }
 
 // The leave of a field, as when the user moves on.
