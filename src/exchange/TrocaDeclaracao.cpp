@@ -116,9 +116,14 @@ const RegistroFixo *registroDoTipo(const QString &tipo)
 
 bool vazio(const QString &texto) { return AparaBrancos(texto).isEmpty(); }
 
-bool algarismos(QStringView texto)
+bool soDigitos(QStringView texto)
 {
-    return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (texto.isEmpty())
+        return false;
+    for (QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
 }
 
 // A value the reader would refuse, or take back changed, refuses the whole declaration before
@@ -142,7 +147,7 @@ public:
     {
         if (vazio(texto) || (todosDados && texto == DataSublinhada))
             return QString(LarguraData, QLatin1Char(' '));
-        if (texto != DataSublinhada && (texto.size() != LarguraData || !algarismos(texto)))
+        if (texto != DataSublinhada && (texto.size() != LarguraData || !soDigitos(texto)))
             recusa(QLatin1String(coluna), texto, QStringLiteral("uma data de 8 algarismos"));
         return texto;
     }
@@ -154,7 +159,7 @@ public:
             return QString(LarguraValor, QLatin1Char(' '));
         const QString aparado = AparaBrancos(texto);
         const QStringView digitos = QStringView(aparado).mid(aparado.startsWith(u'-') ? 1 : 0);
-        if (!algarismos(digitos) || aparado.size() > LarguraValor)
+        if (!soDigitos(digitos) || aparado.size() > LarguraValor)
             recusa(QLatin1String(coluna), texto,
                    QStringLiteral("um valor em centavos de até %1 algarismos").arg(LarguraValor));
         return CompletaZerosEsquerda(aparado, LarguraValor);
@@ -172,7 +177,7 @@ public:
     QString numero(const QString &texto, const char *coluna, int largura) const
     {
         const QString aparado = AparaBrancos(texto);
-        if (!algarismos(aparado) || aparado.size() > largura)
+        if (!soDigitos(aparado) || aparado.size() > largura)
             recusa(QLatin1String(coluna), texto, QStringLiteral("um número de até %1 algarismos").arg(largura));
         return CompletaZerosEsquerda(aparado, largura);
     }
@@ -345,10 +350,7 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
 
 QString NomeArquivoDeclaracao(const QString &inscricao, const QString &referencia)
 {
-    const auto algarismos = [](const QString &t, qsizetype n) {
-        return t.size() == n && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
-    if (!algarismos(inscricao, 14) || !algarismos(referencia, 6))
+    if (inscricao.size() != 14 || !soDigitos(inscricao) || referencia.size() != 6 || !soDigitos(referencia))
         throw Erro(NumeroErro::NomeArquivoInvalido,
                    QStringLiteral("Inscrição ou referência inválida para o nome do arquivo: ") + inscricao +
                        QLatin1Char(' ') + referencia);
@@ -405,16 +407,6 @@ namespace {
 double valorEm(const QString &linha, int posicao)
 {
     return double(CentavosDoCampo(linha.mid(posicao - 1, LarguraValor))) / 100.0;
-}
-
-bool soDigitos(QStringView texto)
-{
-    if (texto.isEmpty())
-        return false;
-    for (QChar c : texto)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
 }
 
 // Digits, or the writer's negative form of an amount.
