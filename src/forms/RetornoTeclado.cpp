@@ -1,0 +1,113 @@
+#include "RetornoTeclado.h"
+
+#include "JanelaDoCampo.h"
+#include "RegistroJanelas.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+// A field the program sends the user to while its window is not active (a message box has just
+// gone and the window manager has not given the activation back yet): the focus the window's
+// return brings is that entry, not a mere return to a field.
+class EntradaNaVolta : public QObject {
+public:
+    explicit EntradaNaVolta(QWidget *campo) : QObject(campo)
+    {
+        setObjectName(Nome);
+        campo->installEventFilter(this);
+    }
+    static inline const QString Nome = QStringLiteral("EntradaNaVolta");
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::FocusIn && evento->type() != QEvent::FocusOut)
+            return false;
+        alvo->removeEventFilter(this);
+        deleteLater();
+        if (evento->type() != QEvent::FocusIn ||
+            static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason)
+            return false;
+        QFocusEvent comoTab(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(alvo, &comoTab);
+        return true;
+    }
+};
+
+// The last field the program sent the user to, and how many times it has sent one.
+struct Envio {
+    QPointer<QWidget> campo;
+    int vezes = 0;
+};
+Envio &UltimoEnvio()
+{
+    static Envio envio;
+    return envio;
+}
+}
+
+void EntraNoCampo(QWidget *campo)
+{
+    if (!campo)
+        return;
+    UltimoEnvio().campo = campo;
+    ++UltimoEnvio().vezes;
+    if (!campo->isActiveWindow() && !campo->findChild<QObject *>(EntradaNaVolta::Nome, Qt::FindDirectChildrenOnly))
+        new EntradaNaVolta(campo);
+    campo->setFocus(Qt::TabFocusReason);
+}
+
+int RetornoTeclado::envios() { return UltimoEnvio().vezes; }
+
+QWidget *RetornoTeclado::ultimoEnviado() { return UltimoEnvio().campo; }
+
+void RetornoTeclado::devolveCampo(QWidget *campo)
+{
+    if (!campo || !campo->isVisible() || !campo->isEnabled())
+        return;
+    QWidget *janela = JanelaDe(campo);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(janela->parentWidget()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        janela->activateWindow();
+    // As when its window comes back: no leave of another field, no entry of this one.
+    campo->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// A window that had the keyboard and goes (Esc or its button on a dialog, a message box, the About
+// box) leaves the activation with the window it belongs to. Where the system gives it back to
+// nobody (an X display with no window manager), the focus would stay nowhere: keys lost, F10 and
+// the access keys dead until a click, and a field focused meanwhile by the program entered only on
+// the next activation, which is no entry. The window that gets it back brings the focus back to
+// its own field. It never takes the keyboard from another program: only a window that has the
+// keyboard as it goes gives it back (a modal one also when the program moved it to a window of its
+// own under it); one the user left for another program, then closed by the program, leaves it there.
+void RetornoTeclado::devolveAtivacao(QWidget *janela)
+{
+    const Qt::WindowType tipo = janela->windowType();
+    if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::SplashScreen)
+        return;
+    const QWindow *foco = QGuiApplication::focusWindow();
+    if (!janela->windowHandle() || !foco || (foco != janela->windowHandle() && !janela->isModal()))
+        return;
+    QPointer<QWidget> dono = janela->parentWidget() ? janela->parentWidget()->window() : nullptr;
+    // The main window is looked up once the window is gone: it may be the one going, being destroyed.
+    QTimer::singleShot(0, qApp, [dono] {
+        const QWindow *foco = QGuiApplication::focusWindow();
+        if (QApplication::activeWindow() || (foco && foco->isVisible()))
+            return;
+        QWidget *principal = RegistroJanelas::AreaMdi() ? RegistroJanelas::AreaMdi()->window() : nullptr;
+        // A modal window still up holds it; else the window it was shown over, or the main window.
+        for (QWidget *alvo : {QApplication::activeModalWidget(), dono.data(), principal})
+            if (alvo && alvo->isVisible()) {
+                alvo->activateWindow();
+                return;
+            }
+    });
+}
