@@ -40,11 +40,14 @@ bool FechamentoJanela::fecha(QWidget *janela, QCloseEvent *evento)
             lista.removeIf([this](const QPointer<QWidget> &w) { return !w || w == janela; });
         }
     } fim{m_fechando, janela};
-    if (m_semRegistro.descartada(janela)) {
+    // A window whose record is gone closes writing nothing, whatever its fields hold.
+    const auto fechaSemRegistro = [&] {
         m_saidas.abandona(janela);
         QCoreApplication::sendEvent(janela, evento);
         return true;
-    }
+    };
+    if (m_semRegistro.descartada(janela))
+        return fechaSemRegistro();
     // A folded window is shown as it was first: the leave of its field and the window's own
     // questions are about what the user sees.
     if (QMdiSubWindow *sub = Dobrada(janela)) {
@@ -54,7 +57,11 @@ bool FechamentoJanela::fecha(QWidget *janela, QCloseEvent *evento)
     }
     const QPointer<QWidget> campo = m_saidas.campoDe(janela);
     const int recusas = RecusasArquivoOcupado();
-    if (!m_saidas.assentaCampo(janela)) {
+    const bool assentado = m_saidas.assentaCampo(janela);
+    // The leave found the whole record gone and said so: the close goes on.
+    if (m_semRegistro.descartada(janela))
+        return fechaSemRegistro();
+    if (!assentado) {
         // A value another program's lock kept from the file: the user is back where it was typed.
         if (QWidget *recusado = m_recusadas.campo(janela); recusado && RecusasArquivoOcupado() != recusas)
             RetornoTeclado::devolveCampo(recusado);

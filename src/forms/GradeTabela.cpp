@@ -279,8 +279,11 @@ bool GradeTabela::temAlteracao() const
 {
     if (state() == QAbstractItemView::EditingState && m_editor && m_editor->isModified())
         return true;
-    const int linha = Row();
-    return linha >= 0 && m_modelo.linha(linha).alterada;
+    // Any row: while the row left is being written, the current one is already the next.
+    for (int linha = 0; linha < m_modelo.linhas(); ++linha)
+        if (m_modelo.linha(linha).alterada)
+            return true;
+    return false;
 }
 
 void GradeTabela::descartaAlteracao()

@@ -82,7 +82,7 @@ public:
 
     // Writes the current row when it has changes. False (error reported) when it failed.
     bool GravaLinha();
-    // Whether a cell's editor or the current row holds something typed and not written.
+    // Whether a cell's editor or a row holds something typed and not written.
     bool temAlteracao() const;
 
     static constexpr int MostraMensagem = 1; // Response: the grid shows the error itself

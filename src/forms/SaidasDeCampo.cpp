@@ -199,6 +199,11 @@ bool SaidasDeCampo::repeteRecusadas(QWidget *janela)
     return true;
 }
 
+bool SaidasDeCampo::soContouSumido(int ditos, const QWidget *janela) const
+{
+    return m_semRegistro.ditos() != ditos && janela && !m_semRegistro.descartada(janela);
+}
+
 bool SaidasDeCampo::assentaCampo(QWidget *janela)
 {
     if (m_executando)
@@ -230,10 +235,12 @@ bool SaidasDeCampo::assentaCampo(QWidget *janela)
     }
     QWidget *antes = QApplication::focusWidget();
     const int recusas = RecusasArquivoOcupado();
-    if (executaPendente()) {
+    const int ditos = m_semRegistro.ditos();
+    if (executaPendente() && !soContouSumido(ditos, janela)) {
         // A refusal puts the focus back in the window; a focus the leave did not move is none.
         QWidget *foco = QApplication::focusWidget();
-        if (m_trocasJanela != trocas || (foco && foco != antes && JanelaDe(foco) == janela))
+        if (m_trocasJanela != trocas || (foco && foco != antes && JanelaDe(foco) == janela) ||
+            m_semRegistro.descartada(janela))
             return false;
     }
     // A write another program's lock refused is tried again, once: still refused, its box said
@@ -245,9 +252,12 @@ bool SaidasDeCampo::tomaFoco(QWidget *controle)
 {
     const int trocas = m_trocasJanela;
     const int recusas = RecusasArquivoOcupado();
+    const int ditos = m_semRegistro.ditos();
     controle->setFocus(Qt::ShortcutFocusReason);
     if (!executaPendente())
         return true;
+    if (soContouSumido(ditos, JanelaDe(controle)))
+        return RecusasArquivoOcupado() == recusas;
     return controle->hasFocus() && m_trocasJanela == trocas && RecusasArquivoOcupado() == recusas;
 }
 
@@ -266,10 +276,14 @@ bool SaidasDeCampo::antesDaEntrada(QObject *alvo, QEvent *evento)
     if (!m_saida.campo || m_executando || !alvo->isWidgetType())
         return false;
     QWidget *antes = QApplication::focusWidget();
+    const QPointer<QWidget> janela = JanelaDe(m_saida.campo);
     const int trocas = m_trocasJanela;
     const int recusas = RecusasArquivoOcupado();
+    const int ditos = m_semRegistro.ditos();
     if (!executaPendente())
         return false;
+    if (soContouSumido(ditos, janela))
+        return RecusasArquivoOcupado() != recusas;
     // The leave refused (focus put back, or its write refused by another program's lock) or had
     // to show a window that took this input.
     return QApplication::focusWidget() != antes || m_trocasJanela != trocas || RecusasArquivoOcupado() != recusas;

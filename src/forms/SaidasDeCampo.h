@@ -57,6 +57,10 @@ private:
     // The focus came back into a window: the leave kept for it becomes pending, unless the focus
     // is back on that same field.
     void retomaSaida(QWidget *janela, QWidget *novo);
+    // Whether the leave that ran since `ditos` sentences only told its row (or its record) gone:
+    // what it could not store is dropped and the action that asked goes on, unless the window's
+    // whole record went and the window is on its way out.
+    bool soContouSumido(int ditos, const QWidget *janela) const;
 
     // The field being edited in each window: entered (or typed into) and not left since. One that
     // holds the focus only because its window was activated, or because the program put it there

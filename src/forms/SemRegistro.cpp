@@ -51,10 +51,11 @@ void SemRegistro::avisa(QWidget *janela, bool vaiSozinha)
         return;
     const bool digitado = m_digitado.pendente(janela);
     descarta(janela);
-    if (digitado)
-        MsgBox(MsgNaoGravadoSemRegistro(nomeRegistroDe(janela)), vbOKOnly | vbExclamation);
-    else if (vaiSozinha)
-        MsgBox(MsgFechaSemRegistro(nomeRegistroDe(janela)), vbOKOnly | vbExclamation);
+    if (!digitado && !vaiSozinha)
+        return;
+    ++m_ditos;
+    MsgBox(digitado ? MsgNaoGravadoSemRegistro(nomeRegistroDe(janela)) : MsgFechaSemRegistro(nomeRegistroDe(janela)),
+           vbOKOnly | vbExclamation);
 }
 
 bool SemRegistro::sumido(QWidget *janela, const QString &registro)
@@ -63,6 +64,7 @@ bool SemRegistro::sumido(QWidget *janela, const QString &registro)
         return true;
     if (!semRegistroNoArquivo(janela)) {
         // Only the row: the rest of the window is still the file's.
+        ++m_ditos;
         MsgBox(MsgNaoGravadoSemRegistro(registro), vbOKOnly | vbExclamation);
         return false;
     }

@@ -31,6 +31,9 @@ public:
     // is told so and closes once the work under way is over (true); otherwise the user is told
     // once that what was typed for that row could not be stored, and the window stays.
     bool sumido(QWidget *janela, const QString &registro);
+    // How many sentences of a record or a row gone the user has been told: a leave that told one
+    // refused nothing, since what it could not store is dropped.
+    int ditos() const { return m_ditos; }
 
     // Whether the window follows a record that is no longer in the file; false when it cannot be told.
     static bool semRegistroNoArquivo(QWidget *janela);
@@ -41,6 +44,7 @@ private:
     const MarcaDigitado &m_digitado;
     std::function<bool(const QWidget *)> m_fechando;
     QList<QPointer<QWidget>> m_descartadas;
+    int m_ditos = 0;
 };
 
 // Whether a write failed because its row is no longer in the file (the data layer's "no current

@@ -195,9 +195,11 @@ void PaginaSocios::lstSocio_Click()
         return;
     {
         SemClique semClique(m_selecionandoSocio);
-        // The list shows the partner being left until the question is answered.
+        // The list shows the partner being left until the question is answered; a partner given up
+        // meanwhile leaves the list as the file has it.
         ui.lstSocio->setListIndex(intIndiceSocio);
-        if (!LiberaSocioMostrado())
+        m_socioDescartado = false;
+        if (!LiberaSocioMostrado() || m_socioDescartado)
             return;
         ui.lstSocio->setListIndex(linha);
     }
@@ -500,6 +502,8 @@ void PaginaSocios::Salva()
     } catch (const std::exception &e) {
         // The partner (or the whole FAC) another program deleted meanwhile is told, not reported.
         TrataFalhaGravacao(JanelaDe(this), e, QStringLiteral("este sócio"));
+        if (SemRegistroAtual(e) && !ControleSaida::instancia().descartada(JanelaDe(this)))
+            DescartaSocio();
         return;
     }
     m_janela->MarcaAbaSalva(AbaEditor::Socios);
@@ -516,6 +520,18 @@ void PaginaSocios::Salva()
     ui.cmdNovoSocio->setEnabled(true);
     m_janela->InvalidaNaLista();
     EntraNoCampo(ui.txtCpfCgcSocio);
+}
+
+// Told once, the partner that cannot be stored is given up, never asked about again: the tab shows
+// the partners the file holds.
+void PaginaSocios::DescartaSocio()
+{
+    m_janela->MarcaAbaSalva(AbaEditor::Socios);
+    m_socioDescartado = true;
+    // Shown at once, also from inside the move to another partner that asked for the save.
+    const bool selecionando = std::exchange(m_selecionandoSocio, false);
+    CarregaLista(QString());
+    m_selecionandoSocio = selecionando;
 }
 
 void PaginaSocios::Restaura()

@@ -44,6 +44,8 @@ private:
     void LimpaDados();
     void cmdNovoSocio_Click();
     void cmdExcluirSocio_Click();
+    // The partner another program took from the file, once told, is given up for the file's list.
+    void DescartaSocio();
     void txtCpfCgcSocio_LostFocus();
     void txtParticipacaoSocio_LostFocus();
     void cmbCargoSocio_LostFocus();
@@ -58,6 +60,8 @@ private:
     bool booNatjurCargo = true;
     // Selections made by the code do not count as the user's.
     bool m_selecionandoSocio = false;
+    // The partner shown was given up because another program took its row.
+    bool m_socioDescartado = false;
     // The boxes of the tab's local part.
     CaixasLocal Local() const;
 };

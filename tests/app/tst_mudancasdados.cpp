@@ -5,6 +5,8 @@
 // deleted under it: the delete is refused with a message; a change of its taxpayer's registration
 // closes it first, what it holds stored.
 
+#include "CaixaLista.h"
+#include "CaixasNaTela.h"
 #include "FixtureCadastro.h"
 #include "FixtureEditor.h"
 #include "FixtureEntrada.h"
@@ -248,6 +250,8 @@ private slots:
     void janelasSeguemAEscrita();
     void registroSumidoFecha_data();
     void registroSumidoFecha();
+    void saidaComRegistroSumido_data();
+    void saidaComRegistroSumido();
 };
 
 void TstMudancasDados::initTestCase()
@@ -500,6 +504,207 @@ void TstMudancasDados::registroSumidoFecha()
     }
     if (fecho != u"Sair")
         sai();
+}
+
+namespace {
+// Where a value is typed: a page of the entry window and its grid, with the line typed into and
+// another one; or the editor's partners.
+struct LugarDigitado {
+    int aba = -1;
+    const char *grade = nullptr;
+    const char *linha = nullptr;
+    const char *outra = nullptr;
+};
+const std::map<QString, LugarDigitado> &LugaresDigitados()
+{
+    static const std::map<QString, LugarDigitado> lugares{
+        {"A.1", {frmDeclaracao::AbaA1, "grdEntEst", "1102", "1101"}},
+        {"A.2", {frmDeclaracao::AbaA2, "grdEntOut", "2102", "2101"}},
+        {"A.3", {frmDeclaracao::AbaA3, "grdEntExt", "3102", "3101"}},
+        {"B.1", {frmDeclaracao::AbaB1, "grdSaiEst", "5102", "5101"}},
+        {"B.2", {frmDeclaracao::AbaB2, "grdSaiOut", "6102", "6101"}},
+        {"B.3", {frmDeclaracao::AbaB3, "grdSaiExt", "7102", "7101"}},
+        {"D", {frmDeclaracao::AbaD, "grdRecAnt", nullptr, nullptr}},
+        {"E", {frmDeclaracao::AbaE, "grdGarantido", "12345678901234", "12345678901235"}},
+        {"partners", {}},
+    };
+    return lugares;
+}
+const QString Cnpj = QStringLiteral("11222333000181");
+const QStringList SaidasDoDigitado{"Tab",  "Enter",  "Down", "click on another row", "Ctrl+Tab",
+                                   "Fechar", "title bar", "Esc", "Sair"};
+} // namespace
+
+void TstMudancasDados::saidaComRegistroSumido_data()
+{
+    QTest::addColumn<QString>("lugar");
+    QTest::addColumn<bool>("soALinha");
+    QTest::addColumn<QString>("saida");
+    for (const auto &[lugar, _] : LugaresDigitados())
+        for (const bool linha : {false, true})
+            for (const QString &saida : SaidasDoDigitado)
+                QTest::addRow("%s, %s, %s", qPrintable(lugar), linha ? "its row taken" : "the record taken",
+                              qPrintable(saida))
+                    << lugar << linha << saida;
+}
+
+// A value typed and not left, in every grid of the entry window (in quadro E, in the guide's value,
+// since guides change only through its buttons) and in the editor's partners; another program
+// takes the record, or only the row; the user goes out by each way there is, answering Sim (the
+// default) to every real box: one plain sentence, which says what was typed is lost when it was,
+// the window closed at the first press of a close (a way that is no close, then Fechar once), the
+// program's exit completed, and the value stored nowhere.
+void TstMudancasDados::saidaComRegistroSumido()
+{
+    QFETCH(QString, lugar);
+    QFETCH(bool, soALinha);
+    QFETCH(QString, saida);
+    const LugarDigitado onde = LugaresDigitados().at(lugar);
+    const bool socios = lugar == u"partners";
+    QPointer<QWidget> janela;
+    QWidget *outraLinha = nullptr;
+    QPoint pontoOutraLinha;
+    QPushButton *fechar = nullptr;
+    QStringList exclusoes;
+    QString sentenca;
+    std::function<qint64()> gravados;
+    if (socios) {
+        InsereEmpresaCompleta(Cnpj, QStringLiteral("LOJA"));
+        for (const char *socio : {"52998224725", "39053344705"})
+            Executa("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, No_socio, Co_cargo_socio, "
+                    "Pe_part_societaria, Da_inicio_part_societaria) VALUES (?, '01', ?, ?, '01', '05000', '20200101')",
+                    {Cnpj, QLatin1String(socio), QStringLiteral("SOCIO ") + QLatin1String(socio)});
+        AbreListaContribuintes();
+        frmAtualizaContribuinte &editor = AlteraFac(Cnpj, QStringLiteral("01"));
+        QCoreApplication::processEvents();
+        MostraAba(editor, 5);
+        QCoreApplication::processEvents();
+        auto *lista = Controle<CaixaLista>(editor, QStringLiteral("lstSocio"));
+        QCOMPARE(lista->ListCount(), 2);
+        QVERIFY(ClicaEDigita(Controle<QLineEdit>(editor, QStringLiteral("txtNomeSocio")), QString()));
+        Controle<QLineEdit>(editor, QStringLiteral("txtNomeSocio"))->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SOCIO NOVO"));
+        janela = &editor;
+        outraLinha = lista->viewport();
+        pontoOutraLinha = lista->visualItemRect(lista->item(1)).center();
+        fechar = Controle<QPushButton>(editor, QStringLiteral("cmdFecharSocio"));
+        exclusoes << QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '%1'").arg(Cnpj);
+        if (!soALinha)
+            exclusoes << QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '%1'").arg(Cnpj);
+        sentenca = MsgNaoGravadoSemRegistro(soALinha ? QStringLiteral("este sócio") : editor.nomeRegistro());
+        gravados = [] { return Conta(QStringLiteral("SELECT COUNT(*) FROM SOCIO WHERE No_socio = 'SOCIO NOVO'")); };
+    } else {
+        const bool quadroE = onde.aba == frmDeclaracao::AbaE;
+        if (quadroE) {
+            for (const char *guia : {onde.linha, onde.outra})
+                Executa(QStringLiteral("INSERT INTO Garantido (Co_Inscricao, Da_Declaracao, Nu_Guia_Lancamento, "
+                                       "Nu_Parcela, Co_Receita, Co_TipoGiam, Va_Principal) "
+                                       "VALUES (?, '201006', ?, '01', '1658', 'N', 10)"),
+                        {InscAna, QLatin1String(guia)});
+        } else if (onde.linha) {
+            for (const char *codigo : {onde.linha, onde.outra})
+                InsereLinha(InscAna, QStringLiteral("201006"), QLatin1String(codigo), {1, 0, 0, 0, 0});
+        }
+        QPointer<frmDeclaracao> entrada = AbreMes(*m_principal, InscAna, QStringLiteral("06/2010"));
+        QVERIFY(entrada);
+        janela = entrada.data();
+        auto *abas = Filho<ControleAbas>(entrada, QStringLiteral("mpgPaginas"));
+        QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(onde.aba).center());
+        QTRY_COMPARE(abas->Tab(), onde.aba);
+        auto *grade = Filho<GradeTabela>(entrada, QLatin1String(onde.grade));
+        // A guide is known by its document number, a line by its code.
+        const int chave = quadroE ? 1 : 0;
+        const auto linhaDe = [grade, chave](const QString &texto) {
+            for (int r = 0; r < grade->RowCount(); ++r)
+                if (grade->CellText(r, chave) == texto)
+                    return r;
+            return -1;
+        };
+        const QString linha = onde.linha ? QLatin1String(onde.linha) : grade->CellText(0, chave);
+        const int r = linhaDe(linha);
+        const int outra = linhaDe(onde.outra ? QLatin1String(onde.outra) : grade->CellText(1, chave));
+        QVERIFY(r >= 0 && outra >= 0 && outra != r);
+        const QModelIndex celulaOutra = grade->model()->index(outra, 3);
+        outraLinha = grade->viewport();
+        pontoOutraLinha = grade->visualRect(celulaOutra).center();
+        if (quadroE) {
+            grade->setCurrentIndex(grade->model()->index(r, 0));
+            QVERIFY(ClicaEDigita(Filho<QLineEdit>(entrada, QStringLiteral("txt_VlrDocumento")), QStringLiteral("777")));
+            exclusoes << QStringLiteral("DELETE FROM Garantido WHERE Nu_Guia_Lancamento = '%1'").arg(linha);
+        } else {
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {},
+                              grade->visualRect(grade->model()->index(r, 3)).center());
+            QTRY_VERIFY(grade->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("777"));
+            QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+            exclusoes << ExclusaoDoMes("DeclCamp", linha);
+        }
+        if (!soALinha)
+            exclusoes = QStringList{ExclusaoDoMes("DeclCamp"), ExclusaoDoMes("Garantido"), ExclusaoDoMes("Declar")};
+        fechar = Filho<QPushButton>(entrada, QStringLiteral("cmd_Fechar"));
+        // The guide's value is never stored but through its button: only the record's going loses it.
+        // In a grid, Esc undoes the cell typed, as in any grid: nothing is left to lose.
+        if (!(quadroE && soALinha) && !(!quadroE && saida == u"Esc"))
+            sentenca = MsgNaoGravadoSemRegistro(soALinha && !quadroE ? NomeLinha : entrada->nomeRegistro());
+        gravados = [] {
+            return Conta(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Va_Camp1 = 777 OR Va_Camp2 = 777")) +
+                   Conta(QStringLiteral("SELECT COUNT(*) FROM Garantido WHERE Va_Principal = 777"));
+        };
+    }
+    ApagaPorOutroPrograma(exclusoes);
+
+    CaixasNaTela caixas;
+    caixas.responde(QStringLiteral("Deseja que o sistema Compacte"), QStringLiteral("&Não"))
+        .responde(QStringLiteral("Deseja gerar a Cópia de Segurança"), QStringLiteral("&Não"));
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(QApplication::focusWidget(), k, m); };
+    if (saida == u"Tab")
+        tecla(Qt::Key_Tab);
+    else if (saida == u"Enter")
+        tecla(Qt::Key_Return);
+    else if (saida == u"Down")
+        tecla(Qt::Key_Down);
+    else if (saida == u"click on another row")
+        QTest::mouseClick(outraLinha, Qt::LeftButton, {}, pontoOutraLinha);
+    else if (saida == u"Ctrl+Tab")
+        tecla(Qt::Key_Tab, Qt::ControlModifier);
+    else if (saida == u"Fechar")
+        QTest::mouseClick(fechar, Qt::LeftButton);
+    else if (saida == u"title bar")
+        qobject_cast<QMdiSubWindow *>(janela->parentWidget())->close();
+    else if (saida == u"Esc")
+        tecla(Qt::Key_Escape);
+    else
+        m_principal->close();
+    QCoreApplication::processEvents();
+    const bool fecho = saida == u"Fechar" || saida == u"title bar" || saida == u"Sair" ||
+                       (saida == u"Esc" && (socios || onde.aba == frmDeclaracao::AbaE));
+    if (fecho) {
+        QTRY_VERIFY2(!janela, "closed at the first press");
+    } else {
+        QTest::qWait(50);
+        if (janela) {
+            QTest::mouseClick(fechar, Qt::LeftButton);
+            QTRY_VERIFY2(!janela, "closed at the first press of Fechar");
+        }
+    }
+    if (saida != u"Sair") {
+        QVERIFY(m_principal->close());
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY(!m_principal->isVisible());
+    QTest::qWait(50);
+    // The sentences said; every other box was a question, answered Sim, or the exit's own.
+    QStringList sentencas;
+    for (const QString &vista : caixas.vistas())
+        if (vista.contains(QStringLiteral("arquivo de dados")))
+            sentencas << vista.section(u'|', 1);
+        else
+            QVERIFY2(vista.endsWith(u'?') || vista.contains(QStringLiteral("Finalizar sistema")) ||
+                         vista.contains(QStringLiteral("Compacte")),
+                     qPrintable(vista));
+    QVERIFY2(sentencas == (sentenca.isEmpty() ? QStringList{} : QStringList{sentenca}),
+             qPrintable(caixas.vistas().join(QStringLiteral(" / "))));
+    QCOMPARE(gravados(), qint64(0));
 }
 
 QTEST_MAIN(TstMudancasDados)

@@ -5,7 +5,9 @@
 // loop of its own.
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -21,6 +23,12 @@ public:
     }
     // Each box answered, as "title|text".
     const QStringList &vistas() const { return m_vistas; }
+    // A box whose text starts so is answered with the button of this caption ("&Não") instead.
+    CaixasNaTela &responde(const QString &texto, const QString &botao)
+    {
+        m_respostas.insert(texto, botao);
+        return *this;
+    }
 
 private:
     void olha()
@@ -36,11 +44,19 @@ private:
             return;
         m_respondida = caixa;
         m_vistas << caixa->windowTitle() + u'|' + caixa->text();
+        for (auto r = m_respostas.cbegin(); r != m_respostas.cend(); ++r)
+            if (caixa->text().startsWith(r.key()))
+                for (QAbstractButton *b : caixa->buttons())
+                    if (b->text() == r.value()) {
+                        b->click();
+                        return;
+                    }
         QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_Return);
     }
 
     QTimer m_vigia;
     QStringList m_vistas;
+    QHash<QString, QString> m_respostas;
     QPointer<QMessageBox> m_respondida;
     QPointer<QMessageBox> m_vista;
     QElapsedTimer m_desde;
