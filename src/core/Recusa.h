@@ -39,6 +39,15 @@ inline QString MsgFechaSemRegistro(const QString &registro)
            QStringLiteral(" não está mais no arquivo de dados.");
 }
 
+// A list's selected record that another program took from the file: the command does nothing on it.
+// The record as the list names it.
+inline QString MsgSelecionadoSemRegistro(const QString &registro)
+{
+    return registro.left(1).toUpper() + registro.mid(1) + QStringLiteral(" não está mais no arquivo de dados.");
+}
+inline const QString NomeContribuinteSelecionado = QStringLiteral("o contribuinte selecionado");
+inline const QString NomeDeclaracaoSelecionada = QStringLiteral("a declaração selecionada");
+
 // No refusal: the value is accepted.
 using Veredito = std::optional<Recusa>;
 

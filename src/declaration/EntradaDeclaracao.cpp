@@ -126,6 +126,15 @@ bool IncluiLinhaCfop(const QString &inscricao, const QString &referencia, const 
                          {inscricao, referencia, codigo, v[0], v[1], v[2], v[3], v[4]}) > 0;
 }
 
+bool DeclaracaoGravada(const QString &inscricao, const QString &referencia)
+{
+    EscopoBanco banco;
+    return !banco
+                .consulta(QStringLiteral("SELECT 1 FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
+                          {inscricao, referencia})
+                .eof();
+}
+
 void ExcluiLinhaCfop(const QString &inscricao, const QString &referencia, const QString &codigo)
 {
     EscopoBanco banco;

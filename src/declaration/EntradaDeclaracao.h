@@ -47,6 +47,9 @@ bool CodigoDaLista(const QString &texto, const QStringList &itens);
 
 using ValoresLinha5 = std::array<double, 5>;
 
+// Whether the declaration of the month is stored. Throws Erro.
+bool DeclaracaoGravada(const QString &inscricao, const QString &referencia);
+
 // Adds a CFOP line. False when the declaration already has the code (nothing written).
 // Throws Erro.
 bool IncluiLinhaCfop(const QString &inscricao, const QString &referencia, const QString &codigo,

@@ -4,7 +4,9 @@
 #include "BotoesJanela.h"
 #include "Erro.h"
 #include "JanelaFilha.h"
+#include "Recusa.h"
 #include "RegistroJanelas.h"
+#include "SelecionadoSumido.h"
 #include "TrataErro.h"
 
 #include <QFontDatabase>
@@ -84,7 +86,18 @@ void frmDecCont::Atualiza(const MudancaDados &mudanca)
 void frmDecCont::abreLista()
 {
     try {
-        if (ui.lstContrib->ListIndex() <= -1 || !acoes().abreListaDeclaracoes)
+        const int selecionado = ui.lstContrib->ListIndex();
+        if (selecionado <= -1 || !acoes().abreListaDeclaracoes)
+            return;
+        // The declarations of a taxpayer another program took are not listed: nothing opens.
+        const QString inscricao = InscricaoDoItem(ui.lstContrib->List(selecionado));
+        if (!SelecionadoPresente(this, NomeContribuinteSelecionado, [&inscricao] {
+                EscopoBanco banco;
+                return !banco
+                            .consulta(QStringLiteral("SELECT 1 FROM Contrib WHERE Nu_inscricao_estadual = ?"),
+                                      {inscricao})
+                            .eof();
+            }))
             return;
         OcultaFilha(this);
         acoes().abreListaDeclaracoes();

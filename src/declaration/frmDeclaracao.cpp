@@ -366,11 +366,7 @@ bool frmDeclaracao::Abre(const MesDeclaracao &mes, const QString &nome)
     // Never without a declaration to work on: every add would write lines of no month.
     bool existe = false;
     try {
-        EscopoBanco banco;
-        existe = !banco
-                      .consulta(QStringLiteral("SELECT 1 FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                                {Inscricao(), Referencia()})
-                      .eof();
+        existe = DeclaracaoGravada(Inscricao(), Referencia());
     } catch (const std::exception &e) {
         ErroPendente::define(e);
         TrataErro("0001");
@@ -477,14 +473,7 @@ std::optional<RegistroDados> frmDeclaracao::registroEditado() const
     return RegistroDados::declaracao(Inscricao(), Referencia());
 }
 
-bool frmDeclaracao::registroPresente() const
-{
-    EscopoBanco banco;
-    return !banco
-                .consulta(QStringLiteral("SELECT 1 FROM Declar WHERE Co_Inscricao = ? AND Da_Declaracao = ?"),
-                          {Inscricao(), Referencia()})
-                .eof();
-}
+bool frmDeclaracao::registroPresente() const { return DeclaracaoGravada(Inscricao(), Referencia()); }
 
 void frmDeclaracao::dadosMudaram(const MudancaDados &mudanca)
 {

@@ -5,6 +5,7 @@
 #include "BotoesJanela.h"
 #include "FiguraPadrao.h"
 #include "CorrecaoDeclaracao.h"
+#include "EntradaDeclaracao.h"
 #include "Erro.h"
 #include "FigurasBotoes.h"
 #include "JanelaFilha.h"
@@ -12,6 +13,7 @@
 #include "Ponteiro.h"
 #include "Recusa.h"
 #include "RegistroJanelas.h"
+#include "SelecionadoSumido.h"
 #include "TrataErro.h"
 #include "VerificacoesDeclaracao.h"
 #include "frmDecCont.h"
@@ -191,11 +193,22 @@ void frmEscDec::lstDecl_Click()
     habilitaBotoes(i >= 0);
 }
 
+std::optional<MesDeclaracao> frmEscDec::mesPresente()
+{
+    std::optional<MesDeclaracao> mes = MesSelecionado();
+    if (mes && !SelecionadoPresente(this, NomeDeclaracaoSelecionada,
+                                    [&mes] { return DeclaracaoGravada(mes->inscricao, mes->referencia()); }))
+        mes.reset();
+    return mes;
+}
+
 void frmEscDec::abreMes(bool verifica)
 {
     // The entry window never opens without a month to work on.
-    const std::optional<MesDeclaracao> mes = MesSelecionado();
-    if (!mes || !acoes().abreDeclaracao)
+    if (!acoes().abreDeclaracao)
+        return;
+    const std::optional<MesDeclaracao> mes = mesPresente();
+    if (!mes)
         return;
     if (verifica && !(FacPreenchida() && DeclPreechCerta()))
         return;
@@ -268,9 +281,11 @@ void frmEscDec::cmdExcluir_Click()
 
 void frmEscDec::cmdGerar_Click()
 {
-    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    if (!acoes().gerar)
+        return;
     const int item = ui.lstDecl->ListIndex();
-    if (!acoes().gerar || !mes || !acoes().gerar(*mes))
+    const std::optional<MesDeclaracao> mes = mesPresente();
+    if (!mes || !acoes().gerar(*mes))
         return;
     if (item < m_gerados.size())
         m_gerados[item] = u'1';
@@ -282,19 +297,25 @@ void frmEscDec::cmdGerar_Click()
 
 void frmEscDec::cmdGIAM_Click()
 {
-    if (const std::optional<MesDeclaracao> mes = MesSelecionado(); acoes().giam && mes)
+    if (!acoes().giam)
+        return;
+    if (const std::optional<MesDeclaracao> mes = mesPresente())
         acoes().giam(*mes, Nome().left(50));
 }
 
 void frmEscDec::cmdDARE_Click()
 {
-    if (const std::optional<MesDeclaracao> mes = MesSelecionado(); acoes().dare && mes)
+    if (!acoes().dare)
+        return;
+    if (const std::optional<MesDeclaracao> mes = mesPresente())
         acoes().dare(*mes);
 }
 
 void frmEscDec::cmdExportar_Click()
 {
-    if (const std::optional<MesDeclaracao> mes = MesSelecionado(); acoes().exportar && mes)
+    if (!acoes().exportar)
+        return;
+    if (const std::optional<MesDeclaracao> mes = mesPresente())
         acoes().exportar(*mes);
 }
 

@@ -92,6 +92,9 @@ private:
     void carrega();
     void tomaContribuinteDoSeletor();
     void abreMes(bool verifica);
+    // The selected month, once it is found still in the file; nothing when none is selected, or
+    // when another program took it (the user told, the list read again).
+    std::optional<MesDeclaracao> mesPresente();
     void habilitaBotoes(bool mesSelecionado);
 
     Ui::frmEscDec ui;

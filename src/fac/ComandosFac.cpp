@@ -56,6 +56,8 @@ bool gravaArquivo(const QString &caminho, const QStringList &registros)
 }
 }
 
+void ListaContribuintesFac::TrataFalha(const std::exception &erro) { TrataErroPendente(erro); }
+
 bool PerguntaAchados(const std::vector<AchadoFac> &achados, const std::function<void(const DestinoEdicao &)> &abre)
 {
     bool semErro = true;
@@ -88,7 +90,7 @@ bool FacCompletaSemErro(ListaContribuintesFac &lista, ConsultasFac &consultas)
         return PerguntaAchados(achados,
                                [&lista](const DestinoEdicao &destino) { lista.AbreEdicaoNoCampo(destino); });
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        lista.TrataFalha(e);
         return false;
     }
 }
@@ -106,7 +108,7 @@ void cmdConsistir_Click(ListaContribuintesFac &lista, ConsultasFac &consultas)
         lista.InMatContrib(linha, 0, QStringLiteral("S"));
         MsgBox(QStringLiteral("FAC consistida com sucesso."), vbOKOnly);
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        lista.TrataFalha(e);
     }
 }
 
@@ -176,7 +178,7 @@ void cmdGerarDisquete_Click(ListaContribuintesFac &lista, ConsultasFac &consulta
         }
         MsgBox(QStringLiteral("Disquete gerado com sucesso!"), vbOKOnly, Aviso);
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        lista.TrataFalha(e);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     virtual void AbreEdicaoNoCampo(const DestinoEdicao &destino) = 0;
     // The folder the user confirms for the submission file, ending in "/"; empty when cancelled.
     virtual QString PerguntaPastaFac() = 0;
+    // Reports a command's failure; the list window tells its FAC gone, found so, in its own way.
+    virtual void TrataFalha(const std::exception &erro);
 };
 
 // Puts the findings to the user in order: No goes on (the result becomes false), Yes opens

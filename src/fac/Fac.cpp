@@ -151,5 +151,7 @@ void MarcaFacComoSim(const QString &chave, const QString &sequencial, MarcaFac m
         marca == MarcaFac::Consistida
             ? QStringLiteral("UPDATE CONTRIB SET Flg_valid = 'S' WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?")
             : QStringLiteral("UPDATE CONTRIB SET Flg_gera = 'S' WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?");
-    banco.executa(sql, {chave, sequencial});
+    // A FAC taken from the file meanwhile is marked nowhere, and the command must not tell of success.
+    if (banco.executa(sql, {chave, sequencial}) == 0)
+        throw ErroSemRegistroAtual();
 }

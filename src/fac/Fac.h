@@ -73,6 +73,6 @@ std::optional<double> NumeroArmazenado(const QString &texto);
 // underscores (and blanks), which is no CRC at all.
 QString CrcArmazenado(const QString &crc);
 
-// Writes "S" into one of the FAC's marks.
+// Writes "S" into one of the FAC's marks; throws Erro 3021 when the FAC is not stored.
 enum class MarcaFac { Consistida, Gerada };
 void MarcaFacComoSim(const QString &chave, const QString &sequencial, MarcaFac marca);

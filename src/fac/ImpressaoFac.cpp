@@ -218,7 +218,7 @@ void ImprimePaginasFac(const QString &cpf, const QString &seq, const std::vector
 }
 
 void cmdImprimir_Click(int linhaSelecionada, const QString &cpf, const QString &seq,
-                       const ImpressoraModelosFac &modelos)
+                       const ImpressoraModelosFac &modelos, const std::function<void()> &sumiu)
 {
     if (linhaSelecionada < 0)
         return;
@@ -251,6 +251,10 @@ void cmdImprimir_Click(int linhaSelecionada, const QString &cpf, const QString &
         if (e.numero() == ErroCancelamentoEscolha)
             return;
         DefinePonteiro(Ponteiro::Padrao);
+        if (e.numero() == NumeroErro::SemRegistroAtual && sumiu) {
+            sumiu();
+            return;
+        }
         ErroPendente::define(e);
         QString codigo = QString::number(e.numero());
         TrataErro(codigo);
@@ -263,6 +267,7 @@ void cmdImprimir_Click(int linhaSelecionada, const QString &cpf, const QString &
 void InstalaImpressaoFac()
 {
     frmAbreContribuinte::acoes().imprimir = [](frmAbreContribuinte &lista) {
-        cmdImprimir_Click(lista.IndiceSelecionado(), lista.CpfCgcSelecionado(), lista.SequencialSelecionado());
+        cmdImprimir_Click(lista.IndiceSelecionado(), lista.CpfCgcSelecionado(), lista.SequencialSelecionado(), {},
+                          [&lista] { lista.FacSelecionadaSumiu(); });
     };
 }

@@ -57,9 +57,10 @@ void ImprimePaginasFac(const QString &cpf, const QString &seq, const std::vector
                        const ImpressoraModelosFac &modelos);
 
 // The whole command on the FAC of the selected row (nothing without one): the two refusals, the
-// printer dialog (cancel ends silently), the hourglass and the pages; reports its own errors.
+// printer dialog (cancel ends silently), the hourglass and the pages; reports its own errors, the
+// FAC found gone through `sumiu` when given.
 void cmdImprimir_Click(int linhaSelecionada, const QString &cpf, const QString &seq,
-                       const ImpressoraModelosFac &modelos = {});
+                       const ImpressoraModelosFac &modelos = {}, const std::function<void()> &sumiu = {});
 
 // Hangs the print on the taxpayer list's "Imprimir"; called once at start-up.
 void InstalaImpressaoFac();

@@ -2,7 +2,9 @@
 
 #include "Banco.h"
 #include "ComandosFac.h"
+#include "Recusa.h"
 #include "RegrasCadastro.h"
+#include "SelecionadoSumido.h"
 #include "frmAbreContribuinte.h"
 
 namespace {
@@ -43,6 +45,10 @@ public:
     {
         m_janela.strPathGeraDisqFac = ::PerguntaPastaFac(&m_janela);
         return m_janela.strPathGeraDisqFac;
+    }
+    void TrataFalha(const std::exception &erro) override
+    {
+        TrataFalhaComando(&m_janela, erro, NomeContribuinteSelecionado);
     }
 
 private:

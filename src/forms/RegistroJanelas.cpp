@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QEvent>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWindow>
@@ -202,6 +203,8 @@ namespace {
 struct Reunidos {
     int abertos = 0;
     QList<MudancaDados> mudancas;
+    // Notices being told now.
+    int contando = 0;
 };
 
 Reunidos &reunidos()
@@ -238,6 +241,8 @@ void AvisaMudancas(const QList<MudancaDados> &mudancas)
     QList<QPointer<QWidget>> janelas;
     for (QWidget *janela : Todas())
         janelas.append(janela);
+    ++reunidos().contando;
+    const auto fim = qScopeGuard([] { --reunidos().contando; });
     // A window may close another as it follows the change: only those still loaded hear.
     for (const QPointer<QWidget> &janela : janelas) {
         if (!viva(janela))
@@ -309,7 +314,14 @@ void FechaSemRegistro(QWidget *janela)
     if (!janela)
         return;
     ControleSaida::instancia().avisaSemRegistro(janela, false);
+    std::optional<RegistroDados> registro;
+    if (auto *segue = dynamic_cast<SegueArquivoDados *>(janela))
+        registro = segue->registroEditado();
     Descarrega(janela);
+    // Another program took it: the windows that show it follow, as after a write of this one. Found
+    // while they are being told of a change, they hear of it already.
+    if (reunidos().contando == 0)
+        AvisaMudanca({registro.value_or(RegistroDados::arquivo()), {}, nullptr});
 }
 
 }

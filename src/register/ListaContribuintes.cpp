@@ -53,6 +53,15 @@ ContribuintesLidos LeContribuintes()
     return lidos;
 }
 
+bool FacGravada(const ChaveFac &chave)
+{
+    EscopoBanco banco;
+    return !banco
+                .consulta(QStringLiteral("SELECT 1 FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
+                          {chave.cpfCgc, chave.sequencial})
+                .eof();
+}
+
 QString InscricaoDoFac(const ChaveFac &chave)
 {
     EscopoBanco banco;

@@ -36,6 +36,8 @@ struct ContribuintesLidos {
 };
 ContribuintesLidos LeContribuintes();
 
+// Whether the FAC is stored.
+bool FacGravada(const ChaveFac &chave);
 // The state registration of a FAC; empty when it has none or the FAC is not stored.
 QString InscricaoDoFac(const ChaveFac &chave);
 

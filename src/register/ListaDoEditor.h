@@ -26,6 +26,10 @@ public:
     virtual int IndiceSelecionado() const = 0;
     virtual QString CpfCgcSelecionado() const = 0;
     virtual QString SequencialSelecionado() const = 0;
+    // Whether the selected FAC is still in the file; when it is not, FacSelecionadaSumiu.
+    virtual bool FacSelecionadaPresente() = 0;
+    // The selected FAC was found gone from the file: the user is told and the list reads it again.
+    virtual void FacSelecionadaSumiu() = 0;
 
 protected:
     ~ListaDoEditor() = default;

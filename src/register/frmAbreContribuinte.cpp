@@ -9,6 +9,7 @@
 #include "MsgBox.h"
 #include "Recusa.h"
 #include "RegistroJanelas.h"
+#include "SelecionadoSumido.h"
 #include "TrataErro.h"
 #include "frmAtualizaContribuinte.h"
 #include "frmPrincipal.h"
@@ -300,23 +301,30 @@ void frmAbreContribuinte::dadosMudaram(const MudancaDados &)
         lstContribRefresh(documento, sequencial);
 }
 
+bool frmAbreContribuinte::FacSelecionadaPresente()
+{
+    const ChaveFac chave{CpfCgcSelecionado(), SequencialSelecionado()};
+    return SelecionadoPresente(this, NomeContribuinteSelecionado, [&chave] { return FacGravada(chave); });
+}
+
+void frmAbreContribuinte::FacSelecionadaSumiu() { SelecionadoSumido(this, NomeContribuinteSelecionado); }
+
 void frmAbreContribuinte::Executa(const AcaoLista &acao)
 {
-    if (acao)
+    if (acao && IndiceSelecionado() != -1 && FacSelecionadaPresente())
         acao(*this);
 }
 
 void frmAbreContribuinte::cmdImprimir_Click() { Executa(acoes().imprimir); }
 void frmAbreContribuinte::cmdConsistir_Click() { Executa(acoes().consistir); }
 void frmAbreContribuinte::cmdGerarDisquete_Click() { Executa(acoes().gerarDisquete); }
+void frmAbreContribuinte::cmdExportar_Click() { Executa(acoes().exportar); }
 
-void frmAbreContribuinte::cmdExportar_Click()
+void frmAbreContribuinte::cmdImportar_Click()
 {
-    if (IndiceSelecionado() != -1)
-        Executa(acoes().exportar);
+    if (acoes().importar)
+        acoes().importar(*this);
 }
-
-void frmAbreContribuinte::cmdImportar_Click() { Executa(acoes().importar); }
 
 void frmAbreContribuinte::cmdFechar_Click() { close(); }
 

@@ -59,6 +59,8 @@ public:
     int IndiceSelecionado() const override;
     QString SequencialSelecionado() const override;
     QString CpfCgcSelecionado() const override;
+    bool FacSelecionadaPresente() override;
+    void FacSelecionadaSumiu() override;
     int LinhaEmEdicao() const override { return intIndLstContrib; }
     void DefineLinhaEmEdicao(int indice) override { intIndLstContrib = indice; }
 
@@ -89,6 +91,7 @@ public:
 private:
     // Enables or disables the buttons that act on a selected row.
     void HabilitaSelecao(bool habilita);
+    // Runs a command on the selected FAC, once it is found still in the file.
     void Executa(const AcaoLista &acao);
     // The key of the FAC open in the editor, if any.
     std::optional<ChaveFac> facEmEdicao() const;

@@ -10,6 +10,7 @@
 #include "FigurasBotoes.h"
 #include "Foco.h"
 #include "GravacaoContribuinte.h"
+#include "ListaContribuintes.h"
 #include "MsgBox.h"
 #include "RegistroJanelas.h"
 #include "RegrasCadastro.h"
@@ -369,13 +370,7 @@ bool frmAtualizaContribuinte::alteracaoPendente() const
 
 bool frmAtualizaContribuinte::registroPresente() const
 {
-    if (m_intAcao != 2)
-        return true;
-    EscopoBanco banco;
-    return !banco
-                .consulta(QStringLiteral("SELECT 1 FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
-                          {m_strCpfCgc, m_strSequencial})
-                .eof();
+    return m_intAcao != 2 || FacGravada(ChaveFac{m_strCpfCgc, m_strSequencial});
 }
 
 void frmAtualizaContribuinte::dadosMudaram(const MudancaDados &)
@@ -706,14 +701,15 @@ void frmAtualizaContribuinte::InvalidaContribuinte()
     InvalidaNaLista();
 }
 
-bool frmAtualizaContribuinte::GravaColunasDaAba(const CamposValores &campos)
+bool frmAtualizaContribuinte::GravaColunasDaAba(const CamposValores &campos, bool invalida)
 {
     try {
         EscopoBanco banco;
         TransacaoBanco transacao(banco);
         const ChaveFac chave{m_strCpfCgc, m_strSequencial};
         GravaColunasContribuinte(banco, chave, campos);
-        InvalidaNoBanco(banco, chave);
+        if (invalida)
+            InvalidaNoBanco(banco, chave);
         transacao.confirma();
         return true;
     } catch (const std::exception &e) {
@@ -757,7 +753,7 @@ void frmAtualizaContribuinte::MunicipioOutroEstado()
     Endereco().ui.txtMunicipio->setEnabled(true);
 }
 
-void frmAtualizaContribuinte::BuscaDadosContribuinte()
+void frmAtualizaContribuinte::BuscaDadosContribuinte(std::optional<ValorFac> lida)
 {
     // One connection for the whole load: every step below opens its scope inside this one.
     std::optional<EscopoBanco> conexao;
@@ -766,7 +762,7 @@ void frmAtualizaContribuinte::BuscaDadosContribuinte()
     } catch (const std::exception &) {
         // Each step reports its own failure.
     }
-    ValorFac fac = CarregaDadosContribuinte();
+    ValorFac fac = lida ? std::move(*lida) : CarregaDadosContribuinte();
     // For a CPF the company's fields are empty, so that nothing of another FAC (or of a
     // company's row turned CPF) stays in them to be saved.
     if (fac.identificacao.cpfCgc.trimmed().size() == TamanhoCPF) {
@@ -917,6 +913,10 @@ bool AbreEdicaoNoCampo(ListaDoEditor &lista, AbaEditor aba, const QString &socio
     const int indice = lista.IndiceSelecionado();
     if (indice < 0)
         return false;
+    const ChaveFac chave{lista.CpfCgcSelecionado(), lista.SequencialSelecionado()};
+    // A FAC another program took asks nothing of the FAC in the editor and opens nothing.
+    if (!lista.FacSelecionadaPresente())
+        return false;
     if (auto *aberto = RegistroJanelas::SeCarregada<frmAtualizaContribuinte>())
         if (!aberto->LiberaParaOutraFac())
             return false;
@@ -927,13 +927,26 @@ bool AbreEdicaoNoCampo(ListaDoEditor &lista, AbaEditor aba, const QString &socio
     } catch (const std::exception &) {
         // Each step reports its own failure.
     }
+    // Read once the editor's own FAC is settled (its answer may have saved this one), and before
+    // the editor changes: gone meanwhile, it leaves the editor as it was.
+    std::optional<ValorFac> lida;
+    try {
+        EscopoBanco banco;
+        lida = LeDadosFac(banco, chave);
+    } catch (const std::exception &e) {
+        if (SemRegistroAtual(e)) {
+            lista.FacSelecionadaSumiu();
+            return false;
+        }
+        // Any other failure is the load's, which reports it.
+    }
     auto &editor = RegistroJanelas::Janela<frmAtualizaContribuinte>();
-    editor.SinalizaAcao(2, lista.CpfCgcSelecionado(), lista.SequencialSelecionado());
+    editor.SinalizaAcao(2, chave.cpfCgc, chave.sequencial);
     lista.DefineLinhaEmEdicao(indice);
     editor.HabilitaTabs();
     editor.InicializaVars();
     // Loaded before it is shown and focused, so no field handler sees the previous FAC.
-    editor.BuscaDadosContribuinte();
+    editor.BuscaDadosContribuinte(std::move(lida));
     if (!socio.isEmpty())
         editor.SetaCodigoSocio(socio);
     mostra(editor);

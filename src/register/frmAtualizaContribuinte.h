@@ -70,8 +70,9 @@ public:
     void SinalizaAcao(int acao, const QString &cpfcgc, const QString &sequencial);
     void DesabilitaTabs();
     void HabilitaTabs();
-    // Loads the FAC of the key into every field and fills the combos.
-    void BuscaDadosContribuinte();
+    // Loads the FAC of the key into every field and fills the combos; lida: the FAC just read for
+    // the key, when the caller read it before opening the window.
+    void BuscaDadosContribuinte(std::optional<ValorFac> lida = std::nullopt);
     void InicializaVars();
     void SetaCodigoSocio(const QString &cpfcgc);
     void MunicipioNoEstado();
@@ -156,9 +157,10 @@ private:
     void InvalidaNoBanco(const EscopoBanco &banco, const ChaveFac &chave) const override;
     void InvalidaNaLista() override;
     void InvalidaContribuinte();
-    // A tab's save of columns of this FAC's row: the columns and the invalidation in one
-    // transaction; false (reported) when it failed and nothing was written.
-    bool GravaColunasDaAba(const CamposValores &campos);
+    // A tab's save of columns of this FAC's row: the columns and, unless told otherwise, the
+    // invalidation in one transaction; false (reported, the FAC gone told as such) when it failed
+    // and nothing was written.
+    bool GravaColunasDaAba(const CamposValores &campos, bool invalida = true);
     // After a tab's successful save: the tab marked saved and the list told.
     void ConcluiGravacao(AbaEditor aba);
 

@@ -503,15 +503,8 @@ void frmAtualizaContribuinte::RestauraProdutor()
 void frmAtualizaContribuinte::SalvaResponsavel()
 {
     const DadosResponsavel dados = Responsavel().Mostrado();
-    try {
-        EscopoBanco banco;
-        TransacaoBanco transacao(banco);
-        GravaColunasContribuinte(banco, ChaveFac{m_strCpfCgc, m_strSequencial}, ColunasDe(dados));
-        transacao.confirma();
-    } catch (const std::exception &e) {
-        TrataErroPendente(e);
+    if (!GravaColunasDaAba(ColunasDe(dados), false))
         return;
-    }
     m_salva.responsavel = dados;
     MarcaAbaSalva(AbaEditor::Responsavel);
 }

@@ -4,6 +4,7 @@
 
 #include "CaixaLista.h"
 #include "Identificadores.h"
+#include "ListaContribuintes.h"
 #include "frmAbreContribuinte.h"
 
 #include <QCoreApplication>
@@ -27,4 +28,13 @@ inline void SelecionaFac(frmAbreContribuinte &lista, const QString &chave)
     if (i >= 0)
         QTest::mouseClick(linhas->viewport(), Qt::LeftButton, {}, linhas->visualItemRect(linhas->item(i)).center());
     QCoreApplication::processEvents();
+}
+
+// The rows the list must show: the FACs the file holds.
+inline QStringList ContribuintesNoArquivo()
+{
+    QStringList linhas;
+    for (const LinhaContribuinte &l : LeContribuintes().linhas)
+        linhas << TextoLinhaContribuinte(l.cpfCgc, l.nome);
+    return linhas;
 }

@@ -54,14 +54,6 @@ QString Texto(const QWidget *janela, const char *rotulo)
 }
 
 // What each window must show, read from the file.
-QStringList ContribuintesNoArquivo()
-{
-    QStringList linhas;
-    for (const LinhaContribuinte &l : LeContribuintes().linhas)
-        linhas << TextoLinhaContribuinte(l.cpfCgc, l.nome);
-    return linhas;
-}
-
 QStringList EscolhasNoArquivo()
 {
     return Coluna(QStringLiteral("SELECT Nu_inscricao_estadual || ' - ' || No_contribuinte FROM Contrib "
@@ -363,15 +355,6 @@ void TstMudancasDados::janelasSeguemAEscrita()
     sai();
 }
 
-// Deletes, in a child process that commits and ends, the rows the statements name, as another
-// program (another copy of this one, a tool) would.
-void ApagaPorOutroPrograma(const QStringList &exclusoes)
-{
-    GravacaoEmCurso outro(CaminhoBanco(), exclusoes, 1);
-    QVERIFY(outro.pronto());
-    QVERIFY(outro.confirmada());
-}
-
 QString ExclusaoDoMes(const char *tabela, const QString &linha = QString())
 {
     return QStringLiteral("DELETE FROM %1 WHERE Co_Inscricao = '%2' AND Da_Declaracao = '201006'")
@@ -452,7 +435,7 @@ void TstMudancasDados::registroSumidoFecha()
             for (const char *tabela : {"DeclCamp", "Garantido", "Declar"})
                 exclusoes << ExclusaoDoMes(tabela);
     }
-    ApagaPorOutroPrograma(exclusoes);
+    ApagaPorOutroPrograma(CaminhoBanco(), exclusoes);
     // Only a line gone, and the window not asked to close: it stays.
     const bool fica = soALinha && fecho == u"another page by its key";
 

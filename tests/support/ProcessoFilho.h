@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 struct FimDoFilho {
     bool morto = false; // killed, not ended by itself
@@ -103,4 +104,13 @@ inline bool DeixaWalComRegistros(const QString &banco, const QStringList &comand
     }
     // A log holds its 32-byte header and then, for each page, a frame.
     return pronto && QFileInfo(banco + QStringLiteral("-wal")).size() > 32;
+}
+
+// Deletes, in a child process that commits and ends, the rows the statements name, as another
+// program (another copy of this one, a tool) would.
+inline void ApagaPorOutroPrograma(const QString &banco, const QStringList &exclusoes)
+{
+    GravacaoEmCurso outro(banco, exclusoes, 1);
+    QVERIFY(outro.pronto());
+    QVERIFY(outro.confirmada());
 }
