@@ -486,15 +486,13 @@ bool frmDeclaracao::registroPresente() const
                 .eof();
 }
 
-void frmDeclaracao::dadosMudaram(const MudancaDados &mudanca)
+void frmDeclaracao::dadosMudaram(const MudancaDados &)
 {
     try {
         if (!registroPresente()) {
             RegistroJanelas::FechaSemRegistro(this);
             return;
         }
-        if (mudanca.registro.alcance != RegistroDados::Alcance::Arquivo && mudanca.registro.chave != Inscricao())
-            return;
         leContribuinte();
         bloqueiaRegime();
         estadoSaldoAnterior();
