@@ -1,9 +1,11 @@
 // The bulk clean-ups and conversions over many declarations.
 //
-// 1. The blank-line clean-up and the old-CFOP conversion with the taxpayer list, the declaration
-//    picker and a months list open (as when the user presses Importar in the months list), against
-//    the same call with no window, at 200 and 800 taxpayers of 12 months (2,400 and 9,600
-//    declarations). The windows read the file once per run, so the ratio stays near 1.
+// 1. The blank-line clean-up, the old-CFOP conversion and the main activity's conversion with the
+//    taxpayer list, the declaration picker and a months list open (as when the user presses
+//    Importar in the months list, or compacts the file), against the same call with no window, at
+//    200 and 800 taxpayers of 12 months (2,400 and 9,600 declarations) and at 5,000 taxpayers of 2
+//    months. None of the lists shows a declaration's lines or a taxpayer's activity, so none reads
+//    the file again and the ratio stays near 1.
 // 2. Each clean-up and conversion with no window, against the engine's own statements over the
 //    same rows on a connection of its own: the clean-up's DELETE, the main activity's UPDATE per
 //    conversion row, the secondary lists read and the changed ones written by key, and the CFOP
@@ -417,11 +419,12 @@ int main(int argc, char **argv)
                 "window; medians of %d rounds\n",
                 Rodadas);
     std::printf("  %-30s %12s  %12s\n", "", "lists open", "no window");
-    for (const int contribuintes : {200, 800}) {
+    for (const auto &[contribuintes, meses] :
+         {std::pair{200, MesesPorContribuinte}, std::pair{800, MesesPorContribuinte}, std::pair{5000, 2}}) {
         const QString base = CriaBancoDeTeste(pasta.path(), QStringLiteral("base%1.mdb").arg(contribuintes));
-        preenche(base, contribuintes, MesesPorContribuinte);
+        preenche(base, contribuintes, meses);
         CriaBancoDeTeste(pasta.path());
-        std::printf(" %d taxpayers, %d declarations:\n", contribuintes, contribuintes * MesesPorContribuinte);
+        std::printf(" %d taxpayers, %d declarations:\n", contribuintes, contribuintes * meses);
         const auto abre = [] {
             if (!RegistroJanelas::EstaCarregada<frmEscDec>())
                 abreListas();
@@ -431,9 +434,12 @@ int main(int argc, char **argv)
                 "goal: at most 1.20");
         imprime("SelecionaCfopIncorreto",
                 compara(base, abre, SelecionaCfopIncorreto, fecha, SelecionaCfopIncorreto), "goal: at most 1.20");
+        imprime("ConverteAtividadePrincipal",
+                compara(base, abre, ConverteAtividadePrincipal, fecha, ConverteAtividadePrincipal),
+                "goal: at most 1.20");
         abreListas();
-        std::printf("  one notice, every open list read again: %.2f ms\n",
-                    medianaDe(Rodadas, [] { RegistroJanelas::AvisaMudanca({RegistroDados::arquivo(), {}, nullptr}); }));
+        std::printf("  the whole file replaced, every open list read again: %.2f ms\n",
+                    medianaDe(Rodadas, [] { RegistroJanelas::AvisaArquivoSubstituido(); }));
         fechaListas();
     }
 

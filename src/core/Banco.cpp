@@ -344,7 +344,9 @@ SemEsperaArquivoOcupado::SemEsperaArquivoOcupado() { ++estadoEspera().semEspera;
 
 SemEsperaArquivoOcupado::~SemEsperaArquivoOcupado() { --estadoEspera().semEspera; }
 
-EsperaUnicaNaAcao::EsperaUnicaNaAcao() { ++estadoEspera().acoes; }
+EsperaUnicaNaAcao::EsperaUnicaNaAcao() : m_recusas(estadoEspera().recusas) { ++estadoEspera().acoes; }
+
+bool EsperaUnicaNaAcao::recusou() const { return estadoEspera().recusas != m_recusas; }
 
 EsperaUnicaNaAcao::~EsperaUnicaNaAcao()
 {
@@ -905,6 +907,14 @@ qint64 EscopoBanco::executa(const QString &sql, ValoresComando valores) const
     while (cmd.passo()) {
     }
     return sqlite3_changes64(m_conexao->db);
+}
+
+bool EscopoBanco::ha(const QString &tabela, const QString &condicao, ValoresComando valores) const
+{
+    Comando cmd(*m_conexao,
+                QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" WHERE ") + condicao + QStringLiteral(" LIMIT 1"));
+    cmd.liga(valores);
+    return cmd.passo();
 }
 
 QString EscopoBanco::caminho() const { return m_conexao->chave; }

@@ -69,14 +69,21 @@ public:
     SemEsperaArquivoOcupado &operator=(const SemEsperaArquivoOcupado &) = delete;
 };
 
-// One action of the user (a field left, a window closed): once a wait in it was refused, every
-// other statement of it that finds the file busy is refused at once, so the user waits once.
+// One action of the user (a field left, a window closed, a tool of several steps): once a wait in
+// it was refused, every other statement of it that finds the file busy is refused at once, so the
+// user waits once; a step that tells its own failure is the last one it runs (recusou), so the
+// user is told once.
 class EsperaUnicaNaAcao {
 public:
     EsperaUnicaNaAcao();
     ~EsperaUnicaNaAcao();
     EsperaUnicaNaAcao(const EsperaUnicaNaAcao &) = delete;
     EsperaUnicaNaAcao &operator=(const EsperaUnicaNaAcao &) = delete;
+    // Whether a wait in it was refused so far.
+    bool recusou() const;
+
+private:
+    int m_recusas;
 };
 
 // Name of the collation that orders text as a Portuguese reader does.
@@ -188,6 +195,10 @@ public:
 
     Registros consulta(const QString &sql, ValoresComando valores = {}) const; // all rows of one statement
     qint64 executa(const QString &sql, ValoresComando valores = {}) const; // runs one statement, returns rows changed
+    // Whether a row of the table meets the condition, compared as the engine compares it in a
+    // statement with that condition. A change is looked for first: a statement that changes
+    // nothing still takes the file's write lock, and waits for every program reading the file.
+    bool ha(const QString &tabela, const QString &condicao, ValoresComando valores = {}) const;
     // Each row of one statement handed over as it is read, none kept: for large reads that
     // build their own structures. The data file must not be written from inside the call.
     void percorre(const QString &sql, ValoresComando valores,

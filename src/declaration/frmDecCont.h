@@ -29,6 +29,8 @@ public:
     // Reads the taxpayers again, the one selected kept selected while it is listed (under its
     // new registration when the change gave it one).
     void Atualiza(const MudancaDados &mudanca = {});
+    // The taxpayers' registrations and names.
+    ExibicaoDados exibe() const override { return {RegistroDados::arquivo(), ParteDados::Contribuintes}; }
     void dadosMudaram(const MudancaDados &mudanca) override { Atualiza(mudanca); }
     void lstContrib_DblClick();
     void lstContrib_KeyPress(int &KeyAscii);

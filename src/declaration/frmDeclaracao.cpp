@@ -475,15 +475,13 @@ std::optional<RegistroDados> frmDeclaracao::registroEditado() const
 
 bool frmDeclaracao::registroPresente() const { return DeclaracaoGravada(Inscricao(), Referencia()); }
 
-void frmDeclaracao::dadosMudaram(const MudancaDados &mudanca)
+void frmDeclaracao::dadosMudaram(const MudancaDados &)
 {
     try {
         if (!registroPresente()) {
             RegistroJanelas::FechaSemRegistro(this);
             return;
         }
-        if (mudanca.registro.alcance != RegistroDados::Alcance::Arquivo && mudanca.registro.chave != Inscricao())
-            return;
         leContribuinte();
         bloqueiaRegime();
         estadoSaldoAnterior();

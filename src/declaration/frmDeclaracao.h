@@ -23,6 +23,11 @@ public:
     std::optional<RegistroDados> registroEditado() const override;
     bool registroPresente() const override;
     QString nomeRegistro() const override { return QStringLiteral("esta declaração"); }
+    // Its taxpayer's row and months: its own and the one before, whose balance it takes.
+    ExibicaoDados exibe() const override
+    {
+        return {RegistroDados::contribuinte(Inscricao()), PartesDados(ParteDados::Contribuintes) | ParteDados::Declaracoes};
+    }
     // Its taxpayer read again (the header's name, what its regime locks); closed with nothing
     // written when its month is gone.
     void dadosMudaram(const MudancaDados &mudanca) override;

@@ -321,13 +321,16 @@ void frmEscDec::cmdExportar_Click()
 
 void frmEscDec::cmdImportar_Click()
 {
-    // The import and its clean-ups are one command: the windows read the file once, at its end.
+    // The import and its clean-ups are one command: the windows read the file once, at its end,
+    // and the user waits once for another program's lock, told so by the step it refused.
     const RegistroJanelas::AvisosReunidos avisos;
+    const EsperaUnicaNaAcao umaEspera;
     // The clean-ups are for what came in: a cancelled or refused import changes nothing.
     if (!acoes().importar || !acoes().importar())
         return;
     RemoveRegistroBranco();
-    SelecionaCfopIncorreto();
+    if (!umaEspera.recusou())
+        SelecionaCfopIncorreto();
 }
 
 void frmEscDec::cmdFechar_Click() { RegistroJanelas::Descarrega(this); }

@@ -34,6 +34,11 @@ public:
     void frmRefresh();
     // Takes the taxpayer selected in the picker, and its months.
     void MostraContribuinteDoSeletor();
+    // Its taxpayer's name and months (not their lines).
+    ExibicaoDados exibe() const override
+    {
+        return {RegistroDados::contribuinte(Inscricao()), PartesDados(ParteDados::Contribuintes) | ParteDados::Declaracoes};
+    }
     // The taxpayer and its months read again from the file, the month selected kept; the months
     // of a taxpayer the file no longer holds give way to the taxpayers.
     void dadosMudaram(const MudancaDados &mudanca) override;

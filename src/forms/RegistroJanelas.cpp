@@ -213,18 +213,22 @@ Reunidos &reunidos()
     return r;
 }
 
-// What the window hears of the writes: those it did not make, in their order, each run of them
-// without a key change as one notice of the least record that holds them all.
-QList<MudancaDados> avisosPara(const QWidget *janela, const QList<MudancaDados> &mudancas)
+// What the window hears of the writes: those it did not make and that touch what it shows, in
+// their order, each run of them without a key change as one notice of the least record that holds
+// them all.
+QList<MudancaDados> avisosPara(const QWidget *janela, const ExibicaoDados &exibicao,
+                               const QList<MudancaDados> &mudancas)
 {
     QList<MudancaDados> avisos;
     for (const MudancaDados &m : mudancas) {
-        if (m.origem == janela)
+        if (m.origem == janela || !m.toca(exibicao))
             continue;
-        if (!avisos.isEmpty() && avisos.last().chaveNova.isEmpty() && m.chaveNova.isEmpty())
+        if (!avisos.isEmpty() && avisos.last().chaveNova.isEmpty() && m.chaveNova.isEmpty()) {
             avisos.last().registro = avisos.last().registro.junto(m.registro);
-        else
-            avisos.append({m.registro, m.chaveNova, nullptr});
+            avisos.last().partes |= m.partes;
+        } else {
+            avisos.append({m.registro, m.chaveNova, nullptr, m.partes});
+        }
     }
     return avisos;
 }
@@ -250,7 +254,7 @@ void AvisaMudancas(const QList<MudancaDados> &mudancas)
         auto *segue = dynamic_cast<SegueArquivoDados *>(janela.data());
         if (!segue)
             continue;
-        for (const MudancaDados &aviso : avisosPara(janela, mudancas))
+        for (const MudancaDados &aviso : avisosPara(janela, segue->exibe(), mudancas))
             if (viva(janela))
                 segue->dadosMudaram(aviso);
     }
@@ -345,4 +349,13 @@ RegistroDados RegistroDados::junto(const RegistroDados &outro) const
     if (alcance != Alcance::Arquivo && outro.alcance != Alcance::Arquivo && chave == outro.chave)
         return contribuinte(chave);
     return arquivo();
+}
+
+bool MudancaDados::toca(const ExibicaoDados &exibicao) const
+{
+    PartesDados mudadas = partes;
+    if (registro.alcance == RegistroDados::Alcance::Declaracao)
+        mudadas &= PartesDados(ParteDados::Declaracoes) | ParteDados::Linhas;
+    return mudadas.testAnyFlags(exibicao.partes) &&
+           (registro.abrange(exibicao.registro) || exibicao.registro.abrange(registro));
 }

@@ -3,6 +3,7 @@
 // gone once it is closed (unloaded); windows are shown modal, or as children of the main
 // window's MDI area.
 
+#include <QFlags>
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -34,6 +35,24 @@ struct RegistroDados {
     bool operator==(const RegistroDados &) const = default;
 };
 
+// Which rows of a record a write changed, or a window shows.
+enum class ParteDados : unsigned {
+    Contribuintes = 1u << 0, // the taxpayers' own rows (CONTRIB, SOCIO), but for their activity codes
+    Atividades = 1u << 1,    // the taxpayers' activity codes
+    Declaracoes = 1u << 2,   // the declarations' own rows (Declar): which months there are, their marks
+    Linhas = 1u << 3,        // the declarations' lines and guides (DeclCamp, Garantido)
+};
+Q_DECLARE_FLAGS(PartesDados, ParteDados)
+Q_DECLARE_OPERATORS_FOR_FLAGS(PartesDados)
+inline constexpr PartesDados TodasAsPartes =
+    PartesDados(ParteDados::Contribuintes) | ParteDados::Atividades | ParteDados::Declaracoes | ParteDados::Linhas;
+
+// What a window shows of the file: the rows of a record, of these parts.
+struct ExibicaoDados {
+    RegistroDados registro;
+    PartesDados partes = TodasAsPartes;
+};
+
 // What a committed write changed.
 struct MudancaDados {
     RegistroDados registro;
@@ -41,6 +60,11 @@ struct MudancaDados {
     QString chaveNova;
     // The window whose command made the write and has shown its outcome itself; it is not told.
     const QWidget *origem = nullptr;
+    // Which rows of the record it changed (a declaration holds only its own row and its lines).
+    PartesDados partes = TodasAsPartes;
+
+    // Whether it may have changed something of what a window shows.
+    bool toca(const ExibicaoDados &exibicao) const;
 };
 
 // A window that shows rows of the data file follows every committed write that changes them,
@@ -68,7 +92,10 @@ public:
     // The record as the user is told it is gone ("esta declaração").
     virtual QString nomeRegistro() const { return NomeRegistroPadrao; }
     static inline const QString NomeRegistroPadrao = QStringLiteral("este registro");
-    // Rows it may show changed: the window reads again what it shows from the file (never from
+    // What it shows of the file: it hears only of the writes that touch it, and of the whole
+    // file's replacement. Everything, unless the window says less.
+    virtual ExibicaoDados exibe() const { return {}; }
+    // Rows it shows changed: the window reads again what it shows from the file (never from
     // another window), keeps its selection by key, and closes when its own record is gone.
     virtual void dadosMudaram(const MudancaDados &) {}
 
@@ -125,21 +152,25 @@ QList<QWidget *> Todas();
 // (the field typed settled, unsaved data asked about). False when one stays open: the file
 // must not be replaced, and the windows already closed stay closed.
 bool FechaRegistrosEmEdicao();
-// Tells every loaded window that follows the data file what a committed write changed. Each
-// reads the file itself, so the order they are told in does not matter.
+// Tells every loaded window that follows the data file and shows something of what a committed
+// write changed (SegueArquivoDados::exibe). Each reads the file itself, so the order they are told
+// in does not matter.
 //
 // Every write follows two rules, the bulk ones (clean-ups, conversions, whoever calls them)
 // included. It never changes the rows of a record open in an editing window (EmEdicao): a
 // write of one record is refused with a message, a bulk write leaves that record out and
 // takes it the next time it runs; only the tools that replace the whole file close those
 // windows first (FechaRegistrosEmEdicao), a Cancel there stopping them. And once it has
-// committed, it tells the windows what it changed: each record, or the whole file; a bulk write
-// once for its whole run, so that no window reads the file again for every row it changed.
+// committed, it tells the windows what it changed: each record, or the whole file, and which of
+// its rows (MudancaDados::partes); a bulk write once for its whole run, so that no window reads the
+// file again for every row it changed, and none that does not show them for a run's lines or
+// activity codes.
 void AvisaMudanca(const MudancaDados &mudanca);
 // The whole file was replaced (restore, import of all data, compaction, repair).
 inline void AvisaArquivoSubstituido() { AvisaMudanca({}); }
 // Tells of several committed writes at once: each window hears once, of the least record that
-// holds all those it did not make (a key change is told on its own, in its place).
+// holds all those it did not make and that touch what it shows (a key change is told on its own,
+// in its place).
 void AvisaMudancas(const QList<MudancaDados> &mudancas);
 // While one lives, the notices of the writes are held; when the last one ends, the windows are
 // told of them all at once (AvisaMudancas). A command that runs several writes (an import and

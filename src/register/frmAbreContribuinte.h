@@ -49,6 +49,8 @@ public:
     // Reloads rows, status string and count; selects the FAC doc/seq when doc is not empty. The
     // row in edit is the editor's FAC, found by its key.
     void lstContribRefresh(const QString &doc, const QString &seq) override;
+    // The taxpayers' rows: no declaration, no activity code.
+    ExibicaoDados exibe() const override { return {RegistroDados::arquivo(), ParteDados::Contribuintes}; }
     // The rows read again, the selected FAC kept selected while it is there.
     void dadosMudaram(const MudancaDados &mudanca) override;
     // Writes a row's slot: column 0 Flg_valid, 1 Flg_gera, 2 the sequence.

@@ -59,6 +59,8 @@ public:
     // A tab typed into and not saved.
     bool alteracaoPendente() const override;
     QString nomeRegistro() const override { return QStringLiteral("este contribuinte"); }
+    // Whether its FAC is still there: the taxpayers' rows.
+    ExibicaoDados exibe() const override { return {RegistroDados::arquivo(), ParteDados::Contribuintes}; }
     void dadosMudaram(const MudancaDados &mudanca) override;
 
     // The municipality code chosen in the grid, and the picks of the pickers.

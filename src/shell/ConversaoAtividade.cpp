@@ -38,7 +38,7 @@ QString foraDosAbertos(bool noBanco, QVariantList &valores)
 void avisa(bool noBanco, bool mudou)
 {
     if (noBanco && mudou)
-        RegistroJanelas::AvisaMudanca({RegistroDados::arquivo(), {}, nullptr});
+        RegistroJanelas::AvisaMudanca({RegistroDados::arquivo(), {}, nullptr, ParteDados::Atividades});
 }
 }
 
@@ -63,6 +63,14 @@ void ConverteAtividadePrincipalEm(const QString &arquivo)
         }
         QVariantList fora;
         const QString clausula = foraDosAbertos(noBanco, fora);
+        // An update that finds nothing would still take the file's write lock and wait for every
+        // program reading it. A code that a row makes comes from a code the table converts: with
+        // none of those, no row changes anything.
+        if (!banco.ha(QStringLiteral("CONTRIB"),
+                      QStringLiteral("Co_ativ_economica IN (SELECT De FROM Conversao_Atividade WHERE De <> para)") +
+                          clausula,
+                      fora))
+            return;
         // One statement per row, in the table's order: a code changed by one row is changed again
         // by a later row that starts from the new code.
         TransacaoBanco transacao(banco);

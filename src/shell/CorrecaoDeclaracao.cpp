@@ -108,8 +108,12 @@ QString foraDasAbertas(QVariantList &valores)
            QLatin1Char(')');
 }
 
-// One notice for the run, once it is committed: each window reads the rows as they are now.
-void avisa(const RegistroDados &registro) { RegistroJanelas::AvisaMudanca({registro, {}, nullptr}); }
+// One notice for the run, once it is committed: the windows that show declaration lines read them
+// as they are now.
+void avisa(const RegistroDados &registro)
+{
+    RegistroJanelas::AvisaMudanca({registro, {}, nullptr, ParteDados::Linhas});
+}
 
 const QString CondicaoLinhaBranca =
     QStringLiteral("Co_Operacao < ? AND Va_Camp1 = 0 AND Va_Camp2 = 0 AND Va_Camp3 = 0 AND Va_Camp4 = 0 AND "
@@ -158,8 +162,11 @@ void RemoveRegistroBranco()
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
         QVariantList valores{PrimeiraLinhaFixa};
-        const QString fora = foraDasAbertas(valores);
-        apagadas = banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE ") + CondicaoLinhaBranca + fora, valores);
+        const QString condicao = CondicaoLinhaBranca + foraDasAbertas(valores);
+        // A delete that finds nothing would still take the file's write lock and wait for every
+        // program reading it.
+        if (banco.ha(QStringLiteral("DeclCamp"), condicao, valores))
+            apagadas = banco.executa(QStringLiteral("DELETE FROM DeclCamp WHERE ") + condicao, valores);
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloRemove);
         return;

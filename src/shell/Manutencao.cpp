@@ -186,7 +186,8 @@ void CompactarBancoDados()
 {
     // Its clean-ups and the new file are one change: the windows read the file once, at its end.
     const RegistroJanelas::AvisosReunidos avisos;
-    // Once it began, what it changed is read again by the open windows, whichever way it ends.
+    // Once the new file was being put in place, the open windows read the file again, whichever
+    // way it ended.
     bool comecou = false;
     try {
         const QString pergunta =
@@ -198,17 +199,22 @@ void CompactarBancoDados()
         if (MsgBox(pergunta, vbYesNo, QStringLiteral("Compactar Banco")) != vbYes ||
             !RegistroJanelas::FechaRegistrosEmEdicao())
             return;
-        comecou = true;
         {
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
+            // One wait for the whole command: a clean-up refused by another program's lock has
+            // said so in its own box, and the compaction ends there.
+            const EsperaUnicaNaAcao umaEspera;
             // A file the compaction would refuse is refused once, before the clean-ups, which
             // report each its own failure.
             AssentaArquivoDeDados(CaminhoBanco());
-            ConverteAtividadePrincipal();
-            ConverteAtividadeSecundaria();
-            RemoveRegistroBranco();
+            for (void (*limpeza)() : {ConverteAtividadePrincipal, ConverteAtividadeSecundaria, RemoveRegistroBranco}) {
+                limpeza();
+                if (umaEspera.recusou())
+                    return;
+            }
             // The routines above leave the arrow; the compaction is the longest step.
             DefinePonteiro(Ponteiro::Ampulheta);
+            comecou = true;
             CompactaArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
         }
         MsgBox(QStringLiteral("Compactação concluída !"), vbOKOnly, TituloAviso);

@@ -3,7 +3,9 @@
 // window: the window goes on showing what the file holds, what was typed into the line is stored
 // when the window closes, and no box but the command's own comes. The other months are cleaned
 // as before. A tool that replaces the file closes the window first, what it holds stored. The
-// activity conversion leaves the FAC open in the editor as it is.
+// activity conversion leaves the FAC open in the editor as it is. An open list reads its rows
+// again once for a run that changed what it shows, and not at all for one that changed only
+// what it does not show (declaration lines, activity codes).
 
 #include "ConversaoAtividade.h"
 #include "FixtureCadastro.h"
@@ -148,22 +150,34 @@ QStringList CodigosNoArquivo(const QString &referencia, const QStringList &entre
     return codigos;
 }
 
+const QString ListaContribuintes = QStringLiteral("taxpayer list");
+const QString Seletor = QStringLiteral("declaration picker");
+const QString ListaMeses = QStringLiteral("months list");
+
 // How many times each open list has read its rows again: the taxpayer list, the declaration
 // picker's list (hidden behind the months) and the months list.
 class Recargas {
 public:
     Recargas()
     {
-        segue(RegistroJanelas::SeCarregada<frmAbreContribuinte>(), "lstContrib", QStringLiteral("taxpayer list"));
-        segue(RegistroJanelas::SeCarregada<frmDecCont>(), "lstContrib", QStringLiteral("declaration picker"));
-        segue(Meses(), "lstDecl", QStringLiteral("months list"));
+        segue(RegistroJanelas::SeCarregada<frmAbreContribuinte>(), "lstContrib", ListaContribuintes);
+        segue(RegistroJanelas::SeCarregada<frmDecCont>(), "lstContrib", Seletor);
+        segue(Meses(), "lstDecl", ListaMeses);
     }
     ~Recargas()
     {
         for (const QMetaObject::Connection &c : m_ligacoes)
             QObject::disconnect(c);
     }
-    const std::map<QString, int> &contagem() const { return m_contagem; }
+    // The lists read again so far, by name; one read twice is there twice.
+    QStringList releram() const
+    {
+        QStringList listas;
+        for (const auto &[lista, vezes] : m_contagem)
+            for (int i = 0; i < vezes; ++i)
+                listas << lista;
+        return listas;
+    }
 
 private:
     void segue(QWidget *janela, const char *lista, const QString &nome)
@@ -179,28 +193,68 @@ private:
 };
 
 // Bulk runs, as the user starts them with the lists open.
-const std::map<QString, std::function<void(frmPrincipal &, RoteiroMsgBox &)>> &ExecucoesEmMassa()
+struct ExecucaoEmMassa {
+    std::function<void(frmPrincipal &, RoteiroMsgBox &)> executa;
+    // The lists that show something it changed: each reads its rows again once.
+    QStringList releem;
+};
+
+// Bulk runs, as the user starts them with the lists open.
+const std::map<QString, ExecucaoEmMassa> &ExecucoesEmMassa()
 {
-    static const std::map<QString, std::function<void(frmPrincipal &, RoteiroMsgBox &)>> execucoes{
+    static const std::map<QString, ExecucaoEmMassa> execucoes{
         {"months list, Importar (the import and both clean-ups)",
-         [](frmPrincipal &, RoteiroMsgBox &r) {
-             r.espera(QStringLiteral("Arquivo importado com sucesso."), QStringLiteral("Aviso"));
-             const RespondedorNoEscopo<RespondedorSelecionaPasta> escolha(
-                 InstalaRespondedorSelecionaPasta, [](int, const QString &) { return ArquivoDeOutroMes(); });
-             QTest::mouseClick(Meses()->findChild<QPushButton *>(QStringLiteral("cmdImportar")), Qt::LeftButton);
-             QCoreApplication::processEvents();
-         }},
-        {"clean-up of blank lines", [](frmPrincipal &p, RoteiroMsgBox &) { p.RemoveRegistroBranco(); }},
-        {"conversion of the old codes", [](frmPrincipal &p, RoteiroMsgBox &) { p.SelecionaCfopIncorreto(); }},
-        {"activity conversion", [](frmPrincipal &, RoteiroMsgBox &) { ConverteAtividadePrincipal(); }},
+         {[](frmPrincipal &, RoteiroMsgBox &r) {
+              r.espera(QStringLiteral("Arquivo importado com sucesso."), QStringLiteral("Aviso"));
+              const RespondedorNoEscopo<RespondedorSelecionaPasta> escolha(
+                  InstalaRespondedorSelecionaPasta, [](int, const QString &) { return ArquivoDeOutroMes(); });
+              QTest::mouseClick(Meses()->findChild<QPushButton *>(QStringLiteral("cmdImportar")), Qt::LeftButton);
+              QCoreApplication::processEvents();
+          },
+          {ListaMeses}}},
+        {"clean-up of blank lines", {[](frmPrincipal &p, RoteiroMsgBox &) { p.RemoveRegistroBranco(); }, {}}},
+        {"conversion of the old codes", {[](frmPrincipal &p, RoteiroMsgBox &) { p.SelecionaCfopIncorreto(); }, {}}},
+        {"activity conversion", {[](frmPrincipal &, RoteiroMsgBox &) { ConverteAtividadePrincipal(); }, {}}},
         {"compaction with its clean-ups",
-         [](frmPrincipal &p, RoteiroMsgBox &r) {
-             r.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes)
-                 .espera(QStringLiteral("Compactação concluída !"), QStringLiteral("Aviso"));
-             p.mnuCompactarBanco_Click();
-         }},
+         {[](frmPrincipal &p, RoteiroMsgBox &r) {
+              r.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes)
+                  .espera(QStringLiteral("Compactação concluída !"), QStringLiteral("Aviso"));
+              p.mnuCompactarBanco_Click();
+          },
+          {ListaContribuintes, Seletor, ListaMeses}}},
     };
     return execucoes;
+}
+
+struct Aviso {
+    MudancaDados mudanca;
+    QStringList releem;
+};
+
+// Notices of what a write changed, and the lists that show it (ANA's months among them).
+const std::map<QString, Aviso> &Avisos()
+{
+    static const std::map<QString, Aviso> avisos{
+        {"lines of every declaration",
+         {{RegistroDados::arquivo(), {}, nullptr, ParteDados::Linhas}, {}}},
+        {"activity codes of every taxpayer",
+         {{RegistroDados::arquivo(), {}, nullptr, ParteDados::Atividades}, {}}},
+        {"a month of ANA",
+         {{RegistroDados::declaracao(InscAna, QStringLiteral("201005")), {}, nullptr}, {ListaMeses}}},
+        {"the lines of a month of ANA",
+         {{RegistroDados::declaracao(InscAna, QStringLiteral("201005")), {}, nullptr, ParteDados::Linhas}, {}}},
+        {"a month of CARLA", {{RegistroDados::declaracao(InscCarla, QStringLiteral("201005")), {}, nullptr}, {}}},
+        {"CARLA's rows", {{RegistroDados::contribuinte(InscCarla), {}, nullptr}, {ListaContribuintes, Seletor}}},
+        {"ANA's rows", {{RegistroDados::contribuinte(InscAna), {}, nullptr}, {ListaContribuintes, Seletor, ListaMeses}}},
+        {"ANA's activity codes",
+         {{RegistroDados::contribuinte(InscAna), {}, nullptr, ParteDados::Atividades}, {}}},
+        {"ANA's row and activity codes",
+         {{RegistroDados::contribuinte(InscAna), {}, nullptr,
+           PartesDados(ParteDados::Contribuintes) | ParteDados::Atividades},
+          {ListaContribuintes, Seletor, ListaMeses}}},
+        {"the whole file", {{RegistroDados::arquivo(), {}, nullptr}, {ListaContribuintes, Seletor, ListaMeses}}},
+    };
+    return avisos;
 }
 
 } // namespace
@@ -227,6 +281,8 @@ private slots:
     void atividadeDaFacAberta();
     void listasLidasUmaVez_data();
     void listasLidasUmaVez();
+    void listasLeemOQueMostram_data();
+    void listasLeemOQueMostram();
 };
 
 void TstEscritasEmMassa::initTestCase()
@@ -391,8 +447,17 @@ void TstEscritasEmMassa::listasLidasUmaVez_data()
         QTest::newRow(qPrintable(nome)) << nome;
 }
 
-// A run over many declarations of many taxpayers makes each open list read its rows once, as
-// one write of one month does; not once for every declaration it changed.
+// The taxpayer list, the picker (hidden behind the months) and ANA's months, as the menus open them.
+void AbreListas(frmPrincipal &principal)
+{
+    AbreListaContribuintes();
+    VoltaAosMeses(principal, InscAna);
+    QCoreApplication::processEvents();
+}
+
+// A run over many declarations of many taxpayers makes each open list that shows something it
+// changed read its rows once, as one write of one month does; not once for every declaration it
+// changed. A list that shows nothing it changed does not read them at all.
 void TstEscritasEmMassa::listasLidasUmaVez()
 {
     QFETCH(QString, execucao);
@@ -408,26 +473,39 @@ void TstEscritasEmMassa::listasLidasUmaVez()
     }
     Executa(QStringLiteral("UPDATE CONTRIB SET Co_ativ_economica = "
                            "(SELECT De FROM Conversao_Atividade ORDER BY rowid LIMIT 1)"));
-    AbreListaContribuintes();
-    VoltaAosMeses(*m_principal, InscAna);
-    QCoreApplication::processEvents();
+    AbreListas(*m_principal);
 
-    std::map<QString, int> umaEscrita;
-    {
-        const Recargas recargas;
-        RegistroJanelas::AvisaMudanca({RegistroDados::declaracao(InscCarla, QStringLiteral("201005")), {}, nullptr});
-        umaEscrita = recargas.contagem();
-    }
-    for (const auto &[lista, vezes] : umaEscrita)
-        QVERIFY2(vezes > 0, qPrintable(lista));
-
+    const ExecucaoEmMassa &e = ExecucoesEmMassa().at(execucao);
     const Recargas recargas;
     {
         RoteiroMsgBox roteiro;
-        ExecucoesEmMassa().at(execucao)(*m_principal, roteiro);
+        e.executa(*m_principal, roteiro);
         QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
     }
-    QCOMPARE(recargas.contagem(), umaEscrita);
+    QStringList esperadas = e.releem;
+    esperadas.sort();
+    QCOMPARE(recargas.releram(), esperadas);
+}
+
+void TstEscritasEmMassa::listasLeemOQueMostram_data()
+{
+    QTest::addColumn<QString>("aviso");
+    for (const auto &[nome, aviso] : Avisos())
+        QTest::newRow(qPrintable(nome)) << nome;
+}
+
+// A notice of a write reaches the lists that show something it changed, each reading its rows
+// again once, and no other; the whole file's replacement reaches them all.
+void TstEscritasEmMassa::listasLeemOQueMostram()
+{
+    QFETCH(QString, aviso);
+    const Aviso &a = Avisos().at(aviso);
+    AbreListas(*m_principal);
+    const Recargas recargas;
+    RegistroJanelas::AvisaMudanca(a.mudanca);
+    QStringList esperadas = a.releem;
+    esperadas.sort();
+    QCOMPARE(recargas.releram(), esperadas);
 }
 
 QTEST_MAIN(TstEscritasEmMassa)
