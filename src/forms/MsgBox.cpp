@@ -4,6 +4,9 @@
 #include "Respondedor.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -57,27 +60,72 @@ QMessageBox::Icon iconeDe(int icone)
     }
 }
 
-// The box re-wraps its text at half the screen's width: a line of a message then breaks where
-// the message has no line break. Wide enough for its longest line, when the screen allows.
-void AlargaParaAsLinhas(QMessageBox &caixa)
-{
-    auto *rotulo = caixa.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    if (!rotulo)
-        return;
-    const QFontMetrics metrica(rotulo->font());
-    int largura = 0;
-    for (const QString &linha : rotulo->text().split(QLatin1Char('\n')))
-        largura = qMax(largura, metrica.horizontalAdvance(linha));
-    const QScreen *tela = caixa.screen();
-    const int limite = tela ? tela->availableGeometry().width() - 200 : largura;
-    rotulo->setWordWrap(largura > limite);
-    rotulo->setMinimumWidth(qMin(largura + 2, limite));
-}
+// The room a box leaves around itself on the screen: its window frame, and a little air.
+constexpr int MargemTela = 48;
+
+// A message box read whole: as wide as its longest line, so that a line breaks only where the
+// message breaks it; a line wider than the screen wraps at the screen's width, where Qt's own box
+// would keep its width and cut it. Its text can be selected and copied, and Ctrl+C copies it all.
+class CaixaMensagem : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *evento) override
+    {
+        QMessageBox::showEvent(evento);
+        ajusta();
+    }
+    bool event(QEvent *evento) override
+    {
+        const bool tratado = QMessageBox::event(evento);
+        // The box lays itself out again at each of these, at its own width.
+        if (evento->type() == QEvent::LayoutRequest && isVisible())
+            ajusta();
+        return tratado;
+    }
+    void keyPressEvent(QKeyEvent *evento) override
+    {
+        if (evento->matches(QKeySequence::Copy)) {
+            const QLabel *r = rotulo();
+            QApplication::clipboard()->setText(r && r->hasSelectedText() ? r->selectedText() : text());
+            return;
+        }
+        QMessageBox::keyPressEvent(evento);
+    }
+
+private:
+    QLabel *rotulo() const { return findChild<QLabel *>(QStringLiteral("qt_msgbox_label")); }
+
+    void ajusta()
+    {
+        QLabel *r = rotulo();
+        const QScreen *tela = screen();
+        if (!r || !tela || !layout())
+            return;
+        r->setMinimumWidth(0);
+        r->setWordWrap(false);
+        layout()->activate();
+        const int limite = tela->availableGeometry().width() - MargemTela;
+        int largura = layout()->totalMinimumSize().width();
+        if (largura > limite) {
+            r->setWordWrap(true);
+            largura = limite;
+        }
+        layout()->activate();
+        const int altura = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largura)
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(largura, altura);
+        // The changes above asked for another layout, which would start this over.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+};
 
 int caixaReal(const PedidoMsgBox &pedido)
 {
-    QMessageBox caixa(iconeDe(pedido.icone()), pedido.titulo, TextoParaExibicao(pedido.texto), QMessageBox::NoButton,
-                      QApplication::activeWindow());
+    CaixaMensagem caixa(iconeDe(pedido.icone()), pedido.titulo, TextoParaExibicao(pedido.texto),
+                        QMessageBox::NoButton, QApplication::activeWindow());
+    caixa.setTextInteractionFlags(Qt::TextSelectableByMouse);
     const QList<Botao> botoes = botoesDe(pedido.botoes());
     QList<QPair<QAbstractButton *, int>> mapa;
     for (const Botao &b : botoes)
@@ -89,7 +137,6 @@ int caixaReal(const PedidoMsgBox &pedido)
     for (const auto &[botao, resultado] : mapa)
         if (resultado == vbCancel || mapa.size() == 1)
             caixa.setEscapeButton(botao);
-    AlargaParaAsLinhas(caixa);
     caixa.exec();
     for (const auto &[botao, resultado] : mapa)
         if (caixa.clickedButton() == botao)
