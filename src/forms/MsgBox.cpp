@@ -63,12 +63,44 @@ QMessageBox::Icon iconeDe(int icone)
 // The room a box leaves around itself on the screen: its window frame, and a little air.
 constexpr int MargemTela = 48;
 
+// The text with a word wider than the room it has (a folder name as long as a name can be) made
+// breakable between any two of its characters: a label breaks lines between words only.
+QString Quebravel(const QString &texto, const QFontMetrics &metrica, int largura)
+{
+    QString resultado;
+    resultado.reserve(texto.size());
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        qsizetype fim = i;
+        while (fim < texto.size() && !texto.at(fim).isSpace())
+            ++fim;
+        const QString palavra = texto.mid(i, fim - i);
+        if (metrica.horizontalAdvance(palavra) <= largura) {
+            resultado += palavra;
+        } else {
+            for (qsizetype j = 0; j < palavra.size(); ++j) {
+                if (j > 0 && !palavra.at(j).isLowSurrogate())
+                    resultado += QChar(0x200B);
+                resultado += palavra.at(j);
+            }
+        }
+        if (fim < texto.size())
+            resultado += texto.at(fim);
+        i = fim + 1;
+    }
+    return resultado;
+}
+
 // A message box read whole: as wide as its longest line, so that a line breaks only where the
 // message breaks it; a line wider than the screen wraps at the screen's width, where Qt's own box
 // would keep its width and cut it. Its text can be selected and copied, and Ctrl+C copies it all.
 class CaixaMensagem : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CaixaMensagem(Icon icone, const QString &titulo, const QString &texto, QWidget *pai)
+        : QMessageBox(icone, titulo, texto, NoButton, pai), m_texto(texto)
+    {
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
 
 protected:
     void showEvent(QShowEvent *evento) override
@@ -88,7 +120,7 @@ protected:
     {
         if (evento->matches(QKeySequence::Copy)) {
             const QLabel *r = rotulo();
-            QApplication::clipboard()->setText(r && r->hasSelectedText() ? r->selectedText() : text());
+            QApplication::clipboard()->setText(r && r->hasSelectedText() ? r->selectedText() : m_texto);
             return;
         }
         QMessageBox::keyPressEvent(evento);
@@ -96,6 +128,8 @@ protected:
 
 private:
     QLabel *rotulo() const { return findChild<QLabel *>(QStringLiteral("qt_msgbox_label")); }
+
+    QString m_texto;
 
     void ajusta()
     {
@@ -107,6 +141,9 @@ private:
         r->setWordWrap(false);
         layout()->activate();
         const int limite = tela->availableGeometry().width() - MargemTela;
+        const int moldura = layout()->totalMinimumSize().width() - r->minimumSizeHint().width();
+        r->setText(Quebravel(m_texto, r->fontMetrics(), limite - moldura));
+        layout()->activate();
         int largura = layout()->totalMinimumSize().width();
         if (largura > limite) {
             r->setWordWrap(true);
@@ -124,8 +161,7 @@ private:
 int caixaReal(const PedidoMsgBox &pedido)
 {
     CaixaMensagem caixa(iconeDe(pedido.icone()), pedido.titulo, TextoParaExibicao(pedido.texto),
-                        QMessageBox::NoButton, QApplication::activeWindow());
-    caixa.setTextInteractionFlags(Qt::TextSelectableByMouse);
+                        QApplication::activeWindow());
     const QList<Botao> botoes = botoesDe(pedido.botoes());
     QList<QPair<QAbstractButton *, int>> mapa;
     for (const Botao &b : botoes)
