@@ -70,9 +70,15 @@ struct Janela : QWidget {
         layout->addWidget(caixa);
     }
 
-    // The widget that takes the keys: the grid's cell editor, opened on an empty cell.
-    QWidget *alvo()
+    // Shown and active, the box focused; the widget that takes the keys (the grid's cell editor,
+    // opened on its cell), null when it did not come.
+    QWidget *abre()
     {
+        show();
+        QApplication::setActiveWindow(this);
+        if (!QTest::qWaitForWindowActive(this))
+            return nullptr;
+        caixa->setFocus();
         if (!grade)
             return caixa;
         grade->setCurrentIndex(grade->model()->index(0, 1));
@@ -222,11 +228,7 @@ void TstTextoEntra::entra()
     else if (!recusados.isEmpty())
         roteiro.espera(recusa(recusados), TituloAtencao, vbOK, vbOKOnly);
     Janela janela(static_cast<Tipo>(tipo));
-    janela.show();
-    QApplication::setActiveWindow(&janela);
-    QVERIFY(QTest::qWaitForWindowActive(&janela));
-    janela.caixa->setFocus();
-    QWidget *alvo = janela.alvo();
+    QWidget *alvo = janela.abre();
     QVERIFY(alvo);
     insere(alvo, static_cast<Modo>(modo), texto);
     QCOMPARE(janela.texto(), esperado);
@@ -268,11 +270,7 @@ void TstTextoEntra::acentoDigitadoSobreALetra()
     if (!recusados.isEmpty())
         roteiro.espera(recusa(recusados), TituloAtencao, vbOK, vbOKOnly);
     Janela janela(static_cast<Tipo>(tipo));
-    janela.show();
-    QApplication::setActiveWindow(&janela);
-    QVERIFY(QTest::qWaitForWindowActive(&janela));
-    janela.caixa->setFocus();
-    QWidget *alvo = janela.alvo();
+    QWidget *alvo = janela.abre();
     QVERIFY(alvo);
     digita(alvo, teclas);
     QCOMPARE(janela.texto(), esperado);
