@@ -63,10 +63,13 @@ QMessageBox::Icon iconeDe(int icone)
 // The room a box leaves around itself on the screen: its window frame, and a little air.
 constexpr int MargemTela = 48;
 
-// The text with a word wider than the room it has (a folder name as long as a name can be) made
-// breakable between any two of its characters: a label breaks lines between words only.
+// The text with a word wider than the room it has (a deep path, a folder name as long as a name
+// can be) made breakable, a label breaking lines between words only: after each folder of a
+// path, and between any two characters of a piece still too wide.
 QString Quebravel(const QString &texto, const QFontMetrics &metrica, int largura)
 {
+    constexpr QChar Quebra(0x200B);
+    const auto cabe = [&](const QString &t) { return metrica.horizontalAdvance(t) <= largura; };
     QString resultado;
     resultado.reserve(texto.size());
     qsizetype i = 0;
@@ -75,13 +78,27 @@ QString Quebravel(const QString &texto, const QFontMetrics &metrica, int largura
         while (fim < texto.size() && !texto.at(fim).isSpace())
             ++fim;
         const QString palavra = texto.mid(i, fim - i);
-        if (metrica.horizontalAdvance(palavra) <= largura) {
+        if (cabe(palavra)) {
             resultado += palavra;
         } else {
-            for (qsizetype j = 0; j < palavra.size(); ++j) {
-                if (j > 0 && !palavra.at(j).isLowSurrogate())
-                    resultado += QChar(0x200B);
-                resultado += palavra.at(j);
+            qsizetype inicio = 0;
+            while (inicio < palavra.size()) {
+                qsizetype corte = inicio;
+                while (corte < palavra.size() && palavra.at(corte) != u'/' && palavra.at(corte) != u'\\')
+                    ++corte;
+                const QString pedaco = palavra.mid(inicio, qMin(corte + 1, palavra.size()) - inicio);
+                if (cabe(pedaco)) {
+                    resultado += pedaco;
+                } else {
+                    for (qsizetype j = 0; j < pedaco.size(); ++j) {
+                        if (j > 0 && !pedaco.at(j).isLowSurrogate())
+                            resultado += Quebra;
+                        resultado += pedaco.at(j);
+                    }
+                }
+                inicio += pedaco.size();
+                if (inicio < palavra.size())
+                    resultado += Quebra;
             }
         }
         if (fim < texto.size())
@@ -130,6 +147,7 @@ private:
     QLabel *rotulo() const { return findChild<QLabel *>(QStringLiteral("qt_msgbox_label")); }
 
     QString m_texto;
+    bool m_posicionada = false;
 
     void ajusta()
     {
@@ -155,6 +173,27 @@ private:
         setFixedSize(largura, altura);
         // The changes above asked for another layout, which would start this over.
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        if (!std::exchange(m_posicionada, true))
+            posiciona(tela->availableGeometry());
+    }
+
+    // The box was placed for the size it had before it grew: centred again over the window it
+    // comes from, its frame (guessed from that window's) wholly on the screen.
+    void posiciona(const QRect &area)
+    {
+        const QWidget *janela = parentWidget() ? parentWidget()->window() : nullptr;
+        const bool sobre = janela && janela->isVisible();
+        const QRect dentro = sobre ? janela->geometry() : QRect();
+        const QRect fora = sobre ? janela->frameGeometry() : QRect();
+        const QMargins moldura = sobre ? QMargins(dentro.left() - fora.left(), dentro.top() - fora.top(),
+                                                  fora.right() - dentro.right(), fora.bottom() - dentro.bottom())
+                                       : QMargins();
+        QRect quadro(QPoint(), size().grownBy(moldura));
+        quadro.moveCenter(sobre ? fora.center() : area.center());
+        quadro.moveLeft(qMax(area.left(), qMin(quadro.left(), area.right() + 1 - quadro.width())));
+        quadro.moveTop(qMax(area.top(), qMin(quadro.top(), area.bottom() + 1 - quadro.height())));
+        // Placed by its inside: where the frame goes is the window manager's, known only later.
+        setGeometry(QRect(quadro.topLeft() + QPoint(moldura.left(), moldura.top()), size()));
     }
 };
 
