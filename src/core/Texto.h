@@ -56,3 +56,7 @@ int FiltraTeclaDecimalTexto(int tecla, const QString &textoAtual);
 
 // Decision of the number boxes' key filter: the key code, or 0 when the key is discarded.
 int FiltraTeclaNumericaTexto(int tecla);
+
+// A text put into a one-line box: each run of line breaks (and each tab) one blank, and none at
+// its ends, as a line copied with its line break comes.
+QString EmUmaLinha(const QString &texto);

@@ -1,5 +1,8 @@
 #include "Windows1252.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -54,4 +57,76 @@ QString decodifica(const QByteArray &bytes)
     return texto;
 }
 
+
+bool carrega(char32_t c) { return c <= 0xFFFF && byteDe(QChar(char16_t(c))) >= 0; }
+
+qsizetype primeiroNaoCarregado(const QString &texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (!MesmoCodigo(texto.at(i)) && byteDe(texto.at(i)) < 0)
+            return i;
+    return -1;
 }
+
+QString compoe(const QString &texto)
+{
+    // Nearly every text is already so; normalizing would copy it for nothing.
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() < 0x300; }))
+        return texto;
+    return texto.normalized(QString::NormalizationForm_C);
+}
+
+QString maiusculas(const QString &texto)
+{
+    QString resultado;
+    resultado.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const qsizetype n = texto.at(i).isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
+        const QString caractere = texto.mid(i, n);
+        const QString maiuscula = caractere.toUpper();
+        resultado += primeiroNaoCarregado(maiuscula) < 0 || primeiroNaoCarregado(caractere) >= 0 ? maiuscula : caractere;
+        i += n - 1;
+    }
+    return resultado;
+}
+
+QString descreve(char32_t c)
+{
+    const QString codigo = QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned: return codigo;
+    default: return QLatin1Char('"') + QString::fromUcs4(&c, 1) + QStringLiteral("\" (") + codigo + QLatin1Char(')');
+    }
+}
+
+Recusa recusaCaracteres(const QList<char32_t> &caracteres)
+{
+    QStringList nomes;
+    QList<char32_t> vistos;
+    for (const char32_t c : caracteres)
+        if (!vistos.contains(c)) {
+            vistos << c;
+            nomes << descreve(c);
+        }
+    if (nomes.size() == 1)
+        return {QStringLiteral("O caractere ") + nomes.front() +
+                    QStringLiteral(" não pode ser gravado nos arquivos do programa e foi recusado."),
+                TituloAtencao};
+    const QString ultimo = nomes.takeLast();
+    return {QStringLiteral("Os caracteres ") + nomes.join(QStringLiteral(", ")) + QStringLiteral(" e ") + ultimo +
+                QStringLiteral(" não podem ser gravados nos arquivos do programa e foram recusados."),
+            TituloAtencao};
+}
+
+}
+

@@ -1,6 +1,7 @@
 #include "CaixaCombinacao.h"
 
 #include "EntradaTexto.h"
+#include "InsereTexto.h"
 #include "Foco.h"
 #include "TextoInteiro.h"
 
@@ -102,12 +103,9 @@ void CaixaCombinacao::refazInsercao(const QString &base, int posicao, const QStr
 {
     m_linha->setText(base);
     m_linha->setCursorPosition(posicao);
-    for (const QChar c : inserido) {
-        int codigo = c.unicode();
-        emit KeyPress(codigo);
-        if (codigo >= 0x20)
-            m_linha->insert(QString(QChar(codigo)));
-    }
+    InsereNaLinha(
+        m_linha, inserido, [this](int &codigo) { emit KeyPress(codigo); },
+        [this](QChar c) { m_linha->insert(QString(c)); });
 }
 
 void CaixaCombinacao::showEvent(QShowEvent *evento)
@@ -139,6 +137,13 @@ void CaixaCombinacao::keyPressEvent(QKeyEvent *evento)
         return;
     }
     ligaEdicao();
+    if (m_linha && TeclaComoTexto(evento->text())) {
+        const QScopedValueRollback guarda(m_digitando, true);
+        InsereNaLinha(
+            m_linha, evento->text(), [this](int &codigo) { emit KeyPress(codigo); },
+            [this](QChar c) { m_linha->insert(QString(c)); });
+        return;
+    }
     int codigo = EntradaTexto::CodigoTecla(evento);
     if (codigo != 0) {
         const int original = codigo;
@@ -153,7 +158,8 @@ void CaixaCombinacao::keyPressEvent(QKeyEvent *evento)
     // A typed character, as the event left it, goes straight into an editable box.
     if (codigo >= 0x20 && m_linha) {
         const QScopedValueRollback guarda(m_digitando, true);
-        m_linha->insert(QString(QChar(codigo)));
+        if (AdmiteTecla(codigo))
+            m_linha->insert(QString(QChar(codigo)));
         return;
     }
     // What any other key inserts (Ctrl+V, Shift+Insert) is filtered character by character.

@@ -3,6 +3,7 @@
 #include "TextoInteiro.h"
 
 #include "Foco.h"
+#include "InsereTexto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,13 +59,8 @@ int EntradaTexto::CodigoTecla(const QKeyEvent *evento)
 
 void EntradaTexto::insereComoDigitado(const QString &texto)
 {
-    for (const QChar c : texto) {
-        int codigo = c.unicode();
-        emit KeyPress(codigo);
-        // Control characters never become text, whatever the handler left.
-        if (codigo >= 0x20)
-            poeCaractere(QChar(codigo));
-    }
+    InsereNaLinha(
+        this, texto, [this](int &codigo) { emit KeyPress(codigo); }, [this](QChar c) { poeCaractere(c); });
 }
 
 void EntradaTexto::poeCaractere(QChar c) { insert(QString(c)); }
@@ -83,6 +79,11 @@ void EntradaTexto::keyPressEvent(QKeyEvent *evento)
     // box would drop their control codes and the old value could not be selected to replace it.
     if (evento->matches(QKeySequence::SelectAll) || evento->matches(QKeySequence::Copy)) {
         QLineEdit::keyPressEvent(evento);
+        return;
+    }
+    if (TeclaComoTexto(evento->text())) {
+        if (!isReadOnly())
+            insereComoDigitado(evento->text());
         return;
     }
     int codigo = CodigoTecla(evento);
@@ -109,7 +110,7 @@ void EntradaTexto::keyPressEvent(QKeyEvent *evento)
         return;
     }
     if (codigo >= 0x20) {
-        if (!isReadOnly())
+        if (!isReadOnly() && AdmiteTecla(codigo))
             poeCaractere(QChar(codigo));
         return;
     }

@@ -1,6 +1,7 @@
 #include "GradeTabela.h"
 
 #include "ControleAbas.h"
+#include "EntradaTexto.h"
 
 #include "Erro.h"
 #include "Foco.h"
@@ -22,17 +23,20 @@ const QString OrigemGrade = QStringLiteral("Grade");
 
 namespace {
 // Every event of the box being typed in, the keys that change its text included, holds the boxes
-// that only tell until it has returned.
-class EditorCelula : public QLineEdit {
+// that only tell until it has returned. It takes text as every text box does; but a cell is no
+// field of its own: entering and leaving it belong to the grid.
+class EditorCelula : public EntradaTexto {
 public:
-    using QLineEdit::QLineEdit;
+    using EntradaTexto::EntradaTexto;
 
 protected:
     bool event(QEvent *evento) override
     {
         CaixasAposEvento aposEvento;
-        return QLineEdit::event(evento);
+        return EntradaTexto::event(evento);
     }
+    void focusInEvent(QFocusEvent *evento) override { QLineEdit::focusInEvent(evento); }
+    void focusOutEvent(QFocusEvent *evento) override { QLineEdit::focusOutEvent(evento); }
 };
 }
 

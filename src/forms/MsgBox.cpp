@@ -4,6 +4,9 @@
 #include "Respondedor.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -57,27 +60,147 @@ QMessageBox::Icon iconeDe(int icone)
     }
 }
 
-// The box re-wraps its text at half the screen's width: a line of a message then breaks where
-// the message has no line break. Wide enough for its longest line, when the screen allows.
-void AlargaParaAsLinhas(QMessageBox &caixa)
+// The room a box leaves around itself on the screen: its window frame, and a little air.
+constexpr int MargemTela = 48;
+
+// The text with a word wider than the room it has (a deep path, a folder name as long as a name
+// can be) made breakable, a label breaking lines between words only: after each folder of a
+// path, and between any two characters of a piece still too wide.
+QString Quebravel(const QString &texto, const QFontMetrics &metrica, int largura)
 {
-    auto *rotulo = caixa.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    if (!rotulo)
-        return;
-    const QFontMetrics metrica(rotulo->font());
-    int largura = 0;
-    for (const QString &linha : rotulo->text().split(QLatin1Char('\n')))
-        largura = qMax(largura, metrica.horizontalAdvance(linha));
-    const QScreen *tela = caixa.screen();
-    const int limite = tela ? tela->availableGeometry().width() - 200 : largura;
-    rotulo->setWordWrap(largura > limite);
-    rotulo->setMinimumWidth(qMin(largura + 2, limite));
+    constexpr QChar Quebra(0x200B);
+    const auto cabe = [&](const QString &t) { return metrica.horizontalAdvance(t) <= largura; };
+    QString resultado;
+    resultado.reserve(texto.size());
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        qsizetype fim = i;
+        while (fim < texto.size() && !texto.at(fim).isSpace())
+            ++fim;
+        const QString palavra = texto.mid(i, fim - i);
+        if (cabe(palavra)) {
+            resultado += palavra;
+        } else {
+            qsizetype inicio = 0;
+            while (inicio < palavra.size()) {
+                qsizetype corte = inicio;
+                while (corte < palavra.size() && palavra.at(corte) != u'/' && palavra.at(corte) != u'\\')
+                    ++corte;
+                const QString pedaco = palavra.mid(inicio, qMin(corte + 1, palavra.size()) - inicio);
+                if (cabe(pedaco)) {
+                    resultado += pedaco;
+                } else {
+                    for (qsizetype j = 0; j < pedaco.size(); ++j) {
+                        if (j > 0 && !pedaco.at(j).isLowSurrogate())
+                            resultado += Quebra;
+                        resultado += pedaco.at(j);
+                    }
+                }
+                inicio += pedaco.size();
+                if (inicio < palavra.size())
+                    resultado += Quebra;
+            }
+        }
+        if (fim < texto.size())
+            resultado += texto.at(fim);
+        i = fim + 1;
+    }
+    return resultado;
 }
+
+// A message box read whole: as wide as its longest line, so that a line breaks only where the
+// message breaks it; a line wider than the screen wraps at the screen's width, where Qt's own box
+// would keep its width and cut it. Its text can be selected and copied, and Ctrl+C copies it all.
+class CaixaMensagem : public QMessageBox {
+public:
+    CaixaMensagem(Icon icone, const QString &titulo, const QString &texto, QWidget *pai)
+        : QMessageBox(icone, titulo, texto, NoButton, pai), m_texto(texto)
+    {
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+
+protected:
+    void showEvent(QShowEvent *evento) override
+    {
+        QMessageBox::showEvent(evento);
+        ajusta();
+    }
+    bool event(QEvent *evento) override
+    {
+        const bool tratado = QMessageBox::event(evento);
+        // The box lays itself out again at each of these, at its own width.
+        if (evento->type() == QEvent::LayoutRequest && isVisible())
+            ajusta();
+        return tratado;
+    }
+    void keyPressEvent(QKeyEvent *evento) override
+    {
+        if (evento->matches(QKeySequence::Copy)) {
+            const QLabel *r = rotulo();
+            QApplication::clipboard()->setText(r && r->hasSelectedText() ? r->selectedText() : m_texto);
+            return;
+        }
+        QMessageBox::keyPressEvent(evento);
+    }
+
+private:
+    QLabel *rotulo() const { return findChild<QLabel *>(QStringLiteral("qt_msgbox_label")); }
+
+    QString m_texto;
+    bool m_posicionada = false;
+
+    void ajusta()
+    {
+        QLabel *r = rotulo();
+        const QScreen *tela = screen();
+        if (!r || !tela || !layout())
+            return;
+        r->setMinimumWidth(0);
+        r->setWordWrap(false);
+        layout()->activate();
+        const int limite = tela->availableGeometry().width() - MargemTela;
+        const int moldura = layout()->totalMinimumSize().width() - r->minimumSizeHint().width();
+        r->setText(Quebravel(m_texto, r->fontMetrics(), limite - moldura));
+        layout()->activate();
+        int largura = layout()->totalMinimumSize().width();
+        if (largura > limite) {
+            r->setWordWrap(true);
+            largura = limite;
+        }
+        layout()->activate();
+        const int altura = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(largura)
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(largura, altura);
+        // The changes above asked for another layout, which would start this over.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        if (!std::exchange(m_posicionada, true))
+            posiciona(tela->availableGeometry());
+    }
+
+    // The box was placed for the size it had before it grew: centred again over the window it
+    // comes from, its frame (guessed from that window's) wholly on the screen.
+    void posiciona(const QRect &area)
+    {
+        const QWidget *janela = parentWidget() ? parentWidget()->window() : nullptr;
+        const bool sobre = janela && janela->isVisible();
+        const QRect dentro = sobre ? janela->geometry() : QRect();
+        const QRect fora = sobre ? janela->frameGeometry() : QRect();
+        const QMargins moldura = sobre ? QMargins(dentro.left() - fora.left(), dentro.top() - fora.top(),
+                                                  fora.right() - dentro.right(), fora.bottom() - dentro.bottom())
+                                       : QMargins();
+        QRect quadro(QPoint(), size().grownBy(moldura));
+        quadro.moveCenter(sobre ? fora.center() : area.center());
+        quadro.moveLeft(qMax(area.left(), qMin(quadro.left(), area.right() + 1 - quadro.width())));
+        quadro.moveTop(qMax(area.top(), qMin(quadro.top(), area.bottom() + 1 - quadro.height())));
+        // Placed by its inside: where the frame goes is the window manager's, known only later.
+        setGeometry(QRect(quadro.topLeft() + QPoint(moldura.left(), moldura.top()), size()));
+    }
+};
 
 int caixaReal(const PedidoMsgBox &pedido)
 {
-    QMessageBox caixa(iconeDe(pedido.icone()), pedido.titulo, TextoParaExibicao(pedido.texto), QMessageBox::NoButton,
-                      QApplication::activeWindow());
+    CaixaMensagem caixa(iconeDe(pedido.icone()), pedido.titulo, TextoParaExibicao(pedido.texto),
+                        QApplication::activeWindow());
     const QList<Botao> botoes = botoesDe(pedido.botoes());
     QList<QPair<QAbstractButton *, int>> mapa;
     for (const Botao &b : botoes)
@@ -89,7 +212,6 @@ int caixaReal(const PedidoMsgBox &pedido)
     for (const auto &[botao, resultado] : mapa)
         if (resultado == vbCancel || mapa.size() == 1)
             caixa.setEscapeButton(botao);
-    AlargaParaAsLinhas(caixa);
     caixa.exec();
     for (const auto &[botao, resultado] : mapa)
         if (caixa.clickedButton() == botao)

@@ -11,6 +11,7 @@
 #include "RegrasEditor.h"
 #include "RotinasCampo.h"
 #include "TrataErro.h"
+#include "Windows1252.h"
 
 namespace {
 const QString MascaraNumeroCrc = QStringLiteral("######");
@@ -72,7 +73,7 @@ void PaginaContador::txtNuCRC_LostFocus()
 void PaginaContador::txtTpSitCRC_LostFocus()
 {
     ComparaCrc();
-    const QString tipo = ui.txtTpSitCRC->text().toUpper();
+    const QString tipo = Windows1252::maiusculas(ui.txtTpSitCRC->text());
     ui.txtTpSitCRC->setMask(QString());
     ui.txtTpSitCRC->setText(tipo);
     ui.txtTpSitCRC->setMask(MascaraTipoCrc);

@@ -11,6 +11,7 @@
 #include "MsgBox.h"
 #include "RotinasCampo.h"
 #include "Texto.h"
+#include "Windows1252.h"
 
 #include <QHeaderView>
 
@@ -104,7 +105,7 @@ void PaginaEndereco::txtEnderecoMaiusculas_LostFocus(CaixaTexto *caixa, const QS
     const QString texto = caixa->text().trimmed();
     caixa->setText(texto);
     m_janela->Compara(AbaEditor::Endereco, texto, salvo);
-    caixa->setText(texto.toUpper());
+    caixa->setText(Windows1252::maiusculas(texto));
 }
 
 void PaginaEndereco::txtAlvara_LostFocus()

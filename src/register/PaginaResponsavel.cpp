@@ -13,6 +13,7 @@
 #include "RegrasEditor.h"
 #include "RotinasCampo.h"
 #include "Texto.h"
+#include "Windows1252.h"
 #include "TrataErro.h"
 
 void PaginaResponsavel::Liga(JanelaDasAbas &janela)
@@ -24,7 +25,7 @@ void PaginaResponsavel::Liga(JanelaDasAbas &janela)
         ui.txtLocalResponsavel->setText(AparaBrancos(ui.txtLocalResponsavel->text()));
         m_janela->Compara(AbaEditor::Responsavel, ui.txtLocalResponsavel->text(),
                           m_janela->FacSalva().responsavel.local);
-        ui.txtLocalResponsavel->setText(ui.txtLocalResponsavel->text().toUpper());
+        ui.txtLocalResponsavel->setText(Windows1252::maiusculas(ui.txtLocalResponsavel->text()));
     });
 }
 

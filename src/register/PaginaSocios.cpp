@@ -17,6 +17,7 @@
 #include "RegrasEditor.h"
 #include "RotinasCampo.h"
 #include "Texto.h"
+#include "Windows1252.h"
 #include "TrataErro.h"
 
 #include <QFontDatabase>
@@ -86,11 +87,11 @@ void PaginaSocios::Liga(JanelaDasAbas &janela)
     connect(ui.txtRGSocio, &EntradaTexto::LostFocus, this, [this] {
         ui.txtRGSocio->setText(AparaBrancos(ui.txtRGSocio->text()));
         Compara(ui.txtRGSocio->text(), m_socioSalvo.rg);
-        ui.txtRGSocio->setText(ui.txtRGSocio->text().toUpper());
+        ui.txtRGSocio->setText(Windows1252::maiusculas(ui.txtRGSocio->text()));
     });
     connect(ui.txtRGOrgao, &EntradaTexto::LostFocus, this, [this] {
         Compara(ui.txtRGOrgao->text(), m_socioSalvo.rgOrgao);
-        ui.txtRGOrgao->setText(ui.txtRGOrgao->text().toUpper());
+        ui.txtRGOrgao->setText(Windows1252::maiusculas(ui.txtRGOrgao->text()));
     });
 }
 

@@ -1,0 +1,259 @@
+// What the user types or pastes into the taxpayer editor is stored as the FAC files hold it, in
+// every free text box of every tab, worked with real keys and the clipboard inside the main
+// window: composed, within Windows-1252, on one line. A character the files cannot carry is
+// refused with a sentence naming it; the rest is stored, and the FAC so stored is written to its
+// exchange file and read back the same.
+
+#include "FixtureAbas.h"
+#include "JanelasDeTeste.h"
+#include "ListaNaPrincipal.h"
+#include "PrincipalAtiva.h"
+#include "RoteiroMsgBox.h"
+
+#include "CaixaLista.h"
+#include "ImpExpFAC.h"
+#include "Windows1252.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Cnpj = QStringLiteral("11222333000181");
+const QString Cpf = QStringLiteral("12345678909");
+const QString Contador = QStringLiteral("11144477735");
+const QString Socio = QStringLiteral("52998224725");
+
+// Typed key by key: an accent on a key of its own after its letter, as text copied from some
+// documents holds it; three characters the files lack.
+const QString Digitado = QStringLiteral("ŁJOSE\u0301-\u2011AC\u0327A\u0303O\U0001F600 LTDA");
+// Pasted: the same, its accents apart and a line break where the blank was.
+const QString Colado = QStringLiteral("ŁJOSE\u0301-\u2011AC\u0327A\u0303O\U0001F600\r\nLTDA\r\n");
+const QString Guardado = QStringLiteral("JOSÉ-AÇÃO LTDA");
+const QString Recusados = QStringLiteral("Ł\u2011\U0001F600");
+// For a box shorter than that.
+const QString DigitadoCurto = QStringLiteral("ŁJOSE\u0301\U0001F600");
+const QString ColadoCurto = QStringLiteral("ŁJOSE\u0301\U0001F600\r\n");
+const QString GuardadoCurto = QStringLiteral("JOSÉ");
+const QString RecusadosCurto = QStringLiteral("Ł\U0001F600");
+
+void clica(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+QString TextoRecusa(const QString &caracteres)
+{
+    QList<char32_t> lista;
+    for (const char32_t c : caracteres.toUcs4())
+        lista << c;
+    return Windows1252::recusaCaracteres(lista).texto;
+}
+
+// A company in another state, with its accountant, a partner and the accountant as the
+// responsible person; and a rural producer. Each tab saves as it stands.
+void InsereFacs()
+{
+    Executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte, Co_natureza_juridica, "
+            "Co_regime_pagam, Flg_valid, Flg_gera, sg_uf, Nu_cpf_cgc_contador, Nu_crc_contador, No_contador, "
+            "nu_cpf_responsavel, no_local_responsavel) "
+            "VALUES (?, '01', 'LOJA', '01', '001', 'S', 'S', 'SP', ?, 'QX123456C5', 'CONTADOR', ?, 'PORTO')",
+            {Cnpj, Contador, Contador});
+    Executa("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, No_socio, Co_cargo_socio, "
+            "Pe_part_societaria, Da_inicio_part_societaria) VALUES (?, '01', ?, 'ANA', '01', '05000', '20200101')",
+            {Cnpj, Socio});
+    Executa("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte, Co_natureza_juridica, "
+            "Co_regime_pagam, Flg_valid, Flg_gera, Nu_cpf_cgc_contador, Nu_crc_contador, No_contador, "
+            "nu_cpf_proprietario_rural, no_proprietario_rural, co_condicao_contribuinte, nu_cpf_responsavel, "
+            "no_local_responsavel, Co_qualificacao_predio) "
+            "VALUES (?, '01', 'ANA AGRICULTORA', '01', '001', 'S', 'S', ?, 'QX123456C5', 'CONTADOR', ?, 'DONO', "
+            "'02', ?, 'PORTO', '2')",
+            {Cpf, Contador, QStringLiteral("98765432100"), Contador});
+}
+
+frmAtualizaContribuinte &Alterar(const QString &chave)
+{
+    frmAbreContribuinte &lista = ListaAberta();
+    SelecionaFac(lista, chave);
+    clica(lista.findChild<QPushButton *>(QStringLiteral("cmdAlterar")));
+    QCoreApplication::processEvents();
+    return EditorAberto();
+}
+
+// Each character as a key of its own, with the text the keyboard gives it (one beyond the
+// 16-bit range as one key of two halves, as X sends it).
+void Digita(QWidget *caixa, const QString &texto)
+{
+    for (const char32_t c : texto.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, caixa, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+}
+
+// The column's value as the FAC's exchange file carries it back.
+QString ItemLido(const LeituraFac &leitura, const QString &coluna, bool socio)
+{
+    for (const ItemFac &item : socio ? ItensSocioFac() : ItensContribuinteFac())
+        if (coluna.compare(QLatin1String(item.coluna), Qt::CaseInsensitive) == 0)
+            return socio ? (leitura.socios.empty() ? QStringLiteral("<no partner>") : leitura.socios[0][item.numero])
+                         : leitura.contribuinte[item.numero];
+    return QStringLiteral("<no item>");
+}
+
+} // namespace
+
+class TstTextoNoEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_pasta = std::make_unique<PastaCadastro>();
+        m_principal = std::make_unique<frmPrincipal>();
+        QVERIFY(MostraAtiva(*m_principal));
+        InsereFacs();
+        AbreListaContribuintes();
+    }
+    void cleanup()
+    {
+        DescarregaJanelas();
+        m_principal.reset();
+        m_pasta.reset();
+    }
+
+    void caixaLivre_data();
+    void caixaLivre();
+
+private:
+    std::unique_ptr<PastaCadastro> m_pasta;
+    std::unique_ptr<frmPrincipal> m_principal;
+};
+
+void TstTextoNoEditor::caixaLivre_data()
+{
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<bool>("colado");
+
+    struct Caixa {
+        int aba;
+        const char *caixa;
+        const char *coluna;
+        bool produtor = false; // on the rural producer's FAC
+    };
+    const Caixa caixas[] = {
+        {0, "txtRazaoSocial", "No_contribuinte"},
+        {0, "txtNomeFantasia", "No_fantasia"},
+        {1, "txtLogradouro", "No_logradouro"},
+        {1, "txtComplemento", "Ed_complemento"},
+        {1, "txtBairro", "No_bairro"},
+        {1, "txtDistrito", "No_distrito"},
+        {1, "txtMunicipio", "No_municipio"},
+        {1, "txtEmail", "Co_email"},
+        {1, "txtAlvara", "Nu_alvara"},
+        {2, "txtEnderecoCorresp", "No_endereco_corresp"},
+        {2, "txtBairroCorresp", "No_bairro_corresp"},
+        {2, "txtDistritoCorresp", "No_distrito_corresp"},
+        {2, "txtMunicipioCorresp", "No_municipio_corresp"},
+        {2, "txtEmailCorresp", "Co_email_corresp"},
+        {4, "txtNomeCont", "No_contador"},
+        {4, "txtEnderecoCont", "No_endereco_contador"},
+        {4, "txtBairroCont", "No_bairro_contador"},
+        {4, "txtDistritoCont", "No_distrito_contador"},
+        {4, "txtMunicipioCont", "No_municipio_contador"},
+        {4, "txtEmailCont", "Co_email_contador"},
+        {5, "txtNomeSocio", "No_socio"},
+        {5, "txtRGSocio", "Nu_rg_socio"},
+        {5, "txtRGOrgao", "Sg_rg_orgao"},
+        {5, "txtEnderecoSocio", "No_endereco_socio"},
+        {5, "txtBairroSocio", "No_bairro_socio"},
+        {5, "txtDistritoSocio", "No_distrito_socio"},
+        {5, "txtMunicipioSocio", "No_municipio_socio"},
+        {5, "txtEmailSocio", "Co_email_socio"},
+        {6, "txtNomeProprietario", "no_proprietario_rural", true},
+        {7, "txtLocalResponsavel", "no_local_responsavel"},
+    };
+    for (const Caixa &c : caixas)
+        for (const bool colado : {false, true})
+            QTest::addRow("%s, %s", c.caixa, colado ? "pasted" : "typed")
+                << (c.produtor ? Cpf : Cnpj) << c.aba << QString::fromLatin1(c.caixa) << QString::fromLatin1(c.coluna)
+                << colado;
+}
+
+void TstTextoNoEditor::caixaLivre()
+{
+    QFETCH(QString, chave);
+    QFETCH(int, aba);
+    QFETCH(QString, caixa);
+    QFETCH(QString, coluna);
+    QFETCH(bool, colado);
+
+    RoteiroMsgBox roteiro;
+    frmAtualizaContribuinte &editor = Alterar(chave);
+    MostraAba(editor, aba);
+    QCoreApplication::processEvents();
+    const bool socio = aba == 5;
+    if (socio) {
+        auto *lista = Controle<CaixaLista>(editor, QStringLiteral("lstSocio"));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(0)).center());
+        QCoreApplication::processEvents();
+    }
+    auto *entrada = Controle<QLineEdit>(editor, caixa);
+    QVERIFY2(entrada->isEnabled() && !entrada->isReadOnly(), qPrintable(caixa));
+    const bool curta = entrada->maxLength() < Guardado.size();
+    const QString guardado = curta ? GuardadoCurto : Guardado;
+    const QString recusados = curta ? RecusadosCurto : Recusados;
+
+    clica(entrada);
+    QTRY_VERIFY(entrada->hasFocus());
+    QTest::keyClick(entrada, Qt::Key_A, Qt::ControlModifier);
+    if (colado) {
+        roteiro.espera(TextoRecusa(recusados), TituloAtencao, vbOK, vbOKOnly);
+        QApplication::clipboard()->setText(curta ? ColadoCurto : Colado);
+        QTest::keyClick(entrada, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        for (const char32_t c : recusados.toUcs4())
+            roteiro.espera(TextoRecusa(QString::fromUcs4(&c, 1)), TituloAtencao, vbOK, vbOKOnly);
+        Digita(entrada, curta ? DigitadoCurto : Digitado);
+    }
+    QCOMPARE(entrada->text(), guardado);
+    QTRY_VERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QTRY_VERIFY(entrada->hasFocus());
+
+    // Moves on and saves the tab with its own button, as the user does.
+    QTest::keyClick(entrada, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    const int elemento = aba == 6 ? 7 : aba == 7 ? 6 : aba;
+    clica(Controle(editor, QStringLiteral("cmdSalvar_%1").arg(elemento)));
+    QCoreApplication::processEvents();
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QVERIFY(editor.booAbaSalva(aba));
+
+    QString gravado;
+    {
+        EscopoBanco b;
+        const Registros r =
+            socio ? b.consulta(QStringLiteral("SELECT %1 FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Cpf_cgc_socio = ?")
+                                   .arg(coluna),
+                               {chave, Socio})
+                  : b.consulta(QStringLiteral("SELECT %1 FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?").arg(coluna), {chave});
+        QVERIFY(!r.eof());
+        gravado = r.texto(0);
+    }
+    QCOMPARE(gravado, guardado);
+
+    // The FAC as stored is written by its exchange file's writer, and reads back the same.
+    QTemporaryDir destino;
+    QString arquivo;
+    {
+        EscopoBanco b;
+        arquivo = GravaArquivoFac(LeFacDoBanco(b, chave, QStringLiteral("01")), destino.path(), {});
+    }
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const LeituraFac leitura = LeArquivoFac(f.readAll());
+    QCOMPARE(int(leitura.situacao), int(SituacaoLeituraFac::Aceito));
+    QCOMPARE(ItemLido(leitura, coluna, socio), guardado);
+}
+
+QTEST_MAIN(TstTextoNoEditor)
+#include "tst_textonoeditor.moc"
