@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -73,6 +74,30 @@ mode_t mascaraDoProcesso()
         return m;
     }();
     return mascara;
+}
+
+// Whether this process may give a file the group: its own, one of its supplementary ones, or any as root.
+bool podeDarOGrupo(gid_t grupo)
+{
+    if (::geteuid() == 0 || grupo == ::getegid())
+        return true;
+    std::vector<gid_t> grupos(size_t(std::max(::getgroups(0, nullptr), 0)));
+    grupos.resize(size_t(std::max(::getgroups(int(grupos.size()), grupos.data()), 0)));
+    return std::find(grupos.begin(), grupos.end(), grupo) != grupos.end();
+}
+
+// The group a file made at the path takes: that of the file it replaces, else its folder's, as a
+// set-group folder gives it, so that the other users of a folder shared by a group reach it as
+// they reach the folder. None when this user cannot give it: the file keeps its own.
+std::optional<gid_t> grupoDoLugar(const QString &pasta, const struct stat *substituido)
+{
+    struct stat dir {};
+    const gid_t grupo = substituido                                                   ? substituido->st_gid
+                        : ::stat(QFile::encodeName(pasta).constData(), &dir) == 0 ? dir.st_gid
+                                                                                    : gid_t(-1);
+    if (grupo == gid_t(-1) || !podeDarOGrupo(grupo))
+        return std::nullopt;
+    return grupo;
 }
 
 // The bits beyond the data file's taken from a mode; the special bits stay.
@@ -199,6 +224,11 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho, std::optional<unsigned> p
         permissoes ? mode_t(*permissoes)
                    : noMaximoComoOBanco(existe ? atual.st_mode & 07777 : 0666 & ~mascaraDoProcesso(),
                                         PermissoesDoBanco().value_or(0777));
+    // The group before the bits: a change of group may clear the special ones.
+    struct stat proprio {};
+    if (const auto grupo = grupoDoLugar(info.absolutePath(), existe ? &atual : nullptr);
+        grupo && ::fstat(m_fd, &proprio) == 0 && proprio.st_gid != *grupo && ::fchown(m_fd, uid_t(-1), *grupo) != 0)
+        falha(errno);
     if (::fchmod(m_fd, modo) != 0)
         falha(errno);
 }
@@ -395,16 +425,28 @@ void CriaPastaProtegida(const QString &pasta)
     // Who may read the files may list them, and no one else.
     const unsigned limite = (banco & 0666) | ((banco & 0444) >> 2);
     const QByteArray nome = QFile::encodeName(pasta);
-    if (::mkdir(nome.constData(), mode_t(limite)) == 0)
+    if (::mkdir(nome.constData(), mode_t(limite)) == 0) {
+        struct stat nova {};
+        const auto grupo = grupoDoLugar(QFileInfo(pasta).absolutePath(), nullptr);
+        if (grupo && ::stat(nome.constData(), &nova) == 0 && nova.st_gid != *grupo &&
+            ::chown(nome.constData(), uid_t(-1), *grupo) != 0)
+            throw ErroArquivo(errno, pasta);
         return;
+    }
     struct stat info {};
     if (errno != EEXIST || ::stat(nome.constData(), &info) != 0)
         throw ErroArquivo(errno, pasta);
     if (!S_ISDIR(info.st_mode))
         throw ErroArquivo(ENOTDIR, pasta);
     const mode_t modo = noMaximoComoOBanco(info.st_mode & 07777, limite);
-    if (modo != (info.st_mode & 07777) && ::chmod(nome.constData(), modo) != 0)
-        throw ErroArquivo(errno, pasta);
+    if (modo == (info.st_mode & 07777) || ::chmod(nome.constData(), modo) == 0)
+        return;
+    // Another user's folder, which this one may not narrow: it still shows no one a name the
+    // data file hides from them when the bits it has too many are those that write or search it
+    // (the files in it carry their own, no wider than the data file's).
+    if (errno == EPERM && !(info.st_mode & 0444 & ~limite))
+        return;
+    throw ErroArquivo(errno, pasta);
 }
 
 void GravaArquivo(const QString &caminho, const QByteArray &bytes)
@@ -432,40 +474,117 @@ QString nomeDoGrupo(gid_t grupo)
     return QString::number(grupo);
 }
 
-// The new file takes who may use the file it replaces: its group (the other users of a shared
-// folder reach it through it) and, where the process may give it, its owner.
-void mantemDono(const QString &novo, const QString &destino, const struct stat &atual)
+// A group that gives no one more than every user has may be lost without harm.
+bool grupoDaMais(mode_t modo) { return ((modo >> 3) & 07) & ~(modo & 07); }
+
+QString textoGrupoQueNaoSePodeDar(const QString &destino, gid_t grupo)
 {
-    struct stat proprio {};
+    return QStringLiteral("O arquivo ") + destino + QStringLiteral(" pertence ao grupo ") + nomeDoGrupo(grupo) +
+           QStringLiteral(", do qual este usuário não faz parte: o arquivo que o substituiria não poderia "
+                          "ficar com esse grupo, e os outros usuários do grupo perderiam o acesso a ele.");
+}
+
+struct stat estadoDe(const QString &arquivo)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(arquivo).constData(), &info) != 0)
+        throw ErroArquivo(errno, arquivo);
+    return info;
+}
+
+// A new file another user left (a migration's new data file, the installation's empty one) can
+// be given neither a group nor bits by this user: it is first replaced, in one rename, by this
+// user's own copy of it, so that its name holds the whole file at every instant.
+struct stat tornaProprio(const QString &novo, const struct stat &proprio)
+{
+    if (::geteuid() == 0 || proprio.st_uid == ::geteuid())
+        return proprio;
+    CopiaArquivo(novo, novo, proprio.st_mode & 0777);
+    return estadoDe(novo);
+}
+
+// The new file takes who may use the file it replaces: its group (the other users of a shared
+// folder reach it through it), its bits and, where the process may give it, its owner. Only what
+// differs is changed: a new file left by another user that already matches is renamed as it is.
+void mantemAcesso(const QString &novo, const QString &destino, const struct stat &atual)
+{
+    struct stat proprio = estadoDe(novo);
+    const auto difere = [&] {
+        return (::geteuid() == 0 && proprio.st_uid != atual.st_uid) || proprio.st_gid != atual.st_gid ||
+               (proprio.st_mode & 0777) != (atual.st_mode & 0777);
+    };
+    if (!difere())
+        return;
+    proprio = tornaProprio(novo, proprio);
     const QByteArray nome = QFile::encodeName(novo);
-    if (::stat(nome.constData(), &proprio) != 0)
-        throw ErroArquivo(errno, novo);
     const uid_t dono = ::geteuid() == 0 && proprio.st_uid != atual.st_uid ? atual.st_uid : uid_t(-1);
     const gid_t grupo = proprio.st_gid != atual.st_gid ? atual.st_gid : gid_t(-1);
-    if (dono == uid_t(-1) && grupo == gid_t(-1))
-        return;
-    if (::chown(nome.constData(), dono, grupo) == 0)
-        return;
-    if (errno != EPERM)
+    // The owner first: a change of owner clears the bits that follow it.
+    if ((dono != uid_t(-1) || grupo != gid_t(-1)) && ::chown(nome.constData(), dono, grupo) != 0) {
+        if (errno != EPERM)
+            throw ErroArquivo(errno, novo);
+        if (grupo != gid_t(-1) && grupoDaMais(atual.st_mode))
+            throw Erro(NumeroErro::PermissaoNegada,
+                       textoGrupoQueNaoSePodeDar(destino, atual.st_gid) + QStringLiteral("\nNada foi alterado."));
+    }
+    if ((estadoDe(novo).st_mode & 0777) != (atual.st_mode & 0777) &&
+        ::chmod(nome.constData(), atual.st_mode & 0777) != 0)
         throw ErroArquivo(errno, novo);
-    // A group that gives no one more than every user has is lost without harm.
-    const mode_t doGrupo = (atual.st_mode >> 3) & 07, dosOutros = atual.st_mode & 07;
-    if (grupo == gid_t(-1) || !(doGrupo & ~dosOutros))
+}
+
+// A file that takes a name no file holds takes the folder's group (grupoDoLugar), also one another
+// user left there (the installation's empty file).
+void tomaGrupoDaPasta(const QString &novo, const QString &pasta)
+{
+    const auto grupo = grupoDoLugar(pasta, nullptr);
+    struct stat proprio = estadoDe(novo);
+    if (!grupo || proprio.st_gid == *grupo)
         return;
-    throw Erro(NumeroErro::PermissaoNegada,
-               QStringLiteral("O arquivo ") + destino + QStringLiteral(" pertence ao grupo ") +
-                   nomeDoGrupo(atual.st_gid) +
-                   QStringLiteral(", do qual este usuário não faz parte: o arquivo que o substituiria não poderia "
-                                  "ficar com esse grupo, e os outros usuários do grupo perderiam o acesso a ele.\n"
-                                  "Nada foi alterado."));
+    proprio = tornaProprio(novo, proprio);
+    if (proprio.st_gid != *grupo && ::chown(QFile::encodeName(novo).constData(), uid_t(-1), *grupo) != 0)
+        throw ErroArquivo(errno, novo);
 }
 } // namespace
+
+QString RecusaSubstituicao(const QString &destino)
+{
+    const QString pasta = QFileInfo(destino).absolutePath();
+    const QByteArray nome = QFile::encodeName(destino), nomePasta = QFile::encodeName(pasta);
+    const auto negado = [](int codigo) { return codigo == EACCES || codigo == EPERM || codigo == EROFS; };
+    struct stat arquivo {};
+    const bool existe = ::stat(nome.constData(), &arquivo) == 0;
+    const QString inicio =
+        QStringLiteral("O arquivo ") + destino +
+        (existe ? QStringLiteral(" não pode ser substituído: ") : QStringLiteral(" não pode ser criado: "));
+    if (existe && ::faccessat(AT_FDCWD, nome.constData(), R_OK | W_OK, AT_EACCESS) != 0 && negado(errno))
+        return inicio + QStringLiteral("este usuário não tem permissão para gravá-lo.");
+    if (::faccessat(AT_FDCWD, nomePasta.constData(), W_OK | X_OK, AT_EACCESS) != 0 && negado(errno))
+        return inicio + QStringLiteral("este usuário não tem permissão para gravar na pasta ") + pasta +
+               QLatin1Char('.');
+    if (!existe || ::geteuid() == 0)
+        return QString();
+    struct stat dir {};
+    if (::stat(nomePasta.constData(), &dir) == 0 && (dir.st_mode & S_ISVTX) && arquivo.st_uid != ::geteuid() &&
+        dir.st_uid != ::geteuid())
+        return inicio + QStringLiteral("na pasta ") + pasta + QStringLiteral(" só o dono do arquivo pode substituí-lo.");
+    if (!podeDarOGrupo(arquivo.st_gid) && grupoDaMais(arquivo.st_mode))
+        return textoGrupoQueNaoSePodeDar(destino, arquivo.st_gid);
+    return QString();
+}
+
+void VerificaSubstituicao(const QString &destino)
+{
+    const QString recusa = RecusaSubstituicao(destino);
+    if (!recusa.isEmpty())
+        throw Erro(NumeroErro::PermissaoNegada, recusa + QStringLiteral("\nNada foi alterado."));
+}
 
 void SubstituiArquivo(const QString &novo, const QString &destino, PermissoesNoLugar permissoes,
                       TravaGravacao *travaDoDestino)
 {
     if (!QFileInfo(novo).isFile())
         throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + novo);
+    VerificaSubstituicao(destino);
     // A connection left on the file that goes would read and write it after it is gone, and
     // one on the new file would follow it under a name it did not open.
     LiberaArquivoDeDados(destino);
@@ -486,12 +605,12 @@ void SubstituiArquivo(const QString &novo, const QString &destino, PermissoesNoL
     // it (the engine removes the journal it undid without syncing the folder).
     if (jornais)
         sincroniza(pasta, true);
-    struct stat atual {};
-    if (permissoes == PermissoesNoLugar::DoDestino && ::stat(QFile::encodeName(destino).constData(), &atual) == 0) {
-        // The owner first: a change of owner clears the bits that follow it.
-        mantemDono(novo, destino, atual);
-        if (::chmod(QFile::encodeName(novo).constData(), atual.st_mode & 0777) != 0)
-            throw ErroArquivo(errno, novo);
+    if (permissoes == PermissoesNoLugar::DoDestino) {
+        struct stat atual {};
+        if (::stat(QFile::encodeName(destino).constData(), &atual) == 0)
+            mantemAcesso(novo, destino, atual);
+        else
+            tomaGrupoDaPasta(novo, pasta);
     }
     sincroniza(novo, false);
     renomeia(novo, destino);

@@ -103,7 +103,8 @@ void SincronizaPasta(const QString &pasta);
 
 // Creates the folder, or narrows the one there, so that it is no more open than the data file:
 // its read and write bits, each read bit with its search bit (a new one also within the mask).
-// Throws Erro.
+// Another user's folder that only lets more users write or search it than the data file lets
+// write is left as it is. Throws Erro.
 void CriaPastaProtegida(const QString &pasta);
 
 // Writes the bytes as the whole file at the path; throws Erro.
@@ -122,12 +123,23 @@ enum class PermissoesNoLugar { DoDestino, DoNovo };
 // new file's and the old one's journals and logs are undone, written back, removed or, the old
 // file gone, set aside; one that cannot be read or undone refuses the replacement. The new file
 // takes the destination's permission bits, group and, for root, owner (when there is one and not
-// told otherwise; a group this user cannot give is refused) and is synced before the rename, the
-// folder after the journals went and after the rename. The data files' connections on either are
+// told otherwise; a group this user cannot give is refused), or, where there is none, the
+// folder's group when this user may give it; only what differs is changed, and a new file of
+// another user's that must change is first replaced by this user's own copy of it. It is synced
+// before the rename, the folder after the journals went and after the rename. A destination this
+// user may not replace (RecusaSubstituicao) is refused before anything changes. The data files' connections on either are
 // closed first; one a scope still holds refuses it. Throws Erro; then the destination is as it was.
 void SubstituiArquivo(const QString &novo, const QString &destino,
                       PermissoesNoLugar permissoes = PermissoesNoLugar::DoDestino,
                       TravaGravacao *travaDoDestino = nullptr);
+// Why this user may not put another file in place of the destination, in a sentence for the
+// user; empty when it may. It must be able to read and write the file (or, where there is none,
+// write the folder), rename in the folder (a sticky folder lets only the file's owner), and give
+// the new file the file's group when that group gives more than every user has. Asked by every
+// job that replaces the data file before it does any work.
+QString RecusaSubstituicao(const QString &destino);
+// The same as an error (70) saying that nothing was changed; nothing thrown when the user may.
+void VerificaSubstituicao(const QString &destino);
 // Closes the data files' connections on a file about to be replaced, moved or removed; throws
 // Erro while a scope still holds one, so a job of several steps can ask before its first.
 void LiberaArquivoDeDados(const QString &caminho);

@@ -218,6 +218,8 @@ ResultadoImportacaoTodos Importacao::executa()
         if (!QFileInfo(m_pasta).isDir())
             throw Erro(NumeroErro::CaminhoNaoEncontrado, QStringLiteral("Caminho não encontrado: ") + m_pasta);
         const QString dados = CaminhoBanco();
+        // Before a window is closed or a row read: one who may only read the file never replaces it.
+        VerificaSubstituicao(dados);
         // A record in edit is closed, and saved if the user says so, before the rows are read:
         // from then until the copy has the data file's name no other writer may touch them.
         if (m_acompanha.antesDeSubstituir && !m_acompanha.antesDeSubstituir()) {

@@ -49,6 +49,13 @@ void copiaIndices(const EscopoBanco &copia, const QString &antigo)
             {r.valor(0), r.valor(1), r.valor(2)});
 }
 
+// The new data file of a migration that was not put in place, with its journals; one that cannot
+// be removed is put in place by the next start.
+void descartaMigrado(const QString &migrado)
+{
+    const ArquivoDeTrabalho sobra(migrado);
+}
+
 } // namespace
 
 int ProximaCopiaAntiga()
@@ -61,17 +68,32 @@ int ProximaCopiaAntiga()
 
 void PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados)
 {
+    const QString migrado = CaminhoNoPrograma(NomePrograma::BancoMigrado);
     // A scope still on a file the steps move refuses them all before the first, not at the last.
-    for (const QString &arquivo :
-         {dados, trabalho.caminho(), CaminhoNoPrograma(NomePrograma::BancoMigrado), CaminhoBancoNovo()})
+    for (const QString &arquivo : {dados, trabalho.caminho(), migrado, CaminhoBancoNovo()})
         LiberaArquivoDeDados(arquivo);
+    VerificaSubstituicao(dados);
     // The old file is kept under its numbered name while it is still the data file, as a whole
     // copy of its committed rows.
     CopiaArquivoDeDados(dados, CaminhoNoPrograma(NomePrograma::CopiaAntiga(ProximaCopiaAntiga())));
     // Complete under the name that tells a start to finish the job; then finished.
-    SubstituiArquivo(trabalho.caminho(), CaminhoNoPrograma(NomePrograma::BancoMigrado));
+    SubstituiArquivo(trabalho.caminho(), migrado);
     trabalho.entregue();
-    ConcluiMigracaoPendente();
+    bool posto = false;
+    try {
+        posto = ConcluiMigracaoPendente();
+    } catch (...) {
+        // With the installation's empty file still there the old data file stays in use and the
+        // migration is offered again: the new file goes, or every start would try to put it in
+        // place. Once the empty file is gone, the next start finishes the job with it.
+        if (ArquivoExiste(CaminhoBancoNovo()))
+            descartaMigrado(migrado);
+        throw;
+    }
+    if (!posto) {
+        descartaMigrado(migrado);
+        throw Erro(NumeroErro::PermissaoNegada, RecusaSubstituicao(dados));
+    }
 }
 
 frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
@@ -79,6 +101,11 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
     using Fim = frmAbertura::FimAtualizacao;
     if (!ArquivoExiste(CaminhoBanco()))
         return Fim::Aguarda;
+    // A user who may not replace the data file is told so before anything is exported or copied.
+    if (const QString recusa = RecusaSubstituicao(CaminhoBanco()); !recusa.isEmpty()) {
+        interrompida(recusa);
+        return Fim::Encerra;
+    }
     QCoreApplication::processEvents();
     DefinePonteiro(Ponteiro::Ampulheta);
     passo(abertura, QStringLiteral("Iniciando a exportação dos Dados, aguarde! ..."));

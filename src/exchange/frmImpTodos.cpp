@@ -3,6 +3,7 @@
 #include "BancoArquivos.h"
 #include "BotoesJanela.h"
 #include "Globais.h"
+#include "Manutencao.h"
 #include "MsgBox.h"
 #include "Ponteiro.h"
 #include "RegistroJanelas.h"
@@ -24,6 +25,10 @@ void frmImpTodos::Form_Load()
     if (strTipoImp != QLatin1String("I")) {
         DefinePonteiro(Ponteiro::Padrao);
         cancelada = true;
+        if (!PodeSubstituirBanco()) {
+            mostraDesfecho();
+            return;
+        }
         if (MsgBox(QStringLiteral("Será feita a importação das FAC's e das DECLARAÇÕES, para o Pelmora.!\n"
                                   "Esta operação vai apagar todos os dados lançados no pelmora.\nDeseja continuar ?"),
                    vbOKCancel, QStringLiteral("Fazer importação de Dados")) == vbCancel) {

@@ -90,11 +90,15 @@ void VerificaArquivoDeDados(const QString &caminho)
         throw Erro(ErroNaoEhArquivoDeDados, naoPodeSerUsado(caminho, c.motivo), QStringLiteral("Pelmora"));
 }
 
-void ConcluiMigracaoPendente()
+bool ConcluiMigracaoPendente()
 {
     const QString migrado = CaminhoNoPrograma(NomePrograma::BancoMigrado);
     if (!QFileInfo(migrado).isFile())
-        return;
+        return true;
+    // Another user's migration may have left it: one who may not replace the data file leaves it,
+    // untouched, for one who may, and starts as if it were not there.
+    if (!RecusaSubstituicao(CaminhoBanco()).isEmpty())
+        return false;
     // The empty file goes first, and is gone on the disk before the new data file takes its
     // place: while it is there a start offers the migration again.
     const QString novo = CaminhoBancoNovo();
@@ -102,6 +106,7 @@ void ConcluiMigracaoPendente()
         LiberaArquivoDeDados(arquivo);
     RemoveArquivoDeTrabalho(novo);
     SubstituiArquivo(migrado, CaminhoBanco());
+    return true;
 }
 
 bool MesmoCaminho(const QString &a, const QString &b)

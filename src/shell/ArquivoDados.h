@@ -38,8 +38,9 @@ void VerificaArquivoDeDados(const QString &caminho);
 
 // A migration whose new data file was complete when the program stopped is finished: the new
 // installation's empty file removed, then the new data file renamed over the old one. Nothing
-// happens when none is pending. Throws Erro.
-void ConcluiMigracaoPendente();
+// happens when none is pending; false, and nothing touched, when one is pending that this user
+// may not put in place (RecusaSubstituicao). Throws Erro.
+bool ConcluiMigracaoPendente();
 
 // Whether two paths name the same folder or file (after resolving links and "..").
 bool MesmoCaminho(const QString &a, const QString &b);

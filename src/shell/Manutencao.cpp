@@ -54,6 +54,8 @@ QString problemaDeEstrutura(const QString &arquivo)
 
 void reconstroi(const QString &banco, const QString &temporario, bool conferir)
 {
+    // Before the wait and the copy: one who may only read the file never replaces it.
+    VerificaSubstituicao(banco);
     recusaSeEmUso(banco);
     if (ArquivoExiste(temporario))
         throw Erro(NumeroErroManutencao::ArquivoJaExiste, QStringLiteral("O arquivo já existe: ") + temporario);
@@ -145,6 +147,15 @@ void criaPastaSeFalta(const QString &pasta)
 
 void CompactaArquivoBanco(const QString &banco, const QString &temporario) { reconstroi(banco, temporario, false); }
 
+bool PodeSubstituirBanco()
+{
+    const QString recusa = RecusaSubstituicao(CaminhoBanco());
+    if (recusa.isEmpty())
+        return true;
+    MsgBox(recusa + LF + QStringLiteral("Nada foi alterado."), vbExclamation | vbOKOnly, TituloAtencao);
+    return false;
+}
+
 void RemoveSobrasDeOperacoes()
 {
     const auto remove = [](const QString &arquivo) {
@@ -176,6 +187,7 @@ void RemoveSobrasDeOperacoes()
 
 void CorrigeArquivoBanco(const QString &banco, const QString &temporario)
 {
+    VerificaSubstituicao(banco);
     recusaSeEmUso(banco);
     reconstroi(banco, temporario, !problemaDeEstrutura(banco).isEmpty());
 }
@@ -184,6 +196,8 @@ void CompactaNaSaida() { CompactaArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(
 
 void CompactarBancoDados()
 {
+    if (!PodeSubstituirBanco())
+        return;
     // Its clean-ups and the new file are one change: the windows read the file once, at its end.
     const RegistroJanelas::AvisosReunidos avisos;
     // Once the new file was being put in place, the open windows read the file again, whichever
@@ -230,6 +244,8 @@ void CompactarBancoDados()
 
 void CorrigirBancoDados()
 {
+    if (!PodeSubstituirBanco())
+        return;
     // Its clean-ups and the new file are one change: the windows read the file once, at its end.
     const RegistroJanelas::AvisosReunidos avisos;
     // Once it began, what it changed is read again by the open windows, whichever way it ends.
@@ -305,6 +321,8 @@ void FazerCopiaSeguranca()
 
 void RestaurarCopiaSeguranca()
 {
+    if (!PodeSubstituirBanco())
+        return;
     try {
         const QString explicacao =
             QStringLiteral("Esta ferramenta permite recuperar os dados da última Cópia de") + LF +

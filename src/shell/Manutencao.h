@@ -19,6 +19,9 @@ void CorrigirBancoDados();
 void FazerCopiaSeguranca();
 // The dialogue that puts a safety copy in place of the data file.
 void RestaurarCopiaSeguranca();
+// Whether this user may replace the data file; when not, says why in a box. Asked by every tool
+// that replaces it before it asks or does anything else.
+bool PodeSubstituirBanco();
 // The compaction offered on leaving the program: the data file only, nothing converted or
 // removed, no pointer change; throws Erro.
 void CompactaNaSaida();

@@ -142,7 +142,8 @@ bool frmPrincipal::MDIForm_Unload()
             return false;
         if (MsgBox(QStringLiteral("Deseja que o sistema Compacte as informações do banco de dados ?\r\n"
                                   "Este procedimento pode demorar alguns minutos !!!"),
-                   vbYesNo) == vbYes)
+                   vbYesNo) == vbYes &&
+            PodeSubstituirBanco())
             CompactaNaSaida();
         if (MsgBox(QStringLiteral("Deseja gerar a Cópia de Segurança agora ?"), vbYesNo,
                    QStringLiteral("Cópia de Segurança")) == vbYes) {

@@ -11,6 +11,7 @@
 #include "ConferenciaArquivo.h"
 #include "Continuador.h"
 #include "DadosTroca.h"
+#include "DoisUsuarios.h"
 #include "Erro.h"
 #include "ExportaTodos.h"
 #include "FixtureBanco.h"
@@ -227,39 +228,6 @@ void TresAberturas(frmAbertura::Resultado esperado, const QStringList &conteudo)
         QCOMPARE(ConteudoDoBanco(), conteudo);
     }
 }
-
-// Two users of one group, by numeric ids that need no entry in the system's lists: each has a
-// group of its own, the one its new files get, and both belong to the shared one.
-constexpr uid_t UsuarioA = 4001, UsuarioB = 4002;
-constexpr gid_t GrupoComum = 4242;
-
-QStringList Como(uid_t usuario)
-{
-    return {QStringLiteral("--reuid=%1").arg(usuario), QStringLiteral("--regid=%1").arg(usuario),
-            QStringLiteral("--groups=%1").arg(GrupoComum)};
-}
-
-// The entry given to the shared group with these bits, its owner `dono`.
-void DaAoGrupo(const QString &caminho, mode_t modo, uid_t dono = 0)
-{
-    const QByteArray nome = QFile::encodeName(caminho);
-    QVERIFY(::chown(nome.constData(), dono, GrupoComum) == 0);
-    QVERIFY(::chmod(nome.constData(), modo) == 0);
-}
-
-struct Dono {
-    uid_t usuario;
-    gid_t grupo;
-    mode_t modo;
-    bool operator==(const Dono &) const = default;
-};
-Dono DonoDe(const QString &caminho)
-{
-    struct stat info {};
-    ::stat(QFile::encodeName(caminho).constData(), &info);
-    return {info.st_uid, info.st_gid, info.st_mode & 0777};
-}
-char *toString(const Dono &d) { return qstrdup(qPrintable(QStringLiteral("%1:%2 %3").arg(d.usuario).arg(d.grupo).arg(d.modo, 3, 8))); }
 
 } // namespace
 
@@ -645,7 +613,7 @@ void TstArquivoDeDados::pastaDeUmGrupo()
     QCOMPARE(DonoDe(pasta.banco()), (Dono{UsuarioB, GrupoComum, 0660}));
 }
 
-// A user outside the file's group, who may read it and replace it in an open folder, would take
+// A user outside the file's group, who owns it and may replace it in an open folder, would take
 // from the group what it could do with the file: refused, saying so, and nothing changes.
 void TstArquivoDeDados::grupoQueNaoSePodeManter()
 {
@@ -657,19 +625,17 @@ void TstArquivoDeDados::grupoQueNaoSePodeManter()
     DaAoGrupo(pasta.pasta(), 0777);
     DaAoGrupo(backup, 0755);
     DaAoGrupo(backup + QStringLiteral("/contribuinte.mdb"), 0644);
-    DaAoGrupo(pasta.banco(), 0664);
+    DaAoGrupo(pasta.banco(), 0664, UsuarioDeFora);
     const QByteArray antes = ConteudoDe(pasta.banco());
-    const uid_t outro = 4003;
-    const QStringList semOGrupo{QStringLiteral("--reuid=%1").arg(outro), QStringLiteral("--regid=%1").arg(outro),
-                                QStringLiteral("--clear-groups")};
 
-    const FimDoFilho fim = RodaFilho(
-        {QStringLiteral("manutencao"), pasta.pasta(), QStringLiteral("restaurar"), QStringLiteral("0")}, semOGrupo);
+    const FimDoFilho fim =
+        RodaFilho({QStringLiteral("manutencao"), pasta.pasta(), QStringLiteral("restaurar"), QStringLiteral("0")},
+                  Como(UsuarioDeFora));
     QVERIFY2(fim.saida.contains(QStringLiteral("O arquivo ") + pasta.banco() +
                                 QStringLiteral(" pertence ao grupo 4242, do qual este usuário não faz parte")),
              qPrintable(fim.saida));
     QVERIFY2(!fim.saida.contains(QStringLiteral("sucesso")), qPrintable(fim.saida));
-    QCOMPARE(DonoDe(pasta.banco()), (Dono{0, GrupoComum, 0664}));
+    QCOMPARE(DonoDe(pasta.banco()), (Dono{UsuarioDeFora, GrupoComum, 0664}));
     QCOMPARE(ConteudoDe(pasta.banco()), antes);
 }
 

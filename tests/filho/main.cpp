@@ -25,7 +25,12 @@
 //   copia-seguranca <folder> <n>           the safety copy of the menu into the folder's Backup
 //   manutencao <folder> <item> <n>         the menu's "compactar", "corrigir" or "restaurar" (from
 //                                          the folder's Backup), every question answered Sim
+//   importa-menu <folder> <n>              the menu's import of all data, from the folder's Export
+//   sai <folder> <n>                       the main window's exit dialogue: finish, compact and make
+//                                          the safety copy answered Sim, the copy's folder Cancelar
 //   abertura <folder> <n>                  the start-up window's load
+//   localiza <folder> <file> <n>           the start-up window's load with no data file: the
+//                                          previous version's file located at that path
 //   limpeza <folder> <n>                   the bulk clean-ups and conversions, as the compaction
 //                                          and the months list's import run them
 //   aberta <folder> 0                      the start-up window's load, then "pronto", holding the
@@ -63,8 +68,11 @@
 #include "Manutencao.h"
 #include "Migracao.h"
 #include "MsgBox.h"
+#include "Escolhas.h"
 #include "Respondedor.h"
 #include "frmAbertura.h"
+#include "frmImpTodos.h"
+#include "frmPrincipal.h"
 
 #include <QApplication>
 #include <QFile>
@@ -273,6 +281,16 @@ int main(int argc, char *argv[])
             };
         const ResultadoImportacaoTodos r = ImportaTodosDados(args.value(2), opcoes, acompanha);
         std::printf("fim: %d recusados: %d\n", int(r.fim), int(r.recusados.size()));
+    } else if (modo == QLatin1String("importa-menu")) {
+        frmImpTodos janela;
+        janela.strTipoImp = QStringLiteral("X");
+        janela.Form_Load();
+        std::printf("fim: %d cancelada: %d\n", int(janela.resultado.fim), int(janela.cancelada));
+    } else if (modo == QLatin1String("sai")) {
+        Globais::db_versao = VersaoBancoEsperada;
+        // Without the lock: no mark of a clean close is written when it goes.
+        frmPrincipal principal;
+        std::printf("sai: %d\n", int(principal.MDIForm_Unload()));
     } else if (modo == QLatin1String("exporta-todos")) {
         const ResultadoExportacaoTodos r = ExportaTodosDados();
         std::printf("fim: %d %d falhas: %d\n", r.facs, r.declaracoes, int(r.falhas.size()));
@@ -307,6 +325,12 @@ int main(int argc, char *argv[])
         RemoveRegistroBranco();
         SelecionaCfopIncorreto();
     } else if (modo == QLatin1String("abertura")) {
+        frmAbertura abertura;
+        std::printf("abertura: %d\n", int(abertura.Form_Load()));
+    } else if (modo == QLatin1String("localiza")) {
+        const QString arquivo = args.value(2);
+        const RespondedorNoEscopo<RespondedorArquivo> escolhe(InstalaRespondedorArquivo,
+                                                               [&](const PedidoArquivo &) { return arquivo; });
         frmAbertura abertura;
         std::printf("abertura: %d\n", int(abertura.Form_Load()));
     } else if (modo == QLatin1String("aberta")) {

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <memory>
+#include <utility>
 
 class PastaCadastro : public PastaComBanco {
 public:
@@ -53,6 +54,31 @@ inline void InsereDeclaracao(const QString &inscricao, const QString &referencia
     Executa(QStringLiteral("INSERT INTO Garantido (Co_Inscricao, Da_Declaracao, Nu_Guia_Lancamento, Nu_Parcela) "
                            "VALUES (?, ?, ?, ?)"),
             {inscricao, referencia, guia, QStringLiteral("01")});
+}
+
+// A company with a legal nature, two partners and declarations under its registration, already
+// consistent and generated, so that the invalidation a save writes shows.
+namespace EmpresaCompleta {
+inline const QString Cnpj = QStringLiteral("11222333000181");
+inline const QString Inscricao = QStringLiteral("00000000111112");
+} // namespace EmpresaCompleta
+
+inline void InsereFacCompleta()
+{
+    using namespace EmpresaCompleta;
+    InsereFac(
+        {Cnpj, QStringLiteral("01"), QStringLiteral("Empresa"), QStringLiteral("S"), QStringLiteral("S"), Inscricao});
+    Executa(QStringLiteral("UPDATE CONTRIB SET Co_natureza_juridica = '01', Co_regime_pagam = '001', "
+                           "No_logradouro = 'RUA VELHA', No_bairro = 'CENTRO', sg_uf = 'QX', Co_cep = '99100000', "
+                           "nu_area_total = '100'"));
+    for (const auto &[socio, nome] : {std::pair{QStringLiteral("52998224725"), QStringLiteral("Ana Lima")},
+                                      std::pair{QStringLiteral("39053344705"), QStringLiteral("Bruno Souza")}}) {
+        InsereSocio(Cnpj, QStringLiteral("01"), socio);
+        Executa(QStringLiteral("UPDATE SOCIO SET No_socio = ?, Co_cargo_socio = '01' WHERE Cpf_cgc_socio = ?"),
+                {nome, socio});
+    }
+    InsereDeclaracao(Inscricao, QStringLiteral("202301"), QStringLiteral("G1"));
+    InsereDeclaracao(Inscricao, QStringLiteral("202302"), QStringLiteral("G2"));
 }
 
 // Every message box shown, answered with OK (or the given answer); for boxes whose text

@@ -12,27 +12,7 @@
 
 namespace {
 
-const QString Cnpj = QStringLiteral("11222333000181");
-const QString Inscricao = QStringLiteral("00000000111112");
-
-// A company with a legal nature, two partners and declarations under its registration, already
-// consistent and generated, so that the invalidation a save writes shows.
-void InsereFacCompleta()
-{
-    InsereFac(
-        {Cnpj, QStringLiteral("01"), QStringLiteral("Empresa"), QStringLiteral("S"), QStringLiteral("S"), Inscricao});
-    Executa(QStringLiteral("UPDATE CONTRIB SET Co_natureza_juridica = '01', Co_regime_pagam = '001', "
-                           "No_logradouro = 'RUA VELHA', No_bairro = 'CENTRO', sg_uf = 'QX', Co_cep = '99100000', "
-                           "nu_area_total = '100'"));
-    for (const auto &[socio, nome] : {std::pair{QStringLiteral("52998224725"), QStringLiteral("Ana Lima")},
-                                      std::pair{QStringLiteral("39053344705"), QStringLiteral("Bruno Souza")}}) {
-        InsereSocio(Cnpj, QStringLiteral("01"), socio);
-        Executa(QStringLiteral("UPDATE SOCIO SET No_socio = ?, Co_cargo_socio = '01' WHERE Cpf_cgc_socio = ?"),
-                {nome, socio});
-    }
-    InsereDeclaracao(Inscricao, QStringLiteral("202301"), QStringLiteral("G1"));
-    InsereDeclaracao(Inscricao, QStringLiteral("202302"), QStringLiteral("G2"));
-}
+using EmpresaCompleta::Cnpj;
 
 // The tables whose rows differ.
 QStringList TabelasMudadas(const QStringList &antes, const QStringList &depois)
