@@ -52,7 +52,7 @@ function(pelmora_tests prefix)
     add_executable(${_target} ${_t} ${_extra})
     set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_options(${_target} PRIVATE ${PELMORA_WARNINGS})
-    target_link_libraries(${_target} PRIVATE ${ARG_SUPPORT} ${ARG_DEPENDS} Qt6::Test)
+    target_link_libraries(${_target} PRIVATE ${ARG_SUPPORT} ${ARG_DEPENDS} Qt6::Test pelmora_despacho_vigiado)
     # Tests kill this child at a chosen point of a write.
     add_dependencies(${_target} pelmora_filho)
     set(_ambiente "LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${CMAKE_BINARY_DIR}/data")

@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev libgl-dev qt6-translations-l10n
-  libsqlite3-dev sqlite3 libxxhash-dev
+  libsqlite3-dev sqlite3 libxxhash-dev libxcb1-dev
   python3
   fonts-liberation2 fonts-dejavu-core
   poppler-utils xvfb xauth x11-apps x11-utils imagemagick xdotool openbox

@@ -194,6 +194,17 @@ EstadoEspera &estadoEspera()
 
 std::atomic<AvisoEsperaArquivo> g_avisoEspera{nullptr};
 
+// Statements of this thread running (their rows being handed over included) and waits under way.
+thread_local int g_chamadasEmCurso = 0;
+
+class ChamadaEmCurso {
+public:
+    ChamadaEmCurso() { ++g_chamadasEmCurso; }
+    ~ChamadaEmCurso() { --g_chamadasEmCurso; }
+    ChamadaEmCurso(const ChamadaEmCurso &) = delete;
+    ChamadaEmCurso &operator=(const ChamadaEmCurso &) = delete;
+};
+
 // A wait told to the aviso is over: the lock came, or the wait gave up.
 void fimDaEspera()
 {
@@ -219,6 +230,7 @@ void recusou()
 // The engine's busy handler: sleeps in short steps, then longer ones, until the wait's time is up.
 int esperaOcupado(void *, int vezes)
 {
+    const ChamadaEmCurso chamada;
     EstadoEspera &e = estadoEspera();
     if (e.semEspera > 0 || (e.acoes > 0 && e.recusouNaAcao))
         return 0;
@@ -309,6 +321,7 @@ Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
 
 void executaSimples(sqlite3 *db, const char *sql)
 {
+    const ChamadaEmCurso chamada;
     char *msg = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
     fimDaEspera();
@@ -339,6 +352,8 @@ void FimDaEsperaArquivo() { fimDaEspera(); }
 AvisoEsperaArquivo AvisoEsperaArquivoAtual() { return g_avisoEspera.load(); }
 
 int RecusasArquivoOcupado() { return estadoEspera().recusas; }
+
+bool ChamadaDeDadosEmCurso() { return g_chamadasEmCurso > 0; }
 
 SemEsperaArquivoOcupado::SemEsperaArquivoOcupado() { ++estadoEspera().semEspera; }
 
@@ -548,6 +563,7 @@ public:
     sqlite3_stmt *stmt() const { return m_g->stmt; }
 
 private:
+    const ChamadaEmCurso m_chamada;
     Conexao &m_c;
     Conexao::Guardado *m_g = nullptr;
     Conexao::Guardado m_proprio; // a statement of this run alone

@@ -59,6 +59,9 @@ AvisoEsperaArquivo AvisoEsperaArquivoAtual();
 // Waits refused so far in this thread: a caller compares before and after its work to tell
 // whether another program's lock refused any of it.
 int RecusasArquivoOcupado();
+// Whether this thread is inside a statement (its rows being handed over included) or a wait on a
+// busy file. Nothing may run the event loop then: what it dispatched would run inside the write.
+bool ChamadaDeDadosEmCurso();
 
 // A lookup whose answer cannot change what happens: while it lives, a busy file refuses at once.
 class SemEsperaArquivoOcupado {

@@ -399,6 +399,8 @@ void frmDeclaracao::Form_Load()
     QString codigo = QStringLiteral("9999");
     try {
         PosicionaFilha(this, PosicaoTwips, PosicaoTwips);
+        // The other windows are drawn before the load's reads, never between them: what a pass
+        // of the loop dispatched would run in the middle of the load.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         ui.mpgPaginas->setTab(AbaA1);
         // One connection for the whole load: every read below shares it.
@@ -416,7 +418,6 @@ void frmDeclaracao::Form_Load()
                     ui.optRetSim->setValue(true);
             }
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         carregaCombos();
 
         leContribuinte();

@@ -22,11 +22,15 @@
 
 namespace {
 
+// The window is drawn between the steps; a click or key of the user waits for the end of the job
+// (a second click of Continuar would start the migration again inside this one).
+void deixaDesenhar() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 void passo(frmAbertura &abertura, const QString &texto)
 {
-    QCoreApplication::processEvents();
+    deixaDesenhar();
     abertura.Label1->setText(texto);
-    QCoreApplication::processEvents();
+    deixaDesenhar();
 }
 
 // The box that ends a stopped migration: what happened and where the data stands.
@@ -106,7 +110,7 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
         interrompida(recusa);
         return Fim::Encerra;
     }
-    QCoreApplication::processEvents();
+    deixaDesenhar();
     DefinePonteiro(Ponteiro::Ampulheta);
     passo(abertura, QStringLiteral("Iniciando a exportação dos Dados, aguarde! ..."));
     try {
@@ -207,7 +211,7 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
         TrataErroPendente(e);
         return Fim::Encerra;
     }
-    QCoreApplication::processEvents();
+    deixaDesenhar();
     MsgBox(QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), vbInformation | vbOKOnly, TituloAviso);
     Globais::tp_impressao = 2;
     // The version is the new file's from now on.

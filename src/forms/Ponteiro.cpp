@@ -5,6 +5,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QThread>
+#include <QtGui/qguiapplication_platform.h>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 Ponteiro g_ponteiro = Ponteiro::Padrao;
@@ -35,8 +40,24 @@ void aplica()
     }
 }
 
+// Sends what was asked of the window system to it now, and takes nothing back: no event of it,
+// nor any timer, posted event or deferred delete of ours, is dispatched.
+void enviaAoServidor()
+{
+#if QT_CONFIG(xcb)
+    // The offscreen platform answers as X11 too, with no connection.
+    if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (xcb_connection_t *conexao = x11->connection())
+            xcb_flush(conexao);
+#endif
+}
+
 // The data layer's waits on a busy file, of the user interface's thread: the hourglass, sent to
 // the screen at once, since the thread does not return to its loop before the wait ends.
+// It runs inside a statement: it never runs the event loop (no processEvents, no sync, no exec).
+// Whatever it dispatched would run in the middle of the write that waits: a key, a click or a
+// close of the window that is writing, a timer, a read on the same connection. A key pressed
+// during a wait stays queued and is taken after the write returns, as any key.
 void avisoEspera(bool esperando)
 {
     if (!temAplicacaoGrafica() || QThread::currentThread() != QCoreApplication::instance()->thread() ||
@@ -44,7 +65,7 @@ void avisoEspera(bool esperando)
         return;
     g_esperando = esperando;
     aplica();
-    QGuiApplication::sync();
+    enviaAoServidor();
 }
 
 const bool g_avisoInstalado = [] {

@@ -6,6 +6,7 @@
 // Esc, Ctrl+W, the exit, the compaction) stores it or asks about it. All through the real
 // windows, inside the main window.
 
+#include "CaixasDoUsuario.h"
 #include "FixtureAbas.h"
 #include "FixtureEditor.h"
 #include "FixtureEntrada.h"
@@ -118,34 +119,6 @@ const std::map<QString, Campo> &Campos()
     };
     return campos;
 }
-
-// Every box shown, answered as the user who wants his work kept: Sim to save, Sim to the
-// compaction and to ending the program, Não to the exit's compaction and safety copy.
-class Caixas {
-public:
-    Caixas()
-        : m_guarda(InstalaRespondedorMsgBox, [this](const PedidoMsgBox &p) {
-              m_textos << p.texto;
-              if (p.texto.contains(QStringLiteral("Compacte as informações")) ||
-                  p.texto.contains(QStringLiteral("Cópia de Segurança agora")))
-                  return int(vbNo);
-              return p.botoes() == vbOKOnly ? int(vbOK) : int(vbYes);
-          })
-    {}
-    const QStringList &textos() const { return m_textos; }
-    int emUso() const
-    {
-        int n = 0;
-        for (const QString &t : m_textos)
-            n += t.contains(QStringLiteral("está sendo usado por outro programa")) ? 1 : 0;
-        return n;
-    }
-    QString lista() const { return m_textos.join(QStringLiteral("\n---\n")); }
-
-private:
-    QStringList m_textos;
-    RespondedorNoEscopo<RespondedorMsgBox> m_guarda;
-};
 
 // The other program: a write in course on the data file, its pages spilt into it, until it is killed.
 std::unique_ptr<GravacaoEmCurso> OutroPrograma()

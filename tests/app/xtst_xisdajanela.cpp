@@ -4,126 +4,30 @@
 // keeps the window's "typed", so the user is told once that it could not be stored, the window
 // goes and the exit completes.
 
+#include "AnaNaTela.h"
 #include "FixtureEditor.h"
 #include "FixtureEntrada.h"
-#include "GerenteJanelas.h"
-#include "InstalaTroca.h"
-#include "JanelasDeTeste.h"
 #include "MesesNaPrincipal.h"
-#include "PrincipalAtiva.h"
 #include "ProcessoFilho.h"
 #include "Recusa.h"
 #include "RoteiroMsgBox.h"
+#include "TelaX.h"
 
 #include "ControleAbas.h"
 #include "GradeTabela.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QScreen>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QtTest>
 
-#include <memory>
-
-namespace {
-
-const QString Ana = QStringLiteral("12345678909");
-const QString InscAna = QStringLiteral("00000000000191");
-
-// Where the ✕ of the child window's title bar is on the screen, as its style lays the title bar out.
-QPoint PosicaoDoX(QMdiSubWindow *moldura)
-{
-    QStyleOptionTitleBar opcoes;
-    opcoes.initFrom(moldura);
-    opcoes.subControls = QStyle::SC_All;
-    opcoes.titleBarFlags = moldura->windowFlags();
-    opcoes.titleBarState = moldura->windowState();
-    opcoes.state |= QStyle::State_Active;
-    const int borda = moldura->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, moldura);
-    const int altura = moldura->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcoes, moldura);
-    opcoes.rect = QRect(borda, borda, moldura->width() - 2 * borda, altura - borda);
-    const QRect x = moldura->style()->subControlRect(QStyle::CC_TitleBar, &opcoes, QStyle::SC_TitleBarCloseButton,
-                                                     moldura);
-    if (moldura->style()->hitTestComplexControl(QStyle::CC_TitleBar, &opcoes, x.center(), moldura) !=
-        QStyle::SC_TitleBarCloseButton)
-        return {};
-    return moldura->mapToGlobal(x.center());
-}
-
-// The program takes each event as it comes, as it does under a user's hand: events left queued
-// until the end would come merged, the pointer's last move dropped when it ends where the last
-// press was.
-bool Xdotool(const QStringList &argumentos)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), argumentos);
-    QElapsedTimer t;
-    t.start();
-    while (!xdotool.waitForFinished(10) && t.elapsed() < 10000)
-        QCoreApplication::processEvents();
-    return xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0;
-}
-
-// The real pointer: moved there through the X server, pressed and released.
-bool ClicaNaTela(const QPoint &ponto)
-{
-    // From elsewhere, as a hand brings it, over the frame and then onto the button: the frame
-    // knows its button under the pointer by a move onto it, and a move that ends where the last
-    // press was (the ✕ of a window closed before at the same place) is no move to the program
-    // (--sync would wait for ever for a move to where the pointer already is).
-    const auto move = [](int x, int y) {
-        return QStringList{QStringLiteral("mousemove"), QString::number(x), QString::number(y),
-                           QStringLiteral("sleep"), QStringLiteral("0.2")};
-    };
-    return Xdotool(move(0, 0) + move(ponto.x() - 40, ponto.y() + 1) + move(ponto.x(), ponto.y()) +
-                   QStringList{QStringLiteral("click"), QStringLiteral("1")});
-}
-
-// With PELMORA_CAPTURA naming a folder, the screen as the user sees it, for a look.
-void Captura(const QString &nome)
-{
-    const QString pasta = qEnvironmentVariable("PELMORA_CAPTURA");
-    if (!pasta.isEmpty())
-        QGuiApplication::primaryScreen()->grabWindow(0).save(pasta + u'/' + nome + QStringLiteral(".png"));
-}
-
-} // namespace
-
-class XtstXisDaJanela : public QObject {
+class XtstXisDaJanela : public AnaNaTela {
     Q_OBJECT
 
-    std::unique_ptr<GerenteJanelas> m_gerente;
-    std::unique_ptr<PastaCadastro> m_pasta;
-    std::unique_ptr<frmPrincipal> m_principal;
-
 private slots:
-    void initTestCase()
-    {
-        InstalaCadastro();
-        InstalaJanelasDeclaracao();
-        InstalaTroca();
-        m_gerente = std::make_unique<GerenteJanelas>();
-        QVERIFY(GerenteJanelas::gerindo());
-    }
-    void init()
-    {
-        m_pasta = std::make_unique<PastaCadastro>();
-        InsereFac({Ana, "01", "ANA", "S", "S", InscAna});
-        CriaDeclaracao(InscAna, QStringLiteral("201006"));
-        m_principal = std::make_unique<frmPrincipal>();
-        QVERIFY(MostraAtiva(*m_principal));
-    }
-    void cleanup()
-    {
-        DescarregaJanelas();
-        m_principal.reset();
-        m_pasta.reset();
-    }
+    void initTestCase() { instala(); }
+    void init() { abre(); }
+    void cleanup() { fecha(); }
 
     void xisAposExclusao_data();
     void xisAposExclusao();
@@ -183,7 +87,8 @@ void XtstXisDaJanela::xisAposExclusao()
             QTest::keyClicks(caixa, QStringLiteral("300"));
         }
         if (soALinha)
-            exclusao << doMes.arg(QStringLiteral("DeclCamp"), InscAna) + QStringLiteral(" AND Co_Operacao = '%1'").arg(linha);
+            exclusao << doMes.arg(QStringLiteral("DeclCamp"), InscAna) +
+                            QStringLiteral(" AND Co_Operacao = '%1'").arg(linha);
         else
             for (const char *tabela : {"DeclCamp", "Garantido", "Declar"})
                 exclusao << doMes.arg(QLatin1String(tabela), InscAna);

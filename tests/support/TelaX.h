@@ -1,0 +1,93 @@
+#pragma once
+// The real X display as a user's hands and eyes meet it: the real pointer and keyboard through
+// xdotool, and the screen saved for a look. Only in xtst_ tests.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QScreen>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+
+// Where the ✕ of the child window's title bar is on the screen, as its style lays the title bar out.
+inline QPoint PosicaoDoX(QMdiSubWindow *moldura)
+{
+    QStyleOptionTitleBar opcoes;
+    opcoes.initFrom(moldura);
+    opcoes.subControls = QStyle::SC_All;
+    opcoes.titleBarFlags = moldura->windowFlags();
+    opcoes.titleBarState = moldura->windowState();
+    opcoes.state |= QStyle::State_Active;
+    const int borda = moldura->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, moldura);
+    const int altura = moldura->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opcoes, moldura);
+    opcoes.rect = QRect(borda, borda, moldura->width() - 2 * borda, altura - borda);
+    const QRect x =
+        moldura->style()->subControlRect(QStyle::CC_TitleBar, &opcoes, QStyle::SC_TitleBarCloseButton, moldura);
+    if (moldura->style()->hitTestComplexControl(QStyle::CC_TitleBar, &opcoes, x.center(), moldura) !=
+        QStyle::SC_TitleBarCloseButton)
+        return {};
+    return moldura->mapToGlobal(x.center());
+}
+
+// The program takes each event as it comes, as it does under a user's hand: events left queued
+// until the end would come merged, the pointer's last move dropped when it ends where the last
+// press was.
+inline bool Xdotool(const QStringList &argumentos)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), argumentos);
+    QElapsedTimer t;
+    t.start();
+    while (!xdotool.waitForFinished(10) && t.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    return xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0;
+}
+
+// xdotool's steps of a press of the real pointer there. From elsewhere, as a hand brings it, over
+// the frame and then onto the button: the frame knows its button under the pointer by a move onto
+// it, and a move that ends where the last press was (the ✕ of a window closed before at the same
+// place) is no move to the program (--sync would wait for ever for a move to where the pointer
+// already is).
+inline QStringList PassosDoClique(const QPoint &ponto)
+{
+    const auto move = [](int x, int y) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("sleep"),
+                           QStringLiteral("0.2")};
+    };
+    return move(0, 0) + move(ponto.x() - 40, ponto.y() + 1) + move(ponto.x(), ponto.y()) +
+           QStringList{QStringLiteral("click"), QStringLiteral("1")};
+}
+
+// The real pointer: moved there through the X server, pressed and released.
+inline bool ClicaNaTela(const QPoint &ponto) { return Xdotool(PassosDoClique(ponto)); }
+
+// With PELMORA_CAPTURA naming a folder, the screen as the user sees it, for a look.
+inline void Captura(const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("PELMORA_CAPTURA");
+    if (!pasta.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(pasta + u'/' + nome + QStringLiteral(".png"));
+}
+
+// xdotool's steps run in the background while the program goes on (a press made while the program
+// is busy stays queued for it, as a user's does); `terminou` tells whether the last step is done.
+class XdotoolAoFundo {
+public:
+    explicit XdotoolAoFundo(const QStringList &passos) { m_processo.start(QStringLiteral("xdotool"), passos); }
+    ~XdotoolAoFundo()
+    {
+        if (!m_processo.waitForFinished(20000))
+            m_processo.kill();
+        m_processo.waitForFinished();
+    }
+    XdotoolAoFundo(const XdotoolAoFundo &) = delete;
+    XdotoolAoFundo &operator=(const XdotoolAoFundo &) = delete;
+
+    bool terminou() const { return m_processo.state() == QProcess::NotRunning; }
+
+private:
+    QProcess m_processo;
+};
