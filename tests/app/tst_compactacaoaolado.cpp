@@ -62,24 +62,7 @@ QString RelatorioEmUso()
 class TstCompactacaoAoLado : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<PastaCadastro> m_pasta;
-    std::unique_ptr<frmPrincipal> m_principal;
-
 private slots:
-    void init()
-    {
-        m_pasta = std::make_unique<PastaCadastro>();
-        InsereFac({QStringLiteral("12345678909"), "01", "ANA", "S", "S", Insc});
-        CriaDeclaracao(Insc, QStringLiteral("201005"));
-        m_principal = std::make_unique<frmPrincipal>();
-        QVERIFY(MostraAtiva(*m_principal));
-    }
-    void cleanup()
-    {
-        m_principal.reset();
-        m_pasta.reset();
-    }
-
     void compactacao_data();
     void compactacao();
 };
@@ -106,6 +89,11 @@ void TstCompactacaoAoLado::compactacao()
     QFETCH(bool, saida);
     QFETCH(bool, grava);
     QFETCH(bool, limpeza);
+    const PastaCadastro pasta;
+    InsereFac({QStringLiteral("12345678909"), "01", "ANA", "S", "S", Insc});
+    CriaDeclaracao(Insc, QStringLiteral("201005"));
+    frmPrincipal principal;
+    QVERIFY(MostraAtiva(principal));
     const QString atividade =
         Coluna(QStringLiteral("SELECT De FROM Conversao_Atividade WHERE De <> para ORDER BY rowid LIMIT 1")).value(0);
     if (limpeza) {
@@ -146,16 +134,16 @@ void TstCompactacaoAoLado::compactacao()
         QElapsedTimer relogio;
         relogio.start();
         if (saida)
-            QVERIFY(m_principal->close());
+            QVERIFY(principal.close());
         else
-            m_principal->mnuCompactarBanco_Click();
+            principal.mnuCompactarBanco_Click();
         tempo = relogio.elapsed();
         QCOMPARE(vigia.esperas().size(), compacta ? 0 : 1);
         QCOMPARE(vigia.semAmpulheta(), 0);
     }
     QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
     if (saida)
-        QVERIFY(!m_principal->isVisible());
+        QVERIFY(!principal.isVisible());
     if (compacta) {
         QVERIFY2(tempo < 2000, qPrintable(QString::number(tempo)));
         QVERIFY(Inode(CaminhoBanco()) != arquivo);
