@@ -533,6 +533,21 @@ const std::map<QString, LugarDigitado> &LugaresDigitados()
     return lugares;
 }
 const QString Cnpj = QStringLiteral("11222333000181");
+// A FAC with two partners, its editor open on the partners' tab.
+frmAtualizaContribuinte &EditorNosSocios()
+{
+    InsereEmpresaCompleta(Cnpj, QStringLiteral("LOJA"));
+    for (const char *socio : {"52998224725", "39053344705"})
+        Executa("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, No_socio, Co_cargo_socio, "
+                "Pe_part_societaria, Da_inicio_part_societaria) VALUES (?, '01', ?, ?, '01', '05000', '20200101')",
+                {Cnpj, QLatin1String(socio), QStringLiteral("SOCIO ") + QLatin1String(socio)});
+    AbreListaContribuintes();
+    frmAtualizaContribuinte &editor = AlteraFac(Cnpj, QStringLiteral("01"));
+    QCoreApplication::processEvents();
+    MostraAba(editor, 5);
+    QCoreApplication::processEvents();
+    return editor;
+}
 const QStringList SaidasDoDigitado{"Tab",  "Enter",  "Down", "click on another row", "Ctrl+Tab",
                                    "Fechar", "title bar", "Esc", "Sair"};
 } // namespace
@@ -571,16 +586,7 @@ void TstMudancasDados::saidaComRegistroSumido()
     QString sentenca;
     std::function<qint64()> gravados;
     if (socios) {
-        InsereEmpresaCompleta(Cnpj, QStringLiteral("LOJA"));
-        for (const char *socio : {"52998224725", "39053344705"})
-            Executa("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, No_socio, Co_cargo_socio, "
-                    "Pe_part_societaria, Da_inicio_part_societaria) VALUES (?, '01', ?, ?, '01', '05000', '20200101')",
-                    {Cnpj, QLatin1String(socio), QStringLiteral("SOCIO ") + QLatin1String(socio)});
-        AbreListaContribuintes();
-        frmAtualizaContribuinte &editor = AlteraFac(Cnpj, QStringLiteral("01"));
-        QCoreApplication::processEvents();
-        MostraAba(editor, 5);
-        QCoreApplication::processEvents();
+        frmAtualizaContribuinte &editor = EditorNosSocios();
         auto *lista = Controle<CaixaLista>(editor, QStringLiteral("lstSocio"));
         QCOMPARE(lista->ListCount(), 2);
         QVERIFY(ClicaEDigita(Controle<QLineEdit>(editor, QStringLiteral("txtNomeSocio")), QString()));
@@ -730,16 +736,7 @@ void TstMudancasDados::excluiSocioSumido_data()
 void TstMudancasDados::excluiSocioSumido()
 {
     QFETCH(bool, soALinha);
-    InsereEmpresaCompleta(Cnpj, QStringLiteral("LOJA"));
-    for (const char *socio : {"52998224725", "39053344705"})
-        Executa("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, No_socio, Co_cargo_socio, "
-                "Pe_part_societaria, Da_inicio_part_societaria) VALUES (?, '01', ?, ?, '01', '05000', '20200101')",
-                {Cnpj, QLatin1String(socio), QStringLiteral("SOCIO ") + QLatin1String(socio)});
-    AbreListaContribuintes();
-    QPointer<frmAtualizaContribuinte> editor = &AlteraFac(Cnpj, QStringLiteral("01"));
-    QCoreApplication::processEvents();
-    MostraAba(*editor, 5);
-    QCoreApplication::processEvents();
+    QPointer<frmAtualizaContribuinte> editor = &EditorNosSocios();
     auto *lista = Controle<CaixaLista>(*editor, QStringLiteral("lstSocio"));
     QCOMPARE(lista->ListCount(), 2);
     QStringList exclusoes{QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '%1'").arg(Cnpj)};
