@@ -7,6 +7,7 @@
 #include "AjudantesEditor.h"
 #include "Banco.h"
 #include "Datas.h"
+#include "Erro.h"
 #include "DelegadoChaveNome.h"
 #include "FigurasBotoes.h"
 #include "GravacaoContribuinte.h"
@@ -320,14 +321,23 @@ void PaginaSocios::cmdExcluirSocio_Click()
     try {
         EscopoBanco banco;
         TransacaoBanco transacao(banco);
-        ExcluiRegistro(banco, QStringLiteral("SOCIO"),
-                       {{QStringLiteral("Cpf_cgc_contribuinte"), chave.cpfCgc},
-                        {QStringLiteral("Nu_sequencial"), chave.sequencial},
-                        {QStringLiteral("Cpf_cgc_socio"), CpfCgcSelecionado()}});
+        if (ExcluiRegistro(banco, QStringLiteral("SOCIO"),
+                           {{QStringLiteral("Cpf_cgc_contribuinte"), chave.cpfCgc},
+                            {QStringLiteral("Nu_sequencial"), chave.sequencial},
+                            {QStringLiteral("Cpf_cgc_socio"), CpfCgcSelecionado()}}) == 0)
+            throw ErroSemRegistroAtual();
         m_janela->InvalidaNoBanco(banco, chave);
         transacao.confirma();
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
+        QWidget *janela = JanelaDe(this);
+        if (!SemRegistroAtual(e))
+            return TrataErroPendente(e);
+        // Another program took the partner first: what the user asked for is what the file holds,
+        // and the list shows it. With the whole FAC gone, the window is told gone and closes.
+        if (ControleSaida::instancia().semRegistroNoArquivo(janela))
+            ControleSaida::instancia().registroSumido(janela, QStringLiteral("este sócio"));
+        else
+            DescartaSocio();
         return;
     }
     m_janela->InvalidaNaLista();

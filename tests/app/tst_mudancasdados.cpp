@@ -244,6 +244,8 @@ private slots:
     void registroSumidoFecha();
     void saidaComRegistroSumido_data();
     void saidaComRegistroSumido();
+    void excluiSocioSumido_data();
+    void excluiSocioSumido();
 };
 
 void TstMudancasDados::initTestCase()
@@ -514,6 +516,21 @@ const std::map<QString, LugarDigitado> &LugaresDigitados()
     return lugares;
 }
 const QString Cnpj = QStringLiteral("11222333000181");
+// A FAC with two partners, its editor open on the partners' tab.
+frmAtualizaContribuinte &EditorNosSocios()
+{
+    InsereEmpresaCompleta(Cnpj, QStringLiteral("LOJA"));
+    for (const char *socio : {"52998224725", "39053344705"})
+        Executa("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, No_socio, Co_cargo_socio, "
+                "Pe_part_societaria, Da_inicio_part_societaria) VALUES (?, '01', ?, ?, '01', '05000', '20200101')",
+                {Cnpj, QLatin1String(socio), QStringLiteral("SOCIO ") + QLatin1String(socio)});
+    AbreListaContribuintes();
+    frmAtualizaContribuinte &editor = AlteraFac(Cnpj, QStringLiteral("01"));
+    QCoreApplication::processEvents();
+    MostraAba(editor, 5);
+    QCoreApplication::processEvents();
+    return editor;
+}
 const QStringList SaidasDoDigitado{"Tab",  "Enter",  "Down", "click on another row", "Ctrl+Tab",
                                    "Fechar", "title bar", "Esc", "Sair"};
 } // namespace
@@ -552,16 +569,7 @@ void TstMudancasDados::saidaComRegistroSumido()
     QString sentenca;
     std::function<qint64()> gravados;
     if (socios) {
-        InsereEmpresaCompleta(Cnpj, QStringLiteral("LOJA"));
-        for (const char *socio : {"52998224725", "39053344705"})
-            Executa("INSERT INTO SOCIO (Cpf_cgc_contribuinte, Nu_sequencial, Cpf_cgc_socio, No_socio, Co_cargo_socio, "
-                    "Pe_part_societaria, Da_inicio_part_societaria) VALUES (?, '01', ?, ?, '01', '05000', '20200101')",
-                    {Cnpj, QLatin1String(socio), QStringLiteral("SOCIO ") + QLatin1String(socio)});
-        AbreListaContribuintes();
-        frmAtualizaContribuinte &editor = AlteraFac(Cnpj, QStringLiteral("01"));
-        QCoreApplication::processEvents();
-        MostraAba(editor, 5);
-        QCoreApplication::processEvents();
+        frmAtualizaContribuinte &editor = EditorNosSocios();
         auto *lista = Controle<CaixaLista>(editor, QStringLiteral("lstSocio"));
         QCOMPARE(lista->ListCount(), 2);
         QVERIFY(ClicaEDigita(Controle<QLineEdit>(editor, QStringLiteral("txtNomeSocio")), QString()));
@@ -669,8 +677,11 @@ void TstMudancasDados::saidaComRegistroSumido()
     } else {
         QTest::qWait(50);
         if (janela) {
-            if (socios && soALinha && saida == u"Ctrl+Tab")
-                QEXPECT_FAIL("", "the editor's next tab keeps the close of a partner given up: not looked into yet", Abort);
+            // The editor's Fechar is the one of the tab shown: Ctrl+Tab went on to the next one.
+            if (socios)
+                for (auto *botao : janela->findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^cmdFechar"))))
+                    if (botao->isVisible() && botao->isEnabled())
+                        fechar = botao;
             QTest::mouseClick(fechar, Qt::LeftButton);
             QTRY_VERIFY2(!janela, "closed at the first press of Fechar");
         }
@@ -693,6 +704,45 @@ void TstMudancasDados::saidaComRegistroSumido()
     QVERIFY2(sentencas == (sentenca.isEmpty() ? QStringList{} : QStringList{sentenca}),
              qPrintable(caixas.vistas().join(QStringLiteral(" / "))));
     QCOMPARE(gravados(), qint64(0));
+}
+
+void TstMudancasDados::excluiSocioSumido_data()
+{
+    QTest::addColumn<bool>("soALinha");
+    QTest::newRow("the partners' rows taken") << true;
+    QTest::newRow("the whole FAC taken") << false;
+}
+
+// The partner shown is deleted by the user after another program took it: no error. With only the
+// partners gone, the deletion is what the file already holds and the tab shows the file's (none);
+// with the whole FAC gone, the editor says it goes and goes.
+void TstMudancasDados::excluiSocioSumido()
+{
+    QFETCH(bool, soALinha);
+    QPointer<frmAtualizaContribuinte> editor = &EditorNosSocios();
+    auto *lista = Controle<CaixaLista>(*editor, QStringLiteral("lstSocio"));
+    QCOMPARE(lista->ListCount(), 2);
+    QStringList exclusoes{QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '%1'").arg(Cnpj)};
+    if (!soALinha)
+        exclusoes << QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '%1'").arg(Cnpj);
+    ApagaPorOutroPrograma(exclusoes);
+
+    RoteiroMsgBox roteiro;
+    roteiro.espera(QStringLiteral("Confirma Exclusão de Sócio ?"), QStringLiteral("Aviso"), vbYes);
+    if (!soALinha)
+        roteiro.espera(MsgFechaSemRegistro(editor->nomeRegistro()), TituloAplicacao());
+    QTest::mouseClick(Controle<QPushButton>(*editor, QStringLiteral("cmdExcluirSocio")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (soALinha) {
+        QVERIFY(editor);
+        QCOMPARE(lista->ListCount(), 0);
+        QVERIFY(!Controle<QPushButton>(*editor, QStringLiteral("cmdExcluirSocio"))->isEnabled());
+        // Nothing left to ask about: the editor closes at the first press.
+        QTest::mouseClick(Controle<QPushButton>(*editor, QStringLiteral("cmdFecharSocio")), Qt::LeftButton);
+    }
+    QTRY_VERIFY(!editor);
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    sai();
 }
 
 QTEST_MAIN(TstMudancasDados)
