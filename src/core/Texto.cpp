@@ -31,6 +31,15 @@ QString AparaBrancos(const QString &texto)
     return texto.mid(inicio, fim - inicio);
 }
 
+QString CompoeTexto(const QString &texto)
+{
+    // Nothing below the combining marks composes with anything: nearly every stored text.
+    for (QChar c : texto)
+        if (c.unicode() >= 0x300)
+            return texto.normalized(QString::NormalizationForm_C);
+    return texto;
+}
+
 QString SubstituiTexto(QString texto, const QString &busca, const QString &troca)
 {
     if (texto.isEmpty() || busca.isEmpty())

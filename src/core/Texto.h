@@ -12,6 +12,10 @@ constexpr int TeclaBackspace = 8;
 // The text without the blanks (spaces) at either end; other white space is kept.
 QString AparaBrancos(const QString &texto);
 
+// The text composed (NFC): a letter stored as its base and a combining accent becomes the one
+// letter the files' code page holds. A text of the lower code points comes back as it is.
+QString CompoeTexto(const QString &texto);
+
 // Every occurrence of busca replaced by troca, each search starting again at the beginning.
 QString SubstituiTexto(QString texto, const QString &busca, const QString &troca);
 

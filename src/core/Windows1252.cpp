@@ -54,4 +54,30 @@ QString decodifica(const QByteArray &bytes)
     return texto;
 }
 
+
+qsizetype PrimeiroForaDoCodigo(QStringView texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (!MesmoCodigo(texto[i]) && byteDe(texto[i]) < 0)
+            return i;
+    return -1;
+}
+
+qsizetype PrimeiroForaDaLinha(QStringView texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (MesmoCodigo(c) ? c == u'\r' || c == u'\n' : byteDe(c) < 0)
+            return i;
+    }
+    return -1;
+}
+
+QStringView CaractereEm(QStringView texto, qsizetype posicao)
+{
+    const bool par = texto[posicao].isHighSurrogate() && posicao + 1 < texto.size() &&
+                     texto[posicao + 1].isLowSurrogate();
+    return texto.mid(posicao, par ? 2 : 1);
+}
+
 }
