@@ -60,12 +60,29 @@ QString decodifica(const QByteArray &bytes)
 
 bool carrega(char32_t c) { return c <= 0xFFFF && byteDe(QChar(char16_t(c))) >= 0; }
 
-qsizetype primeiroNaoCarregado(const QString &texto)
+qsizetype primeiroNaoCarregado(QStringView texto)
 {
     for (qsizetype i = 0; i < texto.size(); ++i)
         if (!MesmoCodigo(texto.at(i)) && byteDe(texto.at(i)) < 0)
             return i;
     return -1;
+}
+
+qsizetype PrimeiroForaDaLinha(QStringView texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (MesmoCodigo(c) ? c == u'\r' || c == u'\n' : byteDe(c) < 0)
+            return i;
+    }
+    return -1;
+}
+
+QStringView CaractereEm(QStringView texto, qsizetype posicao)
+{
+    const bool par = texto[posicao].isHighSurrogate() && posicao + 1 < texto.size() &&
+                     texto[posicao + 1].isLowSurrogate();
+    return texto.mid(posicao, par ? 2 : 1);
 }
 
 QString compoe(const QString &texto)

@@ -16,6 +16,11 @@ QByteArray codifica(const QString &texto);
 QString decodifica(const QByteArray &bytes);
 // The byte of one character, or -1 when the code page cannot hold it.
 int byteDe(QChar c);
+// Where a text stops fitting one line of a file: its first character the code page lacks
+// (primeiroNaoCarregado) or its first line break (CR or LF); -1 when none.
+qsizetype PrimeiroForaDaLinha(QStringView texto);
+// The character at the position, both units of one beyond the basic plane.
+QStringView CaractereEm(QStringView texto, qsizetype posicao);
 // A character of the lower half or of Latin-1's upper half: its byte is its own code, and it
 // reads back as itself. Nearly every character of the program's files is one.
 inline bool MesmoCodigo(QChar c)
@@ -29,7 +34,7 @@ inline bool MesmoCodigo(QChar c)
 bool carrega(char32_t c);
 // The position of the first character the code page cannot carry, -1 when it carries them all.
 // A pair of surrogates counts as one character, at the position of its first half.
-qsizetype primeiroNaoCarregado(const QString &texto);
+qsizetype primeiroNaoCarregado(QStringView texto);
 
 // Text as the files hold it: each letter and its accents one character (NFC), as a Brazilian
 // keyboard types them; text copied from some documents keeps the accent apart.

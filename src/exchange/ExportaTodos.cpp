@@ -8,12 +8,16 @@
 #include "BancoRotinas.h"
 #include "Erro.h"
 #include "Globais.h"
+#include "Identificadores.h"
+#include "Texto.h"
+#include "Windows1252.h"
 #include "ImpExpDec.h"
 #include "ImpExpFAC.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -90,8 +94,11 @@ void Exportacao::preparaPastas()
 void Exportacao::exportaFacs(const EscopoBanco &banco)
 {
     const Registros chaves = banco.consulta(QStringLiteral("SELECT Nu_cpf_cgc_contrib, Nu_sequencial FROM CONTRIB"));
+    // A text already stored that the file cannot carry never leaves its taxpayer out: it goes
+    // with "?", and the user is told which field.
     const OpcoesEscritaFac opcoes{banco.consulta(QStringLiteral("SELECT * FROM CONTRIB LIMIT 0")).colunas() ==
-                                  ColunasContribuinteCompleto};
+                                      ColunasContribuinteCompleto,
+                                  ForaDoArquivoFac::Troca};
     std::set<QString> nomes;
     for (Registros r = chaves; !r.eof(); r.proximo()) {
         try {
@@ -101,8 +108,13 @@ void Exportacao::exportaFacs(const EscopoBanco &banco)
             if (!nomes.insert(nome.toLower()).second)
                 throw Erro(NumeroErro::NomeArquivoInvalido,
                            QStringLiteral("O arquivo ") + nome + QStringLiteral(" já foi gravado nesta exportação."));
-            GravaArquivoFac(fac, m_export, opcoes);
+            QStringList trocados;
+            GravaArquivoFac(fac, m_export, opcoes, &trocados);
             ++m_resultado.facs;
+            if (!trocados.isEmpty())
+                m_resultado.trocados.push_back(
+                    {r.texto(0), r.texto(1),
+                     Windows1252::compoe(fac.contribuinte.at(QStringLiteral("no_contribuinte")).toString()), trocados});
         } catch (const std::exception &e) {
             falha(descricaoDe(e));
         }
@@ -178,6 +190,30 @@ QString MensagemFalhaExportacao(const QString &descricao)
 {
     return QStringLiteral("Ocorreu o seguinte erro durante\na recuperação dos dados.\n\n") + descricao +
            QStringLiteral("\n\nTodavia, a instalação continua.");
+}
+
+QString MensagemTextosTrocados(const std::vector<FacComTextoTrocado> &trocados)
+{
+    if (trocados.empty())
+        return QString();
+    QString texto = QStringLiteral("Os campos abaixo têm caracteres que o arquivo de exportação não comporta. Eles "
+                                   "foram exportados com \"?\" no lugar de cada um desses caracteres (e com um "
+                                   "espaço no lugar de uma quebra de linha):");
+    // By key, as the register lists them, whatever order the data file gave.
+    std::vector<const FacComTextoTrocado *> ordem;
+    for (const FacComTextoTrocado &fac : trocados)
+        ordem.push_back(&fac);
+    std::sort(ordem.begin(), ordem.end(), [](const FacComTextoTrocado *a, const FacComTextoTrocado *b) {
+        return std::pair(AparaBrancos(a->cpfCnpj), a->sequencial) < std::pair(AparaBrancos(b->cpfCnpj), b->sequencial);
+    });
+    for (const FacComTextoTrocado *fac : ordem) {
+        texto += QStringLiteral("\n\nCPF/CNPJ ") + FormataCpfCnpj(AparaBrancos(fac->cpfCnpj)) +
+                 QStringLiteral(", sequencial ") + fac->sequencial + QStringLiteral(" - ") + fac->nome +
+                 QLatin1Char(':');
+        for (const QString &campo : fac->campos)
+            texto += QStringLiteral("\n- ") + campo;
+    }
+    return texto + QStringLiteral("\n\nCorrija esses campos no cadastro.");
 }
 
 ResultadoExportacaoTodos ExportaTodosDados(const AcompanhamentoExportacao &acompanhamento)

@@ -7,6 +7,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
+
+// A FAC whose stored texts the export wrote with "?" for what its file cannot carry.
+struct FacComTextoTrocado {
+    QString cpfCnpj, sequencial, nome; // as stored
+    QStringList campos;                // each as NomeCampoEditor names it
+};
 
 struct ResultadoExportacaoTodos {
     // Files written; they are put in place together at the end, and a failure of that last
@@ -15,6 +22,7 @@ struct ResultadoExportacaoTodos {
     int declaracoes = 0; // declaration files written
     int contagem = 0;    // rows handed to a writer, written or not
     QStringList falhas;  // one message per failure, in order
+    std::vector<FacComTextoTrocado> trocados; // written, with "?" in some of their texts
     bool semFalhas() const { return falhas.isEmpty(); }
 };
 
@@ -25,6 +33,9 @@ struct AcompanhamentoExportacao {
 
 // The box text of a failure of the export of all data.
 QString MensagemFalhaExportacao(const QString &descricao);
+
+// The one notice of the texts written with "?": which taxpayer, which field; empty when none.
+QString MensagemTextosTrocados(const std::vector<FacComTextoTrocado> &trocados);
 
 // Runs the whole export into <program folder>/Export; a failure ends only the step it hit
 // (a file moved, a FAC, a declaration) and is reported and returned. Never throws.

@@ -60,14 +60,15 @@ DadosFac LeFacDoBanco(const EscopoBanco &banco, const QString &cpfCnpj, const QS
     return fac;
 }
 
-QString GravaArquivoFac(const DadosFac &fac, const QString &pasta, const OpcoesEscritaFac &opcoes)
+QString GravaArquivoFac(const DadosFac &fac, const QString &pasta, const OpcoesEscritaFac &opcoes,
+                        QStringList *trocados)
 {
     const auto texto = [&fac](const char *coluna) {
         const auto it = fac.contribuinte.find(QString::fromLatin1(coluna).toLower());
         return it == fac.contribuinte.end() ? QString() : it->second.toString();
     };
     const QString caminho = JuntaCaminho(pasta, NomeArquivoFac(texto("Nu_cpf_cgc_contrib"), texto("Nu_sequencial")));
-    const QString conteudo = TextoArquivoFac(fac.contribuinte, fac.socios, opcoes);
+    const QString conteudo = TextoArquivoFac(fac.contribuinte, fac.socios, opcoes, trocados);
     GravaArquivoTexto(caminho, conteudo);
     return caminho;
 }
@@ -90,6 +91,9 @@ bool ExportaFAC(const QString &cpfCnpj, const QString &sequencial, const QString
         const QString caminho = GravaArquivoFac(fac, destino, {});
         if (mostraMsg)
             MsgBox(MensagemArquivoExportado(caminho), vbOKOnly, TituloAvisoTroca);
+    } catch (const FacRecusada &r) {
+        MostraRecusa(r.recusa);
+        return false;
     } catch (const std::exception &e) {
         TrataErroPendente(e);
         return false;

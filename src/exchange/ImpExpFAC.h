@@ -21,12 +21,15 @@ struct DadosFac {
 DadosFac LeFacDoBanco(const EscopoBanco &banco, const QString &cpfCnpj, const QString &sequencial);
 
 // Writes the FAC's exchange file into the folder (through a temporary file renamed when
-// complete) and returns its path; throws Erro.
-QString GravaArquivoFac(const DadosFac &fac, const QString &pasta, const OpcoesEscritaFac &opcoes);
+// complete) and returns its path; throws Erro (FacRecusada for a text the file cannot carry,
+// unless the options have it written with "?" and its field named in `trocados`).
+QString GravaArquivoFac(const DadosFac &fac, const QString &pasta, const OpcoesEscritaFac &opcoes,
+                        QStringList *trocados = nullptr);
 
 // Writes the FAC of the key to its exchange file in the folder, asking for the folder when
-// none is given; with mostraMsg the success box follows. Failures are shown, never thrown;
-// the answer says whether the file was written.
+// none is given; with mostraMsg the success box follows. A text the file cannot carry refuses
+// the FAC, naming the field; refusals and failures are shown, never thrown; the answer says
+// whether the file was written.
 bool ExportaFAC(const QString &cpfCnpj, const QString &sequencial, const QString &pasta, bool mostraMsg);
 
 class frmAbreContribuinte;

@@ -208,15 +208,15 @@ public:
     }
 
     // An amount in whole centavos, cut toward zero as the file's form has it; one beyond the
-    // field is refused, naming the field.
-    void valor(QString &texto, double v, const QString &campo) const
+    // field is refused, naming the field. The name is made only then: most files refuse nothing.
+    template <class NomeCampo> void valor(QString &texto, double v, const NomeCampo &campo) const
     {
         const qsizetype inicio = texto.size();
         try {
             AcrescentaValorArquivo(texto, v, LarguraValor);
         } catch (const Erro &) {
             texto.truncate(inicio);
-            recusa(campo, NumeroParaTexto(v),
+            recusa(campo(), NumeroParaTexto(v),
                    QStringLiteral("valores de até %1 caracteres em centavos").arg(LarguraValor));
         }
     }
@@ -260,7 +260,7 @@ public:
         m_texto += campo;
         return *this;
     }
-    TextoDoArquivo &valor(double v, const QString &campo)
+    template <class NomeCampo> TextoDoArquivo &valor(double v, const NomeCampo &campo)
     {
         m_campos.valor(m_texto, v, campo);
         return *this;
@@ -303,7 +303,7 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
                                 << campos.indicador(c.inRetificadora))
         .fecha();
     const auto coluna = [](int i, const QString &codigo) {
-        return QStringLiteral("Va_Camp%1 da linha %2").arg(i + 1).arg(codigo);
+        return [i, &codigo] { return QStringLiteral("Va_Camp%1 da linha %2").arg(i + 1).arg(codigo); };
     };
 
     for (const LinhaDeclaracao &l : d.linhas) {
@@ -339,7 +339,7 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
                                          "igual"));
         (t.abre(RegistroGuia) << guia << parcela << campos.numero(g.receita, "Co_Receita da guia", LarguraReceita)
                               << campos.tipoGiam(g.tipoGiam))
-            .valor(g.principal, QStringLiteral("Va_Principal da guia ") + g.guia)
+            .valor(g.principal, [&g] { return QStringLiteral("Va_Principal da guia ") + g.guia; })
             .fecha();
     }
     t.linha(MarcaFinalDeclaracao);

@@ -1,5 +1,6 @@
 #include "TrocaFac.h"
 
+#include "CamposEditorFac.h"
 #include "CodigoControle.h"
 #include "Erro.h"
 #include "Texto.h"
@@ -7,7 +8,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
 
 namespace {
 
@@ -49,32 +49,37 @@ std::vector<QString> chavesDe(const std::vector<ItemFac> &itens)
     return chaves;
 }
 
-// A line break would split the item's line and a character the code page lacks would come
-// back as "?": the FAC is refused, naming the column, rather than written with a value that
-// does not read back.
-void verificaItem(const QString &valor, const ItemFac &item, const RegistroFac &contribuinte)
+// A stored text the file cannot carry as it stands (found by the caller's one pass over it):
+// composed, it may fit; otherwise it is refused, or written with "?" for each character the code
+// page lacks and a blank for a line break, which would split the item's line.
+void ajustaItem(QString &valor, const ItemFac &item, const RegistroFac *socio, const OpcoesEscritaFac &opcoes,
+                QStringList *trocados)
 {
-    for (qsizetype i = 0; i < valor.size(); ++i) {
-        const QChar c = valor[i];
-        if (Windows1252::MesmoCodigo(c) ? c != u'\r' && c != u'\n' : Windows1252::byteDe(c) >= 0)
-            continue;
-        const QString motivo =
-            c == u'\r' || c == u'\n'
-                ? QStringLiteral("uma quebra de linha")
-                : QStringLiteral("o caractere \"%1\"")
-                      .arg(c.isHighSurrogate() && i + 1 < valor.size() ? valor.mid(i, 2) : QString(c));
-        throw Erro(NumeroErro::ArgumentoInvalido,
-                   QStringLiteral("A FAC %1/%2 não pode ser exportada: o campo %3 (item %4) contém %5, que o arquivo "
-                                  "de exportação não comporta. Corrija o campo e exporte de novo.")
-                       .arg(textoDe(contribuinte, QStringLiteral("nu_cpf_cgc_contrib")),
-                            textoDe(contribuinte, QStringLiteral("nu_sequencial")), QLatin1String(item.coluna))
-                       .arg(item.numero, 3, 10, QLatin1Char('0'))
-                       .arg(motivo));
+    valor = Windows1252::compoe(valor);
+    const qsizetype fora = Windows1252::PrimeiroForaDaLinha(valor);
+    if (fora < 0)
+        return;
+    const QString coluna = QLatin1String(item.coluna);
+    const std::optional<QString> doSocio =
+        socio ? std::optional<QString>(textoDe(*socio, QStringLiteral("cpf_cgc_socio"))) : std::nullopt;
+    if (opcoes.foraDoArquivo == ForaDoArquivoFac::Recusa)
+        throw FacRecusada(RecusaTextoDaFac(coluna, doSocio, valor, fora));
+    QString trocado = valor.left(fora);
+    for (qsizetype i = fora; i < valor.size(); ++i) {
+        const QStringView c = Windows1252::CaractereEm(valor, i);
+        i += c.size() - 1;
+        if (c.front() == u'\r' || c.front() == u'\n')
+            trocado += QLatin1Char(' ');
+        else
+            trocado += Windows1252::primeiroNaoCarregado(c) < 0 ? c : QStringView(u"?");
     }
+    valor = std::move(trocado);
+    if (trocados)
+        trocados->append(NomeCampoEditor(coluna, doSocio));
 }
 
-// The item's line: its three-digit number and its value, as it reads back once written in
-// Windows-1252 (a text of the code page is already so).
+// The item's line: its three-digit number and its value (one the code page holds, so it reads
+// back as it is).
 QString linhaDoItem(int numero, const QString &valor)
 {
     QString linha;
@@ -83,9 +88,7 @@ QString linhaDoItem(int numero, const QString &valor)
     linha += QChar(u'0' + numero / 10 % 10);
     linha += QChar(u'0' + numero % 10);
     linha += valor;
-    return std::all_of(valor.begin(), valor.end(), Windows1252::MesmoCodigo)
-               ? linha
-               : Windows1252::decodifica(Windows1252::codifica(linha));
+    return linha;
 }
 
 } // namespace
@@ -231,7 +234,7 @@ QString NomeArquivoFac(const QString &cpfCnpj, const QString &sequencial)
 }
 
 QStringList TextosArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
-                             const OpcoesEscritaFac &opcoes)
+                             const OpcoesEscritaFac &opcoes, QStringList *trocados)
 {
     static const std::vector<QString> chavesContribuinte = chavesDe(ItensContribuinteFac());
     static const std::vector<QString> chavesSocio = chavesDe(ItensSocioFac());
@@ -240,16 +243,18 @@ QStringList TextosArquivoFac(const RegistroFac &contribuinte, const std::vector<
     for (size_t i = 0; i < ItensContribuinteFac().size(); ++i) {
         const ItemFac &item = ItensContribuinteFac()[i];
         if (opcoes.itensProdutorRural || item.numero < PrimeiroItemProdutorRural) {
-            const QString valor = valorDoItem(contribuinte, item, chavesContribuinte[i]);
-            verificaItem(valor, item, contribuinte);
+            QString valor = valorDoItem(contribuinte, item, chavesContribuinte[i]);
+            if (Windows1252::PrimeiroForaDaLinha(valor) >= 0)
+                ajustaItem(valor, item, nullptr, opcoes, trocados);
             textos << linhaDoItem(item.numero, valor);
         }
     }
     for (const RegistroFac &socio : socios)
         for (size_t i = 0; i < ItensSocioFac().size(); ++i) {
             const ItemFac &item = ItensSocioFac()[i];
-            const QString valor = valorDoItem(socio, item, chavesSocio[i]);
-            verificaItem(valor, item, contribuinte);
+            QString valor = valorDoItem(socio, item, chavesSocio[i]);
+            if (Windows1252::PrimeiroForaDaLinha(valor) >= 0)
+                ajustaItem(valor, item, &socio, opcoes, trocados);
             textos << linhaDoItem(item.numero, valor);
         }
     textos << LinhaControle + QStringLiteral("  ") + CalculaCodigoControle(textos.join(QString()));
@@ -257,9 +262,9 @@ QStringList TextosArquivoFac(const RegistroFac &contribuinte, const std::vector<
 }
 
 QString TextoArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
-                        const OpcoesEscritaFac &opcoes)
+                        const OpcoesEscritaFac &opcoes, QStringList *trocados)
 {
-    const QStringList textos = TextosArquivoFac(contribuinte, socios, opcoes);
+    const QStringList textos = TextosArquivoFac(contribuinte, socios, opcoes, trocados);
     qsizetype tamanho = 0;
     for (const QString &t : textos)
         tamanho += t.size() + 4;

@@ -4,6 +4,9 @@
 // writer and the reader here work on plain values and bytes only; ImpExpFAC.h takes them to
 // and from the data file.
 
+#include "Erro.h"
+#include "Recusa.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 // First line of every FAC exchange file.
@@ -20,9 +24,24 @@ inline const QString MarcaInicialFac = QStringLiteral("FAC_EXP_01");
 // A row as column name (lower case) and value.
 using RegistroFac = std::map<QString, QVariant>;
 
+// What a writer does with a stored text the file cannot carry as it stands (a character
+// Windows-1252 lacks, once the text is composed, or a line break).
+enum class ForaDoArquivoFac {
+    Recusa, // the FAC is refused (FacRecusada), naming the field, so that the user mends it
+    Troca,  // "?" for each character the code page lacks, a blank for a line break; the field is listed
+};
+
 // The differences between the export of one FAC and the export of all data.
 struct OpcoesEscritaFac {
     bool itensProdutorRural = true; // items 097 to 108 (the export of all data leaves them out of an older table)
+    ForaDoArquivoFac foraDoArquivo = ForaDoArquivoFac::Recusa;
+};
+
+// A FAC its writer refused for a stored text the file cannot carry; the refusal says which field.
+class FacRecusada : public Erro {
+public:
+    explicit FacRecusada(Recusa r) : Erro(NumeroErro::ArgumentoInvalido, r.texto), recusa(std::move(r)) {}
+    Recusa recusa;
 };
 
 // The text with every double quote replaced by an apostrophe.
@@ -32,14 +51,14 @@ QString TrocaAspas(const QString &texto);
 // for a key that would not make a plain name.
 QString NomeArquivoFac(const QString &cpfCnpj, const QString &sequencial);
 
-// The texts of the file's lines, without their quotes (the control line last). Throws Erro 5,
-// naming the column, for a value the file cannot carry back (a line break, a character
-// Windows-1252 lacks).
+// The texts of the file's lines, without their quotes (the control line last); every stored text
+// composed (NFC). A text the file cannot carry throws FacRecusada, or is written with "?" and its
+// field named in `trocados` (as NomeCampoEditor names it), as the options say.
 QStringList TextosArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
-                             const OpcoesEscritaFac &opcoes);
-// The file's text: every line quoted and ended by CR LF; throws as TextosArquivoFac.
+                             const OpcoesEscritaFac &opcoes, QStringList *trocados = nullptr);
+// The file's text: every line quoted and ended by CR LF; as TextosArquivoFac.
 QString TextoArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
-                        const OpcoesEscritaFac &opcoes);
+                        const OpcoesEscritaFac &opcoes, QStringList *trocados = nullptr);
 
 // ---- Reading
 

@@ -27,6 +27,10 @@ void frmExpTodos::Form_Load()
         DefinePonteiro(Ponteiro::Ampulheta);
     };
     resultado = ExportaTodosDados(acompanha);
+    if (const QString trocados = MensagemTextosTrocados(resultado.trocados); !trocados.isEmpty()) {
+        DefinePonteiro(Ponteiro::Seta);
+        MsgBox(trocados, vbOKOnly | vbInformation, TituloAviso);
+    }
     ui.txtTotalRegistros->setText(QString::number(resultado.contagem));
     ui.cmd_Continua->show();
     DefinePonteiro(Ponteiro::Padrao);

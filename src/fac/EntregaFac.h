@@ -18,8 +18,10 @@ struct ConteudoDisqueteFac {
     QString recusa;        // when not empty: a value does not fit its field, and nothing may be written
 };
 
-// The records of the FAC, or the refusal naming the first field whose value is wider than its
-// place in the file. Throws Erro when a column is missing.
+// The records of the FAC, or the refusal naming the first field (by its tab and label) whose
+// stored text neither this file nor the exchange copy beside it can carry (a character
+// Windows-1252 lacks once composed, a line break), else the first whose value is wider than its
+// place. Throws Erro when a column is missing.
 ConteudoDisqueteFac MontaDisqueteFac(const FacLida &fac);
 
 // The file's name: the key, for a CPF "_" and the sequence, then ".fac"; nothing when the key

@@ -1,5 +1,6 @@
 #include "ErroLancado.h"
 #include "Texto.h"
+#include "Windows1252.h"
 
 #include <QLocale>
 #include <QTest>
@@ -35,6 +36,8 @@ private slots:
     void filtraTeclaDecimal();
     void filtraTeclaNumerica_data();
     void filtraTeclaNumerica();
+    void textoParaOArquivo_data();
+    void textoParaOArquivo();
 };
 
 // clang-format off
@@ -327,6 +330,48 @@ void TstTexto::filtraTeclaNumerica()
     QFETCH(int, tecla);
     QFETCH(int, esperado);
     QCOMPARE(FiltraTeclaNumericaTexto(tecla), esperado);
+}
+
+// What a file of the code page takes of a stored text: composed, where it stops fitting the code
+// page and a line, and the character found there.
+void TstTexto::textoParaOArquivo_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("composto");
+    QTest::addColumn<int>("foraDoCodigo"); // of the composed text
+    QTest::addColumn<int>("foraDaLinha");
+    QTest::addColumn<QString>("caractere"); // at foraDaLinha
+    QTest::newRow("só ASCII") << "LOJA 12" << "LOJA 12" << -1 << -1 << "";
+    QTest::newRow("acentos do código") << "AÇÃO Ü ºª ÿ" << "AÇÃO Ü ºª ÿ" << -1 << -1 << "";
+    QTest::newRow("sinais do código acima de FF") << "€ ‘’ “” – — Š ž Ÿ" << "€ ‘’ “” – — Š ž Ÿ" << -1 << -1 << "";
+    QTest::newRow("acento decomposto") << QStringLiteral("JOSE\u0301 CAFE\u0301") << "JOSÉ CAFÉ" << -1 << -1 << "";
+    QTest::newRow("anel decomposto") << QStringLiteral("A\u030ANGSTRO\u0308M") << "ÅNGSTRÖM" << -1 << -1 << "";
+    QTest::newRow("sinal de angstrom") << QStringLiteral("\u212B") << "Å" << -1 << -1 << "";
+    QTest::newRow("letra fora do código") << "ŁUKASZ COMÉRCIO" << "ŁUKASZ COMÉRCIO" << 0 << 0 << "Ł";
+    QTest::newRow("hífen inseparável") << "AUTO‑PEÇAS" << "AUTO‑PEÇAS" << 4 << 4 << "‑";
+    QTest::newRow("seta") << "SALA 12 → FUNDOS" << "SALA 12 → FUNDOS" << 8 << 8 << "→";
+    QTest::newRow("fora do plano básico") << "LOJA 😀" << "LOJA 😀" << 5 << 5 << "😀";
+    QTest::newRow("acento sem base") << QStringLiteral("\u0301A") << QStringLiteral("\u0301A") << 0 << 0 << QStringLiteral("\u0301");
+    QTest::newRow("quebra de linha") << "A\r\nB" << "A\r\nB" << -1 << 1 << "\r";
+    QTest::newRow("controle de C1") << QStringLiteral("A\u0081B") << QStringLiteral("A\u0081B") << -1 << -1 << "";
+    QTest::newRow("vazio") << "" << "" << -1 << -1 << "";
+}
+
+void TstTexto::textoParaOArquivo()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, composto);
+    QFETCH(int, foraDoCodigo);
+    QFETCH(int, foraDaLinha);
+    QFETCH(QString, caractere);
+    QCOMPARE(Windows1252::compoe(texto), composto);
+    QCOMPARE(Windows1252::primeiroNaoCarregado(composto), qsizetype(foraDoCodigo));
+    QCOMPARE(Windows1252::PrimeiroForaDaLinha(composto), qsizetype(foraDaLinha));
+    if (foraDaLinha >= 0)
+        QCOMPARE(Windows1252::CaractereEm(composto, foraDaLinha).toString(), caractere);
+    // What fits the code page reads back as it was written.
+    if (foraDoCodigo < 0)
+        QCOMPARE(Windows1252::decodifica(Windows1252::codifica(composto)), composto);
 }
 
 QTEST_GUILESS_MAIN(TstTexto)

@@ -9,6 +9,8 @@
 #include "FixtureBanco.h"
 #include "ImpExpDec.h"
 #include "ImpExpFAC.h"
+#include "ImportaTodos.h"
+#include "Windows1252.h"
 #include "RoteiroMsgBox.h"
 #include "frmExpTodos.h"
 
@@ -62,6 +64,7 @@ private slots:
     void linhaSemOperacaoFicaDeFora();
     void sincroniaFinalFalhaSemArquivoPelaMetade();
     void janelaMostraContagemEFalhas();
+    void textoQueOArquivoNaoComportaVaiComInterrogacao();
 };
 
 void TestExportaTodos::semPastaExport()
@@ -227,6 +230,69 @@ void TestExportaTodos::janelaMostraContagemEFalhas()
     QVERIFY(!janela.ui.cmd_Continua->isHidden());
     QCOMPARE(janela.resultado.falhas.size(), 1);
     QCOMPARE(janela.resultado.declaracoes, 1);
+}
+
+// Texts an older data file holds that the code page lacks never leave a taxpayer out: they go with
+// "?", the user is told once which taxpayer and which field, and the taxpayer's declarations come
+// back with it. A text stored decomposed goes composed, and is no change.
+void TestExportaTodos::textoQueOArquivoNaoComportaVaiComInterrogacao()
+{
+    PastaComBanco pasta;
+    InsereFac(QStringLiteral("12345678909"), QStringLiteral("01"), QStringLiteral("10000000000019"));
+    InsereFac(QStringLiteral("11222333000181"), QStringLiteral("01"), QStringLiteral("10000000000027"));
+    InsereFac(QStringLiteral("52998224725"), QStringLiteral("01"), QStringLiteral("10000000000035"));
+    Executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'ŁUKASZ COMÉRCIO', No_fantasia = 'LOJA ✓', "
+                           "Ed_complemento = 'SALA 12 → FUNDOS' WHERE Nu_cpf_cgc_contrib = '12345678909'"));
+    Executa(QStringLiteral("UPDATE SOCIO SET No_socio = 'LOJA 😀' WHERE Cpf_cgc_contribuinte = '12345678909'"));
+    Executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'AUTO‑PEÇAS' WHERE Nu_cpf_cgc_contrib = ?"),
+            {QStringLiteral("11222333000181")});
+    Executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = ? WHERE Nu_cpf_cgc_contrib = '52998224725'"),
+            {QStringLiteral("JOSE\u0301 DA CONCEIC\u0327A\u0303O")});
+    for (const char *ref : {"200401", "200402", "200403"})
+        InsereDeclaracao(QStringLiteral("10000000000019"), QLatin1String(ref));
+
+    frmExpTodos janela;
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral(
+                          "Os campos abaixo têm caracteres que o arquivo de exportação não comporta. Eles foram "
+                          "exportados com \"?\" no lugar de cada um desses caracteres (e com um espaço no lugar de "
+                          "uma quebra de linha):\n\n"
+                          "CPF/CNPJ 11.222.333/0001-81, sequencial 01 - AUTO‑PEÇAS:\n"
+                          "- campo \"Nome / Razão Social\" da aba \"Identificação\"\n\n"
+                          "CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO:\n"
+                          "- campo \"Nome / Razão Social\" da aba \"Identificação\"\n"
+                          "- campo \"Nome de Fantasia\" da aba \"Identificação\"\n"
+                          "- campo \"Complemento\" da aba \"Endereço\"\n"
+                          "- campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio 987.654.321-00)\n\n"
+                          "Corrija esses campos no cadastro."),
+                      QStringLiteral("Aviso"), vbOK, vbOKOnly | vbInformation);
+        janela.Form_Load();
+        QVERIFY2(caixas.completo(), qPrintable(caixas.falhas()));
+    }
+    QVERIFY(janela.resultado.semFalhas());
+    QCOMPARE(janela.resultado.facs, 3);
+    QCOMPARE(janela.resultado.declaracoes, 3);
+    const QString exp = CaminhoNoPrograma(NomePrograma::Export) + QLatin1Char('/');
+    const QString f = Windows1252::decodifica(ConteudoDe(exp + QStringLiteral("F12345678909_01.txt")));
+    for (const char *linha : {"\"003?UKASZ COMÉRCIO\"", "\"004LOJA ?\"", "\"014SALA 12 ? FUNDOS\"", "\"074LOJA ?\""})
+        QVERIFY2(f.contains(QString::fromUtf8(linha)), linha);
+    QVERIFY(Windows1252::decodifica(ConteudoDe(exp + QStringLiteral("F11222333000181.txt")))
+                .contains(QStringLiteral("\"003AUTO?PEÇAS\"")));
+    QVERIFY(Windows1252::decodifica(ConteudoDe(exp + QStringLiteral("F52998224725_01.txt")))
+                .contains(QStringLiteral("\"003JOSÉ DA CONCEIÇÃO\"")));
+
+    // Read back: every taxpayer and every declaration, nothing refused.
+    OpcoesImportacaoTodos opcoes;
+    opcoes.apagaAntes = true;
+    const ResultadoImportacaoTodos r = ImportaTodosDados(exp, opcoes);
+    QVERIFY(r.aplicada());
+    QVERIFY2(r.recusados.empty(), qPrintable(r.recusados.empty() ? QString() : r.recusados.front().motivo));
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte IN "
+                                  "('?UKASZ COMÉRCIO', 'AUTO?PEÇAS', 'JOSÉ DA CONCEIÇÃO')")),
+             3);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM SOCIO WHERE No_socio = 'LOJA ?'")), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao = '10000000000019'")), 3);
 }
 
 QTEST_MAIN(TestExportaTodos)

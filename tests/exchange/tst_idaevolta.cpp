@@ -14,6 +14,7 @@
 #include "ImpExpFAC.h"
 #include "ImportaTodos.h"
 #include "RoteiroMsgBox.h"
+#include "Texto.h"
 #include "Totalizacao.h"
 #include "TrocaDeclaracao.h"
 #include "TrocaFac.h"
@@ -143,33 +144,48 @@ QList<QVariantMap> Linhas(const char *tabela, const char *coluna)
     return linhas;
 }
 
-// What the file keeps of a row: the free texts have their double quotes as apostrophes.
-QVariantMap ComoNoArquivo(QVariantMap linha, const std::vector<ItemFac> &itens)
+// What the file keeps of a row: the texts that held `valor` hold `volta` (composed, or with
+// "?" where the file cannot carry it), and the free texts have their double quotes as apostrophes.
+QVariantMap ComoNoArquivo(QVariantMap linha, const std::vector<ItemFac> &itens, const QString &valor = QString(),
+                          const QString &volta = QString())
 {
-    for (const ItemFac &item : itens)
-        if (item.forma == FormaItemFac::Texto) {
-            QVariant &v = linha[QString::fromLatin1(item.coluna).toLower()];
-            v = TrocaAspas(v.toString());
-        }
+    for (const ItemFac &item : itens) {
+        const auto v = linha.find(QString::fromLatin1(item.coluna).toLower());
+        if (v == linha.end() || v->typeId() != QMetaType::QString)
+            continue;
+        QString texto = v->toString();
+        if (!valor.isEmpty())
+            texto.replace(valor, volta);
+        *v = item.forma == FormaItemFac::Texto ? TrocaAspas(texto) : texto;
+    }
     return linha;
 }
 
 // The exchange files of one run of a writer, copied into the folder; what it refused, if anything.
-QString Exporta(bool todos, const QString &pastaTroca, const std::function<void(const QString &pasta)> &umArquivo)
+QString Exporta(bool todos, const QString &pastaTroca, ResultadoExportacaoTodos &exportacao,
+                const std::function<void(const QString &pasta)> &umArquivo)
 {
     if (todos) {
-        const ResultadoExportacaoTodos r = ExportaTodosDados();
+        exportacao = ExportaTodosDados();
         const QString exportados = CaminhoNoPrograma(NomePrograma::Export);
         for (const QString &nome : QDir(exportados).entryList(QDir::Files))
             QFile::copy(exportados + QLatin1Char('/') + nome, pastaTroca + nome);
-        return r.falhas.join(u'\n');
+        return exportacao.falhas.join(u'\n');
     }
     try {
         umArquivo(pastaTroca);
+    } catch (const FacRecusada &r) {
+        return r.recusa.texto;
     } catch (const Erro &e) {
         return e.descricao();
     }
     return QString();
+}
+
+QString Exporta(bool todos, const QString &pastaTroca, const std::function<void(const QString &pasta)> &umArquivo)
+{
+    ResultadoExportacaoTodos exportacao;
+    return Exporta(todos, pastaTroca, exportacao, umArquivo);
 }
 
 // Reads the exchange files of the folder back into the data file of the scope, through the
@@ -277,14 +293,15 @@ void TestIdaEVolta::mesmasLinhas()
 
 // One hostile text in every free column of a FAC and of its partner, through the export and
 // import of one FAC and of all data: it comes back as it was (double quotes of the free texts
-// as apostrophes), or the writer refuses the FAC naming the column.
+// as apostrophes, composed), or, where the file cannot carry it, the export of one FAC refuses
+// the FAC naming the field and the export of all data writes it as `volta` and names the field.
 void TestIdaEVolta::facHostil_data()
 {
     QTest::addColumn<QString>("valor");
-    QTest::addColumn<bool>("recusado");
-    const auto linha = [](const char *nome, const QString &valor, bool recusado = false) {
+    QTest::addColumn<QString>("volta"); // null: as it was
+    const auto linha = [](const char *nome, const QString &valor, const QString &volta = QString()) {
         for (const bool todos : {false, true})
-            QTest::addRow("%s, %s", nome, todos ? "todos os dados" : "um FAC") << valor << recusado;
+            QTest::addRow("%s, %s", nome, todos ? "todos os dados" : "um FAC") << valor << volta;
     };
     linha("aspas duplas", QStringLiteral("Diz \"oi\" e \"\""));
     linha("aspas no fim", QStringLiteral("fim\""));
@@ -297,18 +314,24 @@ void TestIdaEVolta::facHostil_data()
     linha("caracteres de controle", QStringLiteral("a\tb") + QChar(0) + QChar(1) + QChar(0x7f) + QStringLiteral("c"));
     linha("acentos e sinais do código", QStringLiteral("ÇÃÕÉÜçãõéüºª € – — ‘’ “” ÿ"));
     linha("muito longo", QStringLiteral("Zé ").repeated(700));
-    linha("CR", QStringLiteral("a\rb"), true);
-    linha("LF", QStringLiteral("a\nb"), true);
-    linha("CR LF", QStringLiteral("a\r\nb"), true);
-    linha("fora do código", QStringLiteral("Łódź"), true);
-    linha("fora do plano básico", QStringLiteral("a😀b"), true);
+    linha("acentos decompostos", QStringLiteral("JOSE\u0301 CONCEIC\u0327A\u0303O"), QStringLiteral("JOSÉ CONCEIÇÃO"));
+    linha("CR", QStringLiteral("a\rb"), QStringLiteral("a b"));
+    linha("LF", QStringLiteral("a\nb"), QStringLiteral("a b"));
+    linha("CR LF", QStringLiteral("a\r\nb"), QStringLiteral("a  b"));
+    linha("fora do código", QStringLiteral("Łódź"), QStringLiteral("?ód?"));
+    linha("fora do plano básico", QStringLiteral("a😀b"), QStringLiteral("a?b"));
+    linha("fora do código e decomposto", QStringLiteral("ŁUKASZ COME\u0301RCIO"), QStringLiteral("?UKASZ COMÉRCIO"));
 }
 
 void TestIdaEVolta::facHostil()
 {
     QFETCH(QString, valor);
-    QFETCH(bool, recusado);
+    QFETCH(QString, volta);
     const bool todos = QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("todos os dados"));
+    // Composed, it fits: nothing to refuse, nothing to tell.
+    const bool alterado = !volta.isNull() && volta != Windows1252::compoe(valor);
+    if (volta.isNull())
+        volta = valor;
     QTemporaryDir troca;
     const QString pastaTroca = troca.path() + QLatin1Char('/');
     Origem origem;
@@ -320,17 +343,30 @@ void TestIdaEVolta::facHostil()
         Executa(QStringLiteral("UPDATE CONTRIB SET co_atv_secundaria = ?"), {valor.repeated(7)});
         origem.contrib = Linhas("CONTRIB", "Nu_cpf_cgc_contrib");
         origem.socio = Linhas("SOCIO", "Cpf_cgc_contribuinte");
-        const QString recusa = Exporta(todos, pastaTroca, [](const QString &p) {
+        ResultadoExportacaoTodos exportacao;
+        const QString recusa = Exporta(todos, pastaTroca, exportacao, [](const QString &p) {
             EscopoBanco b;
             GravaArquivoFac(LeFacDoBanco(b, Cpf, QStringLiteral("01")), p, {});
         });
-        if (recusado) {
-            // The refusal names the column and tells the taxpayer.
-            QVERIFY2(recusa.contains(QLatin1String("No_contribuinte")) && recusa.contains(Cpf), qPrintable(recusa));
+        if (alterado && !todos) {
+            // The refusal names the first field, as the editor shows it.
+            QVERIFY2(recusa.startsWith(QStringLiteral("A FAC não pode ser gravada em arquivo.\nO campo \"Nome / "
+                                                     "Razão Social\" da aba \"Identificação\" contém ")),
+                     qPrintable(recusa));
             QVERIFY(!QFile::exists(pastaTroca + NomeArquivoFac(Cpf, QStringLiteral("01"))));
             return;
         }
         QVERIFY2(recusa.isEmpty(), qPrintable(recusa));
+        // The user is told, once, which taxpayer and which fields went with "?".
+        QCOMPARE(exportacao.trocados.size(), size_t(alterado && todos ? 1 : 0));
+        if (alterado && todos) {
+            QCOMPARE(exportacao.trocados.front().cpfCnpj, Cpf);
+            QVERIFY(exportacao.trocados.front().campos.contains(
+                QStringLiteral("campo \"Complemento\" da aba \"Endereço\"")));
+            QVERIFY(!exportacao.trocados.front()
+                         .campos.filter(QStringLiteral("campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio "))
+                         .isEmpty());
+        }
     }
     PastaComBanco destino;
     Importa(todos, pastaTroca, [&] { ImportaFAC(pastaTroca + NomeArquivoFac(Cpf, QStringLiteral("01")), false); });
@@ -338,10 +374,10 @@ void TestIdaEVolta::facHostil()
         return;
     const QList<QVariantMap> contrib = Linhas("CONTRIB", "Nu_cpf_cgc_contrib");
     QCOMPARE(contrib.size(), 1);
-    QCOMPARE(contrib.front(), ComoNoArquivo(origem.contrib.front(), ItensContribuinteFac()));
+    QCOMPARE(contrib.front(), ComoNoArquivo(origem.contrib.front(), ItensContribuinteFac(), valor, volta));
     const QList<QVariantMap> socio = Linhas("SOCIO", "Cpf_cgc_contribuinte");
     QCOMPARE(socio.size(), 1);
-    QCOMPARE(socio.front(), ComoNoArquivo(origem.socio.front(), ItensSocioFac()));
+    QCOMPARE(socio.front(), ComoNoArquivo(origem.socio.front(), ItensSocioFac(), valor, volta));
 }
 
 // One hostile value in one field of a declaration, its lines or its guides, through the export

@@ -201,12 +201,14 @@ void TestArquivoFac::leituraDoGolden()
 }
 
 // Seventy partners (beyond the old 32,767-character limit of the check code), with characters
-// of the code page's upper range; a text the code page cannot hold is refused, naming its column,
-// since it would come back as "?".
+// of the code page's upper range and one stored decomposed; a text the code page cannot hold
+// refuses the FAC, naming its field as the editor shows it, or, for the export of all data, is
+// written with "?" and its field listed.
 void TestArquivoFac::muitosSociosEForaDoCodigo()
 {
     RegistroFac contribuinte{{QStringLiteral("nu_cpf_cgc_contrib"), QStringLiteral("11222333000181")},
-                             {QStringLiteral("no_contribuinte"), QStringLiteral("Šódž ‰ Ltda")}};
+                             {QStringLiteral("no_contribuinte"), QStringLiteral("Šódž ‰ Ltda")},
+                             {QStringLiteral("no_fantasia"), QStringLiteral("JOSE\u0301 DA CONCEIC\u0327A\u0303O")}};
     std::vector<RegistroFac> socios;
     for (int i = 0; i < 70; ++i)
         socios.push_back({{QStringLiteral("cpf_cgc_socio"), QStringLiteral("%1").arg(i, 11, 10, QLatin1Char('0'))},
@@ -214,21 +216,35 @@ void TestArquivoFac::muitosSociosEForaDoCodigo()
                            QStringLiteral("Sócio número %1 com um nome bem comprido, ").arg(i).repeated(8)}});
     const QString texto = TextoArquivoFac(contribuinte, socios, {});
     QVERIFY(texto.size() > 32767);
-    for (const QString &fora : {QStringLiteral("Łódź"), QStringLiteral("→"), QStringLiteral("😀")}) {
+    const OpcoesEscritaFac trocando{true, ForaDoArquivoFac::Troca};
+    for (const auto &[fora, trocado] : {std::pair{QStringLiteral("Łódź"), QStringLiteral("?ód?")},
+                                        std::pair{QStringLiteral("→"), QStringLiteral("?")},
+                                        std::pair{QStringLiteral("a😀b"), QStringLiteral("a?b")},
+                                        std::pair{QStringLiteral("a\r\nb"), QStringLiteral("a  b")}}) {
         RegistroFac socio = socios.back();
         socio[QStringLiteral("no_socio")] = QStringLiteral("Sócio ") + fora;
         try {
             TextoArquivoFac(contribuinte, {socios.front(), socio}, {});
             QFAIL(qPrintable(fora));
-        } catch (const Erro &e) {
-            QVERIFY2(e.descricao().contains(QLatin1String("No_socio (item 074)")) &&
-                         e.descricao().contains(u'"' + fora.left(fora.front().isHighSurrogate() ? 2 : 1) + u'"'),
-                     qPrintable(e.descricao()));
+        } catch (const FacRecusada &e) {
+            QVERIFY2(e.recusa.texto.contains(QStringLiteral(
+                         "O campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio 000.000.000-69) contém ")),
+                     qPrintable(e.recusa.texto));
+            QCOMPARE(e.recusa.titulo, QStringLiteral("Atenção"));
         }
+        QStringList trocados;
+        const LeituraFac l = LeArquivoFac(
+            Windows1252::codifica(TextoArquivoFac(contribuinte, {socios.front(), socio}, trocando, &trocados)));
+        QCOMPARE(int(l.situacao), int(SituacaoLeituraFac::Aceito));
+        QCOMPARE(l.socios.back()[74], QStringLiteral("Sócio ") + trocado);
+        QCOMPARE(trocados, QStringList{QStringLiteral(
+                               "campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio 000.000.000-69)")});
     }
     const LeituraFac l = LeArquivoFac(Windows1252::codifica(texto));
     QCOMPARE(int(l.situacao), int(SituacaoLeituraFac::Aceito));
     QCOMPARE(l.contribuinte[3], QStringLiteral("Šódž ‰ Ltda"));
+    // Composed, every letter of it is in the code page.
+    QCOMPARE(l.contribuinte[4], QStringLiteral("JOSÉ DA CONCEIÇÃO"));
     QCOMPARE(l.socios.size(), size_t(70));
     QCOMPARE(l.socios[69][69], QStringLiteral("00000000069"));
     QCOMPARE(l.socios[0][74], QStringLiteral("Sócio número 0 com um nome bem comprido, ").repeated(8));
@@ -325,6 +341,19 @@ void TestArquivoFac::exportaFAC()
         QCOMPARE(caixas.front().titulo, QStringLiteral("Erro!"));
     }
     QCOMPARE(QDir(destino.path()).entryList(QDir::Files).size(), 1);
+    {
+        // A stored text the file cannot carry: the FAC is refused by its field, nothing is written.
+        Executa(QStringLiteral("UPDATE CONTRIB SET Ed_complemento = 'SALA 12 → FUNDOS' WHERE Nu_cpf_cgc_contrib = ?"),
+                {Cpf});
+        QTemporaryDir outra;
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("A FAC não pode ser gravada em arquivo.\nO campo \"Complemento\" da aba "
+                                     "\"Endereço\" contém o caractere \"→\", que o arquivo não comporta.\nCorrija o "
+                                     "campo e tente de novo."),
+                      QStringLiteral("Atenção"));
+        QVERIFY(!ExportaFAC(Cpf, QStringLiteral("02"), outra.path() + QLatin1Char('/'), true));
+        QVERIFY(QDir(outra.path()).isEmpty());
+    }
     InstalaRespondedorSelecionaPasta(anterior);
 }
 

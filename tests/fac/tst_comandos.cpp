@@ -367,6 +367,74 @@ private slots:
         QCOMPARE(marca(f, "Flg_gera"), QString(resposta == vbYes ? "S" : "N"));
     }
 
+    // A stored text neither file of the command can carry (the submission file nor its exchange
+    // copy) is refused before a folder is asked for, naming the field by its tab and label: nothing
+    // written, not marked generated. A text stored decomposed is written composed.
+    void textoQueOsArquivosNaoComportam_data()
+    {
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("recusa"); // empty: written
+        const QString inicio = "A FAC não pode ser gravada em arquivo." + LF;
+        const QString fim = ", que o arquivo não comporta." + LF + "Corrija o campo e tente de novo.";
+        QTest::newRow("seta no complemento")
+            << "Ed_complemento" << "SALA 12 → FUNDOS"
+            << inicio + "O campo \"Complemento\" da aba \"Endereço\" contém o caractere \"→\"" + fim;
+        QTest::newRow("marca no nome de fantasia")
+            << "No_fantasia" << "LOJA ✓"
+            << inicio + "O campo \"Nome de Fantasia\" da aba \"Identificação\" contém o caractere \"✓\"" + fim;
+        QTest::newRow("letra fora do código no nome")
+            << "No_contribuinte" << "ŁUKASZ COMÉRCIO"
+            << inicio + "O campo \"Nome / Razão Social\" da aba \"Identificação\" contém o caractere \"Ł\"" + fim;
+        QTest::newRow("emoji no nome do sócio")
+            << "No_socio" << "LOJA 😀"
+            << inicio +
+                   "O campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio 123.456.789-09) contém o "
+                   "caractere \"😀\"" +
+                   fim;
+        // Only the exchange copy carries it: the command still writes neither.
+        QTest::newRow("quebra de linha no local do responsável")
+            << "no_local_responsavel" << "BRASÍLIA\r\nDF"
+            << inicio +
+                   "O campo \"Município onde se encontra o declarante (responsável)\" da aba \"Responsável\" "
+                   "contém uma quebra de linha" +
+                   fim;
+        QTest::newRow("nome decomposto") << "No_contribuinte" << "JOSE\u0301 DA CONCEIC\u0327A\u0303O" << "";
+    }
+    void textoQueOsArquivosNaoComportam()
+    {
+        QFETCH(QString, coluna);
+        QFETCH(QString, valor);
+        QFETCH(QString, recusa);
+        PastaComBanco pasta;
+        FixtureFac f = FacCpf();
+        f.contrib["Flg_valid"] = "S";
+        (coluna == "No_socio" ? f.socios.front() : f.contrib)[coluna] = valor;
+        f.grava();
+        QTemporaryDir destino;
+        ListaFalsa lista(f);
+        lista.pasta = destino.path() + "/";
+        ConsultasFixas consultas;
+        Exportacao exportacao;
+        {
+            RoteiroMsgBox roteiro;
+            roteiro.espera(recusa.isEmpty() ? Sucesso : recusa, recusa.isEmpty() ? "Aviso" : "Atenção", vbOK, vbOKOnly);
+            cmdGerarDisquete_Click(lista, consultas, exportacao.copia());
+            QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+        }
+        if (!recusa.isEmpty()) {
+            QCOMPARE(lista.perguntasPasta, 0);
+            QVERIFY(QDir(destino.path()).isEmpty());
+            QVERIFY(exportacao.chamadas.isEmpty());
+            QCOMPARE(marca(f, "Flg_gera"), QString("N"));
+            QCOMPARE(lista.bulboGerado, 0);
+            return;
+        }
+        const QByteArray arquivo = ConteudoDe(destino.filePath("12345678909_01.fac"));
+        QCOMPARE(arquivo.mid(41, 70), Windows1252::codifica(QString("JOSÉ DA CONCEIÇÃO").leftJustified(70)));
+        QCOMPARE(marca(f, "Flg_gera"), QString("S"));
+    }
+
     // An owner's CPF holding a CNPJ is refused by name before a folder is asked for.
     void campoLargoDemais()
     {
@@ -379,7 +447,8 @@ private slots:
         ConsultasFixas consultas;
         {
             RoteiroMsgBox roteiro;
-            roteiro.espera("O campo CPF do proprietário tem 14 caracteres, e o arquivo da FAC só comporta 11." + LF +
+            roteiro.espera("O campo \"CPF\" da aba \"Produtor Rural\" tem 14 caracteres, e o arquivo da FAC só "
+                           "comporta 11." + LF +
                                "Corrija-o antes de gerar o arquivo.",
                            "Atenção", vbOK, vbOKOnly);
             cmdGerarDisquete_Click(lista, consultas);

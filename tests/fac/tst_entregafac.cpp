@@ -49,7 +49,7 @@ private slots:
         QTest::addColumn<QString>("arquivo");
         QTest::newRow("produtor rural com atividades secundárias") << 0 << "12345678909_01.fac";
         QTest::newRow("CNPJ com três sócios e contador") << 1 << "11222333000181.fac";
-        QTest::newRow("textos com acentos, aspas e fora da página de código") << 2 << "11222333000181_textos.fac";
+        QTest::newRow("textos com acentos, aspas, sinais do código e acento decomposto") << 2 << "11222333000181_textos.fac";
     }
     void golden()
     {
@@ -59,7 +59,7 @@ private slots:
         FixtureFac f = qual == 0 ? FacCpf() : FacCnpj();
         if (qual == 2) {
             f.contrib["No_contribuinte"] = QString::fromUtf8("Comércio D'Ávila \"Irmãos\" — Ação € Ltda");
-            f.contrib["No_fantasia"] = QString::fromUtf8("Łódź ☃");
+            f.contrib["No_fantasia"] = QStringLiteral("Šódž ‰ Œ Jose\u0301");
         }
         f.grava();
         const FacLida fac = LeFac(f.chave(), f.sequencial());
@@ -159,7 +159,8 @@ private slots:
         QCOMPARE(c.registros[9].left(3), "10" + digito);
     }
 
-    // A value wider than its place is refused by name, and nothing is built.
+    // A value the file cannot carry (wider than its place, or holding a character the code page
+    // lacks) is refused by its tab and label, and nothing is built.
     // clang-format off
     void larguraRecusada_data()
     {
@@ -168,15 +169,19 @@ private slots:
         QTest::addColumn<QString>("recusa");
         QTest::newRow("CPF do proprietário com 14 algarismos")
             << "nu_cpf_proprietario_rural" << "11222333000181"
-            << "O campo CPF do proprietário tem 14 caracteres, e o arquivo da FAC só comporta 11.\n"
+            << "O campo \"CPF\" da aba \"Produtor Rural\" tem 14 caracteres, e o arquivo da FAC só comporta 11.\n"
                "Corrija-o antes de gerar o arquivo.";
         QTest::newRow("capital largo demais")
             << "Va_capital_social" << "123456789012345678"
-            << "O campo Capital Social tem 18 caracteres, e o arquivo da FAC só comporta 17.\n"
+            << "O campo \"Valor do Capital Social\" da aba \"Identificação\" tem 18 caracteres, e o arquivo da FAC só comporta 17.\n"
                "Corrija-o antes de gerar o arquivo.";
+        QTest::newRow("fora da página de código")
+            << "No_fantasia" << "Łódź ☃"
+            << "A FAC não pode ser gravada em arquivo.\nO campo \"Nome de Fantasia\" da aba \"Identificação\" "
+               "contém o caractere \"Ł\", que o arquivo não comporta.\nCorrija o campo e tente de novo.";
         QTest::newRow("atividades além de 35")
             << "co_atv_secundaria" << QString(252, '1')
-            << "O campo Atividades secundárias tem 252 caracteres, e o arquivo da FAC só comporta 245.\n"
+            << "O campo \"Atividades Secundárias\" da aba \"Produtor Rural\" tem 252 caracteres, e o arquivo da FAC só comporta 245.\n"
                "Corrija-o antes de gerar o arquivo.";
     }
     // clang-format on
@@ -197,7 +202,7 @@ private slots:
         FixtureFac f = FacCpf();
         f.socio("12345678909")["Sg_rg_orgao"] = "SSP-QX-1";
         const ConteudoDisqueteFac c = MontaDisqueteFac(f.lida());
-        QCOMPARE(c.recusa, QString("O campo Órgão Expedidor do RG do Sócio do sócio 123.456.789-09 tem 8 caracteres, "
+        QCOMPARE(c.recusa, QString("O campo \"Órg. Exp.\" da aba \"Sócios\" (sócio 123.456.789-09) tem 8 caracteres, "
                                    "e o arquivo da FAC só comporta 6.\nCorrija-o antes de gerar o arquivo."));
     }
 

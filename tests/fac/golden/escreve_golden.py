@@ -68,7 +68,7 @@ def fac(chave, nome, fantasia, junta, capital, tipo, alvara, area, predio, natur
          rec('14', txt('01113010111302' if len(chave) == 11 else '', 245))]
     for i, s in enumerate(socios):
         r += socio(*s, last=(i == len(socios) - 1))
-    data = ''.join(r).encode('cp1252', errors='replace')
+    data = ''.join(r).encode('cp1252')
     return data + rec('12', codigo(data)).encode('cp1252')
 
 PRODUTOR = ['01', '01', txt('M-1234', 14), '20301231', zeros('100000', 9), zeros('0', 9), zeros('50000', 9),
@@ -82,10 +82,11 @@ arquivos = {
                               PRODUTOR, [('12345678909', 'João da Silva', '05', '10000')]),
     '11222333000181.fac': fac('11222333000181', 'Comércio Exemplo Ltda', 'Exemplo', '123456789', '10000000', '1',
                               'A-99', '25000', '2', '20', '11144477735', SEM_PRODUTOR, SOCIOS_CNPJ),
-    # Accents, an apostrophe, double quotes, the euro sign and the dash of the code page, and
-    # characters it lacks (written as "?").
+    # Accents, an apostrophe, double quotes, the euro sign, the dash and other signs of the code
+    # page above its Latin-1 half (the fixture stores the last accent decomposed; the file holds
+    # the one letter).
     '11222333000181_textos.fac': fac('11222333000181', 'Comércio D\'Ávila "Irmãos" — Ação € Ltda',
-                                     'Łódź ☃', '123456789', '10000000', '1', 'A-99', '25000', '2', '20',
+                                     'Šódž ‰ Œ José', '123456789', '10000000', '1', 'A-99', '25000', '2', '20',
                                      '11144477735', SEM_PRODUTOR, SOCIOS_CNPJ),
 }
 if __name__ == '__main__':
