@@ -54,7 +54,7 @@ function(pelmora_tests prefix)
     target_compile_options(${_target} PRIVATE ${PELMORA_WARNINGS})
     target_link_libraries(${_target} PRIVATE ${ARG_SUPPORT} ${ARG_DEPENDS} Qt6::Test pelmora_despacho_vigiado)
     # Tests kill this child at a chosen point of a write.
-    add_dependencies(${_target} pelmora_filho)
+    add_dependencies(${_target} pelmora_filho pelmora_despacho_vigiado)
     set(_ambiente "LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${CMAKE_BINARY_DIR}/data")
     if(_n MATCHES "^xtst_")
       add_test(NAME ${_target} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xtest.sh $<TARGET_FILE:${_target}>)

@@ -645,7 +645,7 @@ void TstMudancasDados::saidaComRegistroSumido()
                    Conta(QStringLiteral("SELECT COUNT(*) FROM Garantido WHERE Va_Principal = 777"));
         };
     }
-    ApagaPorOutroPrograma(exclusoes);
+    ApagaPorOutroPrograma(CaminhoBanco(), exclusoes);
 
     CaixasNaTela caixas;
     caixas.responde(QStringLiteral("Deseja que o sistema Compacte"), QStringLiteral("&Não"))
@@ -725,7 +725,7 @@ void TstMudancasDados::excluiSocioSumido()
     QStringList exclusoes{QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '%1'").arg(Cnpj)};
     if (!soALinha)
         exclusoes << QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '%1'").arg(Cnpj);
-    ApagaPorOutroPrograma(exclusoes);
+    ApagaPorOutroPrograma(CaminhoBanco(), exclusoes);
 
     RoteiroMsgBox roteiro;
     roteiro.espera(QStringLiteral("Confirma Exclusão de Sócio ?"), QStringLiteral("Aviso"), vbYes);
