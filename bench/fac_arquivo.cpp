@@ -183,7 +183,14 @@ int main(int argc, char **argv)
         banco.executa(QStringLiteral("UPDATE CONTRIB SET Flg_gera = 'N'"));
     };
 
-    std::vector<double> programa, montagem, seguro, simples;
+    // The FACs as the exchange writer takes them, read once: its text alone is timed on them.
+    std::vector<DadosFac> lidas;
+    {
+        EscopoBanco banco;
+        for (const QString &chave : chaves)
+            lidas.push_back(LeFacDoBanco(banco, chave, QStringLiteral("01")));
+    }
+    std::vector<double> programa, montagem, textoTroca, seguro, simples;
     std::vector<Arquivos> arquivos;
     ConsultasCadastro consultas;
     for (int r = 0; r < Rodadas; ++r) {
@@ -216,6 +223,10 @@ int main(int argc, char **argv)
                 TextoArquivoFac(troca.contribuinte, troca.socios, {});
             }
         }));
+        textoTroca.push_back(tempoDe([&] {
+            for (const DadosFac &fac : lidas)
+                TextoArquivoFac(fac.contribuinte, fac.socios, {});
+        }));
 
         const QString manualSeguro = pasta.filePath(QStringLiteral("seguro%1").arg(r));
         QDir().mkpath(manualSeguro);
@@ -230,6 +241,7 @@ int main(int argc, char **argv)
     std::printf("\"Gerar Arq\" on %d FACs (3 partners each), ms, medians of %d runs\n", Facs, Rodadas);
     std::printf("  program: read, mark, submission file, mark, exchange copy      : %8.1f\n", p);
     std::printf("    of which reading and composing both files, nothing written   : %8.1f\n", mediana(montagem));
+    std::printf("    of which the exchange files' text alone, the FACs read before  : %8.1f\n", mediana(textoTroca));
     std::printf("  by hand: raw selects, two committed marks, two files written safely: %8.1f\n", s);
     std::printf("  by hand: raw selects, two plain files, no mark, no sync         : %8.1f\n", mediana(simples));
     std::printf("ratio %.2f: FAC files / the same files written as safely, with the same marks (goal: at most 1.5)\n",

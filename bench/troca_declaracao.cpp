@@ -26,6 +26,7 @@ namespace {
 const QString Inscricao = QStringLiteral("10000000000019");
 const QString Referencia = QStringLiteral("200401");
 constexpr int Rodadas = 15;
+constexpr int VezesTexto = 100;
 
 DeclaracaoTroca declaracao(const QString &arquivo)
 {
@@ -144,7 +145,7 @@ int main(int argc, char **argv)
         f.write(TextoArquivoDeclaracao(d, {}).toLatin1());
     }
 
-    std::vector<double> tImporta, tBruto, tExporta;
+    std::vector<double> tImporta, tBruto, tExporta, tTexto;
     for (int i = 0; i < Rodadas; ++i) {
         limpa(banco);
         limpa(motor);
@@ -157,6 +158,11 @@ int main(int argc, char **argv)
             GravaArquivoDeclaracao(b, Inscricao, Referencia, pasta.path(), {});
         }
         tExporta.push_back(double(t.nsecsElapsed()) / 1e6);
+        // The file's text alone, as the export of all data builds it; a hundred at a time, to be seen.
+        t.restart();
+        for (int k = 0; k < VezesTexto; ++k)
+            TextoArquivoDeclaracao(d, OpcoesEscritaDeclaracao{true});
+        tTexto.push_back(double(t.nsecsElapsed()) / 1e6 / VezesTexto);
     }
     QTextStream out(stdout);
     out << "one declaration: " << d.linhas.size() << " CFOP lines, " << d.guias.size() << " guides (median of "
@@ -165,5 +171,6 @@ int main(int argc, char **argv)
     out << "  raw prepared inserts, one tx: " << mediana(tBruto) << " ms\n";
     out << "  ratio:                        " << mediana(tImporta) / mediana(tBruto) << "\n";
     out << "  export of the same:           " << mediana(tExporta) << " ms\n";
+    out << "  its text alone, no file:      " << mediana(tTexto) << " ms\n";
     return 0;
 }
