@@ -47,6 +47,9 @@ struct Conexao {
     sqlite3_vfs *camada = nullptr; // the file layer it was opened under
     int escopos = 0;
     int transacoes = 0; // nesting depth, names the savepoints
+    // A statement that may change the file ran in the open transaction. One that only read ends
+    // by letting its lock go: its commit would wait for every program reading the file.
+    bool escreveu = false;
     // The engine dropped the open transaction (a full disk, an I/O error): every statement
     // until the outermost transaction ends is refused with this error, so nothing of the
     // rest of the work commits piece by piece.
@@ -551,6 +554,8 @@ public:
     // One step: true while a row is ready.
     bool passo()
     {
+        if (m_c.transacoes > 0 && !m_c.escreveu && !sqlite3_stmt_readonly(m_g->stmt))
+            m_c.escreveu = true;
         const int rc = sqlite3_step(m_g->stmt);
         fimDaEspera();
         if (rc == SQLITE_ROW)
@@ -961,10 +966,20 @@ bool EscopoBanco::fechaConexoes(const QString &caminho)
 
 TransacaoBanco::TransacaoBanco(const EscopoBanco &banco) : m_banco(banco)
 {
-    // Savepoints nest; the outermost one opens the transaction itself.
-    m_nome = QStringLiteral("pelmora_t%1").arg(banco.m_conexao->transacoes + 1);
-    banco.executa(QStringLiteral("SAVEPOINT ") + m_nome);
-    ++banco.m_conexao->transacoes;
+    Conexao &c = *banco.m_conexao;
+    // The outermost one takes the write lock as it begins, under the busy wait: a deferred one
+    // that read first would be refused at once when it came to write beside another program's
+    // commit (the engine will not wait there). Inner ones are savepoints within it.
+    m_externa = c.transacoes == 0 && sqlite3_get_autocommit(c.db);
+    if (m_externa) {
+        banco.executa(c.somenteLeitura ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        c.escreveu = false;
+    }
+    else {
+        m_nome = QStringLiteral("pelmora_t%1").arg(c.transacoes + 1);
+        banco.executa(QStringLiteral("SAVEPOINT ") + m_nome);
+    }
+    ++c.transacoes;
 }
 
 TransacaoBanco::~TransacaoBanco()
@@ -974,6 +989,12 @@ TransacaoBanco::~TransacaoBanco()
     Conexao &c = *m_banco.m_conexao;
     --c.transacoes;
     sqlite3 *db = c.db;
+    if (m_externa) {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        c.perdida.reset();
+        return;
+    }
     const QByteArray nome = m_nome.toLatin1();
     if (!c.perdida) {
         const bool desfeita =
@@ -995,7 +1016,8 @@ void TransacaoBanco::confirma()
         return;
     if (m_banco.m_conexao->perdida)
         throw *m_banco.m_conexao->perdida;
-    m_banco.executa(QStringLiteral("RELEASE ") + m_nome);
+    const bool leu = m_externa && !m_banco.m_conexao->escreveu;
+    m_banco.executa(leu ? QStringLiteral("ROLLBACK") : m_externa ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_nome);
     m_aberta = false;
     --m_banco.m_conexao->transacoes;
 }

@@ -224,7 +224,7 @@ private:
 // Transaction over the scope's connection, nestable; rolled back on destruction unless confirmed.
 class TransacaoBanco {
 public:
-    explicit TransacaoBanco(const EscopoBanco &banco); // begins (a savepoint when one is already open)
+    explicit TransacaoBanco(const EscopoBanco &banco); // begins, taking the write lock (a savepoint within another)
     ~TransacaoBanco();                                 // rolls back when not confirmed
     TransacaoBanco(const TransacaoBanco &) = delete;
     TransacaoBanco &operator=(const TransacaoBanco &) = delete;
@@ -235,7 +235,8 @@ public:
 
 private:
     const EscopoBanco &m_banco;
-    QString m_nome;
+    QString m_nome;          // the savepoint's, for one inside another
+    bool m_externa = false;  // began the transaction itself
     bool m_aberta = true;
 };
 

@@ -125,14 +125,16 @@ int transacao(const QStringList &args, bool derrama)
     // A tiny cache spills changed pages into the file before the commit, as a large write does.
     if (derrama)
         banco.executa(QStringLiteral("PRAGMA cache_size = 1"));
-    TransacaoBanco t(banco);
+    // A plain deferred transaction, as another program opens one: its reads hold only the read
+    // lock, and it takes the write lock at its first change.
+    banco.executa(QStringLiteral("BEGIN"));
     for (const QString &sql : args.mid(2))
         banco.executa(sql);
     std::puts("pronto");
     std::fflush(stdout);
     if (const int ms = args.value(1).toInt(); ms > 0) {
         ::usleep(useconds_t(ms) * 1000);
-        t.confirma();
+        banco.executa(QStringLiteral("COMMIT"));
         std::puts("confirmada");
         return 0;
     }
