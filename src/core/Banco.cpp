@@ -199,6 +199,8 @@ std::atomic<AvisoEsperaArquivo> g_avisoEspera{nullptr};
 
 // Statements of this thread running (their rows being handed over included) and waits under way.
 thread_local int g_chamadasEmCurso = 0;
+// Locks held through handles of this thread's own (TravaEmCurso).
+thread_local int g_travasEmCurso = 0;
 
 class ChamadaEmCurso {
 public:
@@ -356,7 +358,6 @@ AvisoEsperaArquivo AvisoEsperaArquivoAtual() { return g_avisoEspera.load(); }
 
 int RecusasArquivoOcupado() { return estadoEspera().recusas; }
 
-bool ChamadaDeDadosEmCurso() { return g_chamadasEmCurso > 0; }
 
 SemEsperaArquivoOcupado::SemEsperaArquivoOcupado() { ++estadoEspera().semEspera; }
 
@@ -775,6 +776,8 @@ public:
         return n;
     }
     bool vazia() const { return m_lista.empty(); }
+    // Whether one holds a transaction, or a statement stepped and not yet reset.
+    bool algumaOcupada() const;
 
 private:
     void remove(Conexao *c);
@@ -866,6 +869,18 @@ void ConexoesDaThread::remove(Conexao *c)
     }
 }
 
+bool ConexoesDaThread::algumaOcupada() const
+{
+    for (const auto &c : m_lista) {
+        if (c->transacoes > 0 || !sqlite3_get_autocommit(c->db))
+            return true;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(c->db, nullptr); s; s = sqlite3_next_stmt(c->db, s))
+            if (sqlite3_stmt_busy(s))
+                return true;
+    }
+    return false;
+}
+
 // The kept connection goes when the thread's event loop is about to wait (for the user, as a
 // rule): nothing of the file, not even its cached pages, outlives the command that read it.
 // One still held (a loop run from inside a scope) goes at the first wait after its last scope.
@@ -887,6 +902,12 @@ void ConexoesDaThread::vigiaEspera()
         Qt::DirectConnection);
 }
 } // namespace
+
+bool ChamadaDeDadosEmCurso() { return g_chamadasEmCurso > 0 || g_travasEmCurso > 0 || daThread().algumaOcupada(); }
+
+TravaEmCurso::TravaEmCurso() { ++g_travasEmCurso; }
+
+TravaEmCurso::~TravaEmCurso() { --g_travasEmCurso; }
 
 EscopoBanco::EscopoBanco(const QString &caminho, ModoBanco acesso) : m_conexao(daThread().empresta(caminho, acesso)) {}
 

@@ -59,9 +59,22 @@ AvisoEsperaArquivo AvisoEsperaArquivoAtual();
 // Waits refused so far in this thread: a caller compares before and after its work to tell
 // whether another program's lock refused any of it.
 int RecusasArquivoOcupado();
-// Whether this thread is inside a statement (its rows being handed over included) or a wait on a
-// busy file. Nothing may run the event loop then: what it dispatched would run inside the write.
+// Whether this thread holds anything of a file: a statement running or not yet reset (its rows
+// being handed over included), a wait on a busy file, a transaction open on any of its
+// connections, or a lock held through a handle of its own (TravaEmCurso). Nothing may run the
+// event loop then, nor wait for the user: what the loop dispatched would run inside the write, and
+// every other program would wait on the user's answer.
 bool ChamadaDeDadosEmCurso();
+
+// Lives while a handle of this thread outside the data layer's scopes holds a lock on a file
+// (the write lock kept until a file is put in its place): a data call in progress.
+class TravaEmCurso {
+public:
+    TravaEmCurso();
+    ~TravaEmCurso();
+    TravaEmCurso(const TravaEmCurso &) = delete;
+    TravaEmCurso &operator=(const TravaEmCurso &) = delete;
+};
 
 // A lookup whose answer cannot change what happens: while it lives, a busy file refuses at once.
 class SemEsperaArquivoOcupado {

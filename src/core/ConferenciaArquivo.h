@@ -6,6 +6,7 @@
 // Also what the engine's journal beside a data file means, and the one routine that copies a
 // data file: its bytes without a hot journal or its -wal are a broken file.
 
+#include "Banco.h"
 #include "BancoArquivos.h"
 
 #include <QString>
@@ -95,6 +96,7 @@ private:
     sqlite3 *m_db = nullptr;
     bool m_havia = false;
     std::optional<Erro> m_recusaDoMotor; // why the engine could not read it, when it could not
+    TravaEmCurso m_emCurso;
 };
 
 // What lies beside a file under the name of the engine's journal.

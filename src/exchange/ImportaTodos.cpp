@@ -57,10 +57,11 @@ private:
                 lista << f;
         return lista;
     }
+    // Kept for the end of the run: the box waits for the user, and nothing of the data file is
+    // held then.
     void aviso(const QString &texto, const QString &titulo = TituloAtencaoTroca)
     {
-        if (m_acompanha.aviso)
-            m_acompanha.aviso(texto, titulo);
+        m_avisos.push_back({texto, titulo});
     }
     void recusa(const QFileInfo &arquivo, const QString &motivo, const QString &titulo = TituloAtencaoTroca)
     {
@@ -90,6 +91,7 @@ private:
     const OpcoesImportacaoTodos &m_opcoes;
     const AcompanhamentoImportacao &m_acompanha;
     ResultadoImportacaoTodos m_resultado;
+    std::vector<std::pair<QString, QString>> m_avisos; // text and title, in the order met
 };
 
 QByteArray Importacao::le(const QFileInfo &arquivo)
@@ -248,8 +250,9 @@ ResultadoImportacaoTodos Importacao::executa()
             // The taxpayers first, so that their declarations find them.
             importaFacs(banco);
             importaDeclaracoes(banco);
-            ConverteAtividadePrincipalEm(copia.caminho());
-            ConverteAtividadeSecundariaEm(copia.caminho());
+            for (const auto converte : {ConverteAtividadePrincipalEm, ConverteAtividadeSecundariaEm})
+                if (const std::optional<CaixaRotina> caixa = converte(copia.caminho()))
+                    aviso(caixa->texto, caixa->titulo);
             if (m_opcoes.complemento)
                 m_opcoes.complemento(banco, m_resultado);
             transacao.confirma();
@@ -267,6 +270,10 @@ ResultadoImportacaoTodos Importacao::executa()
             MensagemErroImportacaoTodos(QString::number(info.numero) + QStringLiteral(" - ") + info.descricao);
         aviso(m_resultado.erro);
     }
+    // The data file, its lock and the copy are let go by now.
+    if (m_acompanha.aviso)
+        for (const auto &[texto, titulo] : m_avisos)
+            m_acompanha.aviso(texto, titulo);
     return m_resultado;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class EscopoBanco;
@@ -44,8 +45,8 @@ struct OpcoesImportacaoTodos {
 
 struct AcompanhamentoImportacao {
     std::function<void(int contagem)> contagem; // at every 10th FAC file, then every 50th file
-    // Each refusal or error box as it happens: text and title (a file without its marker is
-    // listed among the refusals but gets no box).
+    // Each refusal or error box, in the order met, once the run has let the data file go: text
+    // and title (a file without its marker is listed among the refusals but gets no box).
     std::function<void(const QString &texto, const QString &titulo)> aviso;
     // Before the data file's rows are read into the copy that will take its place (its records
     // in edit are closed then, so what they save is in the copy): false keeps the data file as it

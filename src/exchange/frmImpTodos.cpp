@@ -8,6 +8,7 @@
 #include "Ponteiro.h"
 #include "RegistroJanelas.h"
 #include "SelecionaPasta.h"
+#include "Troca.h"
 #include "frmPrincipal.h"
 
 frmImpTodos::frmImpTodos(QWidget *parent) : QDialog(parent)
@@ -55,15 +56,20 @@ void frmImpTodos::Form_Load()
         ui.txtTotalRegistros->setText(QString::number(contagem));
         repaint();
     };
-    acompanha.aviso = [](const QString &texto, const QString &titulo) {
-        DefinePonteiro(Ponteiro::Seta);
-        MsgBox(texto, vbOKOnly, titulo);
-        DefinePonteiro(Ponteiro::Ampulheta);
+    QStringList avisos, titulos;
+    acompanha.aviso = [&](const QString &texto, const QString &titulo) {
+        avisos << texto;
+        if (!titulos.contains(titulo))
+            titulos << titulo;
     };
     // A record being edited is closed, and asked about, before the file goes from under it.
     acompanha.antesDeSubstituir = RegistroJanelas::FechaRegistrosEmEdicao;
     resultado = ImportaTodosDados(pasta, opcoes, acompanha);
     DefinePonteiro(Ponteiro::Padrao);
+    // The refusals and the failure come together, in one box, once the file is let go.
+    if (!avisos.isEmpty())
+        MsgBox(avisos.join(QStringLiteral("\r\n\r\n")), vbOKOnly,
+               titulos.size() == 1 ? titulos.constFirst() : TituloAtencaoTroca);
     cancelada = resultado.fim == FimImportacaoTodos::Cancelada;
     if (resultado.aplicada())
         RegistroJanelas::AvisaArquivoSubstituido();

@@ -31,6 +31,7 @@ QString &escolhida()
 
 QString EscolheArquivo(const PedidoArquivo &pedido)
 {
+    UsuarioVaiDecidir(bool(respArquivo()), pedido.titulo);
     if (respArquivo())
         return respArquivo()(pedido);
     SetaSobreCaixa seta;
@@ -58,6 +59,7 @@ QString EscolheArquivo(const PedidoArquivo &pedido)
 QString EscolheImpressora(const PedidoImpressora &pedido)
 {
     QString nome;
+    UsuarioVaiDecidir(bool(respImpressora()), pedido.titulo);
     if (respImpressora()) {
         nome = respImpressora()(pedido);
     } else {

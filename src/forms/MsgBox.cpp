@@ -262,6 +262,7 @@ int mostra(const PedidoMsgBox &pedido)
             agendaAcoes();
         }
     } aberta;
+    UsuarioVaiDecidir(bool(respondedor()), pedido.texto);
     if (respondedor())
         return respondedor()(pedido);
     // A modal box shows the ordinary pointer, whatever the operation had set.

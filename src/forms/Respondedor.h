@@ -5,8 +5,24 @@
 //
 //     RespondedorNoEscopo guarda(InstalaRespondedorMsgBox, [](const PedidoMsgBox &) { return vbOK; });
 
+#include "Banco.h"
+
+#include <QString>
+#include <QtGlobal>
+
 #include <type_traits>
 #include <utility>
+
+// A service about to wait for the user (`respondido`: a test's responder answers for them). No
+// statement, transaction or lock of the data file may be held then: the answer may take any time,
+// and every other program would wait for it. The tests' watch sees a real dialog's event loop; a
+// responder runs none, so the program stops here instead.
+inline void UsuarioVaiDecidir(bool respondido, const QString &pedido)
+{
+    if (respondido && ChamadaDeDadosEmCurso())
+        qFatal("the user was asked while the data file was held: %s", qPrintable(pedido));
+    Q_ASSERT_X(!ChamadaDeDadosEmCurso(), "UsuarioVaiDecidir", qPrintable(pedido));
+}
 
 // Puts the new responder in the service's slot and returns the one it replaces.
 template <class Funcao> Funcao TrocaRespondedor(Funcao &atual, Funcao novo)

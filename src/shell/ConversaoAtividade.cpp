@@ -42,9 +42,13 @@ void avisa(bool noBanco, bool mudou)
 }
 }
 
-void ConverteAtividadePrincipal() { ConverteAtividadePrincipalEm(CaminhoBanco()); }
+void ConverteAtividadePrincipal()
+{
+    if (const std::optional<CaixaRotina> caixa = ConverteAtividadePrincipalEm(CaminhoBanco()))
+        MostraCaixaRotina(*caixa);
+}
 
-void ConverteAtividadePrincipalEm(const QString &arquivo)
+std::optional<CaixaRotina> ConverteAtividadePrincipalEm(const QString &arquivo)
 {
     const bool noBanco = arquivo == CaminhoBanco();
     bool mudou = false;
@@ -55,12 +59,9 @@ void ConverteAtividadePrincipalEm(const QString &arquivo)
         for (Registros r = banco.consulta(QStringLiteral("SELECT De, para FROM Conversao_Atividade ORDER BY rowid"));
              !r.eof(); r.proximo())
             conversoes.emplace_back(r.texto(0), r.texto(1));
-        if (conversoes.empty()) {
-            DefinePonteiro(Ponteiro::Seta);
-            MsgBox(QStringLiteral("Não Existem registros na tabela Conversao_Atividade"), vbOKOnly | vbInformation,
-                   QStringLiteral("Mensagem"));
-            return;
-        }
+        if (conversoes.empty())
+            return CaixaRotina{QStringLiteral("Não Existem registros na tabela Conversao_Atividade"),
+                               vbOKOnly | vbInformation, QStringLiteral("Mensagem")};
         QVariantList fora;
         const QString clausula = foraDosAbertos(noBanco, fora);
         // An update that finds nothing would still take the file's write lock and wait for every
@@ -70,7 +71,7 @@ void ConverteAtividadePrincipalEm(const QString &arquivo)
                       QStringLiteral("Co_ativ_economica IN (SELECT De FROM Conversao_Atividade WHERE De <> para)") +
                           clausula,
                       fora))
-            return;
+            return std::nullopt;
         // One statement per row, in the table's order: a code changed by one row is changed again
         // by a later row that starts from the new code.
         TransacaoBanco transacao(banco);
@@ -86,15 +87,19 @@ void ConverteAtividadePrincipalEm(const QString &arquivo)
         }
         transacao.confirma();
     } catch (const std::exception &e) {
-        MostraErroRotina(e, QStringLiteral("Erro ConverteAtividadePrincipal"));
-        return;
+        return CaixaErroRotina(e, QStringLiteral("Erro ConverteAtividadePrincipal"));
     }
     avisa(noBanco, mudou);
+    return std::nullopt;
 }
 
-void ConverteAtividadeSecundaria() { ConverteAtividadeSecundariaEm(CaminhoBanco()); }
+void ConverteAtividadeSecundaria()
+{
+    if (const std::optional<CaixaRotina> caixa = ConverteAtividadeSecundariaEm(CaminhoBanco()))
+        MostraCaixaRotina(*caixa);
+}
 
-void ConverteAtividadeSecundariaEm(const QString &arquivo)
+std::optional<CaixaRotina> ConverteAtividadeSecundariaEm(const QString &arquivo)
 {
     const bool noBanco = arquivo == CaminhoBanco();
     bool mudou = false;
@@ -109,7 +114,10 @@ void ConverteAtividadeSecundariaEm(const QString &arquivo)
                 novoCodigo.insert(r.texto(0), r.texto(1));
         QVariantList fora;
         const QString clausula = foraDosAbertos(noBanco, fora);
-        TransacaoBanco transacao(banco);
+        struct Mudanca {
+            QString cpfCgc, sequencial, lista, nova;
+        };
+        std::vector<Mudanca> mudancas;
         for (Registros r = banco.consulta(QStringLiteral("SELECT Nu_cpf_cgc_contrib, Nu_sequencial, co_atv_secundaria "
                                                          "FROM CONTRIB WHERE co_atv_secundaria <> ''") +
                                               clausula,
@@ -123,17 +131,23 @@ void ConverteAtividadeSecundariaEm(const QString &arquivo)
                 const QString codigo = lista.mid(i * TamanhoCodigoAtividade, TamanhoCodigoAtividade);
                 nova += novoCodigo.value(codigo, codigo);
             }
-            if (nova == lista)
-                continue;
-            banco.executa(QStringLiteral("UPDATE CONTRIB SET co_atv_secundaria = ? "
-                                         "WHERE Nu_cpf_cgc_contrib = ? AND Nu_sequencial = ?"),
-                          {nova, r.texto(0), r.texto(1)});
-            mudou = true;
+            if (nova != lista)
+                mudancas.push_back({r.texto(0), r.texto(1), lista, nova});
         }
+        // With no list to change, no transaction begins, and no other program's write is waited
+        // for. A list another program changed since it was read is left as that program wrote it.
+        if (mudancas.empty())
+            return std::nullopt;
+        TransacaoBanco transacao(banco);
+        for (const Mudanca &m : mudancas)
+            if (banco.executa(QStringLiteral("UPDATE CONTRIB SET co_atv_secundaria = ? WHERE Nu_cpf_cgc_contrib = ? "
+                                             "AND Nu_sequencial = ? AND co_atv_secundaria = ?"),
+                              {m.nova, m.cpfCgc, m.sequencial, m.lista}) > 0)
+                mudou = true;
         transacao.confirma();
     } catch (const std::exception &e) {
-        MostraErroRotina(e, QStringLiteral("Erro ConverteAtividadeSecundaria"));
-        return;
+        return CaixaErroRotina(e, QStringLiteral("Erro ConverteAtividadeSecundaria"));
     }
     avisa(noBanco, mudou);
+    return std::nullopt;
 }

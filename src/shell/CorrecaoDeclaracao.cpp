@@ -7,6 +7,8 @@
 #include "Ponteiro.h"
 #include "RegistroJanelas.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -44,13 +46,26 @@ std::vector<GrupoCfop> carregaConversaoCfop(const EscopoBanco &banco)
 
 QString marcas(qsizetype quantidade) { return QStringList(quantidade, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
+// The old codes of every group, once each, as the values of an IN list.
+QVariantList codigosAntigos(const std::vector<GrupoCfop> &grupos)
+{
+    QVariantList codigos;
+    for (const GrupoCfop &grupo : grupos)
+        for (const QString &codigo : grupo.antigos)
+            if (!codigos.contains(codigo))
+                codigos.append(codigo);
+    return codigos;
+}
+
 // Applies the groups one after another to the declaration's lines, each to what the
-// previous ones left. The lines are read once; the database follows the same steps.
+// previous ones left. The lines are read once, inside the declaration's own transaction, so that
+// what is summed is what is deleted; the database follows the same steps.
 void reagrupa(const EscopoBanco &banco, const std::vector<GrupoCfop> &grupos, const QString &inscricao,
               const QString &referencia)
 {
     if (grupos.empty())
         return;
+    TransacaoBanco transacao(banco);
     std::map<QString, Valores> linhas;
     for (Registros r = banco.consulta(QStringLiteral("SELECT Co_Operacao, Va_Camp1, Va_Camp2, Va_Camp3, Va_Camp4, "
                                                      "Va_Camp5 FROM DeclCamp WHERE Co_Inscricao = ? AND "
@@ -62,7 +77,6 @@ void reagrupa(const EscopoBanco &banco, const std::vector<GrupoCfop> &grupos, co
             v[size_t(i)] = r.numero(i + 1);
     }
 
-    TransacaoBanco transacao(banco);
     for (const GrupoCfop &grupo : grupos) {
         QStringList achados;
         for (const QString &codigo : grupo.antigos)
@@ -178,6 +192,7 @@ void RemoveRegistroBranco()
 void SelecionaCfopIncorreto()
 {
     bool mudou = false;
+    std::vector<CaixaRotina> caixas;
     try {
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
@@ -198,33 +213,60 @@ void SelecionaCfopIncorreto()
             try {
                 grupos = carregaConversaoCfop(banco);
             } catch (const std::exception &e) {
-                MostraErroRotina(e, TituloOrganiza);
-                return;
+                caixas.push_back(CaixaErroRotina(e, TituloOrganiza));
             }
-            // Each declaration is converted whole or not at all (a savepoint of its own); the
-            // run is written to the disk once, at its end.
-            TransacaoBanco execucao(banco);
-            bool convertidas = false;
-            for (Registros r = declaracoes; !r.eof(); r.proximo()) {
-                try {
-                    reagrupa(banco, grupos, r.texto(0), r.texto(1));
-                    convertidas = true;
-                } catch (const std::exception &e) {
-                    // One declaration's failure ends its own conversion only, unless the engine
-                    // dropped the whole run (a full disk): then nothing of it is kept, and the
-                    // failure is told once.
-                    MostraErroRotina(e, TituloOrganiza);
-                    if (execucao.perdida())
-                        return;
-                    DefinePonteiro(Ponteiro::Ampulheta);
+            // Only the declarations with a line of some group change: with none, no transaction
+            // begins, and no other program's write is waited for.
+            const QVariantList antigos = codigosAntigos(grupos);
+            QSet<std::pair<QString, QString>> comGrupo;
+            if (!antigos.isEmpty()) {
+                QVariantList valoresGrupo{UltimaReferenciaCfopAntigo};
+                valoresGrupo.append(antigos);
+                for (Registros r = banco.consulta(QStringLiteral("SELECT DISTINCT Co_Inscricao, Da_Declaracao FROM "
+                                                                 "DeclCamp WHERE Da_Declaracao <= ? AND "
+                                                                 "Co_Operacao IN (") +
+                                                      marcas(antigos.size()) + QLatin1Char(')'),
+                                                  valoresGrupo);
+                     !r.eof(); r.proximo())
+                    comGrupo.insert({r.texto(0), r.texto(1)});
+            }
+            std::vector<std::pair<QString, QString>> aConverter;
+            for (Registros r = declaracoes; !r.eof(); r.proximo())
+                if (comGrupo.contains({r.texto(0), r.texto(1)}))
+                    aConverter.emplace_back(r.texto(0), r.texto(1));
+            if (!aConverter.empty()) {
+                // Each declaration is converted whole or not at all (a savepoint of its own); the
+                // run is written to the disk once, at its end.
+                TransacaoBanco execucao(banco);
+                bool convertidas = false;
+                for (const auto &[inscricao, referencia] : aConverter) {
+                    try {
+                        reagrupa(banco, grupos, inscricao, referencia);
+                        convertidas = true;
+                    } catch (const std::exception &e) {
+                        // One declaration's failure ends its own conversion only, unless the engine
+                        // dropped the whole run (a full disk): then nothing of it is kept, and the
+                        // failure is told once.
+                        if (execucao.perdida()) {
+                            caixas = {CaixaErroRotina(e, TituloOrganiza)};
+                            convertidas = false;
+                            break;
+                        }
+                        caixas.push_back(CaixaErroRotina(e, TituloOrganiza));
+                    }
                 }
+                if (!execucao.perdida())
+                    execucao.confirma();
+                mudou = convertidas;
             }
-            execucao.confirma();
-            mudou = convertidas;
         }
     } catch (const std::exception &e) {
-        MostraErroRotina(e, TituloSeleciona);
+        // Nothing of the run was kept: the failures of single declarations went with it.
+        caixas = {CaixaErroRotina(e, TituloSeleciona)};
     }
+    // Told once the file is let go: the user's answer holds nothing of it.
+    for (const CaixaRotina &caixa : caixas)
+        MostraCaixaRotina(caixa);
     if (mudou)
         avisa(RegistroDados::arquivo());
 }
@@ -236,7 +278,18 @@ void OrganizaCfopNovo(const QString &inscricao, const QString &referencia)
     try {
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
-        reagrupa(banco, carregaConversaoCfop(banco), inscricao, referencia);
+        const std::vector<GrupoCfop> grupos = carregaConversaoCfop(banco);
+        const QVariantList antigos = codigosAntigos(grupos);
+        QVariantList valores{inscricao, referencia};
+        valores.append(antigos);
+        // A declaration with no line of any group changes in nothing: no transaction begins.
+        if (antigos.isEmpty() ||
+            !banco.ha(QStringLiteral("DeclCamp"),
+                      QStringLiteral("Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao IN (") +
+                          marcas(antigos.size()) + QLatin1Char(')'),
+                      valores))
+            return;
+        reagrupa(banco, grupos, inscricao, referencia);
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloOrganiza);
         return;

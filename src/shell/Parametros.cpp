@@ -18,10 +18,12 @@ Registros primeiraLinha(const EscopoBanco &banco)
     return rs;
 }
 
+// A value stored already is not written: the write would still wait for another program's.
 void gravaPrimeiraLinha(const QString &campo, const QString &valor)
 {
     EscopoBanco banco;
-    primeiraLinha(banco); // no row: 3021, as editing a missing row would
+    if (primeiraLinha(banco).texto(campo) == valor) // no row: 3021, as editing a missing row would
+        return;
     // PARAMETRO holds one row; its column names come from this file only.
     banco.executa(QStringLiteral("UPDATE PARAMETRO SET ") + campo +
                       QStringLiteral(" = ? WHERE rowid = (SELECT min(rowid) FROM PARAMETRO)"),
@@ -39,6 +41,10 @@ Parametros LeParametros()
 void GravaParametros(const Parametros &p)
 {
     EscopoBanco banco;
+    const Registros atual = primeiraLinha(banco);
+    if (atual.texto(QStringLiteral("tp_impressao")) == p.tp_impressao &&
+        atual.texto(QStringLiteral("in_mostrardialogo")) == p.in_mostrardialogo)
+        return;
     TransacaoBanco t(banco);
     gravaPrimeiraLinha(QStringLiteral("tp_impressao"), p.tp_impressao);
     gravaPrimeiraLinha(QStringLiteral("in_mostrardialogo"), p.in_mostrardialogo);

@@ -59,6 +59,7 @@ QString raizDe(const QString &pasta)
 QString SelecionaPasta(int modo, const QString &padrao)
 {
     Globais::CaminhoSelecionado.clear();
+    UsuarioVaiDecidir(bool(respondedor()), padrao);
     if (respondedor()) {
         Globais::CaminhoSelecionado = respondedor()(modo, padrao);
     } else {

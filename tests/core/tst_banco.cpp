@@ -12,6 +12,7 @@
 #include "ProcessoFilho.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -121,6 +122,11 @@ private slots:
     void percorreLeComoConsulta();
     void transacaoDesfazGravacaoQueFalha();
     void transacaoAninhadaDesfazSoASuaParte();
+    void transacaoQueLeEGravaEsperaOutroPrograma_data();
+    void transacaoQueLeEGravaEsperaOutroPrograma();
+    void transacaoQueSoLeNaoEspera_data();
+    void transacaoQueSoLeNaoEspera();
+    void chamadaEmCursoEnquantoAlgoEstaPreso();
     void transacaoPerdidaNaoConfirmaNada_data();
     void transacaoPerdidaNaoConfirmaNada();
     void falhasDoDiscoComNumerosDosArquivos();
@@ -677,16 +683,19 @@ void TstBanco::esperaPeloUsuarioSoltaConexao()
 
 void TstBanco::esperaDentroDeUmEscopoGuardaConexao()
 {
-    // A command that waits while it holds the file (a message box inside its work) keeps its
-    // connection and its transaction; the connection goes at the first wait after it ends.
+    // A command that waits while a scope of it lives (a message box inside its work, its
+    // transaction ended: none may be open then) keeps its connection; the connection goes at the
+    // first wait after it ends.
     {
         EscopoBanco banco;
-        TransacaoBanco t(banco);
-        banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'A')"));
+        {
+            TransacaoBanco t(banco);
+            banco.executa(QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao) VALUES ('1', 'A')"));
+            t.confirma();
+        }
         esperaPeloUsuario([] { EscopoBanco().consulta(QStringLiteral("SELECT 1")); });
         QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 1);
         QCOMPARE(banco.consulta(QStringLiteral("SELECT count(*) FROM Linha")).inteiro(0), 1);
-        t.confirma();
     }
     QCOMPARE(EscopoBanco::conexoesAbertas(m_banco), 1);
     esperaPeloUsuario();
@@ -910,6 +919,159 @@ void TstBanco::transacaoAninhadaDesfazSoASuaParte()
     }
     Registros rs = banco.consulta(QStringLiteral("SELECT group_concat(Co_Operacao, '') FROM Linha"));
     QCOMPARE(rs.texto(0), QStringLiteral("AC"));
+}
+
+namespace {
+// Waits on a busy file told to the program's notice (the hourglass), counted.
+int g_esperasAvisadas = 0;
+void contaEspera(bool esperando)
+{
+    if (esperando)
+        ++g_esperasAvisadas;
+}
+
+class EsperasContadas {
+public:
+    EsperasContadas() : m_anterior(AvisoEsperaArquivoAtual())
+    {
+        g_esperasAvisadas = 0;
+        DefineAvisoEsperaArquivo(&contaEspera);
+    }
+    ~EsperasContadas() { DefineAvisoEsperaArquivo(m_anterior); }
+    EsperasContadas(const EsperasContadas &) = delete;
+    EsperasContadas &operator=(const EsperasContadas &) = delete;
+    int quantas() const { return g_esperasAvisadas; }
+
+private:
+    AvisoEsperaArquivo m_anterior;
+};
+
+const QString LinhasDeDois = QStringLiteral("INSERT INTO Linha (Co_Inscricao, Co_Operacao, Nome) VALUES "
+                                            "('1', 'A', 'antes'), ('2', 'A', 'antes')");
+} // namespace
+
+// Another program holds a write of another row (its changes in its own memory, as a short write
+// keeps them) and commits after a while: a transaction of ours that reads and then writes waits
+// for it under the hourglass instead of being refused at its first write, or is refused only
+// once the wait is over, holding nothing, so the other program's commit still lands.
+void TstBanco::transacaoQueLeEGravaEsperaOutroPrograma_data()
+{
+    QTest::addColumn<int>("confirmaEmMs");
+    QTest::addColumn<int>("erro");
+    QTest::newRow("commits within the wait") << 1500 << 0;
+    QTest::newRow("holds past the wait") << EsperaArquivoOcupadoMs + 2000 << int(NumeroErroBanco::ArquivoEmUso);
+}
+
+void TstBanco::transacaoQueLeEGravaEsperaOutroPrograma()
+{
+    QFETCH(int, confirmaEmMs);
+    QFETCH(int, erro);
+    EscopoBanco(m_banco).executa(LinhasDeDois);
+    QVERIFY(EscopoBanco::fechaConexoes());
+    const EsperasContadas esperas;
+    GravacaoEmCurso outro(m_banco, {QStringLiteral("UPDATE Linha SET Nome = 'outro' WHERE Co_Inscricao = '2'")},
+                          confirmaEmMs, true);
+    QVERIFY(outro.pronto());
+    QElapsedTimer relogio;
+    relogio.start();
+    const int numero = ErroLancado([] {
+        EscopoBanco banco;
+        TransacaoBanco t(banco);
+        const QString nome = banco.consulta(QStringLiteral("SELECT Nome FROM Linha WHERE Co_Inscricao = '1'")).texto(0);
+        banco.executa(QStringLiteral("UPDATE Linha SET Nome = ? WHERE Co_Inscricao = '1'"), {nome + " e depois"});
+        t.confirma();
+    });
+    const qint64 levou = relogio.elapsed();
+    QCOMPARE(numero, erro);
+    QVERIFY(!ChamadaDeDadosEmCurso());
+    QCOMPARE(EscopoBanco::conexoesEmUso(), 0);
+    QVERIFY(esperas.quantas() >= 1);
+    // Refused after the wait, never at once.
+    QVERIFY2(levou >= qMin(confirmaEmMs, EsperaArquivoOcupadoMs) - 500, qPrintable(QString::number(levou)));
+    QVERIFY(outro.confirmada());
+    QCOMPARE(leDireto(m_banco, "SELECT Nome FROM Linha WHERE Co_Inscricao = '2'"), QStringLiteral("outro"));
+    QCOMPARE(leDireto(m_banco, "SELECT Nome FROM Linha WHERE Co_Inscricao = '1'"),
+             erro ? QStringLiteral("antes") : QStringLiteral("antes e depois"));
+}
+
+// A transaction that only reads takes no lock another program's read or write keeps it from: it
+// neither waits for it nor, at its end, waits for the readers as a commit would.
+void TstBanco::transacaoQueSoLeNaoEspera_data()
+{
+    QTest::addColumn<bool>("somenteLeitura");
+    QTest::addColumn<QString>("outro");
+    const QString le = QStringLiteral("SELECT count(*) FROM Linha");
+    const QString grava = QStringLiteral("UPDATE Linha SET Nome = 'outro' WHERE Co_Inscricao = '2'");
+    QTest::newRow("read-only scope beside a reader") << true << le;
+    QTest::newRow("read-only scope beside a writer") << true << grava;
+    QTest::newRow("read-write scope beside a reader") << false << le;
+}
+
+void TstBanco::transacaoQueSoLeNaoEspera()
+{
+    QFETCH(bool, somenteLeitura);
+    QFETCH(QString, outro);
+    EscopoBanco(m_banco).executa(LinhasDeDois);
+    QVERIFY(EscopoBanco::fechaConexoes());
+    const EsperasContadas esperas;
+    const GravacaoEmCurso aoLado(m_banco, {outro}, 0, true);
+    QVERIFY(aoLado.pronto());
+    QElapsedTimer relogio;
+    relogio.start();
+    QString nome;
+    {
+        EscopoBanco banco(m_banco, somenteLeitura ? ModoBanco::Leitura : ModoBanco::Gravacao);
+        TransacaoBanco t(banco);
+        nome = banco.consulta(QStringLiteral("SELECT Nome FROM Linha WHERE Co_Inscricao = '2'")).texto(0);
+        t.confirma();
+        QVERIFY(!ChamadaDeDadosEmCurso());
+    }
+    QCOMPARE(nome, QStringLiteral("antes"));
+    QCOMPARE(esperas.quantas(), 0);
+    QVERIFY2(relogio.elapsed() < 1000, qPrintable(QString::number(relogio.elapsed())));
+}
+
+// What the watch of the event loop and of the boxes asks: whether anything of a file is held.
+void TstBanco::chamadaEmCursoEnquantoAlgoEstaPreso()
+{
+    EscopoBanco(m_banco).executa(LinhasDeDois);
+    QVERIFY(!ChamadaDeDadosEmCurso());
+    {
+        EscopoBanco banco;
+        QVERIFY(!ChamadaDeDadosEmCurso()); // a scope holds no lock between its statements
+        {
+            TransacaoBanco t(banco);
+            QVERIFY(ChamadaDeDadosEmCurso());
+            {
+                TransacaoBanco dentro(banco);
+                QVERIFY(ChamadaDeDadosEmCurso());
+                dentro.confirma();
+            }
+            QVERIFY(ChamadaDeDadosEmCurso());
+            t.confirma();
+        }
+        QVERIFY(!ChamadaDeDadosEmCurso());
+        {
+            TransacaoBanco t(banco);
+        } // rolled back
+        QVERIFY(!ChamadaDeDadosEmCurso());
+        // A transaction begun by a statement of its own, not through TransacaoBanco.
+        banco.executa(QStringLiteral("BEGIN"));
+        banco.consulta(QStringLiteral("SELECT count(*) FROM Linha"));
+        QVERIFY(ChamadaDeDadosEmCurso());
+        banco.executa(QStringLiteral("COMMIT"));
+        QVERIFY(!ChamadaDeDadosEmCurso());
+        bool duranteLinha = false;
+        banco.percorre(QStringLiteral("SELECT Nome FROM Linha"), {},
+                       [&](const LinhaConsulta &) { duranteLinha = ChamadaDeDadosEmCurso(); });
+        QVERIFY(duranteLinha);
+        QVERIFY(!ChamadaDeDadosEmCurso());
+    }
+    {
+        const TravaGravacao trava(m_banco);
+        QVERIFY(ChamadaDeDadosEmCurso());
+    }
+    QVERIFY(!ChamadaDeDadosEmCurso());
 }
 
 void TstBanco::transacaoPerdidaNaoConfirmaNada_data()

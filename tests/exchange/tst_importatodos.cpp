@@ -471,8 +471,10 @@ void TestImportaTodos::janelaDoMenu()
     }
     InstalaRespondedorSelecionaPasta(anterior);
 
-    // A refused file: the others stored, the reason in the window.
+    // Two refused files: the others stored, the reasons in the window and, once the import has
+    // let the data file go, in one box.
     Cria(PastaExport() + QStringLiteral("F99999999999_01.txt"), QByteArray());
+    Cria(PastaExport() + QStringLiteral("D99999999999999_01_2004.txt"), QByteArray());
     {
         frmImpTodos janela;
         janela.strTipoImp = QStringLiteral("X");
@@ -481,19 +483,23 @@ void TestImportaTodos::janelaDoMenu()
         caixas.espera(origem, QStringLiteral("Pasta Origem"), vbYes);
         const QString vazio = QStringLiteral("Ocorreu um erro durante a importação dos dados cadastrados !!!\r\n"
                                              "F99999999999_01.txt - Arquivo vazio.");
-        caixas.espera(vazio, QStringLiteral("Atenção"));
+        const QString vazioD = QStringLiteral("Ocorreu um erro durante a importação dos dados cadastrados !!!\r\n"
+                                              "D99999999999999_01_2004.txt - Arquivo vazio.");
+        caixas.espera(vazio + QStringLiteral("\r\n\r\n") + vazioD, QStringLiteral("Atenção"));
         janela.Form_Load();
         QVERIFY(caixas.completo());
-        QCOMPARE(janela.ui.Label1->text(), QStringLiteral("Dados importados, exceto 1 arquivo(s) recusado(s)."));
+        QCOMPARE(janela.ui.Label1->text(), QStringLiteral("Dados importados, exceto 2 arquivo(s) recusado(s)."));
         QVERIFY(janela.ui.txtOcorrencias->toPlainText().contains(QString(vazio).replace(u'\r', QString())));
+        QVERIFY(janela.ui.txtOcorrencias->toPlainText().contains(QString(vazioD).replace(u'\r', QString())));
         QVERIFY(janela.ui.txtOcorrencias->toPlainText().endsWith(
-            QStringLiteral("Arquivos lidos: 10 (FAC: 3, declarações: 6).")));
-        QCOMPARE(janela.ui.txtTotalRegistros->text(), QStringLiteral("10"));
+            QStringLiteral("Arquivos lidos: 11 (FAC: 3, declarações: 6).")));
+        QCOMPARE(janela.ui.txtTotalRegistros->text(), QStringLiteral("11"));
         QVERIFY(janela.resultado.aplicada());
         QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 3);
         QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 6);
     }
     QVERIFY(QFile::remove(PastaExport() + QStringLiteral("F99999999999_01.txt")));
+    QVERIFY(QFile::remove(PastaExport() + QStringLiteral("D99999999999999_01_2004.txt")));
 
     frmImpTodos janela;
     janela.strTipoImp = QStringLiteral("X");
@@ -595,8 +601,9 @@ void TestImportaTodos::migracaoInterrompida_data()
     const QString erro = QStringLiteral("Erro"), atencao = QStringLiteral("Atenção");
     QTest::newRow("arquivo que não sai de Export") << QStringLiteral("exportacao") << QStringList{erro};
     QTest::newRow("falha ao gravar no arquivo novo") << QStringLiteral("gravacao") << QStringList{atencao};
-    // Refused on the way back: the counts differ, so nothing is taken.
-    QTest::newRow("declaração sem contribuinte") << QStringLiteral("recusa") << QStringList{atencao, atencao};
+    // Refused on the way back: the counts differ, so nothing is taken. The refusal and the failure
+    // come in one box, once the import has let the file go.
+    QTest::newRow("declaração sem contribuinte") << QStringLiteral("recusa") << QStringList{atencao};
 }
 
 void TestImportaTodos::migracaoInterrompida()

@@ -3,11 +3,13 @@
 #include "CorrecaoDeclaracao.h"
 #include "FixtureBanco.h"
 #include "FalhaDiscoBanco.h"
+#include "ProcessoFilho.h"
 #include "RoteiroMsgBox.h"
 
 #include "Erro.h"
 #include "Ponteiro.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -46,6 +48,9 @@ private slots:
     void falhaDesfazDeclaracaoInteira();
     void tabelaEntregue();
     void discoCheioDesfazTodaAExecucao();
+    void caixaDeFalhaComArquivoSolto();
+    void nadaAConverterNaoEsperaOutroPrograma_data();
+    void nadaAConverterNaoEsperaOutroPrograma();
 };
 
 void TstCorrecao::removeRegistroBranco_data()
@@ -263,6 +268,67 @@ void TstCorrecao::discoCheioDesfazTodaAExecucao()
     falha.arma(false);
     for (const QString &mes : meses)
         QCOMPARE(LinhasDe(Ins, mes), antes);
+}
+
+// A declaration's failure is told once the run has committed the others and let the file go:
+// while the box is up, another program writes and commits.
+void TstCorrecao::caixaDeFalhaComArquivoSolto()
+{
+    PastaComBanco pasta;
+    DefineConversoes({{"510", "5101", "'5109'"}, {"511", "5949", "'5110'"}});
+    Executa(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON DeclCamp WHEN NEW.Co_Operacao = '5949' AND "
+                           "NEW.Da_Declaracao = '200212' BEGIN SELECT RAISE(ABORT, 'falha simulada'); END"));
+    const Linhas antes{{"5109", {10, 0, 0, 0, 0}}, {"5110", {5, 0, 0, 0, 0}}};
+    InsereLinhas(Dez2002, antes);
+    InsereLinhas(QStringLiteral("200211"), antes);
+    QList<PedidoMsgBox> caixas;
+    bool outroGravou = false;
+    {
+        const RespondedorNoEscopo<RespondedorMsgBox> responde(InstalaRespondedorMsgBox, [&](const PedidoMsgBox &p) {
+            caixas << p;
+            GravacaoEmCurso outro(CaminhoBanco(),
+                                  {QStringLiteral("UPDATE DeclCamp SET Va_Camp2 = 1 WHERE Da_Declaracao = '200212' "
+                                                  "AND Co_Operacao = '5109'")},
+                                  1);
+            outroGravou = outro.pronto() && outro.confirmada();
+            return vbOK;
+        });
+        SelecionaCfopIncorreto();
+    }
+    QCOMPARE(caixas.size(), 1);
+    QCOMPARE(caixas.at(0).texto, QStringLiteral("3049\rfalha simulada"));
+    QVERIFY(outroGravou);
+    QCOMPARE(LinhasDe(Ins, Dez2002), (Linhas{{"5109", {10, 1, 0, 0, 0}}, {"5110", {5, 0, 0, 0, 0}}}));
+    QCOMPARE(LinhasDe(Ins, QStringLiteral("200211")), (Linhas{{"5101", {10, 0, 0, 0, 0}}, {"5949", {5, 0, 0, 0, 0}}}));
+}
+
+// With nothing to convert, no transaction begins: another program's write, held past the wait,
+// is not waited for, and nothing is said.
+void TstCorrecao::nadaAConverterNaoEsperaOutroPrograma_data()
+{
+    QTest::addColumn<QList<QStringList>>("conversoes");
+    QTest::newRow("empty Conversao_CFOP") << QList<QStringList>{};
+    QTest::newRow("no group holds the declaration's codes") << QList<QStringList>{{"510", "5101", "'5110'"}};
+}
+
+void TstCorrecao::nadaAConverterNaoEsperaOutroPrograma()
+{
+    QFETCH(QList<QStringList>, conversoes);
+    PastaComBanco pasta;
+    DefineConversoes(conversoes);
+    const Linhas antes{{"5109", {10, 0, 0, 0, 0}}, {"9991", {1, 0, 0, 0, 0}}};
+    InsereLinhas(Dez2002, antes);
+    QVERIFY(EscopoBanco::fechaConexoes());
+    const GravacaoEmCurso outro(CaminhoBanco(), {QStringLiteral("UPDATE PARAMETRO SET in_mostrardialogo = 'N'")}, 0,
+                                true);
+    QVERIFY(outro.pronto());
+    RoteiroMsgBox roteiro;
+    QElapsedTimer relogio;
+    relogio.start();
+    SelecionaCfopIncorreto();
+    OrganizaCfopNovo(Ins, Dez2002);
+    QVERIFY2(relogio.elapsed() < 2000, qPrintable(QString::number(relogio.elapsed())));
+    QCOMPARE(LinhasDe(Ins, Dez2002), antes);
 }
 
 QTEST_GUILESS_MAIN(TstCorrecao)
