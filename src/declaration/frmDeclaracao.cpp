@@ -846,45 +846,51 @@ std::optional<QString> frmDeclaracao::dataParaGravar(const MaskEdBox *caixa) con
     return data;
 }
 
+void frmDeclaracao::gravaApuracao(int intOpcao)
+{
+    GravacaoApuracao g;
+    if (intOpcao == 1 || intOpcao == 3) {
+        g.linhas[QStringLiteral("T029")] = {{2, NumeroDaCaixa(ui.txtCredOutr)},
+                                            {3, NumeroDaCaixa(ui.txtDebiEsto)},
+                                            {4, NumeroDaCaixa(ui.txtCredAnte)},
+                                            {5, NumeroDaCaixa(ui.txtCredTota)}};
+        g.linhas[QStringLiteral("T030")] = {{2, NumeroDaCaixa(ui.txtDebiOutr)}, {3, NumeroDaCaixa(ui.txtCredEsto)}};
+        g.linhas[QStringLiteral("T031")] = {{2, NumeroDaCaixa(ui.txtDeducoes)}, {3, NumeroDaCaixa(ui.txtInceFisc)}};
+        g.linhas[QStringLiteral("T032")] = {{1, NumeroDaCaixa(ui.txtCredFiscal)}};
+    }
+    if (intOpcao == 2 || intOpcao == 3) {
+        GravacaoApuracao::Declar d;
+        d.dtFinal = dataParaGravar(ui.mskDtInventarioFinal);
+        d.dtInicial = dataParaGravar(ui.mskDtInventarioInicial);
+        d.tributadoFinal = InventarioParaGravar(ui.txtTributadoFinal->text());
+        d.naoTributadoFinal = InventarioParaGravar(ui.txtNaoTributadoFinal->text());
+        d.tributadoInicial = InventarioParaGravar(ui.txtTributadoInicial->text());
+        d.naoTributadoInicial = InventarioParaGravar(ui.txtNaoTributadoInicial->text());
+        const int i = ui.cboReceita->ListIndex();
+        d.receita = i < 0 ? QString() : ui.cboReceita->List(i).left(4);
+        g.declar = d;
+    }
+    try {
+        if (!GravaApuracao(Inscricao(), Referencia(), g))
+            m_linhaSumida = true;
+    } catch (const std::exception &e) {
+        if (!SemRegistroAtual(e))
+            throw;
+        m_linhaSumida = true;
+    }
+}
+
 bool frmDeclaracao::SalvaApuracao(int intOpcao)
 {
     bool salvou = true;
     try {
-        GravacaoApuracao g;
-        if (intOpcao == 1 || intOpcao == 3) {
-            g.linhas[QStringLiteral("T029")] = {{2, NumeroDaCaixa(ui.txtCredOutr)},
-                                                {3, NumeroDaCaixa(ui.txtDebiEsto)},
-                                                {4, NumeroDaCaixa(ui.txtCredAnte)},
-                                                {5, NumeroDaCaixa(ui.txtCredTota)}};
-            g.linhas[QStringLiteral("T030")] = {{2, NumeroDaCaixa(ui.txtDebiOutr)}, {3, NumeroDaCaixa(ui.txtCredEsto)}};
-            g.linhas[QStringLiteral("T031")] = {{2, NumeroDaCaixa(ui.txtDeducoes)}, {3, NumeroDaCaixa(ui.txtInceFisc)}};
-            g.linhas[QStringLiteral("T032")] = {{1, NumeroDaCaixa(ui.txtCredFiscal)}};
-        }
-        if (intOpcao == 2 || intOpcao == 3) {
-            GravacaoApuracao::Declar d;
-            d.dtFinal = dataParaGravar(ui.mskDtInventarioFinal);
-            d.dtInicial = dataParaGravar(ui.mskDtInventarioInicial);
-            d.tributadoFinal = InventarioParaGravar(ui.txtTributadoFinal->text());
-            d.naoTributadoFinal = InventarioParaGravar(ui.txtNaoTributadoFinal->text());
-            d.tributadoInicial = InventarioParaGravar(ui.txtTributadoInicial->text());
-            d.naoTributadoInicial = InventarioParaGravar(ui.txtNaoTributadoInicial->text());
-            const int i = ui.cboReceita->ListIndex();
-            d.receita = i < 0 ? QString() : ui.cboReceita->List(i).left(4);
-            g.declar = d;
-        }
-        if (!GravaApuracao(Inscricao(), Referencia(), g))
-            m_linhaSumida = true;
+        gravaApuracao(intOpcao);
     } catch (const std::exception &e) {
-        if (SemRegistroAtual(e)) {
-            m_linhaSumida = true;
-        } else {
-            ErroPendente::define(e);
-            TrataErro("0001");
-            salvou = false;
-        }
+        ErroPendente::define(e);
+        TrataErro("0001");
+        salvou = false;
     }
-    if (!m_totalizando)
-        avisaLinhaSumida();
+    avisaLinhaSumida();
     return salvou;
 }
 
@@ -903,19 +909,17 @@ void frmDeclaracao::TotalizaApuracao()
     QString codigo = QStringLiteral("9999");
     // A row the save found gone is told once the write is over and the file let go.
     const auto avisa = qScopeGuard([this] { avisaLinhaSumida(); });
+    // Told once the transaction has ended: a box up inside it would keep every other program
+    // from the file until the user answered.
+    bool totalizou = true;
     try {
         // One connection and one write to the disk for the save, the totalling and the reload.
         EscopoBanco banco;
         TransacaoBanco transacao(banco);
-        bool salvou = false;
-        {
-            const QScopedValueRollback adia(m_totalizando, true);
-            salvou = SalvaApuracao(1);
-        }
-        // Not saved (reported): the totalling would read what the page no longer shows.
-        if (!salvou)
-            return;
-        bool totalizou = true;
+        // Not saved: the totalling would read what the page no longer shows.
+        codigo = QStringLiteral("0001");
+        gravaApuracao(1);
+        codigo = QStringLiteral("9999");
         try {
             TotalizaApuracaoBanco(Inscricao(), Referencia(), strRegimePagamento, codigo);
         } catch (const std::exception &e) {
@@ -924,18 +928,18 @@ void frmDeclaracao::TotalizaApuracao()
             totalizou = false;
         }
         transacao.confirma();
-        if (!totalizou) {
-            TrataErro(codigo);
-            return;
-        }
-        // The whole-declaration totalling still owed stays owed: this one leaves the quadro
-        // totals as they were.
-        CarregaApuracao();
     } catch (const std::exception &e) {
         ErroPendente::define(e);
         TrataErro(codigo);
         return;
     }
+    if (!totalizou) {
+        TrataErro(codigo);
+        return;
+    }
+    // The whole-declaration totalling still owed stays owed: this one leaves the quadro
+    // totals as they were.
+    CarregaApuracao();
     DefinePonteiro(Ponteiro::Padrao);
 }
 

@@ -64,6 +64,8 @@ public:
     void CarregaApuracao();
     // False when the write failed (reported).
     bool SalvaApuracao(int intOpcao);
+    // The write alone: its error is thrown, for the caller to tell once its transaction is over.
+    void gravaApuracao(int intOpcao);
     void TotalizaApuracao();
     void TotalizaOutrosDebitos();
     void TotalizaOutrosCreditos();
@@ -142,5 +144,4 @@ private:
     QHash<QLineEdit *, QString> m_carregado;
     bool m_carregando = false;
     bool m_linhaSumida = false;
-    bool m_totalizando = false;
 };

@@ -8,6 +8,10 @@
 //   wal <data file> <statement>...         another tool: switches the file to write-ahead mode,
 //                                          commits the statements into the -wal, says "pronto"
 //                                          and waits to be killed, the -wal left unwritten back
+//   imediata <data file> <ms> <wait ms> <statement>...  another program's write through the engine
+//                                          alone: its own busy wait, BEGIN IMMEDIATE, the statements,
+//                                          "pronto", and its COMMIT that long after; then says
+//                                          "confirmada", or "recusada: " and the engine's text
 //   trava <file> <ms>                      another program's write lock on any file, as the
 //                                          engine takes it (its reserved byte), then "pronto";
 //                                          with ms > 0 let go that long after, then "solta"
@@ -142,27 +146,66 @@ int transacao(const QStringList &args, bool derrama)
         ::pause();
 }
 
-// Through the engine alone, as a tool that knows nothing of the program's ways.
-int wal(const QStringList &args)
+// Through the engine alone, as a tool that knows nothing of the program's ways; null when it
+// cannot open the file.
+sqlite3 *abreComoFerramenta(const QString &arquivo)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(args.value(0)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK ||
-        !RegistraColacaoPtBr(db))
-        return 3;
-    QString sql = QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN;");
-    for (const QString &comando : args.mid(1))
+    if (sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        RegistraColacaoPtBr(db))
+        return db;
+    sqlite3_close(db);
+    return nullptr;
+}
+
+// The statements between the two texts in one go, then "pronto"; false, the engine's text said,
+// when they fail.
+bool rodaEDizPronto(sqlite3 *db, const QString &antes, const QStringList &comandos, const QString &depois)
+{
+    QString sql = antes;
+    for (const QString &comando : comandos)
         sql += comando + QLatin1Char(';');
-    sql += QStringLiteral("COMMIT;");
+    sql += depois;
     char *erro = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &erro) != SQLITE_OK) {
         std::printf("erro: %s\n", erro);
-        return 3;
+        return false;
     }
     std::puts("pronto");
     std::fflush(stdout);
+    return true;
+}
+
+int wal(const QStringList &args)
+{
+    sqlite3 *db = abreComoFerramenta(args.value(0));
+    if (!db)
+        return 3;
+    if (!rodaEDizPronto(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; BEGIN;"), args.mid(1),
+                        QStringLiteral("COMMIT;")))
+        return 3;
     for (;;)
         ::pause();
+}
+
+// Another program that takes the write lock as it begins, with a busy wait of its own.
+int imediata(const QStringList &args)
+{
+    sqlite3 *db = abreComoFerramenta(args.value(0));
+    if (!db)
+        return 3;
+    sqlite3_busy_timeout(db, args.value(2).toInt());
+    if (!rodaEDizPronto(db, QStringLiteral("BEGIN IMMEDIATE;"), args.mid(3), QString()))
+        return 3;
+    ::usleep(useconds_t(args.value(1).toInt()) * 1000);
+    char *erro = nullptr;
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, &erro) != SQLITE_OK)
+        std::printf("recusada: %s\n", erro);
+    else
+        std::puts("confirmada");
+    std::fflush(stdout);
+    sqlite3_close(db);
+    return 0;
 }
 
 // The engine's reserved lock is a write lock on the byte after its pending byte (2^30).
@@ -234,6 +277,8 @@ int main(int argc, char *argv[])
         return transacao(args.mid(1), modo == QLatin1String("transacao"));
     if (modo == QLatin1String("wal"))
         return wal(args.mid(1));
+    if (modo == QLatin1String("imediata"))
+        return imediata(args.mid(1));
     if (modo == QLatin1String("trava"))
         return trava(args.mid(1));
 

@@ -80,6 +80,20 @@ public:
     bool confirmada() { return disse("confirmada"); }
 };
 
+// Another program's write through the engine alone, as a tool that knows nothing of this one: it
+// takes the write lock as it begins (BEGIN IMMEDIATE), runs the statements and commits `seguraMs`
+// after it was ready, its commit itself waiting up to `esperaMs` for the readers to go.
+class EscritaImediata : public FilhoPronto {
+public:
+    EscritaImediata(const QString &banco, const QStringList &comandos, int seguraMs, int esperaMs = 20000)
+        : FilhoPronto(
+              QStringList{QStringLiteral("imediata"), banco, QString::number(seguraMs), QString::number(esperaMs)} +
+              comandos)
+    {}
+    // Waits for its end; true when its commit landed.
+    bool confirmada() { return disse("confirmada"); }
+};
+
 // Leaves the data file as a kill in the middle of a write transaction leaves it: the child runs
 // the statements, its pages already spilt into the file, and is killed before the commit. True
 // when the hot journal is there.
