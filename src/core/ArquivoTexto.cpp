@@ -50,8 +50,9 @@ Mapeamento mapeia(int codigoSistema)
     case EDQUOT: return {NumeroErro::DiscoCheio, u"Disco cheio"};
     case EACCES:
     case EPERM:
-    case EROFS:
     case ETXTBSY: return {NumeroErro::PermissaoNegada, u"Permissão negada"};
+    // The same refusal to the callers, but no permission of the user's would change it.
+    case EROFS: return {NumeroErro::PermissaoNegada, u"Disco somente para leitura"};
     case ENXIO:
     case ENODEV:
     case EIO:
@@ -546,21 +547,37 @@ void tomaGrupoDaPasta(const QString &novo, const QString &pasta)
 }
 } // namespace
 
+QString MotivoGravacaoRecusada(int codigoSistema, const QString &pasta)
+{
+    switch (codigoSistema) {
+    case EACCES:
+    case EPERM:
+        return pasta.isEmpty()
+                   ? QStringLiteral("este usuário não tem permissão para gravá-lo.")
+                   : QStringLiteral("este usuário não tem permissão para gravar na pasta ") + pasta + QLatin1Char('.');
+    case EROFS:
+        return pasta.isEmpty()
+                   ? QStringLiteral("o disco em que ele está é somente para leitura.")
+                   : QStringLiteral("a pasta ") + pasta + QStringLiteral(" está num disco somente para leitura.");
+    default: return QString();
+    }
+}
+
 QString RecusaSubstituicao(const QString &destino)
 {
     const QString pasta = QFileInfo(destino).absolutePath();
     const QByteArray nome = QFile::encodeName(destino), nomePasta = QFile::encodeName(pasta);
-    const auto negado = [](int codigo) { return codigo == EACCES || codigo == EPERM || codigo == EROFS; };
     struct stat arquivo {};
     const bool existe = ::stat(nome.constData(), &arquivo) == 0;
     const QString inicio =
         QStringLiteral("O arquivo ") + destino +
         (existe ? QStringLiteral(" não pode ser substituído: ") : QStringLiteral(" não pode ser criado: "));
-    if (existe && ::faccessat(AT_FDCWD, nome.constData(), R_OK | W_OK, AT_EACCESS) != 0 && negado(errno))
-        return inicio + QStringLiteral("este usuário não tem permissão para gravá-lo.");
-    if (::faccessat(AT_FDCWD, nomePasta.constData(), W_OK | X_OK, AT_EACCESS) != 0 && negado(errno))
-        return inicio + QStringLiteral("este usuário não tem permissão para gravar na pasta ") + pasta +
-               QLatin1Char('.');
+    if (existe && ::faccessat(AT_FDCWD, nome.constData(), R_OK | W_OK, AT_EACCESS) != 0)
+        if (const QString motivo = MotivoGravacaoRecusada(errno); !motivo.isEmpty())
+            return inicio + motivo;
+    if (::faccessat(AT_FDCWD, nomePasta.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        if (const QString motivo = MotivoGravacaoRecusada(errno, pasta); !motivo.isEmpty())
+            return inicio + motivo;
     if (!existe || ::geteuid() == 0)
         return QString();
     struct stat dir {};

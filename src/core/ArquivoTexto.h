@@ -132,6 +132,10 @@ enum class PermissoesNoLugar { DoDestino, DoNovo };
 void SubstituiArquivo(const QString &novo, const QString &destino,
                       PermissoesNoLugar permissoes = PermissoesNoLugar::DoDestino,
                       TravaGravacao *travaDoDestino = nullptr);
+// How a refused write is told, by the system's code of the refusal (EACCES, EPERM, EROFS): the
+// end of a sentence about a file ("gravá-lo") or, given its folder, about writing in the folder.
+// A read-only disk is no permission the user lacks. Empty for a code that refuses no write.
+QString MotivoGravacaoRecusada(int codigoSistema, const QString &pasta = QString());
 // Why this user may not put another file in place of the destination, in a sentence for the
 // user; empty when it may. It must be able to read and write the file (or, where there is none,
 // write the folder), rename in the folder (a sticky folder lets only the file's owner), and give

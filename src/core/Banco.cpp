@@ -21,11 +21,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -267,6 +269,13 @@ int esperaOcupado(void *, int vezes)
     return 1;
 }
 
+// Whether the file is on a disk that may only be read: its refused write is no permission the
+// user lacks.
+bool somenteLeitura(const char *arquivo)
+{
+    return arquivo && *arquivo && ::faccessat(AT_FDCWD, arquivo, W_OK, AT_EACCESS) != 0 && errno == EROFS;
+}
+
 Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
 {
     const char *arquivo = db ? sqlite3_db_filename(db, "main") : nullptr;
@@ -320,7 +329,8 @@ Erro erroDoMotor(sqlite3 *db, int rc, const QString &contexto = QString())
     if (numero == NumeroErro::DiscoCheio)
         texto = QStringLiteral("database or disk is full");
     else if (numero == NumeroErro::PermissaoNegada)
-        texto = QStringLiteral("access permission denied");
+        texto = somenteLeitura(arquivo) ? QStringLiteral("read-only file system")
+                                        : QStringLiteral("access permission denied");
     return Erro(numero, DescricaoErroMotor(texto), Origem);
 }
 
@@ -1222,6 +1232,7 @@ QString DescricaoErroMotor(const QString &texto)
         {"interrupted", u"A operação no banco de dados foi interrompida por exceder o tempo limite."},
         {"out of memory", u"Memória insuficiente."},
         {"access permission denied", u"Permissão negada: o banco de dados não pode ser gravado."},
+        {"read-only file system", u"Disco somente para leitura: o banco de dados não pode ser gravado."},
         {"authorization denied", u"Permissão negada."},
         {"not authorized", u"Permissão negada."},
     };

@@ -49,7 +49,7 @@ std::unique_ptr<TravaInstancia> TravaInstancia::toma(const QString &arquivo, Fal
     // before lock the removed file while another locks a new one of the same name.
     const int descritor = abreArquivo(QFile::encodeName(arquivo));
     if (descritor < 0)
-        return recusa(Falha::Pasta);
+        return recusa(errno == EROFS ? Falha::SomenteLeitura : Falha::Pasta);
     if (::flock(descritor, LOCK_EX | LOCK_NB) != 0) {
         const Falha motivo = errno == EWOULDBLOCK ? Falha::EmUso : Falha::Pasta;
         ::close(descritor);
@@ -58,8 +58,9 @@ std::unique_ptr<TravaInstancia> TravaInstancia::toma(const QString &arquivo, Fal
     // A lock file that opens is not enough: the program writes its data file in the folder.
     const QByteArray pasta = QFile::encodeName(QFileInfo(arquivo).absolutePath());
     if (::faccessat(AT_FDCWD, pasta.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const Falha motivo = errno == EROFS ? Falha::SomenteLeitura : Falha::Pasta;
         ::close(descritor);
-        return recusa(Falha::Pasta);
+        return recusa(motivo);
     }
     if (falha)
         *falha = Falha::Nenhuma;

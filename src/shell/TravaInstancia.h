@@ -13,8 +13,9 @@ class TravaInstancia {
 public:
     enum class Falha {
         Nenhuma,
-        EmUso, // another instance holds it
-        Pasta, // the file could not be opened or created or locked there, or the folder is not writable
+        EmUso,          // another instance holds it
+        Pasta,          // the file could not be opened or created or locked there, or the folder is not writable
+        SomenteLeitura, // the folder is on a disk that may only be read
     };
     // Takes the lock of this file (created when missing, for every user); null when it could not
     // be taken.

@@ -147,7 +147,9 @@ frmAbertura::Resultado frmAbertura::Form_Load()
             MsgBox(QStringLiteral("O sistema já está aberto!"), vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
         else // the data file could not be written there either: say what is wrong, not "already open"
             MsgBox(QStringLiteral("Não é possível gravar na pasta do programa:\n") + PastaPrograma() +
-                       QStringLiteral("\n\nVerifique se a pasta existe e se você pode gravar nela."),
+                       (falhaTrava == TravaInstancia::Falha::SomenteLeitura
+                            ? QStringLiteral("\n\nA pasta está num disco somente para leitura.")
+                            : QStringLiteral("\n\nVerifique se a pasta existe e se você pode gravar nela.")),
                    vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
         return Resultado::Encerrar;
     }

@@ -2,9 +2,11 @@
 // report with the longest descriptions the program writes (a long sentence, a deep path, a
 // folder name as long as a name can be) keeps its text inside the box and the box inside the
 // screen, wrapping only what the screen cannot hold; a short text makes no wide box; the text
-// can be selected, and Ctrl+C copies it.
+// can be selected, and a copy (Ctrl+C on the box, select all and Ctrl+C on the text, the text's
+// menu) gives the message as the program wrote it, never the breaks a deep path was given.
 
 #include "Erro.h"
+#include "MensagemErro.h"
 #include "MsgBox.h"
 #include "TrataErro.h"
 
@@ -13,7 +15,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,46 +36,89 @@ QString pastaFunda(const QString &pasta)
     return caminho + QStringLiteral("/Contribuinte.mdb");
 }
 
+enum class Copia { DaCaixa, TeclasNoTexto, MenuDoTexto };
+
+// The widget of the box that shows its message and lets it be selected.
+QWidget *textoDa(QMessageBox *caixa)
+{
+    if (auto *t = caixa->findChild<QTextEdit *>(); t && t->isVisible())
+        return t;
+    return caixa->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+}
+
+// Picks an item of the text's own context menu, opened as the keyboard opens it.
+void itemDoMenu(QWidget *texto, const QString &item)
+{
+    QContextMenuEvent evento(QContextMenuEvent::Keyboard, QPoint(2, 2), texto->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(texto, &evento);
+    QMenu *menu = nullptr;
+    if (!QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }))
+        return;
+    for (QAction *a : menu->actions())
+        if (a->objectName() == item)
+            a->trigger();
+    menu->close();
+}
+
 // What the box shows, as seen once it is up; empty when it went wrong.
 struct Vista {
     QRect caixa;
-    QRect rotulo; // in global coordinates
+    QRect texto; // in global coordinates
     QRect tela;
-    QString texto;
-    bool quebra = false;
-    bool selecionavel = false;
+    QString mensagem;
+    int linhas = 0; // on the screen
     QString copiado;
     QString falha;
 };
 
-Vista olha(QMessageBox *caixa)
+Vista olha(QMessageBox *caixa, Copia copia)
 {
     Vista v;
-    auto *rotulo = caixa->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    if (!rotulo) {
-        v.falha = QStringLiteral("no label");
+    QWidget *texto = textoDa(caixa);
+    if (!texto) {
+        v.falha = QStringLiteral("no text");
         return v;
     }
     v.caixa = caixa->frameGeometry();
-    v.rotulo = QRect(rotulo->mapToGlobal(QPoint(0, 0)), rotulo->size());
+    v.texto = QRect(texto->mapToGlobal(QPoint(0, 0)), texto->size());
     v.tela = caixa->screen()->availableGeometry();
-    // Without the breaks a word wider than the screen gets, which copying leaves out.
-    v.texto = rotulo->text().remove(QChar(0x200B));
-    v.quebra = rotulo->wordWrap();
-    v.selecionavel = rotulo->textInteractionFlags() & Qt::TextSelectableByMouse;
-    // The room the text takes at the label's width, as the label lays it out.
-    const QRect conteudo = rotulo->contentsRect();
-    const QRect ocupado =
-        rotulo->fontMetrics().boundingRect(QRect(0, 0, conteudo.width(), 100000),
-                                           int(rotulo->alignment()) | (v.quebra ? Qt::TextWordWrap : 0), rotulo->text());
-    if (ocupado.width() > conteudo.width() || ocupado.height() > conteudo.height())
-        v.falha = QStringLiteral("text of %1x%2 in a label of %3x%4")
-                      .arg(ocupado.width())
-                      .arg(ocupado.height())
-                      .arg(conteudo.width())
-                      .arg(conteudo.height());
+    v.mensagem = caixa->text();
+    if (auto *t = qobject_cast<QTextEdit *>(texto)) {
+        for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next())
+            v.linhas += b.layout()->lineCount();
+        if (t->verticalScrollBar()->maximum() > 0 || t->horizontalScrollBar()->maximum() > 0)
+            v.falha = QStringLiteral("text of %1x%2 in a box of %3x%4")
+                          .arg(t->document()->size().width())
+                          .arg(t->document()->size().height())
+                          .arg(t->viewport()->width())
+                          .arg(t->viewport()->height());
+    } else {
+        auto *rotulo = static_cast<QLabel *>(texto);
+        const QRect conteudo = rotulo->contentsRect();
+        const QRect ocupado = rotulo->fontMetrics().boundingRect(
+            QRect(0, 0, conteudo.width(), 100000),
+            int(rotulo->alignment()) | (rotulo->wordWrap() ? Qt::TextWordWrap : 0), rotulo->text());
+        v.linhas = ocupado.height() / rotulo->fontMetrics().lineSpacing();
+        if (ocupado.width() > conteudo.width() || ocupado.height() > conteudo.height())
+            v.falha = QStringLiteral("text of %1x%2 in a label of %3x%4")
+                          .arg(ocupado.width())
+                          .arg(ocupado.height())
+                          .arg(conteudo.width())
+                          .arg(conteudo.height());
+    }
     QApplication::clipboard()->clear();
-    QTest::keyClick(caixa, Qt::Key_C, Qt::ControlModifier);
+    switch (copia) {
+    case Copia::DaCaixa: QTest::keyClick(caixa, Qt::Key_C, Qt::ControlModifier); break;
+    case Copia::TeclasNoTexto:
+        QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::keyClick(texto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(texto, Qt::Key_C, Qt::ControlModifier);
+        break;
+    case Copia::MenuDoTexto:
+        itemDoMenu(texto, QStringLiteral("select-all"));
+        itemDoMenu(texto, QStringLiteral("edit-copy"));
+        break;
+    }
     v.copiado = QApplication::clipboard()->text();
     return v;
 }
@@ -94,6 +144,7 @@ void TstCaixaInteira::inteira_data()
     QTest::addColumn<int>("tela");
     QTest::addColumn<QString>("descricao");
     QTest::addColumn<bool>("larga"); // more than a short line
+    QTest::addColumn<int>("copia");
 
     const QString nome = QStringLiteral("COMERCIO DE FERRAGENS, FERRAMENTAS E MATERIAIS DE CONSTRUCAO BOA VISTA LTDA");
     const QMap<QString, QString> descricoes{
@@ -114,11 +165,15 @@ void TstCaixaInteira::inteira_data()
         {QStringLiteral("short"), QStringLiteral("Disco cheio")},
     };
     const QList<QScreen *> telas = QGuiApplication::screens();
+    const QList<QPair<const char *, Copia>> copias{{"Ctrl+C on the box", Copia::DaCaixa},
+                                                   {"Ctrl+A and Ctrl+C on the text", Copia::TeclasNoTexto},
+                                                   {"the text's menu", Copia::MenuDoTexto}};
     for (int tela = 0; tela < telas.size(); ++tela)
         for (auto it = descricoes.cbegin(); it != descricoes.cend(); ++it)
-            QTest::addRow("%dx%d screen, %s", telas[tela]->geometry().width(), telas[tela]->geometry().height(),
-                          qPrintable(it.key()))
-                << tela << it.value() << (it.key() != QStringLiteral("short"));
+            for (const auto &[nomeCopia, copia] : copias)
+                QTest::addRow("%dx%d screen, %s, %s", telas[tela]->geometry().width(), telas[tela]->geometry().height(),
+                              qPrintable(it.key()), nomeCopia)
+                    << tela << it.value() << (it.key() != QStringLiteral("short")) << int(copia);
 }
 
 void TstCaixaInteira::inteira()
@@ -126,6 +181,7 @@ void TstCaixaInteira::inteira()
     QFETCH(int, tela);
     QFETCH(QString, descricao);
     QFETCH(bool, larga);
+    QFETCH(int, copia);
 
     // The window the box comes from, on the screen to try.
     QScreen *alvo = QGuiApplication::screens().at(tela);
@@ -151,16 +207,17 @@ void TstCaixaInteira::inteira()
         if (desde.elapsed() < espera)
             return;
         vista_ = true;
-        vista = olha(caixa);
+        vista = olha(caixa, Copia(copia));
         caixa->accept();
     });
     vigia.start(10);
     ErroPendente::define(Erro(3044, descricao, QStringLiteral("Pelmora")));
+    const QString mensagem = TextoParaExibicao(MensagemErro(QStringLiteral("3044")));
     TrataErro("9999");
     QVERIFY(vista_);
 
     QVERIFY2(vista.falha.isEmpty(), qPrintable(vista.falha));
-    QVERIFY(vista.texto.contains(descricao));
+    QCOMPARE(vista.mensagem, mensagem);
     const auto dentro = [](const QRect &r, const QRect &em) {
         return QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
                               .arg(r.x())
@@ -173,13 +230,21 @@ void TstCaixaInteira::inteira()
                               .arg(em.height());
     };
     QVERIFY2(vista.tela.contains(vista.caixa), qPrintable(dentro(vista.caixa, vista.tela)));
-    QVERIFY2(vista.caixa.contains(vista.rotulo), qPrintable(dentro(vista.rotulo, vista.caixa)));
+    QVERIFY2(vista.caixa.contains(vista.texto), qPrintable(dentro(vista.texto, vista.caixa)));
+    // A line wider than the screen still wraps on it.
+    const QStringList linhas = mensagem.split(u'\n');
+    const QFontMetrics metrica(QApplication::font());
+    const auto largura = [&metrica](const QString &linha) { return metrica.horizontalAdvance(linha); };
+    if (largura(*std::max_element(linhas.cbegin(), linhas.cend(), [&](const QString &a, const QString &b) {
+            return largura(a) < largura(b);
+        })) > vista.tela.width())
+        QVERIFY2(vista.linhas > linhas.size(), qPrintable(QString::number(vista.linhas)));
     // A short text makes no wide box.
     if (!larga)
         QVERIFY2(vista.caixa.width() < 400,
                  qPrintable(dentro(vista.caixa, vista.tela)));
-    QVERIFY(vista.selecionavel);
-    QCOMPARE(vista.copiado, vista.texto);
+    // The message as the program wrote it, whatever the screen was given to break it.
+    QCOMPARE(vista.copiado, mensagem);
 }
 
 // Two screens side by side, a large one and a small one, on the offscreen platform; on a real

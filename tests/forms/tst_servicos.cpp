@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -233,10 +234,11 @@ void TstServicos::msgBoxBreaksOnlyAtItsLineBreaks()
     QTimer::singleShot(0, [&] {
         auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(caixa);
-        auto *rotulo = caixa->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        QVERIFY(rotulo);
-        alturaRotulo = rotulo->height();
-        alturaLinha = rotulo->fontMetrics().lineSpacing();
+        // What shows the message.
+        auto *texto = caixa->findChild<QTextEdit *>(QStringLiteral("txtMensagem"));
+        QVERIFY(texto);
+        alturaRotulo = texto->height();
+        alturaLinha = texto->fontMetrics().lineSpacing();
         caixa->accept();
     });
     MsgBox(linhas.join(QLatin1Char('\n')), vbOKOnly, QStringLiteral("Compactar Banco"));

@@ -3,6 +3,7 @@
 // cannot carry is refused, the user told which, and the rest of the text goes in.
 
 #include "Banco.h"
+#include "BancoDeMunicipios.h"
 #include "CaixaCombinacao.h"
 #include "CaixaTexto.h"
 #include "Globais.h"
@@ -14,8 +15,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -152,17 +151,7 @@ private:
 void TstTextoEntra::initTestCase()
 {
     DefinePastaPrograma(m_pasta.path());
-    {
-        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cria"));
-        bd.setDatabaseName(m_pasta.filePath(QStringLiteral("Contribuinte.mdb")));
-        QVERIFY(bd.open());
-        QSqlQuery q(bd);
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE MUNICIPIO (co_municipio TEXT NOT NULL PRIMARY KEY, no_municipio "
-                                      "TEXT NOT NULL DEFAULT '') STRICT")));
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO MUNICIPIO VALUES ('0001', '')")));
-        bd.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("cria"));
+    QVERIFY(CriaBancoDeMunicipios(m_pasta.filePath(QStringLiteral("Contribuinte.mdb"))));
 }
 
 void TstTextoEntra::entra_data()

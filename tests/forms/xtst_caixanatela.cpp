@@ -1,0 +1,262 @@
+// The message boxes on a real X display, with a window manager (openbox) and without one: every
+// box, however it comes (an error report with a deep path, a question, a character refused in a
+// paste into a text box and into a grid cell, typed with the real keyboard), opens whole on the
+// screen, its frame included, and centred over the window it comes from, also a window at the
+// screen's corner or edge (as far as the screen lets a box be centred), box after box. The box's place is read from the X server, not from
+// the program. PELMORA_REPETICOES sets how many boxes each row opens (2 by default);
+// PELMORA_CAPTURA names a folder the screen is saved in at each first box.
+
+#include "Banco.h"
+#include "BancoDeMunicipios.h"
+#include "CaixaTexto.h"
+#include "Erro.h"
+#include "GerenteJanelas.h"
+#include "Globais.h"
+#include "GradeTabela.h"
+#include "MsgBox.h"
+#include "TelaX.h"
+#include "TrataErro.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+enum class Caixa { Erro, Pergunta, ColagemNaCaixa, ColagemNaCelula };
+enum class Lugar { Centro, CantoSuperiorEsquerdo, CantoInferiorDireito };
+
+// The window the boxes come from: a text box and a grid, as the program's windows hold them.
+struct Janela : QWidget {
+    CaixaTexto *caixa;
+    GradeTabela *grade;
+    Janela()
+    {
+        auto *layout = new QVBoxLayout(this);
+        caixa = new CaixaTexto(this);
+        grade = new GradeTabela(this);
+        grade->defineTabela(QStringLiteral("MUNICIPIO"), {QStringLiteral("co_municipio")},
+                            {QStringLiteral("co_municipio"), QStringLiteral("no_municipio")});
+        grade->Refresh();
+        layout->addWidget(caixa);
+        layout->addWidget(grade);
+        resize(520, 360);
+    }
+};
+
+QString caminhoFundo()
+{
+    QString caminho = QStringLiteral("/home/contabilidade");
+    for (int i = 1; i <= 14; ++i)
+        caminho += QStringLiteral("/Clientes_de_%1_Pelmora").arg(2000 + i);
+    return caminho + QStringLiteral("/Contribuinte.mdb");
+}
+
+// A window as the X server has it: where its frame is on the root (its inside grown by the
+// frame the window manager says it drew), and whether it is shown.
+struct NoX {
+    QRect quadro;
+    bool visivel = false;
+    bool comMoldura = false;
+};
+
+NoX noX(WId janela)
+{
+    const auto roda = [](const QString &programa, const QStringList &argumentos) {
+        QProcess p;
+        p.start(programa, argumentos);
+        p.waitForFinished(10000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput());
+    };
+    const QString id = QString::number(janela);
+    const QString info = roda(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const auto valor = [&info](const QString &rotulo) {
+        const QRegularExpressionMatch m = QRegularExpression(rotulo + QStringLiteral(":\\s*(-?\\d+)")).match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    };
+    NoX r;
+    r.visivel = info.contains(QLatin1String("IsViewable"));
+    QRect dentro(valor(QStringLiteral("Absolute upper-left X")), valor(QStringLiteral("Absolute upper-left Y")),
+                 valor(QStringLiteral("Width")), valor(QStringLiteral("Height")));
+    const QRegularExpressionMatch extensao =
+        QRegularExpression(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"))
+            .match(roda(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    if (extensao.hasMatch()) {
+        r.comMoldura = true;
+        dentro.adjust(-extensao.captured(1).toInt(), -extensao.captured(3).toInt(), extensao.captured(2).toInt(),
+                      extensao.captured(4).toInt());
+    }
+    r.quadro = dentro;
+    return r;
+}
+
+QString descreve(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+class XTstCaixaNaTela : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sobreAJanela_data();
+    void sobreAJanela();
+
+private:
+    QTemporaryDir m_pasta;
+    // One for the rows that want one: a manager started for each window may leave it unmanaged.
+    std::optional<GerenteJanelas> m_gerente;
+};
+
+void XTstCaixaNaTela::initTestCase()
+{
+    DefinePastaPrograma(m_pasta.path());
+    QVERIFY(CriaBancoDeMunicipios(m_pasta.filePath(QStringLiteral("Contribuinte.mdb"))));
+}
+
+void XTstCaixaNaTela::sobreAJanela_data()
+{
+    QTest::addColumn<bool>("comGerente");
+    QTest::addColumn<int>("caixa");
+    QTest::addColumn<int>("lugar");
+    const QList<QPair<const char *, Caixa>> caixas{{"error report", Caixa::Erro},
+                                                   {"question", Caixa::Pergunta},
+                                                   {"paste in a text box", Caixa::ColagemNaCaixa},
+                                                   {"paste in a grid cell", Caixa::ColagemNaCelula}};
+    const QList<QPair<const char *, Lugar>> lugares{{"centre", Lugar::Centro},
+                                                    {"top-left corner", Lugar::CantoSuperiorEsquerdo},
+                                                    {"bottom-right corner", Lugar::CantoInferiorDireito}};
+    for (const bool comGerente : {true, false})
+        for (const auto &[nomeCaixa, caixa] : caixas)
+            for (const auto &[nomeLugar, lugar] : lugares)
+                QTest::addRow("%s, %s, window at the %s", comGerente ? "openbox" : "bare display", nomeCaixa, nomeLugar)
+                    << comGerente << int(caixa) << int(lugar);
+}
+
+void XTstCaixaNaTela::sobreAJanela()
+{
+    QFETCH(bool, comGerente);
+    QFETCH(int, caixa);
+    QFETCH(int, lugar);
+    if (comGerente && !m_gerente)
+        m_gerente.emplace();
+    else if (!comGerente)
+        m_gerente.reset();
+    QVERIFY(!comGerente || GerenteJanelas::gerindo());
+    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    Janela janela;
+    // Placed by its frame, as a user leaves it.
+    const QSize tamanho = janela.size() + QSize(2, 30);
+    switch (Lugar(lugar)) {
+    case Lugar::Centro: janela.move(tela.center() - QPoint(tamanho.width() / 2, tamanho.height() / 2)); break;
+    case Lugar::CantoSuperiorEsquerdo: janela.move(tela.topLeft()); break;
+    case Lugar::CantoInferiorDireito:
+        janela.move(tela.bottomRight() + QPoint(1, 1) - QPoint(tamanho.width(), tamanho.height()));
+        break;
+    }
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    for (int vez = 0; vez < 3 && !janela.isActiveWindow(); ++vez) {
+        Xdotool({comGerente ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
+                 QStringLiteral("--sync"), QString::number(janela.winId())});
+        if (QTest::qWaitForWindowActive(&janela, 3000))
+            break;
+    }
+    QVERIFY(janela.isActiveWindow());
+
+    const int repeticoes = qEnvironmentVariableIsSet("PELMORA_REPETICOES")
+                               ? qMax(1, qEnvironmentVariableIntValue("PELMORA_REPETICOES"))
+                               : 2;
+    for (int vez = 0; vez < repeticoes; ++vez) {
+        // Looked at from inside the box's own loop, where the X server shows it once it has
+        // stopped moving (the window manager places it, then frames it), then answered as a
+        // user does: Enter on its default button.
+        NoX caixaNoX, paiNoX, ultima;
+        QString texto;
+        bool vista = false;
+        QElapsedTimer desde;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, &vigia, [&] {
+            auto *aberta = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!aberta || !aberta->isVisible() || vista)
+                return;
+            if (!desde.isValid())
+                desde.start();
+            const NoX agora = noX(aberta->winId());
+            const bool parada = agora.visivel && (!comGerente || agora.comMoldura) && agora.quadro == ultima.quadro;
+            ultima = agora;
+            if (!parada && desde.elapsed() < 5000)
+                return;
+            vista = true;
+            caixaNoX = agora;
+            paiNoX = noX(janela.winId());
+            texto = aberta->text();
+            if (vez == 0)
+                Captura(QString::fromLatin1(QTest::currentDataTag())
+                            .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
+            QTest::keyClick(aberta->focusWidget() ? aberta->focusWidget() : aberta, Qt::Key_Return);
+        });
+        vigia.start(50);
+        // What the user does that brings the box, with the real keyboard where it is the user's.
+        switch (Caixa(caixa)) {
+        case Caixa::Erro:
+            QTimer::singleShot(0, &janela, [] {
+                ErroPendente::define(
+                    Erro(3044, QStringLiteral("Caminho não encontrado: ") + caminhoFundo(), QStringLiteral("Pelmora")));
+                TrataErro("9999");
+            });
+            break;
+        case Caixa::Pergunta:
+            QTimer::singleShot(0, &janela, [] { MsgBox(QStringLiteral("Deseja continuar ?"), vbYesNo); });
+            break;
+        case Caixa::ColagemNaCaixa:
+            janela.caixa->setFocus();
+            QTRY_VERIFY(janela.caixa->hasFocus());
+            QApplication::clipboard()->setText(QStringLiteral("7Ł"));
+            QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+            break;
+        case Caixa::ColagemNaCelula:
+            // The cell's editor the last box left open is closed first.
+            if (QApplication::focusWidget() != janela.grade)
+                QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+            janela.grade->setFocus();
+            janela.grade->setCurrentIndex(janela.grade->model()->index(0, 1));
+            QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("F2")}));
+            QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != janela.grade);
+            QApplication::clipboard()->setText(QStringLiteral("7Ł"));
+            QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+            break;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(vista, 10000);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(caixaNoX.visivel);
+        QVERIFY2(tela.contains(caixaNoX.quadro), qPrintable(QStringLiteral("box %1 (%2) on a screen of %3, box %4")
+                                                                .arg(descreve(caixaNoX.quadro))
+                                                                .arg(texto.left(40))
+                                                                .arg(descreve(tela))
+                                                                .arg(vez + 1)));
+        // Centred over its window, as far as the screen lets it be.
+        QRect centrada(QPoint(), caixaNoX.quadro.size());
+        centrada.moveCenter(paiNoX.quadro.center());
+        centrada.moveLeft(qBound(tela.left(), centrada.left(), tela.right() + 1 - centrada.width()));
+        centrada.moveTop(qBound(tela.top(), centrada.top(), tela.bottom() + 1 - centrada.height()));
+        const QPoint desvio = caixaNoX.quadro.topLeft() - centrada.topLeft();
+        QVERIFY2(qAbs(desvio.x()) <= 4 && qAbs(desvio.y()) <= 4,
+                 qPrintable(QStringLiteral("box %1, centred over its window %2 it would be %3, box %4")
+                                .arg(descreve(caixaNoX.quadro))
+                                .arg(descreve(paiNoX.quadro))
+                                .arg(descreve(centrada))
+                                .arg(vez + 1)));
+    }
+}
+
+QTEST_MAIN(XTstCaixaNaTela)
+#include "xtst_caixanatela.moc"
