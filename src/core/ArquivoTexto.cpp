@@ -427,8 +427,10 @@ void CriaPastaProtegida(const QString &pasta)
     const unsigned limite = (banco & 0666) | ((banco & 0444) >> 2);
     const QByteArray nome = QFile::encodeName(pasta);
     if (::mkdir(nome.constData(), mode_t(limite)) == 0) {
+        // The folder it was made in as the system found it: read from the path's text, a final
+        // "/" names the new folder itself, and ".." after a link another folder.
         struct stat nova {};
-        const auto grupo = grupoDoLugar(QFileInfo(pasta).absolutePath(), nullptr);
+        const auto grupo = grupoDoLugar(pasta + QStringLiteral("/.."), nullptr);
         if (grupo && ::stat(nome.constData(), &nova) == 0 && nova.st_gid != *grupo &&
             ::chown(nome.constData(), uid_t(-1), *grupo) != 0)
             throw ErroArquivo(errno, pasta);

@@ -101,10 +101,12 @@ private:
 // relies on them; throws Erro when the folder cannot be opened.
 void SincronizaPasta(const QString &pasta);
 
-// Creates the folder, or narrows the one there, so that it is no more open than the data file:
-// its read and write bits, each read bit with its search bit (a new one also within the mask).
-// Another user's folder that only lets more users write or search it than the data file lets
-// write is left as it is. Throws Erro.
+// The one way the program makes a folder. Creates the folder, or narrows the one there, so that
+// it is no more open than the data file: its read and write bits, each read bit with its search
+// bit (a new one also within the mask). A new one takes the group of the folder it is made in,
+// as a set-group folder gives it, whatever form the path has (a final "/", "." or ".."). Another
+// user's folder that only lets more users write or search it than the data file lets write is
+// left as it is. Throws Erro.
 void CriaPastaProtegida(const QString &pasta);
 
 // Writes the bytes as the whole file at the path; throws Erro.

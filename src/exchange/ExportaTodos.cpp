@@ -16,10 +16,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -33,18 +35,47 @@ QString descricaoDe(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
+// The failures every later file meets too: a folder this user may not write, a disk full, gone
+// or not ready. Told once with the files they touched; any other is of one file or record.
+int causaRepetida(const std::exception &e)
+{
+    const auto *erro = dynamic_cast<const Erro *>(&e);
+    if (!erro)
+        return 0;
+    switch (erro->numero()) {
+    case NumeroErro::DiscoCheio:
+    case NumeroErro::PermissaoNegada:
+    case NumeroErro::DispositivoNaoPronto:
+    case NumeroErro::CaminhoNaoEncontrado: return erro->numero();
+    default: return 0;
+    }
+}
+
 class Exportacao {
 public:
     explicit Exportacao(const AcompanhamentoExportacao &a) : m_acompanha(a) {}
     ResultadoExportacaoTodos executa();
 
 private:
-    void falha(const QString &descricao)
+    struct Falha {
+        int causa;         // causaRepetida's, 0 for one of a single file or record
+        QString descricao; // the first file's
+        QSet<QString> arquivos;
+    };
+
+    // The file the failure is of, by name, when there is one: a move and a write of one name
+    // are one file touched.
+    void falha(const std::exception &e, const QString &arquivo = QString())
     {
-        m_resultado.falhas << MensagemFalhaExportacao(descricao);
-        if (m_acompanha.falha)
-            m_acompanha.falha(m_resultado.falhas.back());
+        const int causa = causaRepetida(e);
+        auto mesma =
+            std::find_if(m_falhas.begin(), m_falhas.end(), [&](const Falha &f) { return causa && f.causa == causa; });
+        if (mesma == m_falhas.end())
+            mesma = m_falhas.insert(m_falhas.end(), Falha{causa, descricaoDe(e), {}});
+        if (!arquivo.isEmpty())
+            mesma->arquivos.insert(arquivo);
     }
+    void relataFalhas();
     void conta(int multiplo)
     {
         if (++m_resultado.contagem % multiplo == 0 && m_acompanha.contagem)
@@ -56,8 +87,22 @@ private:
 
     const AcompanhamentoExportacao &m_acompanha;
     ResultadoExportacaoTodos m_resultado;
+    std::vector<Falha> m_falhas;
     QString m_export;
 };
+
+void Exportacao::relataFalhas()
+{
+    for (const Falha &f : m_falhas) {
+        QString descricao = f.descricao;
+        if (f.causa && f.arquivos.size() > 1)
+            descricao += QStringLiteral("\n\nO mesmo erro ocorreu em %1 arquivos ao todo.").arg(f.arquivos.size());
+        m_resultado.falhas << MensagemFalhaExportacao(descricao);
+    }
+    if (m_acompanha.falha)
+        for (const QString &mensagem : m_resultado.falhas)
+            m_acompanha.falha(mensagem);
+}
 
 void Exportacao::preparaPastas()
 {
@@ -71,7 +116,7 @@ void Exportacao::preparaPastas()
         if (QFileInfo(anterior).isDir())
             CriaPastaProtegida(anterior);
     } catch (const std::exception &e) {
-        falha(descricaoDe(e));
+        falha(e);
     }
     if (!havia)
         return;
@@ -86,7 +131,7 @@ void Exportacao::preparaPastas()
                 CriaPastaProtegida(anterior);
             MoveArquivo(arquivo.filePath(), JuntaCaminho(anterior, arquivo.fileName()));
         } catch (const std::exception &e) {
-            falha(descricaoDe(e));
+            falha(e, arquivo.fileName());
         }
     }
 }
@@ -101,10 +146,11 @@ void Exportacao::exportaFacs(const EscopoBanco &banco)
                                   ForaDoArquivoFac::Troca};
     std::set<QString> nomes;
     for (Registros r = chaves; !r.eof(); r.proximo()) {
+        QString nome;
         try {
             const DadosFac fac = LeFacDoBanco(banco, r.texto(0), r.texto(1));
             // Two rows whose documents differ only by blanks would give one file name.
-            const QString nome = NomeArquivoFac(r.texto(0), r.texto(1));
+            nome = NomeArquivoFac(r.texto(0), r.texto(1));
             if (!nomes.insert(nome.toLower()).second)
                 throw Erro(NumeroErro::NomeArquivoInvalido,
                            QStringLiteral("O arquivo ") + nome + QStringLiteral(" já foi gravado nesta exportação."));
@@ -116,7 +162,7 @@ void Exportacao::exportaFacs(const EscopoBanco &banco)
                     {r.texto(0), r.texto(1),
                      Windows1252::compoe(fac.contribuinte.at(QStringLiteral("no_contribuinte")).toString()), trocados});
         } catch (const std::exception &e) {
-            falha(descricaoDe(e));
+            falha(e, nome);
         }
         conta(10);
     }
@@ -140,17 +186,19 @@ void Exportacao::exportaDeclaracoes(const EscopoBanco &banco)
         try {
             declaracoes = LeDeclaracoesDoBanco(banco, r.texto(0), QString(), comGuias, tipos ? &*tipos : nullptr);
         } catch (const std::exception &e) {
-            falha(descricaoDe(e));
+            falha(e);
             for (qint64 i = r.inteiro(1); i > 0; --i)
                 conta(100);
             continue;
         }
         for (const DeclaracaoTroca &d : declaracoes) {
+            QString nome;
             try {
+                nome = NomeArquivoDeclaracao(d.cabecalho.inscricao, d.cabecalho.referencia);
                 GravaArquivoDeclaracao(d, m_export, opcoes);
                 ++m_resultado.declaracoes;
             } catch (const std::exception &e) {
-                falha(descricaoDe(e));
+                falha(e, nome);
             }
             conta(100);
         }
@@ -160,8 +208,10 @@ void Exportacao::exportaDeclaracoes(const EscopoBanco &banco)
 ResultadoExportacaoTodos Exportacao::executa()
 {
     preparaPastas();
-    if (!QFileInfo(m_export).isDir())
+    if (!QFileInfo(m_export).isDir()) {
+        relataFalhas();
         return m_resultado;
+    }
     try {
         // The files are synced together at the end instead of one by one.
         LoteArquivos lote;
@@ -174,13 +224,15 @@ ResultadoExportacaoTodos Exportacao::executa()
         try {
             exportaFacs(banco);
         } catch (const std::exception &e) {
-            falha(descricaoDe(e));
+            falha(e);
         }
         exportaDeclaracoes(banco);
         lote.conclui();
     } catch (const std::exception &e) {
-        falha(descricaoDe(e));
+        falha(e);
     }
+    // Told once the files are in place and the data file let go.
+    relataFalhas();
     return m_resultado;
 }
 

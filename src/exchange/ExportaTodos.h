@@ -21,14 +21,17 @@ struct ResultadoExportacaoTodos {
     int facs = 0;        // FAC files written
     int declaracoes = 0; // declaration files written
     int contagem = 0;    // rows handed to a writer, written or not
-    QStringList falhas;  // one message per failure, in order
+    // One message per failure, in order; a failure every later file met too (a folder this user
+    // may not write, a full disk) once, with how many files it touched.
+    QStringList falhas;
     std::vector<FacComTextoTrocado> trocados; // written, with "?" in some of their texts
     bool semFalhas() const { return falhas.isEmpty(); }
 };
 
 struct AcompanhamentoExportacao {
     std::function<void(int contagem)> contagem;         // at every 10th FAC and every 100th row after
-    std::function<void(const QString &mensagem)> falha; // each failure as it happens
+    // Each message of falhas, once the export is over and the data file let go.
+    std::function<void(const QString &mensagem)> falha;
 };
 
 // The box text of a failure of the export of all data.

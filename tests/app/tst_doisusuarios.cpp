@@ -158,6 +158,9 @@ private slots:
     void migracaoDeQuemNaoEhDoGrupo();
     void migracaoDeixadaPorOutro_data();
     void migracaoDeixadaPorOutro();
+    void exportacaoDeQuemSoLe();
+    void copiaDepoisDaDoOutro_data();
+    void copiaDepoisDaDoOutro();
 };
 
 void TstDoisUsuarios::initTestCase()
@@ -408,6 +411,73 @@ void TstDoisUsuarios::migracaoDeixadaPorOutro()
     QVERIFY(!QFile::exists(migrado));
     QCOMPARE(nome(), QStringList{QStringLiteral("MIGRADA")});
     Salva(UsuarioA, pasta.pasta(), QStringLiteral("JARDIM A"));
+}
+
+// A exports all data into the group's folder; B, who may only read the data file and so may not
+// write A's Export, exports too: one box says the refusal of the first file and how many files
+// met it, and A's files are as A left them.
+void TstDoisUsuarios::exportacaoDeQuemSoLe()
+{
+    if (::geteuid() != 0)
+        QSKIP("two users need root");
+    const PastaCadastro pasta;
+    Prepara(pasta, 0770, 0640, false);
+    const QString exportacao = pasta.caminho(NomePrograma::Export);
+    QVERIFY(QDir(exportacao).removeRecursively());
+    const FimDoFilho porA = Roda(UsuarioA, pasta.pasta(), {QStringLiteral("exporta-todos")});
+    QVERIFY2(!porA.morto && porA.saida.contains(QStringLiteral("falhas: 0")) &&
+                 !porA.saida.contains(QStringLiteral("caixa:")),
+             qPrintable(porA.saida));
+    const QStringList arquivos = QDir(exportacao).entryList(QDir::Files, QDir::Name);
+    QVERIFY(arquivos.size() > 2);
+    const QStringList antes = Retrato(exportacao);
+
+    const FimDoFilho porB = Roda(UsuarioB, pasta.pasta(), {QStringLiteral("exporta-todos")});
+    QVERIFY2(!porB.morto && porB.saida.count(QStringLiteral("caixa:")) == 1, qPrintable(porB.saida));
+    QVERIFY2(porB.saida.contains(QStringLiteral("caixa: ") +
+                                 MensagemFalhaExportacao(QStringLiteral("Permissão negada: ") + exportacao +
+                                                         QLatin1Char('/') + arquivos.first() +
+                                                         QStringLiteral("\n\nO mesmo erro ocorreu em %1 arquivos "
+                                                                        "ao todo.")
+                                                             .arg(arquivos.size()))),
+             qPrintable(porB.saida));
+    QCOMPARE(Retrato(exportacao), antes);
+}
+
+void TstDoisUsuarios::copiaDepoisDaDoOutro_data()
+{
+    QTest::addColumn<int>("modoPasta");
+    QTest::addColumn<QString>("escolhida"); // the folder typed in the chooser, under the program's; none for Sim
+    for (const int modo : {0770, 02770}) {
+        QTest::addRow("Backup, folder %o", modo) << modo << QString();
+        QTest::addRow("chosen with a final slash, folder %o", modo) << modo << QStringLiteral("Copias/");
+    }
+}
+
+// A's safety copy makes its folder in the group's folder; B's then replaces A's copy in it, by the
+// default folder and by a new one chosen, its name typed with the chooser's final "/". The folder
+// is the group's, as the folder it was made in, whether or not that one sets the group itself.
+void TstDoisUsuarios::copiaDepoisDaDoOutro()
+{
+    QFETCH(int, modoPasta);
+    QFETCH(QString, escolhida);
+    if (::geteuid() != 0)
+        QSKIP("two users need root");
+    const PastaCadastro pasta;
+    Prepara(pasta, mode_t(modoPasta), 0660, false);
+    const QString destino = escolhida.isEmpty() ? pasta.caminho(NomePrograma::Backup) : pasta.caminho(escolhida);
+    QVERIFY(QDir(pasta.caminho(NomePrograma::Backup)).removeRecursively());
+    QStringList argumentos{QStringLiteral("copia-seguranca")};
+    if (!escolhida.isEmpty())
+        argumentos << destino;
+    for (const uid_t usuario : {UsuarioA, UsuarioB}) {
+        const FimDoFilho fim = Roda(usuario, pasta.pasta(), argumentos);
+        QVERIFY2(!fim.morto && fim.saida.contains(QStringLiteral("caixa: Cópia de contribuinte.mdb armazenada em")) &&
+                     !fim.saida.contains(QStringLiteral("Erro")),
+                 qPrintable(QStringLiteral("copy of %1:\n").arg(usuario) + fim.saida));
+        QCOMPARE(DonoDe(destino).grupo, GrupoComum);
+        QCOMPARE(DonoDe(destino + QStringLiteral("/contribuinte.mdb")), (Dono{usuario, GrupoComum, 0660}));
+    }
 }
 
 QTEST_MAIN(TstDoisUsuarios)

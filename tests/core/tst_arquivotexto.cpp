@@ -40,6 +40,8 @@ private slots:
     void sobrasDeExecucaoMorta();
     void nadaMaisAbertoQueOBanco_data();
     void nadaMaisAbertoQueOBanco();
+    void pastaNovaTomaOGrupoDoLugar_data();
+    void pastaNovaTomaOGrupoDoLugar();
 
 private:
     QString conteudo(const QString &caminho);
@@ -412,6 +414,46 @@ void TstArquivoTexto::nadaMaisAbertoQueOBanco()
     QVERIFY(::stat(QFile::encodeName(destino).constData(), &info) == 0);
     QCOMPARE(QString::number(info.st_mode & 07777, 8), QString::number(esperado, 8));
     DefinePastaPrograma(QString());
+}
+
+void TstArquivoTexto::pastaNovaTomaOGrupoDoLugar_data()
+{
+    QTest::addColumn<QString>("caminho"); // as given, under the test's folder
+    QTest::addColumn<QString>("feita");   // the folder the system makes
+    QTest::newRow("plain") << "grupo/Nova"
+                           << "grupo/Nova";
+    QTest::newRow("final slash") << "grupo/Nova/"
+                                 << "grupo/Nova";
+    QTest::newRow("double slashes") << "grupo//Nova//"
+                                    << "grupo/Nova";
+    QTest::newRow("dot") << "grupo/./Nova/"
+                         << "grupo/Nova";
+    QTest::newRow("dot-dot") << "grupo/sub/../Nova/"
+                             << "grupo/Nova";
+    // The link is in the test's folder and goes into the group's: ".." after it is the group's
+    // folder, where the system makes the new one.
+    QTest::newRow("dot-dot after a link") << "atalho/../Nova"
+                                          << "grupo/sub/Nova";
+}
+
+// A folder made in the group's folder (not one that sets the group itself) takes its group,
+// whatever form the path was given in; the same folder as the system finds it.
+void TstArquivoTexto::pastaNovaTomaOGrupoDoLugar()
+{
+    QFETCH(QString, caminho);
+    QFETCH(QString, feita);
+    if (::geteuid() != 0)
+        QSKIP("giving a group this user is not in needs root");
+    constexpr gid_t Grupo = 4242;
+    const QDir base(m_pasta->path());
+    QVERIFY(base.mkpath(QStringLiteral("grupo/sub/neta")));
+    for (const char *pasta : {"grupo", "grupo/sub"})
+        QVERIFY(::chown(QFile::encodeName(base.filePath(QLatin1String(pasta))).constData(), uid_t(-1), Grupo) == 0);
+    QVERIFY(QFile::link(base.filePath(QStringLiteral("grupo/sub/neta")), base.filePath(QStringLiteral("atalho"))));
+    CriaPastaProtegida(base.filePath(caminho));
+    struct stat info {};
+    QVERIFY(::stat(QFile::encodeName(base.filePath(feita)).constData(), &info) == 0);
+    QCOMPARE(info.st_gid, Grupo);
 }
 
 QTEST_GUILESS_MAIN(TstArquivoTexto)

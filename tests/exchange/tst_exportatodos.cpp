@@ -63,6 +63,8 @@ private slots:
     void nomesRepetidosSaoFalhas();
     void linhaSemOperacaoFicaDeFora();
     void sincroniaFinalFalhaSemArquivoPelaMetade();
+    void falhaDeTodoArquivoUmaVez_data();
+    void falhaDeTodoArquivoUmaVez();
     void janelaMostraContagemEFalhas();
     void textoQueOArquivoNaoComportaVaiComInterrogacao();
 };
@@ -210,6 +212,61 @@ void TestExportaTodos::sincroniaFinalFalhaSemArquivoPelaMetade()
     QVERIFY2(r.falhas.front().contains(QStringLiteral("Disco não está pronto: ") + QFileInfo(exp).absoluteFilePath()),
              qPrintable(r.falhas.front()));
     QCOMPARE(Arquivos(exp), QStringList{});
+}
+
+void TestExportaTodos::falhaDeTodoArquivoUmaVez_data()
+{
+    QTest::addColumn<int>("etapa");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("descricao");
+    QTest::newRow("folder this user may not write") << int(EtapaArquivo::Abertura) << EACCES << "Permissão negada: ";
+    QTest::newRow("disk full") << int(EtapaArquivo::Gravacao) << ENOSPC << "Disco cheio: ";
+    QTest::newRow("disk gone") << int(EtapaArquivo::Gravacao) << EIO << "Disco não está pronto: ";
+}
+
+// A failure every file meets (each move and each write) is told once, after the export, with the
+// files it touched: a file moved and written again under one name is one. A declaration whose
+// key makes no file name is still told on its own.
+void TestExportaTodos::falhaDeTodoArquivoUmaVez()
+{
+    QFETCH(int, etapa);
+    QFETCH(int, codigo);
+    QFETCH(QString, descricao);
+    PastaComBanco pasta;
+    InsereFac(QStringLiteral("12345678909"), QStringLiteral("01"), QStringLiteral("10000000000019"));
+    InsereFac(QStringLiteral("11222333000181"), QStringLiteral("01"), QStringLiteral("10000000000027"));
+    InsereDeclaracao(QStringLiteral("10000000000019"), QStringLiteral("200401"));
+    Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao) VALUES ('10000000000019', '20041A')"));
+    const QString exp = pasta.caminho(QStringLiteral("Export"));
+    QVERIFY(QDir().mkpath(exp));
+    Cria(exp + QStringLiteral("/F12345678909_01.txt"), "anterior");
+    Cria(exp + QStringLiteral("/outro.doc"));
+
+    QStringList mostradas;
+    QList<int> conexoes;
+    ResultadoExportacaoTodos r;
+    {
+        FalhaArquivoSimulada falha(EtapaArquivo(etapa), codigo);
+        r = ExportaTodosDados({{}, [&](const QString &mensagem) {
+                                   mostradas << mensagem;
+                                   conexoes << EscopoBanco::conexoesEmUso();
+                               }});
+    }
+    QCOMPARE(mostradas, r.falhas);
+    // Nothing of the data file is held while the user reads them.
+    QCOMPARE(conexoes, QList<int>(mostradas.size(), 0));
+    QCOMPARE(r.falhas.size(), 2);
+    // The first file met, the files moved and written, and the two others written.
+    const QString primeira = r.falhas.front();
+    QVERIFY2(primeira.startsWith(QStringLiteral("Ocorreu o seguinte erro durante\na recuperação dos dados.\n\n") +
+                                 descricao) &&
+                 primeira.endsWith(QStringLiteral("\n\nO mesmo erro ocorreu em 4 arquivos ao todo.\n\n"
+                                                  "Todavia, a instalação continua.")),
+             qPrintable(primeira));
+    QCOMPARE(r.falhas.back(), MensagemFalhaExportacao(QStringLiteral(
+                                  "Inscrição ou referência inválida para o nome do arquivo: 10000000000019 20041A")));
+    QCOMPARE(r.facs + r.declaracoes, 0);
+    QCOMPARE(ConteudoDe(exp + QStringLiteral("/F12345678909_01.txt")), QByteArray("anterior"));
 }
 
 void TestExportaTodos::janelaMostraContagemEFalhas()

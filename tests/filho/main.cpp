@@ -25,8 +25,11 @@
 //                                          folder; with "salva", a taxpayer's name saved into the
 //                                          data file just before the import takes its place, as the
 //                                          editor closed then and answered Sim does
-//   exporta-todos <folder> <n>             the menu's export of all data into the folder's Export
-//   copia-seguranca <folder> <n>           the safety copy of the menu into the folder's Backup
+//   exporta-todos <folder> <n>             the export of all data into the folder's Export, by its
+//                                          window, every box told
+//   copia-seguranca <folder> [<chosen>] <n>  the safety copy of the menu into the folder's Backup,
+//                                          or, "Pasta destino" answered Não, into the folder chosen,
+//                                          as the chooser gives it
 //   manutencao <folder> <item> <n>         the menu's "compactar", "corrigir" or "restaurar" (from
 //                                          the folder's Backup), every question answered Sim
 //   importa-menu <folder> <n>              the menu's import of all data, from the folder's Export
@@ -74,7 +77,9 @@
 #include "MsgBox.h"
 #include "Escolhas.h"
 #include "Respondedor.h"
+#include "SelecionaPasta.h"
 #include "frmAbertura.h"
+#include "frmExpTodos.h"
 #include "frmImpTodos.h"
 #include "frmPrincipal.h"
 
@@ -339,15 +344,21 @@ int main(int argc, char *argv[])
         frmPrincipal principal;
         std::printf("sai: %d\n", int(principal.MDIForm_Unload()));
     } else if (modo == QLatin1String("exporta-todos")) {
-        const ResultadoExportacaoTodos r = ExportaTodosDados();
+        frmExpTodos janela;
+        janela.Form_Load();
+        const ResultadoExportacaoTodos &r = janela.resultado;
         std::printf("fim: %d %d falhas: %d\n", r.facs, r.declaracoes, int(r.falhas.size()));
         for (const QString &f : r.falhas)
             std::printf("falha: %s\n", qPrintable(f));
     } else if (modo == QLatin1String("copia-seguranca")) {
-        // "Pasta destino" answered Sim: the default folder.
-        const RespondedorNoEscopo<RespondedorMsgBox> pasta(InstalaRespondedorMsgBox, [](const PedidoMsgBox &p) {
+        const QString escolhida = args.size() > 3 ? args.value(2) : QString();
+        const RespondedorNoEscopo<RespondedorSelecionaPasta> escolhe(InstalaRespondedorSelecionaPasta,
+                                                                     [&](int, const QString &) { return escolhida; });
+        const RespondedorNoEscopo<RespondedorMsgBox> pasta(InstalaRespondedorMsgBox, [&](const PedidoMsgBox &p) {
             std::printf("caixa: %s\n", qPrintable(p.texto));
-            return p.botoes() == vbYesNoCancel ? vbYes : vbOK;
+            if (p.botoes() == vbYesNoCancel)
+                return escolhida.isEmpty() ? vbYes : vbNo;
+            return vbOK;
         });
         FazerCopiaSeguranca();
     } else if (modo == QLatin1String("manutencao")) {
