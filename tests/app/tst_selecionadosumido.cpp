@@ -314,12 +314,13 @@ void TstSelecionadoSumido::dialogoDoComando_data()
     QTest::addColumn<QString>("botao");
     QTest::newRow("months, Exportar, its folder") << true << QStringLiteral("cmdExportar");
     QTest::newRow("months, GIAM, its printer") << true << QStringLiteral("cmdGIAM");
+    QTest::newRow("months, Gerar, its destination") << true << QStringLiteral("cmdGerar");
     QTest::newRow("taxpayers, Exportar, its folder") << false << QStringLiteral("cmdExportar");
     QTest::newRow("taxpayers, Imprimir, its printer") << false << QStringLiteral("cmdImprimir");
 }
 
 // The command's record there as it begins, taken by another program while the user answers the
-// dialog the command opens (a folder, a printer): once confirmed, the one sentence,
+// dialog the command opens (a folder, a printer, a destination): once confirmed, the one sentence,
 // nothing written or printed, and the list showing what the file holds.
 void TstSelecionadoSumido::dialogoDoComando()
 {
@@ -343,6 +344,19 @@ void TstSelecionadoSumido::dialogoDoComando()
                                                                     apaga();
                                                                     return QStringLiteral("PDF");
                                                                 });
+    const RespondedorNoEscopo<RespondedorDestino> destino(InstalaRespondedorDestino, [&] {
+        apaga();
+        return pasta;
+    });
+    if (botao == u"cmdGerar") {
+        // What the submission file's checks ask of the FAC before its destination.
+        Executa(QStringLiteral("INSERT OR IGNORE INTO REGFISC VALUES ('99', 'Região de teste')"));
+        Executa(QStringLiteral("UPDATE CONTRIB SET Sg_tipo_logradouro = 'RU', No_logradouro = 'Rua A', "
+                               "Co_cep = '70000000', No_municipio = 'Cidade', Sg_uf = 'QX', Co_regime_pagam = '001', "
+                               "Co_regime_enquadram = '2', Co_ativ_economica = '4711301', Co_regiao_fiscal = '99' "
+                               "WHERE Nu_cpf_cgc_contrib = ?"),
+                {Ana});
+    }
     QWidget *lista = nullptr;
     if (meses) {
         frmEscDec &m = VoltaAosMeses(*m_principal, InscAna);
