@@ -9,6 +9,7 @@
 #include "NumeroDecimal.h"
 #include "Recusa.h"
 #include "RegistroJanelas.h"
+#include "SelecionadoSumido.h"
 #include "RotinasCampo.h"
 #include "Texto.h"
 #include "TrataErro.h"
@@ -170,6 +171,12 @@ void frmConfirmaDare::cmdConfirmar_Click()
             return;
         }
 
+        // The month another program took while the slip was being confirmed: no slip of it.
+        if (!SelecionadoAindaPresente()) {
+            RegistroJanelas::Janela<frmImprDare>().booConfirmou = false;
+            reject();
+            return;
+        }
         frmImprDare &dare = RegistroJanelas::Janela<frmImprDare>();
         dare.strIndRef = m_valores.mesesAFrente;
         dare.strVenciAtu = ui.txtDataVencimentoAtualizada->text();

@@ -14,6 +14,7 @@
 #include "MsgBox.h"
 #include "Ponteiro.h"
 #include "RegistroJanelas.h"
+#include "SelecionadoSumido.h"
 #include "Texto.h"
 #include "TrataErro.h"
 #include "frmConfirmaDare.h"
@@ -144,6 +145,9 @@ void frmImprDare::ImprimeDARE(const MesDeclaracao &mesDeclaracao)
                 confirma.strRegimePagto = contribuinte.regimePagamento;
                 confirma.DuplicaValores();
                 RegistroJanelas::MostraModal(&confirma);
+                // Its month gone, told once: the slips of the other receitas are not offered.
+                if (SelecionadoSumiu())
+                    break;
                 if (!booConfirmou)
                     continue;
                 if (!imprimeDare(inscricao, receita.codigo, impresso))
@@ -155,7 +159,7 @@ void frmImprDare::ImprimeDARE(const MesDeclaracao &mesDeclaracao)
         m_relatorio.reset();
         sessao->termina();
         DefinePonteiro(Ponteiro::Padrao);
-        if (!impresso)
+        if (!impresso && !SelecionadoSumiu())
             MsgBox(MsgNadaImpresso, vbOKOnly, TituloAviso);
     } catch (const Erro &e) {
         m_relatorio.reset();

@@ -135,6 +135,12 @@ bool DeclaracaoGravada(const QString &inscricao, const QString &referencia)
                 .eof();
 }
 
+bool ContribuinteGravado(const QString &inscricao)
+{
+    EscopoBanco banco;
+    return !banco.consulta(QStringLiteral("SELECT 1 FROM Contrib WHERE Nu_inscricao_estadual = ?"), {inscricao}).eof();
+}
+
 void ExcluiLinhaCfop(const QString &inscricao, const QString &referencia, const QString &codigo)
 {
     EscopoBanco banco;

@@ -49,6 +49,8 @@ using ValoresLinha5 = std::array<double, 5>;
 
 // Whether the declaration of the month is stored. Throws Erro.
 bool DeclaracaoGravada(const QString &inscricao, const QString &referencia);
+// Whether a taxpayer of the state registration is stored. Throws Erro.
+bool ContribuinteGravado(const QString &inscricao);
 
 // Adds a CFOP line. False when the declaration already has the code (nothing written).
 // Throws Erro.

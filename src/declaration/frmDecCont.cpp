@@ -2,6 +2,7 @@
 
 #include "Banco.h"
 #include "BotoesJanela.h"
+#include "EntradaDeclaracao.h"
 #include "Erro.h"
 #include "JanelaFilha.h"
 #include "Recusa.h"
@@ -91,13 +92,8 @@ void frmDecCont::abreLista()
             return;
         // The declarations of a taxpayer another program took are not listed: nothing opens.
         const QString inscricao = InscricaoDoItem(ui.lstContrib->List(selecionado));
-        if (!SelecionadoPresente(this, NomeContribuinteSelecionado, [&inscricao] {
-                EscopoBanco banco;
-                return !banco
-                            .consulta(QStringLiteral("SELECT 1 FROM Contrib WHERE Nu_inscricao_estadual = ?"),
-                                      {inscricao})
-                            .eof();
-            }))
+        if (!SelecionadoPresente(this, NomeContribuinteSelecionado,
+                                 [&inscricao] { return ContribuinteGravado(inscricao); }))
             return;
         OcultaFilha(this);
         acoes().abreListaDeclaracoes();

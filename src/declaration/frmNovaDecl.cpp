@@ -2,11 +2,15 @@
 
 #include "BotoesJanela.h"
 #include "Datas.h"
+#include "EntradaDeclaracao.h"
 #include "Erro.h"
 #include "Foco.h"
 #include "MsgBox.h"
 #include "NovaDeclaracao.h"
+#include "Recusa.h"
 #include "RegistroJanelas.h"
+#include "SelecionadoSumido.h"
+#include "SemRegistro.h"
 #include "Totalizacao.h"
 #include "TrataErro.h"
 
@@ -29,6 +33,13 @@ void frmNovaDecl::cmdConfirma_Click()
 {
     const QString digitado = ui.txtReferencia->text();
     QString referencia;
+    // Another program may have taken the taxpayer since the dialog opened: it is told once, and the
+    // dialog goes with the list.
+    if (!SelecionadoPresente(m_lista, NomeContribuinteSelecionado,
+                             [this] { return ContribuinteGravado(m_inscricao); })) {
+        RegistroJanelas::Descarrega(this);
+        return;
+    }
     try {
         if (const auto recusa = VerificaNovaDeclaracao(digitado, m_inscricao, Hoje())) {
             MsgBox(recusa->texto, vbOKOnly, recusa->titulo);
@@ -39,6 +50,12 @@ void frmNovaDecl::cmdConfirma_Click()
         referencia = ReferenciaDigitada(digitado);
         CriaDeclaracao(m_inscricao, referencia);
     } catch (const std::exception &e) {
+        // Taken between the look above and the checks' read of it.
+        if (SemRegistroAtual(e)) {
+            SelecionadoSumido(m_lista, NomeContribuinteSelecionado);
+            RegistroJanelas::Descarrega(this);
+            return;
+        }
         ErroPendente::define(e);
         TrataErro("0001");
         return;

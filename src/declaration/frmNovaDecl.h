@@ -5,14 +5,19 @@
 #include "ui_frmNovaDecl.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class frmNovaDecl : public QDialog {
     Q_OBJECT
 public:
     explicit frmNovaDecl(QWidget *parent = nullptr);
 
-    // The taxpayer whose month is created (the list's registration).
-    void DefineInscricao(const QString &inscricao) { m_inscricao = inscricao; }
+    // The taxpayer whose month is created (the registration of the list it is created for).
+    void DefineInscricao(const QString &inscricao, QWidget *lista = nullptr)
+    {
+        m_inscricao = inscricao;
+        m_lista = lista;
+    }
 
     void cmdConfirma_Click();
     void cmdCancela_Click();
@@ -20,4 +25,5 @@ public:
 private:
     Ui::frmNovaDecl ui;
     QString m_inscricao;
+    QPointer<QWidget> m_lista;
 };

@@ -8,6 +8,7 @@
 #include "Ponteiro.h"
 #include "Recusa.h"
 #include "SelecionaPasta.h"
+#include "SelecionadoSumido.h"
 #include "TrataErro.h"
 #include "frmEscDec.h"
 #include "frmImprGiam.h"
@@ -48,11 +49,16 @@ RespondedorDestino InstalaRespondedorDestino(RespondedorDestino respondedor)
 
 QString SolicitaDestino()
 {
-    if (Respondedor())
-        return Respondedor()();
-    frmGeraDisq dialogo;
-    dialogo.exec();
-    return dialogo.PastaConfirmada();
+    QString pasta;
+    if (Respondedor()) {
+        pasta = Respondedor()();
+    } else {
+        frmGeraDisq dialogo;
+        dialogo.exec();
+        pasta = dialogo.PastaConfirmada();
+    }
+    // The month may have gone while the user chose: then nothing is written.
+    return pasta.isEmpty() || SelecionadoAindaPresente() ? pasta : QString();
 }
 
 std::optional<QString> GeraDeclaracao(const MesDeclaracao &mes)

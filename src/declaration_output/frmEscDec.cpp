@@ -193,11 +193,16 @@ void frmEscDec::lstDecl_Click()
     habilitaBotoes(i >= 0);
 }
 
+ComandoNoSelecionado frmEscDec::comandoNoMes(const MesDeclaracao &mes)
+{
+    return ComandoNoSelecionado(this, NomeDeclaracaoSelecionada,
+                                [mes] { return DeclaracaoGravada(mes.inscricao, mes.referencia()); });
+}
+
 std::optional<MesDeclaracao> frmEscDec::mesPresente()
 {
     std::optional<MesDeclaracao> mes = MesSelecionado();
-    if (mes && !SelecionadoPresente(this, NomeDeclaracaoSelecionada,
-                                    [&mes] { return DeclaracaoGravada(mes->inscricao, mes->referencia()); }))
+    if (mes && !comandoNoMes(*mes))
         mes.reset();
     return mes;
 }
@@ -234,9 +239,12 @@ void frmEscDec::cmdAlterar_Click() { abreMes(true); }
 
 void frmEscDec::cmdIncluir_Click()
 {
+    // No month is created for a taxpayer another program took: the list gives way to the picker.
+    if (!SelecionadoPresente(this, NomeContribuinteSelecionado, [this] { return ContribuinteGravado(Inscricao()); }))
+        return;
     try {
         auto &dialogo = RegistroJanelas::Janela<frmNovaDecl>();
-        dialogo.DefineInscricao(Inscricao());
+        dialogo.DefineInscricao(Inscricao(), this);
         dialogo.show();
         dialogo.raise();
         dialogo.activateWindow();
@@ -284,8 +292,10 @@ void frmEscDec::cmdGerar_Click()
     if (!acoes().gerar)
         return;
     const int item = ui.lstDecl->ListIndex();
-    const std::optional<MesDeclaracao> mes = mesPresente();
-    if (!mes || !acoes().gerar(*mes))
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    if (!mes)
+        return;
+    if (const ComandoNoSelecionado comando = comandoNoMes(*mes); !comando || !acoes().gerar(*mes))
         return;
     if (item < m_gerados.size())
         m_gerados[item] = u'1';
@@ -299,7 +309,10 @@ void frmEscDec::cmdGIAM_Click()
 {
     if (!acoes().giam)
         return;
-    if (const std::optional<MesDeclaracao> mes = mesPresente())
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    if (!mes)
+        return;
+    if (const ComandoNoSelecionado comando = comandoNoMes(*mes))
         acoes().giam(*mes, Nome().left(50));
 }
 
@@ -307,7 +320,10 @@ void frmEscDec::cmdDARE_Click()
 {
     if (!acoes().dare)
         return;
-    if (const std::optional<MesDeclaracao> mes = mesPresente())
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    if (!mes)
+        return;
+    if (const ComandoNoSelecionado comando = comandoNoMes(*mes))
         acoes().dare(*mes);
 }
 
@@ -315,7 +331,10 @@ void frmEscDec::cmdExportar_Click()
 {
     if (!acoes().exportar)
         return;
-    if (const std::optional<MesDeclaracao> mes = mesPresente())
+    const std::optional<MesDeclaracao> mes = MesSelecionado();
+    if (!mes)
+        return;
+    if (const ComandoNoSelecionado comando = comandoNoMes(*mes))
         acoes().exportar(*mes);
 }
 

@@ -5,6 +5,7 @@
 
 #include "MesDeclaracao.h"
 #include "RegistroJanelas.h"
+#include "SelecionadoSumido.h"
 #include "ui_frmEscDec.h"
 
 #include <QWidget>
@@ -100,6 +101,8 @@ private:
     // The selected month, once it is found still in the file; nothing when none is selected, or
     // when another program took it (the user told, the list read again).
     std::optional<MesDeclaracao> mesPresente();
+    // A command on the month, its dialogs looking for it again as they are confirmed.
+    ComandoNoSelecionado comandoNoMes(const MesDeclaracao &mes);
     void habilitaBotoes(bool mesSelecionado);
 
     Ui::frmEscDec ui;

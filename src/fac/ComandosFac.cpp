@@ -7,6 +7,7 @@
 #include "Globais.h"
 #include "MsgBox.h"
 #include "SelecionaPasta.h"
+#include "SelecionadoSumido.h"
 #include "TextosFac.h"
 #include "TrataErro.h"
 
@@ -186,5 +187,7 @@ QString PerguntaPastaFac(QWidget *pai)
 {
     frmConfirmPathFac dialogo(pai);
     dialogo.exec();
-    return dialogo.PastaConfirmada();
+    // The FAC may have gone while the user chose: then nothing is written.
+    const QString pasta = dialogo.PastaConfirmada();
+    return pasta.isEmpty() || SelecionadoAindaPresente() ? pasta : QString();
 }

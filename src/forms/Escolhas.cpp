@@ -3,6 +3,7 @@
 #include "Erro.h"
 #include "Ponteiro.h"
 #include "Respondedor.h"
+#include "SelecionadoSumido.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,8 +78,10 @@ QString EscolheImpressora(const PedidoImpressora &pedido)
         if (nome.isEmpty())
             nome = impressora.outputFileName();
     }
-    if (!nome.isEmpty())
-        escolhida() = nome;
+    // The record a list's command prints may have gone while the user chose: nothing is printed.
+    if (nome.isEmpty() || !SelecionadoAindaPresente())
+        return QString();
+    escolhida() = nome;
     return nome;
 }
 

@@ -3,13 +3,16 @@
 #include "Banco.h"
 #include "JanelaDoCampo.h"
 #include "MarcaDigitado.h"
+#include "MsgBox.h"
 #include "SaidasRecusadas.h"
 #include "SemRegistro.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -282,8 +285,21 @@ bool SaidasDeCampo::antesDaEntrada(QObject *alvo, QEvent *evento)
     const int ditos = m_semRegistro.ditos();
     if (!executaPendente())
         return false;
-    if (soContouSumido(ditos, janela))
-        return RecusasArquivoOcupado() != recusas;
+    if (soContouSumido(ditos, janela)) {
+        if (RecusasArquivoOcupado() != recusas)
+            return true;
+        // The sentence was up between the press and its release, which went to the box: the
+        // button would stay down, unclicked. It is pressed once the event has returned.
+        auto *botao = qobject_cast<QAbstractButton *>(alvo);
+        if (!botao || evento->type() != QEvent::MouseButtonPress || m_trocasJanela == trocas)
+            return false;
+        const QPointer<QAbstractButton> guarda(botao);
+        AposCaixas(botao, [guarda] {
+            if (guarda && guarda->isVisible() && guarda->isEnabled())
+                guarda->click();
+        });
+        return true;
+    }
     // The leave refused (focus put back, or its write refused by another program's lock) or had
     // to show a window that took this input.
     return QApplication::focusWidget() != antes || m_trocasJanela != trocas || RecusasArquivoOcupado() != recusas;

@@ -9,6 +9,14 @@
 
 #include <QWidget>
 
+namespace {
+ComandoNoSelecionado *&comandoAtual()
+{
+    static ComandoNoSelecionado *atual = nullptr;
+    return atual;
+}
+}
+
 void SelecionadoSumido(QWidget *lista, const QString &registro)
 {
     MsgBox(MsgSelecionadoSemRegistro(registro), vbOKOnly | vbExclamation);
@@ -40,3 +48,26 @@ void TrataFalhaComando(QWidget *lista, const std::exception &erro, const QString
     else
         TrataErroPendente(erro);
 }
+
+ComandoNoSelecionado::ComandoNoSelecionado(QWidget *lista, QString registro, std::function<bool()> presente)
+    : m_lista(lista), m_registro(std::move(registro)), m_procura(std::move(presente)), m_anterior(comandoAtual())
+{
+    m_presente = SelecionadoPresente(lista, m_registro, m_procura);
+    comandoAtual() = this;
+}
+
+ComandoNoSelecionado::~ComandoNoSelecionado() { comandoAtual() = m_anterior; }
+
+bool SelecionadoAindaPresente()
+{
+    ComandoNoSelecionado *comando = comandoAtual();
+    if (!comando)
+        return true;
+    // Told once: the command stops at the first dialog that finds it gone.
+    if (!comando->m_presente)
+        return false;
+    comando->m_presente = SelecionadoPresente(comando->m_lista, comando->m_registro, comando->m_procura);
+    return comando->m_presente;
+}
+
+bool SelecionadoSumiu() { return comandoAtual() && !comandoAtual()->m_presente; }

@@ -311,7 +311,12 @@ void frmAbreContribuinte::FacSelecionadaSumiu() { SelecionadoSumido(this, NomeCo
 
 void frmAbreContribuinte::Executa(const AcaoLista &acao)
 {
-    if (acao && IndiceSelecionado() != -1 && FacSelecionadaPresente())
+    if (!acao || IndiceSelecionado() == -1)
+        return;
+    const ChaveFac chave{CpfCgcSelecionado(), SequencialSelecionado()};
+    // The dialogs of the command look for the FAC again as they are confirmed.
+    if (const ComandoNoSelecionado comando(this, NomeContribuinteSelecionado, [chave] { return FacGravada(chave); });
+        comando)
         acao(*this);
 }
 

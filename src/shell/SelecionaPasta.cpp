@@ -6,6 +6,7 @@
 #include "Globais.h"
 #include "MsgBox.h"
 #include "Respondedor.h"
+#include "SelecionadoSumido.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -68,6 +69,9 @@ QString SelecionaPasta(int modo, const QString &padrao)
         janela.strTipo = padrao;
         janela.exec();
     }
+    // The record a list's command chose this for may have gone while the user chose.
+    if (!Globais::CaminhoSelecionado.isEmpty() && !SelecionadoAindaPresente())
+        Globais::CaminhoSelecionado.clear();
     if (modo != ModoPasta::Arquivo && !Globais::CaminhoSelecionado.isEmpty())
         ultimaPasta() = Globais::CaminhoSelecionado;
     return Globais::CaminhoSelecionado;

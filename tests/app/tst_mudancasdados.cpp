@@ -511,6 +511,8 @@ const std::map<QString, LugarDigitado> &LugaresDigitados()
         {"B.3", {frmDeclaracao::AbaB3, "grdSaiExt", "7102", "7101"}},
         {"D", {frmDeclaracao::AbaD, "grdRecAnt", nullptr, nullptr}},
         {"E", {frmDeclaracao::AbaE, "grdGarantido", "12345678901234", "12345678901235"}},
+        // Page C has no grid: a box of its total line, and another box for the click.
+        {"C", {frmDeclaracao::AbaC, nullptr, "T031", nullptr}},
         {"partners", {}},
     };
     return lugares;
@@ -531,6 +533,16 @@ frmAtualizaContribuinte &EditorNosSocios()
     QCoreApplication::processEvents();
     return editor;
 }
+// A press of the pointer's button as a hand makes it, let go at once: while a box the press brought
+// up is on the screen, the release goes to that box, as on a real display.
+void PressionaComAMao(QWidget *botao, const CaixasNaTela &caixas)
+{
+    const QPointer<QWidget> guarda(botao);
+    const qsizetype vistas = caixas.vistas().size();
+    QTest::mousePress(botao, Qt::LeftButton);
+    if (guarda && caixas.vistas().size() == vistas)
+        QTest::mouseRelease(botao, Qt::LeftButton);
+}
 const QStringList SaidasDoDigitado{"Tab",  "Enter",  "Down", "click on another row", "Ctrl+Tab",
                                    "Fechar", "title bar", "Esc", "Sair"};
 } // namespace
@@ -549,7 +561,7 @@ void TstMudancasDados::saidaComRegistroSumido_data()
 }
 
 // A value typed and not left, in every grid of the entry window (in quadro E, in the guide's value,
-// since guides change only through its buttons) and in the editor's partners; another program
+// since guides change only through its buttons), in a box of page C and in the editor's partners; another program
 // takes the record, or only the row; the user goes out by each way there is, answering Sim (the
 // default) to every real box: one plain sentence, which says what was typed is lost when it was,
 // the window closed at the first press of a close (a way that is no close, then Fechar once), the
@@ -586,13 +598,14 @@ void TstMudancasDados::saidaComRegistroSumido()
         gravados = [] { return Conta(QStringLiteral("SELECT COUNT(*) FROM SOCIO WHERE No_socio = 'SOCIO NOVO'")); };
     } else {
         const bool quadroE = onde.aba == frmDeclaracao::AbaE;
+        const bool paginaC = onde.aba == frmDeclaracao::AbaC;
         if (quadroE) {
             for (const char *guia : {onde.linha, onde.outra})
                 Executa(QStringLiteral("INSERT INTO Garantido (Co_Inscricao, Da_Declaracao, Nu_Guia_Lancamento, "
                                        "Nu_Parcela, Co_Receita, Co_TipoGiam, Va_Principal) "
                                        "VALUES (?, '201006', ?, '01', '1658', 'N', 10)"),
                         {InscAna, QLatin1String(guia)});
-        } else if (onde.linha) {
+        } else if (onde.linha && !paginaC) {
             for (const char *codigo : {onde.linha, onde.outra})
                 InsereLinha(InscAna, QStringLiteral("201006"), QLatin1String(codigo), {1, 0, 0, 0, 0});
         }
@@ -602,6 +615,28 @@ void TstMudancasDados::saidaComRegistroSumido()
         auto *abas = Filho<ControleAbas>(entrada, QStringLiteral("mpgPaginas"));
         QTest::mouseClick(abas->tabBar(), Qt::LeftButton, {}, abas->tabBar()->tabRect(onde.aba).center());
         QTRY_COMPARE(abas->Tab(), onde.aba);
+        fechar = Filho<QPushButton>(entrada, QStringLiteral("cmd_Fechar"));
+        gravados = [] {
+            return Conta(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Va_Camp1 = 777 OR Va_Camp2 = 777")) +
+                   Conta(QStringLiteral("SELECT COUNT(*) FROM Garantido WHERE Va_Principal = 777"));
+        };
+        if (paginaC) {
+            auto *caixa = Filho<QLineEdit>(entrada, QStringLiteral("txtDeducoes"));
+            QTest::mouseClick(caixa, Qt::LeftButton, {}, caixa->rect().center());
+            QTRY_VERIFY(caixa->hasFocus());
+            QTest::keyClicks(caixa, QStringLiteral("777"));
+            auto *outra = Filho<QLineEdit>(entrada, QStringLiteral("txtInceFisc"));
+            outraLinha = outra;
+            pontoOutraLinha = outra->rect().center();
+            exclusoes << ExclusaoDoMes("DeclCamp", QLatin1String(onde.linha));
+            if (!soALinha)
+                exclusoes = QStringList{ExclusaoDoMes("DeclCamp"), ExclusaoDoMes("Garantido"), ExclusaoDoMes("Declar")};
+            sentenca = MsgNaoGravadoSemRegistro(soALinha ? NomeLinha : entrada->nomeRegistro());
+        }
+    }
+    if (!socios && onde.aba != frmDeclaracao::AbaC) {
+        QPointer<frmDeclaracao> entrada = EntradaAberta();
+        const bool quadroE = onde.aba == frmDeclaracao::AbaE;
         auto *grade = Filho<GradeTabela>(entrada, QLatin1String(onde.grade));
         // A guide is known by its document number, a line by its code.
         const int chave = quadroE ? 1 : 0;
@@ -632,7 +667,6 @@ void TstMudancasDados::saidaComRegistroSumido()
         }
         if (!soALinha)
             exclusoes = QStringList{ExclusaoDoMes("DeclCamp"), ExclusaoDoMes("Garantido"), ExclusaoDoMes("Declar")};
-        fechar = Filho<QPushButton>(entrada, QStringLiteral("cmd_Fechar"));
         // The guide's value is never stored but through its button: only the record's going loses it.
         // In a grid, Esc undoes the cell typed, as in any grid: nothing is left to lose, and a window
         // going by itself says only that it goes.
@@ -640,10 +674,6 @@ void TstMudancasDados::saidaComRegistroSumido()
             sentenca = soALinha ? QString() : MsgFechaSemRegistro(entrada->nomeRegistro());
         else if (!(quadroE && soALinha))
             sentenca = MsgNaoGravadoSemRegistro(soALinha && !quadroE ? NomeLinha : entrada->nomeRegistro());
-        gravados = [] {
-            return Conta(QStringLiteral("SELECT COUNT(*) FROM DeclCamp WHERE Va_Camp1 = 777 OR Va_Camp2 = 777")) +
-                   Conta(QStringLiteral("SELECT COUNT(*) FROM Garantido WHERE Va_Principal = 777"));
-        };
     }
     ApagaPorOutroPrograma(CaminhoBanco(), exclusoes);
 
@@ -662,7 +692,7 @@ void TstMudancasDados::saidaComRegistroSumido()
     else if (saida == u"Ctrl+Tab")
         tecla(Qt::Key_Tab, Qt::ControlModifier);
     else if (saida == u"Fechar")
-        QTest::mouseClick(fechar, Qt::LeftButton);
+        PressionaComAMao(fechar, caixas);
     else if (saida == u"title bar")
         qobject_cast<QMdiSubWindow *>(janela->parentWidget())->close();
     else if (saida == u"Esc")
@@ -670,8 +700,9 @@ void TstMudancasDados::saidaComRegistroSumido()
     else
         m_principal->close();
     QCoreApplication::processEvents();
-    const bool fecho = saida == u"Fechar" || saida == u"title bar" || saida == u"Sair" ||
-                       (saida == u"Esc" && (socios || onde.aba == frmDeclaracao::AbaE));
+    const bool fecho =
+        saida == u"Fechar" || saida == u"title bar" || saida == u"Sair" ||
+        (saida == u"Esc" && (socios || onde.aba == frmDeclaracao::AbaE || onde.aba == frmDeclaracao::AbaC));
     if (fecho) {
         QTRY_VERIFY2(!janela, "closed at the first press");
     } else {

@@ -7,6 +7,7 @@
 #include "ImpressaoFac.h"
 #include "InstalaFac.h"
 
+#include "CaixasDoUsuario.h"
 #include "FixtureCadastro.h"
 #include "FixtureEditor.h"
 #include "FixtureEntrada.h"
@@ -25,9 +26,11 @@
 #include "SelecionaPasta.h"
 #include "frmDecCont.h"
 #include "frmEscDec.h"
+#include "frmNovaDecl.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -128,6 +131,10 @@ private slots:
     void comandoDaListaDeDeclaracoes_data();
     void comandoDaListaDeDeclaracoes();
     void escolhaDoContribuinte();
+    void novoMes_data();
+    void novoMes();
+    void dialogoDoComando_data();
+    void dialogoDoComando();
 };
 
 void TstSelecionadoSumido::comandoDaListaDeContribuintes_data()
@@ -263,6 +270,117 @@ void TstSelecionadoSumido::escolhaDoContribuinte()
     QVERIFY(!Meses());
     QVERIFY(escolha->isVisible());
     QCOMPARE(Itens(escolha, "lstContrib"), QStringList{InscCarla + QStringLiteral(" - CARLA")});
+}
+
+void TstSelecionadoSumido::novoMes_data()
+{
+    QTest::addColumn<bool>("comDialogo");
+    QTest::newRow("taken before Novo") << false;
+    QTest::newRow("taken while the new month is typed, then Confirma") << true;
+}
+
+// ANA's months, ANA taken by another program, Novo (or Novo, a month typed, then Confirma): the one
+// sentence, no dialog left and no month written; the months of nobody give way to the picker.
+void TstSelecionadoSumido::novoMes()
+{
+    QFETCH(bool, comDialogo);
+    QPointer<frmEscDec> meses = &VoltaAosMeses(*m_principal, InscAna);
+    if (!comDialogo)
+        ApagaPorOutroPrograma(CaminhoBanco(), ExclusaoDaFac(Ana));
+
+    RoteiroMsgBox roteiro;
+    roteiro.espera(MsgSelecionadoSemRegistro(NomeContribuinteSelecionado), TituloAplicacao());
+    Clica(meses, QStringLiteral("cmdIncluir"));
+    if (comDialogo) {
+        QPointer<frmNovaDecl> dialogo = RegistroJanelas::SeCarregada<frmNovaDecl>();
+        QVERIFY(dialogo && dialogo->isVisible());
+        dialogo->findChild<MaskEdBox *>(QStringLiteral("txtReferencia"))->setText(QStringLiteral("07/2010"));
+        ApagaPorOutroPrograma(CaminhoBanco(), ExclusaoDaFac(Ana));
+        Clica(dialogo, QStringLiteral("cmdConfirma"));
+        QTRY_VERIFY(!dialogo);
+    }
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QVERIFY(!RegistroJanelas::EstaCarregada<frmNovaDecl>());
+    QTRY_VERIFY(!meses);
+    auto *escolha = RegistroJanelas::SeCarregada<frmDecCont>();
+    QVERIFY(escolha && escolha->isVisible());
+    QCOMPARE(Itens(escolha, "lstContrib"), QStringList{InscCarla + QStringLiteral(" - CARLA")});
+    QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM Declar WHERE Da_Declaracao = '201007'")), qint64(0));
+}
+
+void TstSelecionadoSumido::dialogoDoComando_data()
+{
+    QTest::addColumn<bool>("meses");
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("months, Exportar, its folder") << true << QStringLiteral("cmdExportar");
+    QTest::newRow("months, GIAM, its printer") << true << QStringLiteral("cmdGIAM");
+    QTest::newRow("months, Gerar, its destination") << true << QStringLiteral("cmdGerar");
+    QTest::newRow("taxpayers, Exportar, its folder") << false << QStringLiteral("cmdExportar");
+    QTest::newRow("taxpayers, Imprimir, its printer") << false << QStringLiteral("cmdImprimir");
+}
+
+// The command's record there as it begins, taken by another program while the user answers the
+// dialog the command opens (a folder, a printer, a destination): once confirmed, the one sentence,
+// nothing written or printed, and the list showing what the file holds.
+void TstSelecionadoSumido::dialogoDoComando()
+{
+    QFETCH(bool, meses);
+    QFETCH(QString, botao);
+    QTemporaryDir saida;
+    const QString pasta = saida.path() + u'/';
+    const QStringList exclusoes = meses ? ExclusaoDoMes(InscAna, QStringLiteral("201006")) : ExclusaoDaFac(Ana);
+    int pedidos = 0;
+    const auto apaga = [&] {
+        ++pedidos;
+        ApagaPorOutroPrograma(CaminhoBanco(), exclusoes);
+    };
+    const RespondedorNoEscopo<RespondedorSelecionaPasta> pastas(InstalaRespondedorSelecionaPasta,
+                                                                [&](int, const QString &) {
+                                                                    apaga();
+                                                                    return pasta;
+                                                                });
+    const RespondedorNoEscopo<RespondedorImpressora> impressora(InstalaRespondedorImpressora,
+                                                                [&](const PedidoImpressora &) {
+                                                                    apaga();
+                                                                    return QStringLiteral("PDF");
+                                                                });
+    const RespondedorNoEscopo<RespondedorDestino> destino(InstalaRespondedorDestino, [&] {
+        apaga();
+        return pasta;
+    });
+    if (botao == u"cmdGerar") {
+        // What the submission file's checks ask of the FAC before its destination.
+        Executa(QStringLiteral("INSERT OR IGNORE INTO REGFISC VALUES ('99', 'Região de teste')"));
+        Executa(QStringLiteral("UPDATE CONTRIB SET Sg_tipo_logradouro = 'RU', No_logradouro = 'Rua A', "
+                               "Co_cep = '70000000', No_municipio = 'Cidade', Sg_uf = 'QX', Co_regime_pagam = '001', "
+                               "Co_regime_enquadram = '2', Co_ativ_economica = '4711301', Co_regiao_fiscal = '99' "
+                               "WHERE Nu_cpf_cgc_contrib = ?"),
+                {Ana});
+    }
+    QWidget *lista = nullptr;
+    if (meses) {
+        frmEscDec &m = VoltaAosMeses(*m_principal, InscAna);
+        SelecionaMes(m, QStringLiteral("06/2010"));
+        lista = &m;
+    } else {
+        AbreListaContribuintes();
+        SelecionaFac(ListaAberta(), Ana);
+        lista = &ListaAberta();
+    }
+
+    Caixas caixas;
+    Clica(lista, botao);
+    QCoreApplication::processEvents();
+    QVERIFY2(pedidos == 1, qPrintable(caixas.lista()));
+    const QString registro = meses ? NomeDeclaracaoSelecionada : NomeContribuinteSelecionado;
+    QCOMPARE(caixas.textos(), QStringList{MsgSelecionadoSemRegistro(registro)});
+    QVERIFY(QDir(saida.path()).isEmpty());
+    if (meses) {
+        QCOMPARE(Itens(lista, "lstDecl"), QStringList{QStringLiteral("05/2010")});
+        QVERIFY(!Meses()->MesSelecionado());
+    } else {
+        QCOMPARE(Itens(lista, "lstContrib"), ContribuintesNoArquivo());
+    }
 }
 
 QTEST_MAIN(TstSelecionadoSumido)
