@@ -6,9 +6,12 @@
 #include "TextoInteiro.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
@@ -103,9 +106,14 @@ void CaixaCombinacao::refazInsercao(const QString &base, int posicao, const QStr
 {
     m_linha->setText(base);
     m_linha->setCursorPosition(posicao);
-    InsereNaLinha(
-        m_linha, inserido, [this](int &codigo) { emit KeyPress(codigo); },
-        [this](QChar c) { m_linha->insert(QString(c)); });
+    InsereNaLinha(m_linha, inserido, eventoTecla(), [this](const QString &t) { return InsereAteOLimite(m_linha, t); });
+}
+
+std::function<void(int &)> CaixaCombinacao::eventoTecla()
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&CaixaCombinacao::KeyPress)))
+        return {};
+    return [this](int &codigo) { emit KeyPress(codigo); };
 }
 
 void CaixaCombinacao::showEvent(QShowEvent *evento)
@@ -139,9 +147,8 @@ void CaixaCombinacao::keyPressEvent(QKeyEvent *evento)
     ligaEdicao();
     if (m_linha && TeclaComoTexto(evento->text())) {
         const QScopedValueRollback guarda(m_digitando, true);
-        InsereNaLinha(
-            m_linha, evento->text(), [this](int &codigo) { emit KeyPress(codigo); },
-            [this](QChar c) { m_linha->insert(QString(c)); });
+        InsereNaLinha(m_linha, evento->text(), eventoTecla(),
+                      [this](const QString &t) { return InsereAteOLimite(m_linha, t); });
         return;
     }
     int codigo = EntradaTexto::CodigoTecla(evento);
@@ -155,6 +162,15 @@ void CaixaCombinacao::keyPressEvent(QKeyEvent *evento)
             return;
         }
     }
+    // The line box's own paste would cut the text at its length before the filter could see what
+    // was lost.
+    if (m_linha && (codigo == EntradaTexto::TeclaColar || (codigo == 0 && evento->matches(QKeySequence::Paste)))) {
+        const QScopedValueRollback guarda(m_digitando, true);
+        if (!m_linha->isReadOnly())
+            InsereNaLinha(m_linha, QApplication::clipboard()->text(), eventoTecla(),
+                          [this](const QString &t) { return InsereAteOLimite(m_linha, t); });
+        return;
+    }
     // A typed character, as the event left it, goes straight into an editable box.
     if (codigo >= 0x20 && m_linha) {
         const QScopedValueRollback guarda(m_digitando, true);
@@ -162,7 +178,7 @@ void CaixaCombinacao::keyPressEvent(QKeyEvent *evento)
             m_linha->insert(QString(QChar(codigo)));
         return;
     }
-    // What any other key inserts (Ctrl+V, Shift+Insert) is filtered character by character.
+    // What any other key inserts is filtered character by character.
     QComboBox::keyPressEvent(evento);
 }
 

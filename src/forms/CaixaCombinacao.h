@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <functional>
+
 class CaixaCombinacao : public QComboBox {
     Q_OBJECT
 public:
@@ -51,6 +53,8 @@ private:
     void ligaEdicao();
     void filtraColado(const QString &novo);
     void refazInsercao(const QString &base, int posicao, const QString &inserido);
+    // The key-press event as the text entry runs it; empty when nothing listens.
+    std::function<void(int &)> eventoTecla();
 
     QPointer<QLineEdit> m_linha;
     QString m_anterior;

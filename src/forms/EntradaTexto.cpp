@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QMimeData>
 
 #include <utility>
@@ -59,11 +60,13 @@ int EntradaTexto::CodigoTecla(const QKeyEvent *evento)
 
 void EntradaTexto::insereComoDigitado(const QString &texto)
 {
-    InsereNaLinha(
-        this, texto, [this](int &codigo) { emit KeyPress(codigo); }, [this](QChar c) { poeCaractere(c); });
+    EventoTecla keyPress;
+    if (isSignalConnected(QMetaMethod::fromSignal(&EntradaTexto::KeyPress)))
+        keyPress = [this](int &codigo) { emit KeyPress(codigo); };
+    InsereNaLinha(this, texto, keyPress, [this](const QString &t) { return poeTexto(t); });
 }
 
-void EntradaTexto::poeCaractere(QChar c) { insert(QString(c)); }
+Colocados EntradaTexto::poeTexto(const QString &texto) { return InsereAteOLimite(this, texto); }
 
 bool EntradaTexto::editaSemDigitar(QKeyEvent *) { return false; }
 
@@ -111,7 +114,7 @@ void EntradaTexto::keyPressEvent(QKeyEvent *evento)
     }
     if (codigo >= 0x20) {
         if (!isReadOnly() && AdmiteTecla(codigo))
-            poeCaractere(QChar(codigo));
+            poeTexto(QString(QChar(codigo)));
         return;
     }
     if (codigo == original && !editaSemDigitar(evento))

@@ -4,6 +4,8 @@
 // drop or an input method would insert; enter, leave and change events; selection by
 // start and length. A text wider than the box shows whole in its tooltip.
 
+#include "InsereTexto.h"
+
 #include <QLineEdit>
 
 class EntradaTexto : public QLineEdit {
@@ -16,7 +18,8 @@ public:
     int SelLength() const;
     void setSelLength(int tamanho);
 
-    // Inserts text at the caret as if typed: each character through the key-press event.
+    // Inserts text at the caret as if typed: each character through the key-press event, as much
+    // as the box has room for.
     void insereComoDigitado(const QString &texto);
 
     // Key codes the key-press event carries.
@@ -46,8 +49,9 @@ signals:
 
 protected:
     bool event(QEvent *evento) override;
-    // Places one accepted character; the masked box puts it into its mask.
-    virtual void poeCaractere(QChar c);
+    // Places accepted characters in one change of the box, telling how many found room; the
+    // masked box puts them into its mask.
+    virtual Colocados poeTexto(const QString &texto);
     // Keys that edit without typing (Backspace, Delete, cut); true when handled.
     virtual bool editaSemDigitar(QKeyEvent *evento);
 

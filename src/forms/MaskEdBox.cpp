@@ -166,6 +166,14 @@ int MaskEdBox::proximoMarcador(int desde) const
     return i;
 }
 
+bool MaskEdBox::passouPor(QChar c, int pos) const
+{
+    for (int i = pos - 1; i >= 0 && !EhMarcador(m_mascara.at(i)); --i)
+        if (m_mascara.at(i) == c)
+            return true;
+    return false;
+}
+
 int MaskEdBox::marcadorAnterior(int antes) const
 {
     int i = antes - 1;
@@ -180,28 +188,62 @@ void MaskEdBox::limpaFaixa(int inicio, int fim)
         m_posicoes[i] = QChar();
 }
 
-void MaskEdBox::poeCaractere(QChar c)
+Colocados MaskEdBox::poeTexto(const QString &texto)
 {
     if (m_mascara.isEmpty()) {
-        if (!m_soDigitos || c.isDigit())
-            EntradaTexto::poeCaractere(c);
-        return;
+        if (!m_soDigitos)
+            return EntradaTexto::poeTexto(texto);
+        // Any other character is dropped as a key typed, taking no room.
+        QString digitos;
+        QList<qsizetype> origens;
+        for (qsizetype i = 0; i < texto.size(); ++i)
+            if (texto.at(i).isDigit()) {
+                digitos += texto.at(i);
+                origens << i;
+            }
+        const Colocados colocado = EntradaTexto::poeTexto(digitos);
+        return {colocado.postos < digitos.size() ? origens.at(colocado.postos) : texto.size(), colocado.cheio};
     }
-    const int pos = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int alvo = proximoMarcador(pos);
-    if (alvo >= m_mascara.size() || !Aceita(m_mascara.at(alvo), c)) {
-        // Typing a literal of the mask jumps past it, leaving the positions before it empty;
-        // a key refused leaves the selection as it was.
-        const int literal = m_mascara.indexOf(c, pos);
-        const bool ehLiteral = literal >= 0 && !EhMarcador(c);
-        if (ehLiteral)
-            mostra(literal + 1);
-        return;
+    const int n = int(m_mascara.size());
+    int pos = hasSelectedText() ? selectionStart() : cursorPosition();
+    int fimSelecao = hasSelectedText() ? selectionEnd() : -1;
+    bool mudou = false;
+    qsizetype i = 0;
+    for (; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        const int alvo = proximoMarcador(pos);
+        if (alvo < n && Aceita(m_mascara.at(alvo), c)) {
+            // The selection typed over goes with the first character that takes a place.
+            if (fimSelecao >= 0)
+                limpaFaixa(pos, fimSelecao);
+            fimSelecao = -1;
+            m_posicoes[alvo] = c;
+            const int proximo = proximoMarcador(alvo + 1);
+            pos = proximo < n ? proximo : alvo + 1;
+            mudou = true;
+            continue;
+        }
+        // The literal the caret has just passed over is taken as typed there: a date typed or
+        // pasted with its slashes fills its places.
+        if (passouPor(c, pos))
+            continue;
+        // Typing a literal of the mask jumps past it, leaving the positions before it empty.
+        const int literal = EhMarcador(c) ? -1 : int(m_mascara.indexOf(c, pos));
+        if (literal >= 0) {
+            pos = literal + 1;
+            fimSelecao = -1;
+            mudou = true;
+            continue;
+        }
+        // No placeholder after the caret: the rest finds no room.
+        if (alvo >= n)
+            break;
+        // A character its placeholder refuses is dropped as that key typed would be, and a key
+        // refused leaves the selection as it was.
     }
-    if (hasSelectedText())
-        limpaFaixa(pos, selectionEnd());
-    m_posicoes[alvo] = c;
-    mostra(proximoMarcador(alvo + 1) < m_mascara.size() ? proximoMarcador(alvo + 1) : alvo + 1);
+    if (mudou)
+        mostra(pos);
+    return {i, proximoMarcador(pos) >= n};
 }
 
 void MaskEdBox::mousePressEvent(QMouseEvent *evento)

@@ -14,7 +14,8 @@
 // character the placeholder accepts, each placeholder takes the character at its position
 // (a prompt leaves it empty); otherwise the characters fill the placeholders from the
 // left, skipping prompts and characters the next placeholder does not accept.
-// Typing a literal of the mask jumps past it. A click past what was typed puts the caret just
+// Typing a literal of the mask jumps past it; the literal the caret has just passed over is taken
+// where it stands. A click past what was typed puts the caret just
 // after it, where the next character goes, as a click past the end of a plain box does.
 
 #include "EntradaTexto.h"
@@ -56,7 +57,7 @@ public:
     static bool Aceita(QChar marcador, QChar c);
 
 protected:
-    void poeCaractere(QChar c) override;
+    Colocados poeTexto(const QString &texto) override;
     bool editaSemDigitar(QKeyEvent *evento) override;
     void mousePressEvent(QMouseEvent *evento) override;
 
@@ -66,6 +67,8 @@ private:
     void limpaFaixa(int inicio, int fim);
     int proximoMarcador(int desde) const;
     int marcadorAnterior(int antes) const;
+    // Whether the literals just before the position hold the character.
+    bool passouPor(QChar c, int pos) const;
 
     QString m_mascara;
     QList<QChar> m_posicoes; // per mask position: the typed character, or null

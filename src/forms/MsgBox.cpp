@@ -425,8 +425,19 @@ void mostraAdiadas()
 }
 }
 
+namespace {
+quint64 &pedidas()
+{
+    static quint64 n = 0;
+    return n;
+}
+}
+
+quint64 CaixasPedidas() { return pedidas(); }
+
 int MsgBox(const QString &texto, int estilo, const QString &titulo)
 {
+    ++pedidas();
     PedidoMsgBox pedido{texto, estilo, titulo.isEmpty() ? TituloAplicacao() : titulo};
     Adiadas &a = adiadas();
     if (a.eventos > 0 && pedido.botoes() == vbOKOnly) {

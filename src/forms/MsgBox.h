@@ -75,6 +75,10 @@ bool MostraRecusa(const Veredito &recusa);
 // Asks a check's question, if any, with Yes and No; answers yes when there was none.
 bool MostraPergunta(const std::optional<PerguntaSimNao> &pergunta);
 
+// How many boxes have been asked for so far, shown or still to show: two readings tell whether the
+// handlers run between them told the user something.
+quint64 CaixasPedidas();
+
 // Replaces the real box (tests); an empty function puts the real box back.
 // Returns the previous responder so scopes can nest.
 RespondedorMsgBox InstalaRespondedorMsgBox(RespondedorMsgBox respondedor);

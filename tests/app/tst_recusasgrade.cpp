@@ -12,7 +12,9 @@
 #include "ControleAbas.h"
 #include "GradeTabela.h"
 #include "frmIndice.h"
+#include "Windows1252.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -130,6 +132,8 @@ private slots:
     void entrada();
     void indices_data();
     void indices();
+    void colagem_data();
+    void colagem();
 };
 
 void TstRecusasGrade::init()
@@ -332,6 +336,55 @@ void TstRecusasGrade::indices()
                                   "tx_indice = '7'"),
                    {chave}),
              1);
+}
+
+
+void TstRecusasGrade::colagem_data()
+{
+    QTest::addColumn<QString>("colado");
+    QTest::addColumn<QStringList>("esperadas");
+    QTest::addColumn<double>("gravado");
+
+    const auto recusa = [](QList<char32_t> caracteres) {
+        const Recusa r = Windows1252::recusaCaracteres(caracteres);
+        return r.titulo + u'|' + r.texto;
+    };
+    QTest::newRow("amount refused, with a character the files lack")
+        << QStringLiteral("7€—Ł") << QStringList{Invalido} << 1.0;
+    QTest::newRow("amount, with characters the files lack")
+        << QStringLiteral("7Ł\u2713") << QStringList{recusa({U'Ł', U'\u2713'})} << 7.0;
+    QTest::newRow("amount with decimals, with a character the files lack")
+        << QStringLiteral("7,5Ł") << QStringList{recusa({U'Ł'})} << 7.5;
+    QTest::newRow("letters") << QStringLiteral("abc") << QStringList{Invalido} << 1.0;
+}
+
+// A text pasted into an amount cell is judged whole: one box, whatever it holds.
+void TstRecusasGrade::colagem()
+{
+    QFETCH(QString, colado);
+    QFETCH(QStringList, esperadas);
+    QFETCH(double, gravado);
+    CaixasNaTela caixas;
+    abreMes();
+    GradeTabela *g = pagina(frmDeclaracao::AbaA1, QStringLiteral("grdEntEst"));
+    QVERIFY(g);
+    int r = -1;
+    for (int i = 0; i < g->RowCount(); ++i)
+        if (g->CellText(i, 0) == u"1102")
+            r = i;
+    QVERIFY(r >= 0);
+    ClicaCelula(g, r, 3);
+    Tecla(Qt::Key_F2);
+    QVERIFY(qobject_cast<QLineEdit *>(Focado()));
+    Tecla(Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(colado);
+    Tecla(Qt::Key_V, Qt::ControlModifier);
+    EsperaCaixas(caixas, esperadas);
+    QVERIFY(m_entrada);
+    Clica(Filho<QPushButton>(m_entrada, QStringLiteral("cmd_Fechar")), {5, 5});
+    QTRY_VERIFY(!m_entrada);
+    QCOMPARE(caixas.vistas(), esperadas);
+    QCOMPARE(Valor(Ref, QStringLiteral("1102"), 1), gravado);
 }
 
 QTEST_MAIN(TstRecusasGrade)

@@ -12,6 +12,7 @@
 
 #include "CaixaLista.h"
 #include "ImpExpFAC.h"
+#include "InsereTexto.h"
 #include "Windows1252.h"
 
 #include <QApplication>
@@ -120,6 +121,8 @@ private slots:
 
     void caixaLivre_data();
     void caixaLivre();
+    void colagemLonga_data();
+    void colagemLonga();
 
 private:
     std::unique_ptr<PastaCadastro> m_pasta;
@@ -253,6 +256,66 @@ void TstTextoNoEditor::caixaLivre()
     const LeituraFac leitura = LeArquivoFac(f.readAll());
     QCOMPARE(int(leitura.situacao), int(SituacaoLeituraFac::Aceito));
     QCOMPARE(ItemLido(leitura, coluna, socio), guardado);
+}
+
+void TstTextoNoEditor::colagemLonga_data()
+{
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("colado");
+    QTest::addColumn<QString>("guardado");
+    QTest::addColumn<QString>("mensagem");
+
+    const QString comercio = QStringLiteral("COMÉRCIO ").repeated(40);
+    QTest::newRow("Razão Social, refused past the room")
+        << 0 << "txtRazaoSocial"
+        << "No_contribuinte" << QString(200, u'A') + u'Ł' + QString(99, u'B') << QString(70, u'A') << MsgTextoCortado;
+    QTest::newRow("Razão Social, refused within the room")
+        << 0 << "txtRazaoSocial"
+        << "No_contribuinte" << u'Ł' + comercio << comercio.left(70)
+        << MsgTextoCortado + u'\n' + TextoRecusa(QStringLiteral("Ł"));
+    QTest::newRow("CEP, with the town") << 1 << "txtCep"
+                                        << "Co_cep" << QStringLiteral("70040-910 Brasília")
+                                        << QStringLiteral("70040910") << MsgTextoCortado;
+}
+
+// The fault as it was met: a long text pasted into Razão Social kept the box's 70 characters
+// without a word, and the box named a character of the part dropped.
+void TstTextoNoEditor::colagemLonga()
+{
+    QFETCH(int, aba);
+    QFETCH(QString, caixa);
+    QFETCH(QString, coluna);
+    QFETCH(QString, colado);
+    QFETCH(QString, guardado);
+    QFETCH(QString, mensagem);
+
+    RoteiroMsgBox roteiro;
+    frmAtualizaContribuinte &editor = Alterar(Cnpj);
+    MostraAba(editor, aba);
+    QCoreApplication::processEvents();
+    auto *entrada = Controle<QLineEdit>(editor, caixa);
+    clica(entrada);
+    QTRY_VERIFY(entrada->hasFocus());
+    QTest::keyClick(entrada, Qt::Key_A, Qt::ControlModifier);
+    roteiro.espera(mensagem, TituloAtencao, vbOK, vbOKOnly);
+    QApplication::clipboard()->setText(colado);
+    QTest::keyClick(entrada, Qt::Key_V, Qt::ControlModifier);
+    QTRY_VERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QTRY_VERIFY(entrada->hasFocus());
+
+    QTest::keyClick(entrada, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    clica(Controle(editor, QStringLiteral("cmdSalvar_%1").arg(aba)));
+    QCoreApplication::processEvents();
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QVERIFY(editor.booAbaSalva(aba));
+    EscopoBanco b;
+    const Registros r =
+        b.consulta(QStringLiteral("SELECT %1 FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?").arg(coluna), {Cnpj});
+    QVERIFY(!r.eof());
+    QCOMPARE(r.texto(0), guardado);
 }
 
 QTEST_MAIN(TstTextoNoEditor)

@@ -1,4 +1,6 @@
+#include "InsereTexto.h"
 #include "MaskEdBox.h"
+#include "RoteiroMsgBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +25,8 @@ private slots:
     void removedMaskKeepsItsKind_data();
     void removedMaskKeepsItsKind();
     void pasteGoesThroughMask();
+    void pasteLongerThanTheMask_data();
+    void pasteLongerThanTheMask();
     void keyPressCanDiscardOrChange();
     void changeRaisedOnContentOnly();
     void editsOutsideTheMaskAreReadBack_data();
@@ -267,6 +271,45 @@ void TstMaskEdBox::pasteGoesThroughMask()
     QApplication::clipboard()->setText(QStringLiteral("70.040-9x10"));
     QTest::keyClick(&caixa, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(caixa.text(), QStringLiteral("70040-910"));
+}
+
+// clang-format off
+void TstMaskEdBox::pasteLongerThanTheMask_data()
+{
+    QTest::addColumn<QString>("mascara");
+    QTest::addColumn<QString>("colado");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("cortado");
+    QTest::newRow("date and time") << "##/##/####" << "31/12/2024 10:30" << "31/12/2024" << true;
+    QTest::newRow("date and blanks") << "##/##/####" << "31/12/2024   " << "31/12/2024" << false;
+    QTest::newRow("CEP whole") << "#####-###" << "70040-910" << "70040-910" << false;
+    QTest::newRow("date") << "##/##/####" << "31/12/2024" << "31/12/2024" << false;
+    QTest::newRow("CNPJ into a CPF") << "###.###.###-##" << "11.222.333/0001-81" << "11_.222.333-00" << true;
+    QTest::newRow("telephone") << "(##) ####-####" << "(61) 3325-1234 ramal 2" << "(61) 3325-1234" << true;
+    QTest::newRow("letters past the places") << "###" << "1a2b3c" << "123" << true;
+}
+// clang-format on
+
+// What finds no place left after the caret is cut, and the user told so once.
+void TstMaskEdBox::pasteLongerThanTheMask()
+{
+    QFETCH(QString, mascara);
+    QFETCH(QString, colado);
+    QFETCH(QString, texto);
+    QFETCH(bool, cortado);
+    RoteiroMsgBox roteiro;
+    if (cortado)
+        roteiro.espera(MsgTextoCortado, QStringLiteral("Atenção"), vbOK, vbOKOnly);
+    MaskEdBox caixa;
+    caixa.setMask(mascara);
+    caixa.setCursorPosition(0);
+    int mudancas = 0;
+    connect(&caixa, &MaskEdBox::Change, &caixa, [&] { ++mudancas; });
+    QApplication::clipboard()->setText(colado);
+    QTest::keyClick(&caixa, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(caixa.text(), texto);
+    QCOMPARE(mudancas, 1);
+    QTRY_VERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
 }
 
 void TstMaskEdBox::keyPressCanDiscardOrChange()

@@ -8,6 +8,7 @@
 #include "CaixaTexto.h"
 #include "Globais.h"
 #include "GradeTabela.h"
+#include "InsereTexto.h"
 #include "MaskEdBox.h"
 #include "RoteiroMsgBox.h"
 #include "Windows1252.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -67,6 +69,20 @@ struct Janela : QWidget {
             break;
         }
         layout->addWidget(caixa);
+    }
+
+    // Room for `n` characters: the length limit, or a mask of as many places. A cell's editor keeps
+    // the line box's own limit.
+    int limita(int n)
+    {
+        switch (tipo) {
+        case Tipo::Texto: static_cast<CaixaTexto *>(caixa)->setMaxLength(n); return n;
+        case Tipo::Mascara: static_cast<MaskEdBox *>(caixa)->setMask(QString(n, u'&')); return n;
+        case Tipo::MascaraRetirada: static_cast<MaskEdBox *>(caixa)->setMaxLength(n); return n;
+        case Tipo::Combinacao: static_cast<CaixaCombinacao *>(caixa)->lineEdit()->setMaxLength(n); return n;
+        case Tipo::Celula: return QLineEdit().maxLength();
+        }
+        return n;
     }
 
     // Shown and active, the box focused; the widget that takes the keys (the grid's cell editor,
@@ -143,6 +159,11 @@ private slots:
     void acentoDigitadoSobreALetra_data();
     void acentoDigitadoSobreALetra();
     void filtroAntesDaRecusa();
+    void colagemLonga_data();
+    void colagemLonga();
+    void colagemDeUmMega_data();
+    void colagemDeUmMega();
+    void colagemFiltradaLonga();
 
 private:
     QTemporaryDir m_pasta;
@@ -286,6 +307,122 @@ void TstTextoEntra::filtroAntesDaRecusa()
     roteiro.espera(recusa(QStringLiteral("\u039C")), TituloAtencao, vbOK, vbOKOnly);
     digita(&maiusculas, QStringLiteral("µa"));
     QCOMPARE(maiusculas.text(), QStringLiteral("A"));
+    QTRY_VERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+}
+
+const std::pair<Tipo, const char *> TiposComLimite[] = {{Tipo::Texto, "text box"},
+                                                        {Tipo::Mascara, "masked box"},
+                                                        {Tipo::MascaraRetirada, "box without its mask"},
+                                                        {Tipo::Combinacao, "editable combo"},
+                                                        {Tipo::Celula, "grid cell"}};
+
+// A text longer than the box keeps what the box has room for, and the user is told once; a refused
+// character is named only when it stood within that room.
+void TstTextoEntra::colagemLonga_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("antes");  // before the "A"s that fill the room
+    QTest::addColumn<QString>("depois"); // past the room's end
+    QTest::addColumn<QString>("caixa");
+
+    const QString cortado = MsgTextoCortado;
+    const QString l = recusa(QStringLiteral("Ł"));
+    for (const auto &[tipo, nome] : TiposComLimite) {
+        const auto linha = [&](const char *caso) -> QTestData & {
+            return QTest::addRow("%s, %s", nome, caso) << int(tipo);
+        };
+        linha("longer") << "" << QString(290, u'B') << cortado;
+        linha("refused past the room") << ""
+                                       << "BBŁBB" << cortado;
+        linha("refused just past a full box") << ""
+                                              << "Ł" << cortado;
+        linha("refused within and past the room") << "Ł"
+                                                  << "\u2713B" << cortado + u'\n' + l;
+        linha("refused within, fits") << "Ł"
+                                      << "" << l;
+        linha("blanks past the room") << ""
+                                      << "   "
+                                      << "";
+        linha("refused and blanks past the room") << ""
+                                                  << "  \u3000 "
+                                                  << "";
+    }
+}
+
+void TstTextoEntra::colagemLonga()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, antes);
+    QFETCH(QString, depois);
+    QFETCH(QString, caixa);
+
+    RoteiroMsgBox roteiro;
+    if (!caixa.isEmpty())
+        roteiro.espera(caixa, TituloAtencao, vbOK, vbOKOnly);
+    Janela janela(static_cast<Tipo>(tipo));
+    const int lugar = janela.limita(12);
+    QWidget *alvo = janela.abre();
+    QVERIFY(alvo);
+    insere(alvo, Modo::Colado, antes + QString(lugar, u'A') + depois);
+    QTRY_VERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QCOMPARE(janela.texto(), QString(lugar, u'A'));
+    QTest::qWait(20);
+    QCOMPARE(roteiro.mostradas().size(), qsizetype(caixa.isEmpty() ? 0 : 1));
+}
+
+void TstTextoEntra::colagemDeUmMega_data()
+{
+    QTest::addColumn<int>("tipo");
+    for (const auto &[tipo, nome] : TiposComLimite)
+        QTest::newRow(nome) << int(tipo);
+}
+
+// A megabyte pasted into a box of no limit of its own goes in as one change, not one per character,
+// and the box keeps what a line box holds.
+void TstTextoEntra::colagemDeUmMega()
+{
+    QFETCH(int, tipo);
+    RoteiroMsgBox roteiro;
+    roteiro.espera(MsgTextoCortado, TituloAtencao, vbOK, vbOKOnly);
+    Janela janela(static_cast<Tipo>(tipo));
+    const int lugar = janela.limita(QLineEdit().maxLength());
+    QWidget *alvo = janela.abre();
+    QVERIFY(alvo);
+    QLineEdit *linha = qobject_cast<QLineEdit *>(alvo);
+    if (auto *combo = qobject_cast<CaixaCombinacao *>(alvo))
+        linha = combo->lineEdit();
+    QVERIFY(linha);
+    QSignalSpy mudancas(linha, &QLineEdit::textChanged);
+    QString mega;
+    for (int i = 0; mega.size() < 1024 * 1024; ++i)
+        mega += QStringLiteral("RUA %1 ").arg(i);
+    insere(alvo, Modo::Colado, mega);
+    QCOMPARE(janela.texto(), mega.left(lugar));
+    QCOMPARE(mudancas.size(), 1);
+    QTRY_VERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+}
+
+// A box whose key-press event reads it takes each pasted character in turn: a second comma is
+// dropped as typed; and what did not fit is said once, naming only what was refused within the room.
+void TstTextoEntra::colagemFiltradaLonga()
+{
+    RoteiroMsgBox roteiro;
+    CaixaTexto valor;
+    valor.setMaxLength(6);
+    connect(&valor, &CaixaTexto::KeyPress, &valor, [&valor](int &tecla) {
+        if ((tecla == u',' && valor.text().contains(u',')) || (tecla >= u'a' && tecla <= u'z'))
+            tecla = 0;
+    });
+    QApplication::clipboard()->setText(QStringLiteral("1,2,3"));
+    QTest::keyClick(&valor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(valor.text(), QStringLiteral("1,23"));
+    QVERIFY(roteiro.completo());
+
+    roteiro.espera(MsgTextoCortado + u'\n' + recusa(QStringLiteral("Ł")), TituloAtencao, vbOK, vbOKOnly);
+    valor.clear();
+    QApplication::clipboard()->setText(QStringLiteral("1Ł,2x3,45678Ł"));
+    QTest::keyClick(&valor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(valor.text(), QStringLiteral("1,2345"));
     QTRY_VERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
 }
 
