@@ -15,6 +15,13 @@ struct FacComTextoTrocado {
     QStringList campos;                // each as NomeCampoEditor names it
 };
 
+// A declaration the export wrote with values changed, or without a line or guide it could not
+// place: which month, and one sentence per change.
+struct DeclaracaoComValorTrocado {
+    QString inscricao, referencia;
+    QStringList trocas; // each naming the field as the entry window shows it
+};
+
 struct ResultadoExportacaoTodos {
     // Files written; they are put in place together at the end, and a failure of that last
     // step (reported with the others) leaves some or all of them out.
@@ -23,19 +30,25 @@ struct ResultadoExportacaoTodos {
     int contagem = 0;    // rows handed to a writer, written or not
     QStringList falhas;  // one message per failure, in order
     std::vector<FacComTextoTrocado> trocados; // written, with "?" in some of their texts
+    std::vector<DeclaracaoComValorTrocado> declaracoesTrocadas; // written, with values changed
     bool semFalhas() const { return falhas.isEmpty(); }
 };
 
 struct AcompanhamentoExportacao {
     std::function<void(int contagem)> contagem;         // at every 10th FAC and every 100th row after
     std::function<void(const QString &mensagem)> falha; // each failure as it happens
+    bool instalacao = false;                            // the migration's, which a failure stops
 };
 
-// The box text of a failure of the export of all data.
-QString MensagemFalhaExportacao(const QString &descricao);
+// The box text of a failure of the export of all data; the migration's says that the installation
+// will stop, never that it goes on.
+QString MensagemFalhaExportacao(const QString &descricao, bool instalacao = false);
 
-// The one notice of the texts written with "?": which taxpayer, which field; empty when none.
-QString MensagemTextosTrocados(const std::vector<FacComTextoTrocado> &trocados);
+// The one notice of what the files carry otherwise than stored: the texts written with "?" (which
+// taxpayer, which field) and the declarations' values changed or left out (which month, which
+// field); empty when none.
+QString MensagemTextosTrocados(const std::vector<FacComTextoTrocado> &trocados,
+                               const std::vector<DeclaracaoComValorTrocado> &declaracoes = {});
 
 // Runs the whole export into <program folder>/Export; a failure ends only the step it hit
 // (a file moved, a FAC, a declaration) and is reported and returned. Never throws.
