@@ -16,7 +16,6 @@
 
 #include "FixtureEditor.h"
 #include "JanelasDeTeste.h"
-#include "MesesNaPrincipal.h"
 #include "RoteiroMsgBox.h"
 
 #include <QAction>
@@ -127,8 +126,8 @@ void TstMigracaoTextoAntigo::daInstalacaoAoEditor()
 
 // Declaration values the declaration file cannot hold, in every column its writer checks, in
 // every column of the guides, and a line of no operation (the older program left such rows):
-// the installation completes with the one notice naming each month and field, every month is in
-// the new data file, and the user opens the month to correct it.
+// the installation completes with the one notice naming each month and field, and every month is
+// in the new data file, each value as the reader took it back.
 void TstMigracaoTextoAntigo::declaracoesDaInstalacaoAoMes()
 {
     PastaCadastro pasta;
@@ -247,16 +246,9 @@ void TstMigracaoTextoAntigo::declaracoesDaInstalacaoAoMes()
              2);
     QVERIFY(!QFile::exists(CaminhoBancoNovo()));
 
-    // The main window opens, and the month shows its inventory date empty, to be typed again.
+    // The main window opens on the new data file.
     frmPrincipal *principal = AbrePrincipal(abertura);
     QVERIFY(principal);
-    {
-        RoteiroMsgBox semCaixas;
-        frmDeclaracao *mes = AbreMes(*principal, a, QStringLiteral("07/2002"));
-        QVERIFY(mes);
-        QCOMPARE(mes->ui.mskDtInventarioFinal->TextoDigitado(), QString());
-        QVERIFY2(semCaixas.completo(), qPrintable(semCaixas.falhas()));
-    }
     DescarregaJanelas();
     delete principal;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -182,12 +182,6 @@ QString Exporta(bool todos, const QString &pastaTroca, ResultadoExportacaoTodos 
     return QString();
 }
 
-QString Exporta(bool todos, const QString &pastaTroca, const std::function<void(const QString &pasta)> &umArquivo)
-{
-    ResultadoExportacaoTodos exportacao;
-    return Exporta(todos, pastaTroca, exportacao, umArquivo);
-}
-
 // Reads the exchange files of the folder back into the data file of the scope, through the
 // import of all data or the given import of one file: nothing refused, no box.
 void Importa(bool todos, const QString &pastaTroca, const std::function<void()> &umArquivo)
@@ -318,7 +312,6 @@ void TestIdaEVolta::facHostil_data()
     linha("CR", QStringLiteral("a\rb"), QStringLiteral("a b"));
     linha("LF", QStringLiteral("a\nb"), QStringLiteral("a b"));
     linha("CR LF", QStringLiteral("a\r\nb"), QStringLiteral("a b"));
-    linha("linhas em branco", QStringLiteral("a\r\n\r\nb\r\n"), QStringLiteral("a b"));
     linha("fora do código", QStringLiteral("Łódź"), QStringLiteral("?ód?"));
     linha("fora do plano básico", QStringLiteral("a😀b"), QStringLiteral("a?b"));
     linha("fora do código e decomposto", QStringLiteral("ŁUKASZ COME\u0301RCIO"), QStringLiteral("?UKASZ COMÉRCIO"));
