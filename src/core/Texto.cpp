@@ -276,35 +276,47 @@ int FiltraTeclaNumericaTexto(int tecla)
     return teclaPermitida(tecla, Digitos) ? tecla : 0;
 }
 
-QString EmUmaLinha(const QString &texto)
+namespace {
+
+bool quebraDeLinha(QChar c)
 {
-    const auto quebra = [](QChar c) {
-        return c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar(0x2028) ||
-               c == QChar(0x2029);
-    };
-    if (std::none_of(texto.cbegin(), texto.cend(), [&](QChar c) { return quebra(c) || c == u'\t'; }))
+    return c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar(0x2028) ||
+           c == QChar(0x2029);
+}
+
+} // namespace
+
+QString LinhasEmUma(const QString &texto)
+{
+    if (std::none_of(texto.cbegin(), texto.cend(), quebraDeLinha))
         return texto;
     QString linha;
     linha.reserve(texto.size());
     qsizetype inicio = 0;
     qsizetype fim = texto.size();
-    while (inicio < fim && quebra(texto.at(inicio)))
+    while (inicio < fim && quebraDeLinha(texto.at(inicio)))
         ++inicio;
-    while (fim > inicio && quebra(texto.at(fim - 1)))
+    while (fim > inicio && quebraDeLinha(texto.at(fim - 1)))
         --fim;
     for (qsizetype i = inicio; i < fim; ++i) {
         const QChar c = texto.at(i);
-        if (c == u'\t') {
-            linha += u' ';
-        } else if (!quebra(c)) {
+        if (!quebraDeLinha(c)) {
             linha += c;
         } else if (!linha.endsWith(u' ')) {
             // One blank between the lines, none beside one already there.
-            while (i + 1 < fim && quebra(texto.at(i + 1)))
+            while (i + 1 < fim && quebraDeLinha(texto.at(i + 1)))
                 ++i;
             if (i + 1 < fim && texto.at(i + 1) != u' ')
                 linha += u' ';
         }
     }
     return linha;
+}
+
+QString EmUmaLinha(const QString &texto)
+{
+    if (!texto.contains(u'\t'))
+        return LinhasEmUma(texto);
+    QString semTab = texto;
+    return LinhasEmUma(semTab.replace(u'\t', u' '));
 }

@@ -57,6 +57,9 @@ int FiltraTeclaDecimalTexto(int tecla, const QString &textoAtual);
 // Decision of the number boxes' key filter: the key code, or 0 when the key is discarded.
 int FiltraTeclaNumericaTexto(int tecla);
 
-// A text put into a one-line box: each run of line breaks (and each tab) one blank, and none at
-// its ends, as a line copied with its line break comes.
+// A text of several lines made one: each run of line breaks one blank, none at its ends and none
+// beside a blank already there, as a line copied with its line break comes. The one rule for what
+// is typed or pasted into a box and for a stored text a file line must carry.
+QString LinhasEmUma(const QString &texto);
+// A text put into a one-line box: its line breaks as LinhasEmUma, and each tab one blank.
 QString EmUmaLinha(const QString &texto);

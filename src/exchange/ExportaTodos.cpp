@@ -97,7 +97,7 @@ void Exportacao::relataFalhas()
         QString descricao = f.descricao;
         if (f.causa && f.arquivos.size() > 1)
             descricao += QStringLiteral("\n\nO mesmo erro ocorreu em %1 arquivos ao todo.").arg(f.arquivos.size());
-        m_resultado.falhas << MensagemFalhaExportacao(descricao);
+        m_resultado.falhas << MensagemFalhaExportacao(descricao, m_acompanha.instalacao);
     }
     if (m_acompanha.falha)
         for (const QString &mensagem : m_resultado.falhas)
@@ -170,7 +170,9 @@ void Exportacao::exportaFacs(const EscopoBanco &banco)
 
 void Exportacao::exportaDeclaracoes(const EscopoBanco &banco)
 {
-    const OpcoesEscritaDeclaracao opcoes{true};
+    // What an older data file holds never leaves a declaration out: a value the file cannot
+    // hold goes as its reader takes it back, and the user is told which month and which field.
+    const OpcoesEscritaDeclaracao opcoes{true, ForaDoArquivo::Troca};
     const bool comGuias = TabelaExiste(QStringLiteral("Garantido"));
     // The operation types are read once; if that fails, each taxpayer's read tries and reports.
     std::optional<TiposOperacao> tipos;
@@ -195,8 +197,11 @@ void Exportacao::exportaDeclaracoes(const EscopoBanco &banco)
             QString nome;
             try {
                 nome = NomeArquivoDeclaracao(d.cabecalho.inscricao, d.cabecalho.referencia);
-                GravaArquivoDeclaracao(d, m_export, opcoes);
+                QStringList trocas;
+                GravaArquivoDeclaracao(d, m_export, opcoes, &trocas);
                 ++m_resultado.declaracoes;
+                if (!trocas.isEmpty())
+                    m_resultado.declaracoesTrocadas.push_back({d.cabecalho.inscricao, d.cabecalho.referencia, trocas});
             } catch (const std::exception &e) {
                 falha(e, nome);
             }
@@ -238,34 +243,60 @@ ResultadoExportacaoTodos Exportacao::executa()
 
 } // namespace
 
-QString MensagemFalhaExportacao(const QString &descricao)
+QString MensagemFalhaExportacao(const QString &descricao, bool instalacao)
 {
     return QStringLiteral("Ocorreu o seguinte erro durante\na recuperação dos dados.\n\n") + descricao +
-           QStringLiteral("\n\nTodavia, a instalação continua.");
+           (instalacao ? QStringLiteral("\n\nA exportação continua, mas a instalação será interrompida ao fim dela, "
+                                        "com os dados da versão anterior como estão.")
+                       : QStringLiteral("\n\nTodavia, a instalação continua."));
 }
 
-QString MensagemTextosTrocados(const std::vector<FacComTextoTrocado> &trocados)
+QString MensagemTextosTrocados(const std::vector<FacComTextoTrocado> &trocados,
+                               const std::vector<DeclaracaoComValorTrocado> &declaracoes)
 {
-    if (trocados.empty())
-        return QString();
-    QString texto = QStringLiteral("Os campos abaixo têm caracteres que o arquivo de exportação não comporta. Eles "
-                                   "foram exportados com \"?\" no lugar de cada um desses caracteres (e com um "
-                                   "espaço no lugar de uma quebra de linha):");
-    // By key, as the register lists them, whatever order the data file gave.
-    std::vector<const FacComTextoTrocado *> ordem;
-    for (const FacComTextoTrocado &fac : trocados)
-        ordem.push_back(&fac);
-    std::sort(ordem.begin(), ordem.end(), [](const FacComTextoTrocado *a, const FacComTextoTrocado *b) {
-        return std::pair(AparaBrancos(a->cpfCnpj), a->sequencial) < std::pair(AparaBrancos(b->cpfCnpj), b->sequencial);
-    });
-    for (const FacComTextoTrocado *fac : ordem) {
-        texto += QStringLiteral("\n\nCPF/CNPJ ") + FormataCpfCnpj(AparaBrancos(fac->cpfCnpj)) +
-                 QStringLiteral(", sequencial ") + fac->sequencial + QStringLiteral(" - ") + fac->nome +
-                 QLatin1Char(':');
-        for (const QString &campo : fac->campos)
-            texto += QStringLiteral("\n- ") + campo;
+    QStringList partes;
+    if (!trocados.empty()) {
+        QString texto = QStringLiteral("Os campos abaixo têm caracteres que o arquivo de exportação não comporta. Eles "
+                                       "foram exportados com \"?\" no lugar de cada um desses caracteres (e com um "
+                                       "espaço no lugar de uma quebra de linha):");
+        // By key, as the register lists them, whatever order the data file gave.
+        std::vector<const FacComTextoTrocado *> ordem;
+        for (const FacComTextoTrocado &fac : trocados)
+            ordem.push_back(&fac);
+        std::sort(ordem.begin(), ordem.end(), [](const FacComTextoTrocado *a, const FacComTextoTrocado *b) {
+            return std::pair(AparaBrancos(a->cpfCnpj), a->sequencial) <
+                   std::pair(AparaBrancos(b->cpfCnpj), b->sequencial);
+        });
+        for (const FacComTextoTrocado *fac : ordem) {
+            texto += QStringLiteral("\n\nCPF/CNPJ ") + FormataCpfCnpj(AparaBrancos(fac->cpfCnpj)) +
+                     QStringLiteral(", sequencial ") + fac->sequencial + QStringLiteral(" - ") + fac->nome +
+                     QLatin1Char(':');
+            for (const QString &campo : fac->campos)
+                texto += QStringLiteral("\n- ") + campo;
+        }
+        partes << texto + QStringLiteral("\n\nCorrija esses campos no cadastro.");
     }
-    return texto + QStringLiteral("\n\nCorrija esses campos no cadastro.");
+    if (!declaracoes.empty()) {
+        QString texto =
+            QStringLiteral("As declarações abaixo guardam valores que o arquivo de exportação não comporta. "
+                           "Eles foram exportados como cada item diz:");
+        // By taxpayer and month, as the declaration list shows them.
+        std::vector<const DeclaracaoComValorTrocado *> ordem;
+        for (const DeclaracaoComValorTrocado &d : declaracoes)
+            ordem.push_back(&d);
+        std::sort(ordem.begin(), ordem.end(),
+                  [](const DeclaracaoComValorTrocado *a, const DeclaracaoComValorTrocado *b) {
+                      return std::pair(a->inscricao, a->referencia) < std::pair(b->inscricao, b->referencia);
+                  });
+        for (const DeclaracaoComValorTrocado *d : ordem) {
+            texto += QStringLiteral("\n\nInscrição Estadual ") + d->inscricao + QStringLiteral(", referência ") +
+                     d->referencia.mid(4, 2) + QLatin1Char('/') + d->referencia.left(4) + QLatin1Char(':');
+            for (const QString &troca : d->trocas)
+                texto += QStringLiteral("\n- ") + troca;
+        }
+        partes << texto + QStringLiteral("\n\nCorrija esses valores na digitação das declarações.");
+    }
+    return partes.join(QStringLiteral("\n\n"));
 }
 
 ResultadoExportacaoTodos ExportaTodosDados(const AcompanhamentoExportacao &acompanhamento)

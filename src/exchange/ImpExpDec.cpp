@@ -182,11 +182,10 @@ std::vector<DeclaracaoTroca> LeDeclaracoesDoBanco(const EscopoBanco &banco, cons
                        if (!d)
                            return;
                        QString codigo = r.texto(1);
-                       const auto tipo = tipos->constFind(codigo);
-                       if (tipo != tipos->constEnd())
-                           d->linhas.push_back({std::move(codigo),
-                                                *tipo,
-                                                {r.numero(2), r.numero(3), r.numero(4), r.numero(5), r.numero(6)}});
+                       QString tipo = tipos->value(codigo);
+                       d->linhas.push_back({std::move(codigo),
+                                            std::move(tipo),
+                                            {r.numero(2), r.numero(3), r.numero(4), r.numero(5), r.numero(6)}});
                    });
     if (comGuias)
         banco.percorre(QStringLiteral("SELECT Da_Declaracao, Nu_Guia_Lancamento, Nu_Parcela, Co_Receita, "
@@ -209,11 +208,15 @@ DeclaracaoTroca LeDeclaracaoDoBanco(const EscopoBanco &banco, const QString &ins
 }
 
 QString GravaArquivoDeclaracao(const DeclaracaoTroca &declaracao, const QString &pasta,
-                               const OpcoesEscritaDeclaracao &opcoes)
+                               const OpcoesEscritaDeclaracao &opcoes, QStringList *trocados)
 {
     const QString caminho =
         JuntaCaminho(pasta, NomeArquivoDeclaracao(declaracao.cabecalho.inscricao, declaracao.cabecalho.referencia));
-    GravaArquivoTexto(caminho, TextoArquivoDeclaracao(declaracao, opcoes));
+    // Told only once the file is in place.
+    QStringList ditos;
+    GravaArquivoTexto(caminho, TextoArquivoDeclaracao(declaracao, opcoes, &ditos));
+    if (trocados)
+        *trocados += ditos;
     return caminho;
 }
 

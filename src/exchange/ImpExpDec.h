@@ -22,7 +22,7 @@ TiposOperacao LeTiposOperacao(const EscopoBanco &banco);
 
 // Every declaration of the taxpayer (an empty reference) or the one of that reference, in
 // order of reference, each as LeDeclaracaoDoBanco reads it; guides only when asked for (the
-// data file has the table). A line whose code has no operation is left out. Three statements
+// data file has the table). A line whose code has no operation comes with an empty type. Three statements
 // however many declarations, plus one for the types unless a caller that reads many
 // taxpayers gives them; throws Erro.
 std::vector<DeclaracaoTroca> LeDeclaracoesDoBanco(const EscopoBanco &banco, const QString &inscricao,
@@ -33,9 +33,9 @@ std::vector<DeclaracaoTroca> LeDeclaracoesDoBanco(const EscopoBanco &banco, cons
 // when complete) and returns its path; throws Erro.
 QString GravaArquivoDeclaracao(const EscopoBanco &banco, const QString &inscricao, const QString &referencia,
                                const QString &pasta, const OpcoesEscritaDeclaracao &opcoes);
-// The same for a declaration already read.
+// The same for a declaration already read; what the options carry changed is told in `trocados`.
 QString GravaArquivoDeclaracao(const DeclaracaoTroca &declaracao, const QString &pasta,
-                               const OpcoesEscritaDeclaracao &opcoes);
+                               const OpcoesEscritaDeclaracao &opcoes, QStringList *trocados = nullptr);
 
 // The new code of an old three-digit CFOP (Conversao_CFOP); throws Erro 3021 for a code the
 // table does not list.

@@ -126,6 +126,7 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
     ResultadoExportacaoTodos exportados;
     {
         frmExpTodos exportacao(&abertura);
+        exportacao.instalacao = true;
         exportacao.Form_Load();
         exportados = exportacao.resultado;
         // Rows that did not reach their files would be lost: the old file stays in use.

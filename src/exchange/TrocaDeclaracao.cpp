@@ -1,5 +1,6 @@
 #include "TrocaDeclaracao.h"
 
+#include "CamposEntradaDeclaracao.h"
 #include "Erro.h"
 #include "EsquemaCfop.h"
 #include "Texto.h"
@@ -67,6 +68,8 @@ constexpr RegistroFixo RegistrosFixos[] = {
 constexpr int LarguraValor = 17;
 constexpr int LarguraData = 8;
 constexpr int LarguraReceita = 4;
+constexpr int LarguraGuia = 14;
+constexpr int LarguraParcela = 2;
 const QString RegistroCabecalho = QStringLiteral("01");
 const QString RegistroCabecalho2 = QStringLiteral("02");
 const QString RegistroCfop = QStringLiteral("03");
@@ -127,10 +130,15 @@ bool soDigitos(QStringView texto)
 }
 
 // A value the reader would refuse, or take back changed, refuses the whole declaration before
-// a byte is written, naming the field, so that the user can correct it.
+// a byte is written, naming the field, so that the user can correct it; or, where the file must
+// carry every declaration, goes in the form the reader takes back, and the change is told.
 class CamposDaDeclaracao {
 public:
-    explicit CamposDaDeclaracao(const CabecalhoDeclaracao &c) : m_cabecalho(c) {}
+    CamposDaDeclaracao(const CabecalhoDeclaracao &c, ForaDoArquivo fora, QStringList *trocados)
+        : m_cabecalho(c), m_troca(fora == ForaDoArquivo::Troca), m_trocados(trocados)
+    {}
+
+    bool troca() const { return m_troca; }
 
     [[noreturn]] void recusa(const QString &campo, const QString &valor, const QString &forma) const
     {
@@ -143,12 +151,29 @@ public:
                             valor, forma));
     }
 
+    // Refused, or told: '<nome>: guardava "<valor>", <como foi>'.
+    template <class Nome>
+    void foraDoArquivo(const QString &campo, const Nome &nome, const QString &valor, const QString &forma,
+                       const QString &comoFoi) const
+    {
+        if (!m_troca)
+            recusa(campo, valor, forma);
+        conta(nome() + QStringLiteral(": guardava \"") + valor + QStringLiteral("\", ") + comoFoi);
+    }
+    void conta(const QString &troca) const
+    {
+        if (m_trocados)
+            m_trocados->append(troca);
+    }
+
     QString data(const QString &texto, const char *coluna, bool todosDados) const
     {
         if (vazio(texto) || (todosDados && texto == DataSublinhada))
             return QString(LarguraData, QLatin1Char(' '));
-        if (texto != DataSublinhada && (texto.size() != LarguraData || !soDigitos(texto)))
-            recusa(QLatin1String(coluna), texto, QStringLiteral("uma data de 8 algarismos"));
+        if (texto != DataSublinhada && (texto.size() != LarguraData || !soDigitos(texto))) {
+            doCabecalho(coluna, texto, QStringLiteral("uma data de 8 algarismos"));
+            return QString(LarguraData, QLatin1Char(' '));
+        }
         return texto;
     }
 
@@ -159,9 +184,10 @@ public:
             return QString(LarguraValor, QLatin1Char(' '));
         const QString aparado = AparaBrancos(texto);
         const QStringView digitos = QStringView(aparado).mid(aparado.startsWith(u'-') ? 1 : 0);
-        if (!soDigitos(digitos) || aparado.size() > LarguraValor)
-            recusa(QLatin1String(coluna), texto,
-                   QStringLiteral("um valor em centavos de até %1 algarismos").arg(LarguraValor));
+        if (!soDigitos(digitos) || aparado.size() > LarguraValor) {
+            doCabecalho(coluna, texto, QStringLiteral("um valor em centavos de até %1 algarismos").arg(LarguraValor));
+            return QString(LarguraValor, QLatin1Char(' '));
+        }
         return CompletaZerosEsquerda(aparado, LarguraValor);
     }
 
@@ -170,31 +196,81 @@ public:
     {
         if (vazio(texto))
             return QString(LarguraReceita, QLatin1Char(' '));
-        return numero(texto, "Co_Receita", LarguraReceita);
+        if (!numeroCabe(texto, LarguraReceita)) {
+            doCabecalho("Co_Receita", texto, formaNumero(LarguraReceita));
+            return QString(LarguraReceita, QLatin1Char(' '));
+        }
+        return CompletaZerosEsquerda(AparaBrancos(texto), LarguraReceita);
     }
 
-    // A whole number padded with zeros to its width.
-    QString numero(const QString &texto, const char *coluna, int largura) const
-    {
-        const QString aparado = AparaBrancos(texto);
-        if (!soDigitos(aparado) || aparado.size() > largura)
-            recusa(QLatin1String(coluna), texto, QStringLiteral("um número de até %1 algarismos").arg(largura));
-        return CompletaZerosEsquerda(aparado, largura);
-    }
-
+    // The reader takes "S" or "N" in either case; the window shows anything but "S" as "Não".
     QString indicador(const QString &texto) const
     {
-        if (texto.size() != 1 || !QStringLiteral("SNsn").contains(texto))
-            recusa(QStringLiteral("In_Retificadora"), texto, QStringLiteral("\"S\" ou \"N\""));
+        if (texto.size() != 1 || !QStringLiteral("SNsn").contains(texto)) {
+            foraDoArquivo(
+                QStringLiteral("In_Retificadora"),
+                [] { return NomeCampoDeclaracao(QStringLiteral("In_Retificadora")); }, texto,
+                QStringLiteral("\"S\" ou \"N\""), QStringLiteral("foi exportado como \"N\" (Não)"));
+            return QStringLiteral("N");
+        }
         return texto;
+    }
+
+    // Whether a guide's number and parcel are written as stored: otherwise the guide is refused,
+    // or left out and told with its values.
+    bool chaveDaGuia(const GuiaDeclaracao &g) const
+    {
+        const bool cabeGuia = numeroCabe(g.guia, LarguraGuia), cabeParcela = numeroCabe(g.parcela, LarguraParcela);
+        if (cabeGuia && cabeParcela)
+            return true;
+        if (!m_troca) {
+            if (!cabeGuia)
+                recusa(QStringLiteral("Nu_Guia_Lancamento"), g.guia, formaNumero(LarguraGuia));
+            recusa(QStringLiteral("Nu_Parcela"), g.parcela, formaNumero(LarguraParcela));
+        }
+        guiaDeFora(g);
+        return false;
+    }
+    void guiaDeFora(const GuiaDeclaracao &g) const
+    {
+        conta(NomeGuiaDeclaracao(g.guia, g.parcela) + QStringLiteral(": não foi exportada (Receita \"") + g.receita +
+              QStringLiteral("\", Tipo Giam \"") + g.tipoGiam + QStringLiteral("\", Vlr.Documento ") +
+              valorLegivel(g.principal) + QLatin1Char(')'));
+    }
+
+    QString receitaDaGuia(const GuiaDeclaracao &g) const
+    {
+        if (numeroCabe(g.receita, LarguraReceita))
+            return CompletaZerosEsquerda(AparaBrancos(g.receita), LarguraReceita);
+        foraDoArquivo(
+            QStringLiteral("Co_Receita da guia"),
+            [&g] { return NomeCampoGuiaDeclaracao(QStringLiteral("Co_Receita"), g.guia, g.parcela); }, g.receita,
+            formaNumero(LarguraReceita), QStringLiteral("foi exportado como 0000"));
+        return QString(LarguraReceita, QLatin1Char('0'));
     }
 
     // One character the reader takes as it is: no separator of the line or of the item.
-    QString tipoGiam(const QString &texto) const
+    QString tipoGiam(const GuiaDeclaracao &g) const
     {
-        if (texto.size() != 1 || QStringLiteral(",\"\r\n").contains(texto) || Windows1252::byteDe(texto.front()) < 0)
-            recusa(QStringLiteral("Co_TipoGiam"), texto, QStringLiteral("um caractere"));
+        const QString &texto = g.tipoGiam;
+        if (texto.size() != 1 || QStringLiteral(",\"\r\n").contains(texto) || Windows1252::byteDe(texto.front()) < 0) {
+            foraDoArquivo(
+                QStringLiteral("Co_TipoGiam"),
+                [&g] { return NomeCampoGuiaDeclaracao(QStringLiteral("Co_TipoGiam"), g.guia, g.parcela); }, texto,
+                QStringLiteral("um caractere"), QStringLiteral("foi exportado em branco"));
+            return QStringLiteral(" ");
+        }
         return texto;
+    }
+
+    // A line the file has no place for: told with its values, so that the user can enter them again.
+    void linhaDeFora(const LinhaDeclaracao &l) const
+    {
+        QStringList valores;
+        for (double v : l.valores)
+            valores << valorLegivel(v);
+        conta(QStringLiteral("operação \"") + l.codigo + QStringLiteral("\": não foi exportada (valores ") +
+              valores.join(QStringLiteral("; ")) + QLatin1Char(')'));
     }
 
     // The line receita: the number's text without its separators and sign, cut to its width, as
@@ -208,21 +284,48 @@ public:
     }
 
     // An amount in whole centavos, cut toward zero as the file's form has it; one beyond the
-    // field is refused, naming the field. The name is made only then: most files refuse nothing.
-    template <class NomeCampo> void valor(QString &texto, double v, const NomeCampo &campo) const
+    // field is refused (or written as zero), naming the field. The names are made only then: most
+    // files refuse nothing.
+    template <class NomeCampo, class NomeTroca>
+    void valor(QString &texto, double v, const NomeCampo &campo, const NomeTroca &nome) const
     {
         const qsizetype inicio = texto.size();
         try {
             AcrescentaValorArquivo(texto, v, LarguraValor);
         } catch (const Erro &) {
             texto.truncate(inicio);
-            recusa(campo(), NumeroParaTexto(v),
-                   QStringLiteral("valores de até %1 caracteres em centavos").arg(LarguraValor));
+            foraDoArquivo(campo(), nome, NumeroParaTexto(v),
+                          QStringLiteral("valores de até %1 caracteres em centavos").arg(LarguraValor),
+                          QStringLiteral("foi exportado como 0,00"));
+            texto += QString(LarguraValor, QLatin1Char('0'));
         }
     }
 
+    static QString formaNumero(int largura) { return QStringLiteral("um número de até %1 algarismos").arg(largura); }
+
+    static bool numeroCabe(const QString &texto, int largura)
+    {
+        const QString aparado = AparaBrancos(texto);
+        return soDigitos(aparado) && aparado.size() <= largura;
+    }
+
 private:
+    void doCabecalho(const char *coluna, const QString &valor, const QString &forma) const
+    {
+        const QString c = QLatin1String(coluna);
+        foraDoArquivo(
+            c, [&c] { return NomeCampoDeclaracao(c); }, valor, forma, QStringLiteral("foi exportado em branco"));
+    }
+
+    static QString valorLegivel(double v)
+    {
+        QString texto = NumeroParaTexto(v);
+        return FormataValor(texto);
+    }
+
     const CabecalhoDeclaracao &m_cabecalho;
+    bool m_troca;
+    QStringList *m_trocados;
 };
 
 bool algumPositivo(const ValoresLinhaDeclaracao &v, int quantos)
@@ -260,9 +363,10 @@ public:
         m_texto += campo;
         return *this;
     }
-    template <class NomeCampo> TextoDoArquivo &valor(double v, const NomeCampo &campo)
+    template <class NomeCampo, class NomeTroca>
+    TextoDoArquivo &valor(double v, const NomeCampo &campo, const NomeTroca &nome)
     {
-        m_campos.valor(m_texto, v, campo);
+        m_campos.valor(m_texto, v, campo, nome);
         return *this;
     }
     void fecha()
@@ -285,10 +389,19 @@ private:
     const CamposDaDeclaracao &m_campos;
 };
 
-QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &opcoes, std::vector<qsizetype> *fins)
+// Whether a line holds anything a user typed or the totalling made.
+bool algumValor(const ValoresLinhaDeclaracao &v)
+{
+    return std::any_of(v.begin(), v.end(), [](double x) { return x != 0; });
+}
+
+bool codigoCfop(const QString &codigo) { return (codigo.size() == 3 || codigo.size() == 4) && soDigitos(codigo); }
+
+QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &opcoes, std::vector<qsizetype> *fins,
+                       QStringList *trocados)
 {
     const CabecalhoDeclaracao &c = d.cabecalho;
-    const CamposDaDeclaracao campos(c);
+    const CamposDaDeclaracao campos(c, opcoes.foraDoArquivo, trocados);
     TextoDoArquivo t(qsizetype(d.linhas.size() + d.guias.size()) + 4, fins, campos);
     t.linha(MarcaInicialDeclaracao);
     (t.abre(RegistroCabecalho) << c.inscricao << c.referencia
@@ -305,24 +418,38 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
     const auto coluna = [](int i, const QString &codigo) {
         return [i, &codigo] { return QStringLiteral("Va_Camp%1 da linha %2").arg(i + 1).arg(codigo); };
     };
+    const auto nomeValor = [](int i, const LinhaDeclaracao &l) {
+        return [i, &l] { return NomeValorLinhaDeclaracao(l.codigo, l.tipoOperacao, i); };
+    };
 
     for (const LinhaDeclaracao &l : d.linhas) {
         const QChar quadro = l.tipoOperacao.size() == 1 ? l.tipoOperacao.front() : QChar();
         if (quadro >= u'1' && quadro <= u'6') {
             if (!algumPositivo(l.valores, ValoresPorLinha))
                 continue;
+            // A code the reader would not take as a CFOP would cost the whole declaration.
+            if (campos.troca() && !codigoCfop(l.codigo)) {
+                campos.linhaDeFora(l);
+                continue;
+            }
             t.abre(RegistroCfop) << l.codigo;
             for (int i = 0; i < ValoresPorLinha; ++i)
-                t.valor(l.valores[size_t(i)], coluna(i, l.codigo));
+                t.valor(l.valores[size_t(i)], coluna(i, l.codigo), nomeValor(i, l));
             t.fecha();
             continue;
         }
         const RegistroFixo *f = registroDoCodigo(l.codigo, quadro, opcoes.todosDados);
-        if (!f || !algumPositivo(l.valores, f->quadro == '7' ? 4 : ValoresPorLinha))
+        if (!f) {
+            // The Part leaves such a line out of the file; carrying every line, it is told.
+            if (campos.troca() && algumValor(l.valores))
+                campos.linhaDeFora(l);
+            continue;
+        }
+        if (!algumPositivo(l.valores, f->quadro == '7' ? 4 : ValoresPorLinha))
             continue;
         t.abre(QLatin1String(f->tipo));
         for (int i = 0; i < valoresDaForma(f->forma); ++i)
-            t.valor(l.valores[size_t(i)], coluna(i, l.codigo));
+            t.valor(l.valores[size_t(i)], coluna(i, l.codigo), nomeValor(i, l));
         if (f->forma == Forma::TresValoresReceita)
             t << CamposDaDeclaracao::receitaDaLinha(l.valores[3]);
         t.fecha();
@@ -331,15 +458,22 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
     // Parcels "1" and "01" of one guide are written alike, and the reader would keep one of them.
     std::set<std::pair<QString, QString>> chavesGuias;
     for (const GuiaDeclaracao &g : d.guias) {
-        const QString guia = campos.numero(g.guia, "Nu_Guia_Lancamento", 14);
-        const QString parcela = campos.numero(g.parcela, "Nu_Parcela", 2);
-        if (!chavesGuias.insert({guia, parcela}).second)
-            campos.recusa(QStringLiteral("Nu_Parcela da guia ") + g.guia, g.parcela,
-                          QStringLiteral("uma guia de cada número e parcela, e outra parcela desta guia se escreve "
-                                         "igual"));
-        (t.abre(RegistroGuia) << guia << parcela << campos.numero(g.receita, "Co_Receita da guia", LarguraReceita)
-                              << campos.tipoGiam(g.tipoGiam))
-            .valor(g.principal, [&g] { return QStringLiteral("Va_Principal da guia ") + g.guia; })
+        if (!campos.chaveDaGuia(g))
+            continue;
+        const QString guia = CompletaZerosEsquerda(AparaBrancos(g.guia), LarguraGuia);
+        const QString parcela = CompletaZerosEsquerda(AparaBrancos(g.parcela), LarguraParcela);
+        if (!chavesGuias.insert({guia, parcela}).second) {
+            if (!campos.troca())
+                campos.recusa(QStringLiteral("Nu_Parcela da guia ") + g.guia, g.parcela,
+                              QStringLiteral("uma guia de cada número e parcela, e outra parcela desta guia se "
+                                             "escreve igual"));
+            campos.guiaDeFora(g);
+            continue;
+        }
+        (t.abre(RegistroGuia) << guia << parcela << campos.receitaDaGuia(g) << campos.tipoGiam(g))
+            .valor(
+                g.principal, [&g] { return QStringLiteral("Va_Principal da guia ") + g.guia; },
+                [&g] { return NomeCampoGuiaDeclaracao(QStringLiteral("Va_Principal"), g.guia, g.parcela); })
             .fecha();
     }
     t.linha(MarcaFinalDeclaracao);
@@ -358,10 +492,11 @@ QString NomeArquivoDeclaracao(const QString &inscricao, const QString &referenci
            referencia.left(4) + QStringLiteral(".txt");
 }
 
-QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes)
+QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes,
+                                    QStringList *trocados)
 {
     std::vector<qsizetype> fins;
-    const QString texto = textoDoArquivo(declaracao, opcoes, &fins);
+    const QString texto = textoDoArquivo(declaracao, opcoes, &fins, trocados);
     QStringList linhas;
     linhas.reserve(qsizetype(fins.size()));
     qsizetype inicio = 0;
@@ -372,9 +507,10 @@ QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &declaracao, const Opc
     return linhas;
 }
 
-QString TextoArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes)
+QString TextoArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes,
+                               QStringList *trocados)
 {
-    return textoDoArquivo(declaracao, opcoes, nullptr);
+    return textoDoArquivo(declaracao, opcoes, nullptr, trocados);
 }
 
 // ---------------------------------------------------------------- reading

@@ -3,6 +3,8 @@
 // and the guides) as fixed-width records between two markers. The writer and the reader here
 // work on plain values and bytes only; ImpExpDec.h takes them to and from the data file.
 
+#include "ForaDoArquivo.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -33,7 +35,8 @@ struct CabecalhoDeclaracao {
     QString inRetificadora;
 };
 
-// One DeclCamp line and the quadro type of its code (Operacao.Tp_Operacao).
+// One DeclCamp line and the quadro type of its code (Operacao.Tp_Operacao; empty for a code that
+// is not an operation).
 struct LinhaDeclaracao {
     QString codigo;
     QString tipoOperacao;
@@ -59,13 +62,20 @@ struct DeclaracaoTroca {
 // The differences between the export of one declaration and the export of all data.
 struct OpcoesEscritaDeclaracao {
     bool todosDados = false; // records 27 and 28, three-character T codes, "________" dates as blanks
+    // Troca: a value its field cannot hold goes as the reader takes it back (a blank date, amount or
+    // receita, "N" for the rectifying flag, a blank guide type, 0000 for a guide's receita, zero for
+    // an amount), and a line or guide the file cannot place is left out; each is told in `trocados`.
+    ForaDoArquivo foraDoArquivo = ForaDoArquivo::Recusa;
 };
 
-// The file's lines, without their CR LF; throws Erro 5, naming the field, when a value does not
-// fit its field or would not read back as it is stored.
-QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes);
+// The file's lines, without their CR LF. With Recusa, throws Erro 5, naming the field, when a
+// value does not fit its field or would not read back as it is stored; with Troca, appends to
+// `trocados` one sentence per value changed or line or guide left out.
+QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes,
+                                    QStringList *trocados = nullptr);
 // The file's text, every line ended by CR LF.
-QString TextoArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes);
+QString TextoArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes,
+                               QStringList *trocados = nullptr);
 // "D<inscrição>_<MM>_<AAAA>.txt"; throws Erro 52 for a key that would not make a plain name.
 QString NomeArquivoDeclaracao(const QString &inscricao, const QString &referencia);
 

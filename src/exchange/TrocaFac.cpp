@@ -51,7 +51,7 @@ std::vector<QString> chavesDe(const std::vector<ItemFac> &itens)
 
 // A stored text the file cannot carry as it stands (found by the caller's one pass over it):
 // composed, it may fit; otherwise it is refused, or written with "?" for each character the code
-// page lacks and a blank for a line break, which would split the item's line.
+// page lacks and its lines made one as a paste makes them, since a break would split the item's line.
 void ajustaItem(QString &valor, const ItemFac &item, const RegistroFac *socio, const OpcoesEscritaFac &opcoes,
                 QStringList *trocados)
 {
@@ -64,14 +64,13 @@ void ajustaItem(QString &valor, const ItemFac &item, const RegistroFac *socio, c
         socio ? std::optional<QString>(textoDe(*socio, QStringLiteral("cpf_cgc_socio"))) : std::nullopt;
     if (opcoes.foraDoArquivo == ForaDoArquivoFac::Recusa)
         throw FacRecusada(RecusaTextoDaFac(coluna, doSocio, valor, fora));
-    QString trocado = valor.left(fora);
-    for (qsizetype i = fora; i < valor.size(); ++i) {
-        const QStringView c = Windows1252::CaractereEm(valor, i);
+    const QString linha = LinhasEmUma(valor);
+    QString trocado;
+    trocado.reserve(linha.size());
+    for (qsizetype i = 0; i < linha.size(); ++i) {
+        const QStringView c = Windows1252::CaractereEm(linha, i);
         i += c.size() - 1;
-        if (c.front() == u'\r' || c.front() == u'\n')
-            trocado += QLatin1Char(' ');
-        else
-            trocado += Windows1252::primeiroNaoCarregado(c) < 0 ? c : QStringView(u"?");
+        trocado += Windows1252::primeiroNaoCarregado(c) < 0 ? c : QStringView(u"?");
     }
     valor = std::move(trocado);
     if (trocados)

@@ -5,6 +5,7 @@
 // and from the data file.
 
 #include "Erro.h"
+#include "ForaDoArquivo.h"
 #include "Recusa.h"
 
 #include <QByteArray>
@@ -24,12 +25,10 @@ inline const QString MarcaInicialFac = QStringLiteral("FAC_EXP_01");
 // A row as column name (lower case) and value.
 using RegistroFac = std::map<QString, QVariant>;
 
-// What a writer does with a stored text the file cannot carry as it stands (a character
-// Windows-1252 lacks, once the text is composed, or a line break).
-enum class ForaDoArquivoFac {
-    Recusa, // the FAC is refused (FacRecusada), naming the field, so that the user mends it
-    Troca,  // "?" for each character the code page lacks, a blank for a line break; the field is listed
-};
+// A stored text the file cannot carry as it stands (a character Windows-1252 lacks, once the text
+// is composed, or a line break): Recusa throws FacRecusada; Troca writes "?" for each character
+// the code page lacks and one blank for each run of line breaks.
+using ForaDoArquivoFac = ForaDoArquivo;
 
 // The differences between the export of one FAC and the export of all data.
 struct OpcoesEscritaFac {

@@ -17,6 +17,7 @@ void frmExpTodos::Form_Load()
     DefinePonteiro(Ponteiro::Ampulheta);
     ui.cmd_Continua->hide();
     AcompanhamentoExportacao acompanha;
+    acompanha.instalacao = instalacao;
     acompanha.contagem = [this](int contagem) {
         ui.txtTotalRegistros->setText(QString::number(contagem));
         repaint();
@@ -27,7 +28,8 @@ void frmExpTodos::Form_Load()
         DefinePonteiro(Ponteiro::Ampulheta);
     };
     resultado = ExportaTodosDados(acompanha);
-    if (const QString trocados = MensagemTextosTrocados(resultado.trocados); !trocados.isEmpty()) {
+    if (const QString trocados = MensagemTextosTrocados(resultado.trocados, resultado.declaracoesTrocadas);
+        !trocados.isEmpty()) {
         DefinePonteiro(Ponteiro::Seta);
         MsgBox(trocados, vbOKOnly | vbInformation, TituloAviso);
     }

@@ -16,6 +16,8 @@ public:
     void Form_Load();
     void cmd_Continua_Click();
 
+    // Set by the migration before the load: its failures stop the installation, and their boxes say so.
+    bool instalacao = false;
     // What the export did, for the caller (the migration stops on failures).
     ResultadoExportacaoTodos resultado;
 

@@ -1,9 +1,10 @@
 // An older data file holds texts the program's files cannot carry (a letter outside
 // Windows-1252, a non-breaking hyphen, an arrow, a check mark, a character beyond the basic
-// plane) and a name stored decomposed. The installation of a new version, from the start-up
-// window's "Continuar a Instalação" on, carries every taxpayer and every declaration, tells the
-// user once which taxpayer and which field changed, and reaches the main window, where the user
-// opens the editor on the FAC to correct it.
+// plane) and a name stored decomposed; or declaration values the declaration file cannot hold
+// and a line of no operation. The installation of a new version, from the start-up window's
+// "Continuar a Instalação" on, carries every taxpayer and every declaration, tells the user once
+// which taxpayer or month and which field changed, and reaches the main window, where the user
+// opens the FAC or the month to correct it.
 
 #include "Arranque.h"
 #include "ArquivoDados.h"
@@ -37,6 +38,34 @@ const QString Aviso = QStringLiteral(
     "- campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio 300.000.000-00)\n\n"
     "Corrija esses campos no cadastro.");
 
+// "Continuar a Instalação" on the older data file of the folder: the one notice, then the end;
+// the start-up window ready for the main window, or null.
+frmAbertura *Instala(const PastaCadastro &pasta, const QString &aviso)
+{
+    CriaBancoDeTeste(pasta.pasta(), NomePrograma::BancoNovo);
+    Executa(QStringLiteral("UPDATE PARAMETRO SET in_mostrardialogo = 'N'"), {}, CaminhoBancoNovo());
+
+    auto *abertura = new frmAbertura;
+    QSignalSpy encerrar(abertura, &frmAbertura::encerrar);
+    QSignalSpy pronta(abertura, &frmAbertura::prontaParaPrincipal);
+    if (abertura->Form_Load() != frmAbertura::Resultado::AguardaBotao)
+        return nullptr;
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(aviso, QStringLiteral("Aviso"), vbOK, vbOKOnly | vbInformation);
+        caixas.espera(QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), QStringLiteral("Aviso"));
+        Continuador continua;
+        abertura->cmdContinua->click();
+        if (!caixas.completo()) {
+            qWarning("%s", qPrintable(caixas.falhas()));
+            return nullptr;
+        }
+    }
+    if (encerrar.count() != 0 || pronta.count() != 1)
+        return nullptr;
+    return abertura;
+}
+
 } // namespace
 
 class TstMigracaoTextoAntigo : public QObject {
@@ -45,6 +74,7 @@ class TstMigracaoTextoAntigo : public QObject {
 private slots:
     void initTestCase() { InstalaTroca(); }
     void daInstalacaoAoEditor();
+    void declaracoesDaInstalacaoAoMes();
 };
 
 void TstMigracaoTextoAntigo::daInstalacaoAoEditor()
@@ -62,23 +92,8 @@ void TstMigracaoTextoAntigo::daInstalacaoAoEditor()
                   {QStringLiteral("JOSE\u0301 CAFE\u0301")});
         b.executa(QStringLiteral("UPDATE SOCIO SET No_socio = 'LOJA 😀' WHERE Cpf_cgc_contribuinte = '20000000002'"));
     }
-    CriaBancoDeTeste(pasta.pasta(), NomePrograma::BancoNovo);
-    Executa(QStringLiteral("UPDATE PARAMETRO SET in_mostrardialogo = 'N'"), {}, CaminhoBancoNovo());
-
-    QPointer<frmAbertura> abertura = new frmAbertura;
-    QSignalSpy encerrar(abertura.data(), &frmAbertura::encerrar);
-    QSignalSpy pronta(abertura.data(), &frmAbertura::prontaParaPrincipal);
-    QCOMPARE(abertura->Form_Load(), frmAbertura::Resultado::AguardaBotao);
-    {
-        RoteiroMsgBox caixas;
-        caixas.espera(Aviso, QStringLiteral("Aviso"), vbOK, vbOKOnly | vbInformation);
-        caixas.espera(QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), QStringLiteral("Aviso"));
-        Continuador continua;
-        abertura->cmdContinua->click();
-        QVERIFY2(caixas.completo(), qPrintable(caixas.falhas()));
-    }
-    QCOMPARE(encerrar.count(), 0);
-    QCOMPARE(pronta.count(), 1);
+    QPointer<frmAbertura> abertura = Instala(pasta, Aviso);
+    QVERIFY(abertura);
 
     // Every taxpayer and every declaration is in the new data file, the texts as the files took them.
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 3);
@@ -104,6 +119,136 @@ void TstMigracaoTextoAntigo::daInstalacaoAoEditor()
                  QStringLiteral("?UKASZ COMÉRCIO"));
         QVERIFY2(semCaixas.completo(), qPrintable(semCaixas.falhas()));
     }
+    DescarregaJanelas();
+    delete principal;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Declaration values the declaration file cannot hold, in every column its writer checks, in
+// every column of the guides, and a line of no operation (the older program left such rows):
+// the installation completes with the one notice naming each month and field, and every month is
+// in the new data file, each value as the reader took it back.
+void TstMigracaoTextoAntigo::declaracoesDaInstalacaoAoMes()
+{
+    PastaCadastro pasta;
+    const QString a = DadosTroca::Inscricao(0), b = DadosTroca::Inscricao(1);
+    {
+        EscopoBanco banco;
+        // Two FACs, eight months each from 07/2002.
+        DadosTroca::Gera(banco, 2, 1, 8);
+        const auto muda = [&](const QString &sql, const QString &ref) { banco.executa(sql, {a, ref}); };
+        const QString onde = QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ?");
+        muda(QStringLiteral("UPDATE Declar SET dt_inventario_final = '2002123Ł'") + onde, QStringLiteral("200207"));
+        muda(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1) "
+                            "VALUES (?, ?, '51X', 100)"),
+             QStringLiteral("200207"));
+        muda(QStringLiteral("UPDATE Garantido SET Nu_Guia_Lancamento = '12AB'") + onde +
+                 QStringLiteral(" AND Nu_Guia_Lancamento = '00000000000001'"),
+             QStringLiteral("200207"));
+        muda(QStringLiteral("UPDATE Declar SET dt_inventario_inicial = '2002123X', vl_tributado_final = '1.234,56'") +
+                 onde,
+             QStringLiteral("200208"));
+        muda(QStringLiteral("UPDATE Declar SET vl_ntributado_final = 'abc', Co_Receita = '16580', "
+                            "vl_tributado_inicial = '12,5', vl_ntributado_inicial = '-'") +
+                 onde,
+             QStringLiteral("200209"));
+        muda(QStringLiteral("UPDATE Declar SET In_Retificadora = 'X'") + onde, QStringLiteral("200210"));
+        muda(QStringLiteral("UPDATE Garantido SET Nu_Parcela = '1A'") + onde +
+                 QStringLiteral(" AND Nu_Guia_Lancamento = '00000000000030'"),
+             QStringLiteral("200210"));
+        muda(QStringLiteral("UPDATE Garantido SET Co_Receita = 'R16'") + onde +
+                 QStringLiteral(" AND Nu_Guia_Lancamento = '00000000000031'"),
+             QStringLiteral("200210"));
+        muda(QStringLiteral("UPDATE Garantido SET Co_TipoGiam = ''") + onde +
+                 QStringLiteral(" AND Nu_Guia_Lancamento = '00000000000032'"),
+             QStringLiteral("200210"));
+        banco.executa(QStringLiteral("UPDATE Declar SET In_Retificadora = '' WHERE Co_Inscricao = ?"), {b});
+    }
+    const QString apuracao = QStringLiteral("\" da aba \"C - Apuração\": guardava \"");
+    const QString abaE = QStringLiteral("\", da aba \"E - Crédito Fiscal Antecipado\"");
+    QString aviso =
+        QStringLiteral("As declarações abaixo guardam valores que o arquivo de exportação não comporta. Eles foram "
+                       "exportados como "
+                       "cada item diz:\n\n"
+                       "Inscrição Estadual 10000000000000, referência 07/2002:\n"
+                       "- campo \"Inventário Final em") +
+        apuracao +
+        QStringLiteral("2002123Ł\", foi exportado em branco\n"
+                       "- operação \"51X\": não foi exportada (valores 100,00; 0,00; 0,00; 0,00; 0,00)\n"
+                       "- guia \"12AB\", parcela \"01") +
+        abaE +
+        QStringLiteral(": não foi exportada (Receita \"1658\", Tipo Giam "
+                       "\"S\", Vlr.Documento 12,34)\n\n"
+                       "Inscrição Estadual 10000000000000, referência 08/2002:\n"
+                       "- campo \"9318 A Tributar(conta gráfica)") +
+        apuracao +
+        QStringLiteral("1.234,56\", foi exportado em branco\n"
+                       "- campo \"Inventário Inicial em") +
+        apuracao +
+        QStringLiteral("2002123X\", foi exportado em branco\n\n"
+                       "Inscrição Estadual 10000000000000, referência 09/2002:\n"
+                       "- campo \"9326 Outras / Isentas") +
+        apuracao +
+        QStringLiteral("abc\", foi exportado em branco\n"
+                       "- campo \"Receitas permitidas (segundo a Atividade Econômica principal)") +
+        apuracao +
+        QStringLiteral("16580\", foi exportado em branco\n"
+                       "- campo \"9296 A Tributar(conta gráfica)") +
+        apuracao +
+        QStringLiteral("12,5\", foi exportado em branco\n"
+                       "- campo \"9300 Outras / Isentas") +
+        apuracao +
+        QStringLiteral("-\", foi exportado em branco\n\n"
+                       "Inscrição Estadual 10000000000000, referência 10/2002:\n"
+                       "- campo \"Declaração é Retificadora ?\": guardava \"X\", foi exportado como \"N\" (Não)\n"
+                       "- guia \"00000000000030\", parcela \"1A") +
+        abaE +
+        QStringLiteral(": não foi exportada (Receita \"1658\", "
+                       "Tipo Giam \"N\", Vlr.Documento 0,00)\n"
+                       "- coluna \"Receita\" da guia \"00000000000031\", parcela \"01") +
+        abaE +
+        QStringLiteral(": guardava \"R16\", foi exportado como 0000\n"
+                       "- coluna \"Tipo Giam\" da guia \"00000000000032\", parcela \"01") +
+        abaE + QStringLiteral(": guardava \"\", foi exportado em branco");
+    for (int k = 0; k < 8; ++k) {
+        const QString ref = DadosTroca::Referencia(k);
+        aviso += QStringLiteral("\n\nInscrição Estadual 10000000000001, referência ") + ref.mid(4, 2) +
+                 QLatin1Char('/') + ref.left(4) +
+                 QStringLiteral(":\n- campo \"Declaração é Retificadora ?\": guardava \"\", foi exportado como \"N\" "
+                                "(Não)");
+    }
+    aviso += QStringLiteral("\n\nCorrija esses valores na digitação das declarações.");
+    QPointer<frmAbertura> abertura = Instala(pasta, aviso);
+    QVERIFY(abertura);
+
+    // Every month is in the new data file, each value as the file carried it.
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 2 * 8);
+    const auto conta = [&](const QString &sql, const QString &ref) {
+        return Conta(sql + QStringLiteral(" WHERE Co_Inscricao = ? AND Da_Declaracao = ?"), {a, ref});
+    };
+    QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM Declar"), QStringLiteral("200207")), 1);
+    QCOMPARE(conta(QStringLiteral("SELECT dt_inventario_final = '' FROM Declar"), QStringLiteral("200207")), 1);
+    QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM Garantido"), QStringLiteral("200207")), 2);
+    QCOMPARE(conta(QStringLiteral("SELECT dt_inventario_inicial || vl_tributado_final = '' FROM Declar"),
+                   QStringLiteral("200208")),
+             1);
+    QCOMPARE(conta(QStringLiteral("SELECT vl_ntributado_final || Co_Receita || vl_tributado_inicial || "
+                                  "vl_ntributado_inicial = '' FROM Declar"),
+                   QStringLiteral("200209")),
+             1);
+    QCOMPARE(conta(QStringLiteral("SELECT In_Retificadora = 'N' FROM Declar"), QStringLiteral("200210")), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar WHERE In_Retificadora = 'N' AND Co_Inscricao = ?"), {b}),
+             8);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Garantido WHERE Co_Inscricao = ? AND Da_Declaracao = '200210' "
+                                  "AND ((Nu_Guia_Lancamento = '00000000000031' AND Co_Receita = '0000') OR "
+                                  "(Nu_Guia_Lancamento = '00000000000032' AND Co_TipoGiam = ' '))"),
+                   {a}),
+             2);
+    QVERIFY(!QFile::exists(CaminhoBancoNovo()));
+
+    // The main window opens on the new data file.
+    frmPrincipal *principal = AbrePrincipal(abertura);
+    QVERIFY(principal);
     DescarregaJanelas();
     delete principal;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -132,6 +132,7 @@ void TstCaracteresArquivo::emUmaLinha_data()
                                                 << QStringLiteral("JOSÉ DA SILVA");
     QTest::newRow("break first") << QStringLiteral("\nJOSÉ") << QStringLiteral("JOSÉ");
     QTest::newRow("tab") << QStringLiteral("A\tB") << QStringLiteral("A B");
+    QTest::newRow("break then tab") << QStringLiteral("A\r\n\tB") << QStringLiteral("A B");
     QTest::newRow("line separator") << QStringLiteral("A\u2028B") << QStringLiteral("A B");
     QTest::newRow("breaks only") << QStringLiteral("\r\n\r\n") << QString();
 }

@@ -1,10 +1,14 @@
 // The declaration entry window driven as a user would, on fixture declarations: the lines of
 // quadros A and B, the value grids, the frame's loading, tab changes and closing.
 
+#include "CamposEntradaDeclaracao.h"
 #include "EsquemaCfop.h"
 #include "FixtureEntrada.h"
 
 #include <QAbstractItemView>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QMdiArea>
 #include <QScreen>
 
@@ -85,6 +89,7 @@ private slots:
     void somasDoQuadroD();
     void mesInexistenteNaoAbre();
     void fecharMostraLista();
+    void camposComoAJanelaMostra();
 };
 
 // Each quadro's CFOP list opens wide enough for its longest description, up to the screen's
@@ -527,6 +532,64 @@ void TstFrmDeclaracao::fecharMostraLista()
     QCOMPARE(j.windowTitle(), QStringLiteral("Declaração"));
     RegistroJanelas::Descarrega(&j);
     QCOMPARE(mostrada, 1);
+}
+
+// A message names a stored value of a month by the page and the caption the window shows: checked
+// against the window itself.
+void TstFrmDeclaracao::camposComoAJanelaMostra()
+{
+    Ambiente ambiente;
+    InsereContribuinte();
+    CriaDeclaracao(Insc, QStringLiteral("200409"));
+    auto &j = abre(QStringLiteral("09/2004"));
+    auto *paginas = Filho<QTabWidget>(&j, QStringLiteral("mpgPaginas"));
+    const auto titulo = [&](const QString &pagina) {
+        const int i = paginas->indexOf(Filho<QWidget>(&j, pagina));
+        return paginas->tabText(i).remove(QLatin1Char('&'));
+    };
+    for (const char *pagina : {"pagA1", "pagA2", "pagA3", "pagB1", "pagB2", "pagB3", "pagC", "pagD", "pagE"})
+        QCOMPARE(NomePaginaDeclaracao(pagina), titulo(QLatin1String(pagina)));
+    for (const CampoEntradaDeclaracao &c : CamposEntradaDeclaracao()) {
+        QWidget *controle = Filho<QWidget>(&j, QLatin1String(c.controle));
+        QString legenda;
+        if (auto *rotulo = qobject_cast<QLabel *>(controle))
+            legenda = rotulo->text();
+        else if (auto *moldura = qobject_cast<QGroupBox *>(controle))
+            legenda = moldura->title();
+        legenda = legenda.trimmed();
+        if (legenda.endsWith(u':'))
+            legenda = legenda.chopped(1).trimmed();
+        QCOMPARE(legenda, QString::fromUtf16(c.rotulo));
+        QString esperado = QStringLiteral("campo \"") + legenda + QLatin1Char('"');
+        if (c.pagina) {
+            QVERIFY2(Filho<QWidget>(&j, QLatin1String(c.pagina))->isAncestorOf(controle), c.coluna);
+            esperado += QStringLiteral(" da aba \"") + titulo(QLatin1String(c.pagina)) + QLatin1Char('"');
+        } else {
+            QVERIFY2(!paginas->isAncestorOf(controle), c.coluna);
+        }
+        QCOMPARE(NomeCampoDeclaracao(QString::fromLatin1(c.coluna).toUpper()), esperado);
+    }
+    // A line's values by the captions over its quadro's boxes.
+    for (int quadro = 0; quadro < 6; ++quadro)
+        for (int coluna = 0; coluna < 5; ++coluna) {
+            const QString rotulo =
+                Filho<QLabel>(&j, QStringLiteral("lblOperacao%1_%2").arg(Sufixos.at(quadro)).arg(coluna + 1))
+                    ->text()
+                    .trimmed();
+            QCOMPARE(NomeValorLinhaDeclaracao(QStringLiteral("5102"), QString::number(quadro + 1), coluna),
+                     QStringLiteral("coluna \"") + rotulo + QStringLiteral("\" da operação \"5102\" da aba \"") +
+                         titulo(QStringLiteral("pag") + Sufixos.at(quadro)) + QLatin1Char('"'));
+        }
+    // A guide's values by the titles of the guides' grid.
+    const QStringList colunas{QStringLiteral("Co_Receita"), QStringLiteral("Nu_Guia_Lancamento"),
+                              QStringLiteral("Nu_Parcela"), QStringLiteral("Co_TipoGiam"),
+                              QStringLiteral("Va_Principal")};
+    GradeTabela *guias = grade(j, "grdGarantido");
+    for (int i = 0; i < colunas.size(); ++i)
+        QCOMPARE(NomeCampoGuiaDeclaracao(colunas.at(i), QStringLiteral("1"), QStringLiteral("01")),
+                 QStringLiteral("coluna \"") + guias->model()->headerData(i, Qt::Horizontal).toString() +
+                     QStringLiteral("\" da guia \"1\", parcela \"01\", da aba \"") + titulo(QStringLiteral("pagE")) +
+                     QLatin1Char('"'));
 }
 
 QTEST_MAIN(TstFrmDeclaracao)

@@ -2,6 +2,7 @@
 // declaration through the single writers, the count, and failures returned to the caller.
 
 #include "TrocaDeclaracao.h"
+#include "Erro.h"
 #include "TrocaFac.h"
 #include "ArquivoTexto.h"
 #include "Banco.h"
@@ -67,6 +68,8 @@ private slots:
     void falhaDeTodoArquivoUmaVez();
     void janelaMostraContagemEFalhas();
     void textoQueOArquivoNaoComportaVaiComInterrogacao();
+    void valorQueOArquivoNaoComportaVaiComoOLeitorAceita_data();
+    void valorQueOArquivoNaoComportaVaiComoOLeitorAceita();
 };
 
 void TestExportaTodos::semPastaExport()
@@ -157,7 +160,8 @@ void TestExportaTodos::nomesRepetidosSaoFalhas()
 }
 
 // The export of all data reads the operations once for every taxpayer; a line whose code is
-// not an operation is left out as the single export leaves it out, the files the same bytes.
+// not an operation has no place in the file: the single export leaves it out, the files the same
+// bytes, and the export of all data names it with its month and values.
 void TestExportaTodos::linhaSemOperacaoFicaDeFora()
 {
     PastaComBanco pasta;
@@ -168,6 +172,11 @@ void TestExportaTodos::linhaSemOperacaoFicaDeFora()
     const ResultadoExportacaoTodos r = ExportaTodosDados();
     QVERIFY(r.semFalhas());
     QCOMPARE(r.declaracoes, 2);
+    QCOMPARE(r.declaracoesTrocadas.size(), size_t(1));
+    QCOMPARE(r.declaracoesTrocadas.front().referencia, QStringLiteral("200401"));
+    QCOMPARE(
+        r.declaracoesTrocadas.front().trocas,
+        QStringList{QStringLiteral("operação \"Z999\": não foi exportada (valores 7,00; 7,00; 7,00; 7,00; 7,00)")});
     QTemporaryDir unica;
     for (const auto &[inscricao, ref, nome] :
          {std::tuple{"10000000000019", "200401", "D10000000000019_01_2004.txt"},
@@ -181,16 +190,19 @@ void TestExportaTodos::linhaSemOperacaoFicaDeFora()
         QCOMPARE(todos, ConteudoDe(unica.filePath(QString::fromLatin1(nome))));
         QVERIFY(todos.contains("{27"));
     }
-    // Read with the types given or by itself, the declaration has the one line of an operation.
+    // Read with the types given or by itself, the declaration has both lines, the one of no
+    // operation without a type.
     EscopoBanco banco;
     const TiposOperacao tipos = LeTiposOperacao(banco);
     for (const TiposOperacao *dados : {&tipos, static_cast<const TiposOperacao *>(nullptr)}) {
         const std::vector<DeclaracaoTroca> d =
             LeDeclaracoesDoBanco(banco, QStringLiteral("10000000000019"), QString(), false, dados);
         QCOMPARE(d.size(), size_t(1));
-        QCOMPARE(d.front().linhas.size(), size_t(1));
+        QCOMPARE(d.front().linhas.size(), size_t(2));
         QCOMPARE(d.front().linhas.front().codigo, QStringLiteral("T013"));
         QCOMPARE(d.front().linhas.front().tipoOperacao, QStringLiteral("9"));
+        QCOMPARE(d.front().linhas.back().codigo, QStringLiteral("Z999"));
+        QCOMPARE(d.front().linhas.back().tipoOperacao, QString());
     }
 }
 
@@ -350,6 +362,156 @@ void TestExportaTodos::textoQueOArquivoNaoComportaVaiComInterrogacao()
              3);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM SOCIO WHERE No_socio = 'LOJA ?'")), 1);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao = '10000000000019'")), 3);
+}
+
+void TestExportaTodos::valorQueOArquivoNaoComportaVaiComoOLeitorAceita_data()
+{
+    QTest::addColumn<QString>("sql");      // what the older data file holds, on the month 07/2002
+    QTest::addColumn<QString>("troca");    // the notice's sentence
+    QTest::addColumn<QString>("confere");  // a count of 1 in the data file the files were read into
+    QTest::addColumn<bool>("unicaRecusa"); // the export of that one month refuses it
+    const QString guia = QStringLiteral("guia \"00000000000777\", parcela \"01\", da aba \"E - Crédito Fiscal "
+                                        "Antecipado\"");
+    // A Declar column: the sentence, and what the imported month holds instead.
+    const auto cabecalho = [](const char *coluna, const char *valor, const char *nome, const char *comoFoi,
+                              const char *depois) {
+        return std::tuple{
+            QStringLiteral("UPDATE Declar SET %1 = '%2'").arg(QLatin1String(coluna), QString::fromUtf8(valor)),
+            QString::fromUtf8(nome) + QStringLiteral(": guardava \"") + QString::fromUtf8(valor) +
+                QStringLiteral("\", ") + QString::fromUtf8(comoFoi),
+            QStringLiteral("SELECT count(*) FROM Declar WHERE %1 = '%2'")
+                .arg(QLatin1String(coluna), QLatin1String(depois))};
+    };
+    const char *emBranco = "foi exportado em branco";
+    const char *n = "foi exportado como \"N\" (Não)";
+    for (const auto &[nome, coluna, valor, campo, comoFoi] : {
+             std::tuple{"data final com letra fora do código", "dt_inventario_final", "2002123Ł",
+                        "campo \"Inventário Final em\" da aba \"C - Apuração\"", emBranco},
+             std::tuple{"data final com letra", "dt_inventario_final", "2002123X",
+                        "campo \"Inventário Final em\" da aba \"C - Apuração\"", emBranco},
+             std::tuple{"data inicial com barras", "dt_inventario_inicial", "31/12/2001",
+                        "campo \"Inventário Inicial em\" da aba \"C - Apuração\"", emBranco},
+             std::tuple{"tributado final com vírgula", "vl_tributado_final", "1.234,56",
+                        "campo \"9318 A Tributar(conta gráfica)\" da aba \"C - Apuração\"", emBranco},
+             std::tuple{"não tributado final de 18 algarismos", "vl_ntributado_final", "123456789012345678",
+                        "campo \"9326 Outras / Isentas\" da aba \"C - Apuração\"", emBranco},
+             std::tuple{"tributado inicial sem algarismos", "vl_tributado_inicial", "abc",
+                        "campo \"9296 A Tributar(conta gráfica)\" da aba \"C - Apuração\"", emBranco},
+             std::tuple{"não tributado inicial com branco no meio", "vl_ntributado_inicial", "12 34",
+                        "campo \"9300 Outras / Isentas\" da aba \"C - Apuração\"", emBranco},
+             std::tuple{"receita de cinco algarismos", "Co_Receita", "16580",
+                        "campo \"Receitas permitidas (segundo a Atividade Econômica principal)\" da aba \"C - "
+                        "Apuração\"",
+                        emBranco},
+             std::tuple{"retificadora vazia", "In_Retificadora", "", "campo \"Declaração é Retificadora ?\"", n},
+             std::tuple{"retificadora X", "In_Retificadora", "X", "campo \"Declaração é Retificadora ?\"", n},
+         }) {
+        const auto [sql, troca, confere] = cabecalho(coluna, valor, campo, comoFoi, comoFoi == n ? "N" : "");
+        QTest::newRow(nome) << sql << troca << confere << true;
+    }
+    QTest::newRow("número da guia com letras")
+        << QStringLiteral("UPDATE Garantido SET Nu_Guia_Lancamento = '777AB'")
+        << QStringLiteral("guia \"777AB\", parcela \"01\", da aba \"E - Crédito Fiscal Antecipado\": não foi "
+                          "exportada (Receita \"1658\", Tipo Giam \"N\", Vlr.Documento 12,34)")
+        << QStringLiteral("SELECT count(*) = 0 FROM Garantido") << true;
+    QTest::newRow("parcela de três algarismos")
+        << QStringLiteral("UPDATE Garantido SET Nu_Parcela = '001'")
+        << QStringLiteral("guia \"00000000000777\", parcela \"001\", da aba \"E - Crédito Fiscal Antecipado\": não "
+                          "foi exportada (Receita \"1658\", Tipo Giam \"N\", Vlr.Documento 12,34)")
+        << QStringLiteral("SELECT count(*) = 0 FROM Garantido") << true;
+    QTest::newRow("duas parcelas escritas igual")
+        << QStringLiteral("INSERT INTO Garantido SELECT Co_Inscricao, Da_Declaracao, Nu_Guia_Lancamento, '1', "
+                          "Co_Receita, Co_TipoGiam, 5 FROM Garantido")
+        << QStringLiteral("guia \"00000000000777\", parcela \"1\", da aba \"E - Crédito Fiscal Antecipado\": não foi "
+                          "exportada (Receita \"1658\", Tipo Giam \"N\", Vlr.Documento 5,00)")
+        << QStringLiteral("SELECT count(*) FROM Garantido WHERE Nu_Parcela = '01' AND Va_Principal = 12.34") << true;
+    QTest::newRow("receita da guia")
+        << QStringLiteral("UPDATE Garantido SET Co_Receita = '16Ł8'")
+        << QStringLiteral("coluna \"Receita\" da ") + guia +
+               QStringLiteral(": guardava \"16Ł8\", foi exportado como 0000")
+        << QStringLiteral("SELECT count(*) FROM Garantido WHERE Co_Receita = '0000' AND Va_Principal = 12.34") << true;
+    QTest::newRow("tipo da guia vazio") << QStringLiteral("UPDATE Garantido SET Co_TipoGiam = ''")
+                                        << QStringLiteral("coluna \"Tipo Giam\" da ") + guia +
+                                               QStringLiteral(": guardava \"\", foi exportado em branco")
+                                        << QStringLiteral("SELECT count(*) FROM Garantido WHERE Co_TipoGiam = ' '")
+                                        << true;
+    QTest::newRow("valor principal grande demais")
+        << QStringLiteral("UPDATE Garantido SET Va_Principal = 1e16")
+        << QStringLiteral("coluna \"Vlr.Documento\" da ") + guia +
+               QStringLiteral(": guardava \"10000000000000000\", foi exportado como 0,00")
+        << QStringLiteral("SELECT count(*) FROM Garantido WHERE Va_Principal = 0") << true;
+    QTest::newRow("valor de linha grande demais")
+        << QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, Va_Camp2) "
+                          "SELECT Co_Inscricao, Da_Declaracao, '5102', 1e16, 5 FROM Declar")
+        << QStringLiteral("coluna \"Vlr.Contábil\" da operação \"5102\" da aba \"B.1 - Saídas para o estado\": "
+                          "guardava \"10000000000000000\", foi exportado como 0,00")
+        << QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Co_Operacao = '5102' AND Va_Camp1 = 0 AND Va_Camp2 = 5")
+        << true;
+    for (const char *codigo : {"51X", "51Ł"})
+        QTest::newRow(codigo) << QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, "
+                                                "Va_Camp1, Va_Camp5) SELECT Co_Inscricao, Da_Declaracao, '%1', 100, "
+                                                "-1 FROM Declar")
+                                     .arg(QString::fromUtf8(codigo))
+                              << QStringLiteral("operação \"%1\": não foi exportada (valores 100,00; 0,00; 0,00; "
+                                                "0,00; -1,00)")
+                                     .arg(QString::fromUtf8(codigo))
+                              << QStringLiteral("SELECT count(*) = 0 FROM DeclCamp WHERE Va_Camp1 = 100") << false;
+}
+
+// A value an older data file holds that the declaration file cannot carry never leaves its month
+// out: it goes as the reader takes it back (a line or guide the file has no place for is named
+// with its values), the one notice says which month and which field, and the import of the files
+// gives the month back. The export of that one month still refuses before writing.
+void TestExportaTodos::valorQueOArquivoNaoComportaVaiComoOLeitorAceita()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, troca);
+    QFETCH(QString, confere);
+    QFETCH(bool, unicaRecusa);
+    PastaComBanco pasta;
+    const QString ins = QStringLiteral("10000000000019");
+    InsereFac(QStringLiteral("12345678909"), QStringLiteral("01"), ins);
+    InsereDeclaracao(ins, QStringLiteral("200207"));
+    Executa(QStringLiteral("INSERT INTO Garantido VALUES (?, '200207', '00000000000777', '01', '1658', 'N', 12.34)"),
+            {ins});
+    Executa(sql);
+
+    frmExpTodos janela;
+    {
+        RoteiroMsgBox caixas;
+        caixas.espera(QStringLiteral("As declarações abaixo guardam valores que o arquivo de exportação não comporta. "
+                                     "Eles foram exportados como cada item diz:\n\nInscrição Estadual 10000000000019, "
+                                     "referência 07/2002:\n- ") +
+                          troca + QStringLiteral("\n\nCorrija esses valores na digitação das declarações."),
+                      QStringLiteral("Aviso"), vbOK, vbOKOnly | vbInformation);
+        janela.Form_Load();
+        QVERIFY2(caixas.completo(), qPrintable(caixas.falhas()));
+    }
+    QVERIFY(janela.resultado.semFalhas());
+    QCOMPARE(janela.resultado.declaracoes, 1);
+
+    QTemporaryDir unica;
+    {
+        EscopoBanco banco;
+        try {
+            GravaArquivoDeclaracao(banco, ins, QStringLiteral("200207"), unica.path(), {});
+            QVERIFY(!unicaRecusa);
+        } catch (const Erro &e) {
+            QVERIFY2(unicaRecusa, qPrintable(e.descricao()));
+            QVERIFY2(e.descricao().startsWith(QStringLiteral("A declaração da inscrição 10000000000019, referência "
+                                                             "07/2002, não pode ser exportada: o campo ")),
+                     qPrintable(e.descricao()));
+        }
+    }
+
+    OpcoesImportacaoTodos opcoes;
+    opcoes.apagaAntes = true;
+    const ResultadoImportacaoTodos r = ImportaTodosDados(CaminhoNoPrograma(NomePrograma::Export), opcoes);
+    QVERIFY(r.aplicada());
+    QVERIFY2(r.recusados.empty(), qPrintable(r.recusados.empty() ? QString() : r.recusados.front().motivo));
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar WHERE Da_Declaracao = '200207'")), 1);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Co_Operacao = 'T013' AND Va_Camp5 = 5")), 1);
+    QCOMPARE(Conta(confere), 1);
 }
 
 QTEST_MAIN(TestExportaTodos)

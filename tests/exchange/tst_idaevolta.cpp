@@ -182,12 +182,6 @@ QString Exporta(bool todos, const QString &pastaTroca, ResultadoExportacaoTodos 
     return QString();
 }
 
-QString Exporta(bool todos, const QString &pastaTroca, const std::function<void(const QString &pasta)> &umArquivo)
-{
-    ResultadoExportacaoTodos exportacao;
-    return Exporta(todos, pastaTroca, exportacao, umArquivo);
-}
-
 // Reads the exchange files of the folder back into the data file of the scope, through the
 // import of all data or the given import of one file: nothing refused, no box.
 void Importa(bool todos, const QString &pastaTroca, const std::function<void()> &umArquivo)
@@ -317,7 +311,7 @@ void TestIdaEVolta::facHostil_data()
     linha("acentos decompostos", QStringLiteral("JOSE\u0301 CONCEIC\u0327A\u0303O"), QStringLiteral("JOSÉ CONCEIÇÃO"));
     linha("CR", QStringLiteral("a\rb"), QStringLiteral("a b"));
     linha("LF", QStringLiteral("a\nb"), QStringLiteral("a b"));
-    linha("CR LF", QStringLiteral("a\r\nb"), QStringLiteral("a  b"));
+    linha("CR LF", QStringLiteral("a\r\nb"), QStringLiteral("a b"));
     linha("fora do código", QStringLiteral("Łódź"), QStringLiteral("?ód?"));
     linha("fora do plano básico", QStringLiteral("a😀b"), QStringLiteral("a?b"));
     linha("fora do código e decomposto", QStringLiteral("ŁUKASZ COME\u0301RCIO"), QStringLiteral("?UKASZ COMÉRCIO"));
@@ -382,8 +376,10 @@ void TestIdaEVolta::facHostil()
 
 // One hostile value in one field of a declaration, its lines or its guides, through the export
 // and import of one declaration and of all data: it comes back as the row held it (in the form
-// the file fixes for it, given in `volta`), or the writer refuses the declaration naming the
-// field (`volta` null).
+// the file fixes for it, given in `volta`), or (`volta` null) the export of one declaration
+// refuses it naming the field, and the export of all data carries the declaration with the value
+// in the form the reader takes back (a guide whose number or parcel it cannot hold is left out),
+// naming the field.
 void TestIdaEVolta::declaracaoHostil_data()
 {
     QTest::addColumn<QString>("tabela");
@@ -495,6 +491,18 @@ void TestIdaEVolta::declaracaoHostil()
     const bool todos = QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("todos os dados"));
     // The receita of a line is tried on T001; the other line values on a CFOP line.
     const QString codigo = coluna == QLatin1String("Va_Camp4") ? QStringLiteral("T001") : QStringLiteral("5102");
+    const bool trocado = todos && volta.isNull();
+    const bool semGuia = trocado && (coluna == QLatin1String("Nu_Guia_Lancamento") || coluna == QLatin1String("Nu_Parcela"));
+    if (trocado && !semGuia) {
+        if (tabela == QLatin1String("Declar"))
+            volta = coluna == QLatin1String("In_Retificadora") ? QStringLiteral("N") : QString(QLatin1String(""));
+        else if (coluna == QLatin1String("Co_Receita"))
+            volta = QStringLiteral("0000");
+        else if (coluna == QLatin1String("Co_TipoGiam"))
+            volta = QStringLiteral(" ");
+        else
+            volta = 0.0;
+    }
     const auto consulta = [&] {
         return QStringLiteral("SELECT %1 FROM %2 WHERE Co_Inscricao = ? AND Da_Declaracao = ?%3")
             .arg(coluna, tabela,
@@ -522,11 +530,17 @@ void TestIdaEVolta::declaracaoHostil()
                          tabela == QLatin1String("DeclCamp") ? QStringLiteral(" AND Co_Operacao = '%1'").arg(codigo)
                                                              : QString()),
                 {valor, Inscricao, Referencia});
-        const QString recusa = Exporta(todos, pastaTroca, [](const QString &p) {
+        ResultadoExportacaoTodos exportacao;
+        const QString recusa = Exporta(todos, pastaTroca, exportacao, [](const QString &p) {
             EscopoBanco b;
             GravaArquivoDeclaracao(b, Inscricao, Referencia, p, {});
         });
-        if (volta.isNull()) {
+        if (todos) {
+            QCOMPARE(exportacao.declaracoesTrocadas.size(), size_t(trocado ? 1 : 0));
+            if (trocado)
+                QCOMPARE(exportacao.declaracoesTrocadas.front().trocas.size(), 1);
+        }
+        if (volta.isNull() && !semGuia) {
             // The refusal names the field and the declaration.
             QVERIFY2(recusa.contains(coluna) && recusa.contains(Inscricao), qPrintable(recusa));
             QVERIFY(!QFile::exists(pastaTroca + NomeArquivoDeclaracao(Inscricao, Referencia)));
@@ -543,7 +557,9 @@ void TestIdaEVolta::declaracaoHostil()
         return;
     EscopoBanco b;
     Registros r = b.consulta(consulta(), {Inscricao, Referencia});
-    QVERIFY(!r.eof());
+    QCOMPARE(r.eof(), semGuia);
+    if (semGuia)
+        return;
     if (volta.typeId() == QMetaType::Double)
         QCOMPARE(r.numero(0), volta.toDouble());
     else

@@ -642,8 +642,11 @@ void TestImportaTodos::migracaoInterrompida()
     Continuador continua;
     QCOMPARE(int(AtualizaBancoDados(abertura)), int(frmAbertura::FimAtualizacao::Encerra));
     QCOMPARE(caixas.size(), titulos.size() + 1);
-    for (qsizetype i = 0; i < titulos.size(); ++i)
+    for (qsizetype i = 0; i < titulos.size(); ++i) {
         QCOMPARE(caixas[i].titulo, titulos[i]);
+        // No box says that the installation goes on before the one that stops it.
+        QVERIFY2(!caixas[i].texto.contains(QStringLiteral("instalação continua")), qPrintable(caixas[i].texto));
+    }
     QCOMPARE(caixas.back().texto, motivo +
                                       QStringLiteral("\n\nA instalação foi interrompida. Os dados da versão "
                                                      "anterior continuam em ") +

@@ -217,10 +217,13 @@ void TestArquivoFac::muitosSociosEForaDoCodigo()
     const QString texto = TextoArquivoFac(contribuinte, socios, {});
     QVERIFY(texto.size() > 32767);
     const OpcoesEscritaFac trocando{true, ForaDoArquivoFac::Troca};
-    for (const auto &[fora, trocado] : {std::pair{QStringLiteral("Łódź"), QStringLiteral("?ód?")},
-                                        std::pair{QStringLiteral("→"), QStringLiteral("?")},
-                                        std::pair{QStringLiteral("a😀b"), QStringLiteral("a?b")},
-                                        std::pair{QStringLiteral("a\r\nb"), QStringLiteral("a  b")}}) {
+    for (const auto &[fora, trocado] :
+         {std::pair{QStringLiteral("Łódź"), QStringLiteral("?ód?")},
+          std::pair{QStringLiteral("→"), QStringLiteral("?")}, std::pair{QStringLiteral("a😀b"), QStringLiteral("a?b")},
+          // Lines made one as a paste makes them.
+          std::pair{QStringLiteral("a\r\nb"), QStringLiteral("a b")},
+          std::pair{QStringLiteral("a\r\n\r\nb\n"), QStringLiteral("a b")},
+          std::pair{QStringLiteral("a \nb\u2028c"), QStringLiteral("a b c")}}) {
         RegistroFac socio = socios.back();
         socio[QStringLiteral("no_socio")] = QStringLiteral("Sócio ") + fora;
         try {
