@@ -95,14 +95,14 @@ QString compoe(const QString &texto)
 
 QString maiusculas(const QString &texto)
 {
-    QString resultado;
-    resultado.reserve(texto.size());
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const qsizetype n = texto.at(i).isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
-        const QString caractere = texto.mid(i, n);
-        const QString maiuscula = caractere.toUpper();
-        resultado += primeiroNaoCarregado(maiuscula) < 0 || primeiroNaoCarregado(caractere) >= 0 ? maiuscula : caractere;
-        i += n - 1;
+    // The simple mapping, unit by unit: one character in, one out, so a box's text keeps its
+    // length ("ß" would become "SS"). A capital beyond the basic plane is never carried, so a
+    // surrogate half may stay as it is.
+    QString resultado = texto;
+    for (QChar &c : resultado) {
+        const char32_t maiuscula = QChar::toUpper(char32_t(c.unicode()));
+        if (maiuscula != c.unicode() && carrega(maiuscula))
+            c = QChar(char16_t(maiuscula));
     }
     return resultado;
 }

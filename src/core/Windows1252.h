@@ -39,7 +39,8 @@ qsizetype primeiroNaoCarregado(QStringView texto);
 // Text as the files hold it: each letter and its accents one character (NFC), as a Brazilian
 // keyboard types them; text copied from some documents keeps the accent apart.
 QString compoe(const QString &texto);
-// Upper case where the code page has it: a letter whose capital it lacks (µ, ƒ) stays as it is.
+// Upper case, one character for one: a letter whose capital is not one character of the code page
+// (ß, µ, ƒ) stays as it is.
 QString maiusculas(const QString &texto);
 
 // A character as a sentence shows it to the user: between quotes with its code ("Ł" (U+0141)),

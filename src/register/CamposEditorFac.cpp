@@ -163,11 +163,12 @@ QString NomeCampoEditor(const QString &coluna, const std::optional<QString> &soc
 Recusa RecusaTextoDaFac(const QString &coluna, const std::optional<QString> &socio, QStringView texto,
                         qsizetype posicao)
 {
-    const QChar c = texto[posicao];
-    const QString o = c == u'\r' || c == u'\n'
+    const QStringView c = Windows1252::CaractereEm(texto, posicao);
+    const char32_t codigo = c.size() == 2 ? QChar::surrogateToUcs4(c[0], c[1]) : char32_t(c[0].unicode());
+    // Named as the boxes name a refused character: one the user cannot see, by its code alone.
+    const QString o = codigo == u'\r' || codigo == u'\n'
                           ? QStringLiteral("uma quebra de linha")
-                          : QStringLiteral("o caractere \"") + Windows1252::CaractereEm(texto, posicao).toString() +
-                                QLatin1Char('"');
+                          : QStringLiteral("o caractere ") + Windows1252::descreve(codigo);
     return {QStringLiteral("A FAC não pode ser gravada em arquivo.\nO ") + NomeCampoEditor(coluna, socio) +
                 QStringLiteral(" contém ") + o +
                 QStringLiteral(", que o arquivo não comporta.\nCorrija o campo e tente de novo."),

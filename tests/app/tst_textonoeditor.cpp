@@ -99,6 +99,57 @@ QString ItemLido(const LeituraFac &leitura, const QString &coluna, bool socio)
     return QStringLiteral("<no item>");
 }
 
+// The box on its tab shown, with the FAC's first partner chosen for a partner's box.
+QLineEdit *CaixaNaAba(frmAtualizaContribuinte &editor, int aba, const QString &caixa)
+{
+    MostraAba(editor, aba);
+    QCoreApplication::processEvents();
+    if (aba == 5) {
+        auto *lista = Controle<CaixaLista>(editor, QStringLiteral("lstSocio"));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(0)).center());
+        QCoreApplication::processEvents();
+    }
+    return Controle<QLineEdit>(editor, caixa);
+}
+
+// The tab's own save button, clicked.
+void SalvaAbaClicando(frmAtualizaContribuinte &editor, int aba)
+{
+    const int elemento = aba == 6 ? 7 : aba == 7 ? 6 : aba;
+    clica(Controle(editor, QStringLiteral("cmdSalvar_%1").arg(elemento)));
+    QCoreApplication::processEvents();
+}
+
+// The column as the data file holds it: of the FAC, or of its partner.
+QString Gravado(const QString &chave, const QString &coluna, bool socio)
+{
+    EscopoBanco b;
+    const Registros r =
+        socio ? b.consulta(QStringLiteral("SELECT %1 FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Cpf_cgc_socio = ?")
+                               .arg(coluna),
+                           {chave, Socio})
+              : b.consulta(QStringLiteral("SELECT %1 FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?").arg(coluna), {chave});
+    return r.eof() ? QStringLiteral("<no row>") : r.texto(0);
+}
+
+// The column as the FAC so stored goes through its exchange file's writer and reader.
+QString LidoDoArquivo(const QString &chave, const QString &coluna, bool socio)
+{
+    QTemporaryDir destino;
+    QString arquivo;
+    {
+        EscopoBanco b;
+        arquivo = GravaArquivoFac(LeFacDoBanco(b, chave, QStringLiteral("01")), destino.path(), {});
+    }
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<no file>");
+    const LeituraFac leitura = LeArquivoFac(f.readAll());
+    if (leitura.situacao != SituacaoLeituraFac::Aceito)
+        return QStringLiteral("<refused>");
+    return ItemLido(leitura, coluna, socio);
+}
+
 } // namespace
 
 class TstTextoNoEditor : public QObject {
@@ -123,6 +174,8 @@ private slots:
     void caixaLivre();
     void colagemLonga_data();
     void colagemLonga();
+    void maiusculas_data();
+    void maiusculas();
 
 private:
     std::unique_ptr<PastaCadastro> m_pasta;
@@ -192,15 +245,8 @@ void TstTextoNoEditor::caixaLivre()
 
     RoteiroMsgBox roteiro;
     frmAtualizaContribuinte &editor = Alterar(chave);
-    MostraAba(editor, aba);
-    QCoreApplication::processEvents();
     const bool socio = aba == 5;
-    if (socio) {
-        auto *lista = Controle<CaixaLista>(editor, QStringLiteral("lstSocio"));
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(0)).center());
-        QCoreApplication::processEvents();
-    }
-    auto *entrada = Controle<QLineEdit>(editor, caixa);
+    QLineEdit *entrada = CaixaNaAba(editor, aba, caixa);
     QVERIFY2(entrada->isEnabled() && !entrada->isReadOnly(), qPrintable(caixa));
     const bool curta = entrada->maxLength() < Guardado.size();
     const QString guardado = curta ? GuardadoCurto : Guardado;
@@ -225,37 +271,88 @@ void TstTextoNoEditor::caixaLivre()
     // Moves on and saves the tab with its own button, as the user does.
     QTest::keyClick(entrada, Qt::Key_Tab);
     QCoreApplication::processEvents();
-    const int elemento = aba == 6 ? 7 : aba == 7 ? 6 : aba;
-    clica(Controle(editor, QStringLiteral("cmdSalvar_%1").arg(elemento)));
-    QCoreApplication::processEvents();
+    SalvaAbaClicando(editor, aba);
     QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
     QVERIFY(editor.booAbaSalva(aba));
 
-    QString gravado;
-    {
-        EscopoBanco b;
-        const Registros r =
-            socio ? b.consulta(QStringLiteral("SELECT %1 FROM SOCIO WHERE Cpf_cgc_contribuinte = ? AND Cpf_cgc_socio = ?")
-                                   .arg(coluna),
-                               {chave, Socio})
-                  : b.consulta(QStringLiteral("SELECT %1 FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?").arg(coluna), {chave});
-        QVERIFY(!r.eof());
-        gravado = r.texto(0);
-    }
-    QCOMPARE(gravado, guardado);
-
+    QCOMPARE(Gravado(chave, coluna, socio), guardado);
     // The FAC as stored is written by its exchange file's writer, and reads back the same.
-    QTemporaryDir destino;
-    QString arquivo;
-    {
-        EscopoBanco b;
-        arquivo = GravaArquivoFac(LeFacDoBanco(b, chave, QStringLiteral("01")), destino.path(), {});
+    QCOMPARE(LidoDoArquivo(chave, coluna, socio), guardado);
+}
+
+void TstTextoNoEditor::maiusculas_data()
+{
+    QTest::addColumn<int>("aba");
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("guardado");
+
+    struct Caixa {
+        int aba;
+        const char *caixa;
+        const char *coluna;
+    };
+    const Caixa caixas[] = {
+        {1, "txtLogradouro", "No_logradouro"},
+        {1, "txtBairro", "No_bairro"},
+        {1, "txtDistrito", "No_distrito"},
+        {1, "txtMunicipio", "No_municipio"},
+        {5, "txtRGSocio", "Nu_rg_socio"},
+        {5, "txtRGOrgao", "Sg_rg_orgao"},
+        {7, "txtLocalResponsavel", "no_local_responsavel"},
+    };
+    // Typed to the box's length; the length is looked up on the box itself.
+    for (const Caixa &c : caixas)
+        QTest::newRow(c.caixa) << c.aba << QString::fromLatin1(c.caixa) << QString::fromLatin1(c.coluna) << QString()
+                               << QString();
+    // The CRC's type: one letter in a masked box, stored inside the CRC.
+    for (const auto &[digitado, guardado] : {std::pair{u"ß", u"ß"}, {u"µ", u"µ"}, {u"ÿ", u"Ÿ"}})
+        QTest::addRow("txtTpSitCRC, %s", qPrintable(QString::fromUtf16(digitado)))
+            << 4 << QStringLiteral("txtTpSitCRC") << QStringLiteral("Nu_crc_contador") << QString::fromUtf16(digitado)
+            << QStringLiteral("QX123456") + QString::fromUtf16(guardado) + u'5';
+}
+
+// Upper case on leaving a box keeps every typed character, one for one: a letter whose capital
+// the files lack, or whose capital is two letters ("ß"), stays as typed; "ÿ" has its capital in
+// the code page. Typed to the box's length, nothing falls off its end.
+void TstTextoNoEditor::maiusculas()
+{
+    QFETCH(int, aba);
+    QFETCH(QString, caixa);
+    QFETCH(QString, coluna);
+    QFETCH(QString, digitado);
+    QFETCH(QString, guardado);
+
+    RoteiroMsgBox semCaixas;
+    frmAtualizaContribuinte &editor = Alterar(Cnpj);
+    const bool socio = aba == 5;
+    QLineEdit *entrada = CaixaNaAba(editor, aba, caixa);
+    QVERIFY2(entrada->isEnabled() && !entrada->isReadOnly(), qPrintable(caixa));
+    if (digitado.isEmpty()) {
+        digitado = QStringLiteral("ßµÿstraße das flores ");
+        while (digitado.size() < entrada->maxLength())
+            digitado += QChar(char16_t(u'0' + digitado.size() % 10));
+        digitado.truncate(entrada->maxLength());
+        for (const QChar c : digitado)
+            guardado += c == u'ÿ' ? QChar(u'Ÿ') : c == u'ß' || c == u'µ' ? c : c.toUpper();
     }
-    QFile f(arquivo);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const LeituraFac leitura = LeArquivoFac(f.readAll());
-    QCOMPARE(int(leitura.situacao), int(SituacaoLeituraFac::Aceito));
-    QCOMPARE(ItemLido(leitura, coluna, socio), guardado);
+
+    clica(entrada);
+    QTRY_VERIFY(entrada->hasFocus());
+    QTest::keyClick(entrada, Qt::Key_A, Qt::ControlModifier);
+    Digita(entrada, digitado);
+    QCOMPARE(entrada->text().remove(u'_'), digitado);
+    QTest::keyClick(entrada, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QVERIFY(!entrada->hasFocus());
+    QCOMPARE(entrada->text(), aba == 4 ? guardado.mid(8, 1) : guardado);
+
+    SalvaAbaClicando(editor, aba);
+    QVERIFY2(semCaixas.completo(), qPrintable(semCaixas.falhas()));
+    QVERIFY(editor.booAbaSalva(aba));
+    QCOMPARE(Gravado(Cnpj, coluna, socio), guardado);
+    QCOMPARE(LidoDoArquivo(Cnpj, coluna, socio), guardado);
 }
 
 void TstTextoNoEditor::colagemLonga_data()

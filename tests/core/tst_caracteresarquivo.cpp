@@ -74,6 +74,8 @@ void TstCaracteresArquivo::maiusculas_data()
     // Their capitals (Greek MU, F with hook) are outside the code page.
     QTest::newRow("micro sign") << QStringLiteral("5 µm") << QStringLiteral("5 µM");
     QTest::newRow("f with hook") << QStringLiteral("ƒa") << QStringLiteral("ƒA");
+    // Its full capital is two letters; a box would lose one at its length.
+    QTest::newRow("sharp s") << QStringLiteral("straße 1") << QStringLiteral("STRAßE 1");
 }
 
 void TstCaracteresArquivo::maiusculas()
@@ -81,6 +83,7 @@ void TstCaracteresArquivo::maiusculas()
     QFETCH(QString, texto);
     QFETCH(QString, esperado);
     QCOMPARE(Windows1252::maiusculas(texto), esperado);
+    QCOMPARE(Windows1252::maiusculas(texto).size(), texto.size());
     QCOMPARE(Windows1252::primeiroNaoCarregado(Windows1252::maiusculas(texto)), qsizetype(-1));
 }
 

@@ -136,6 +136,8 @@ private slots:
     void recusas_data();
     void recusas();
     void exportaFAC();
+    void exportaFACRecusaTexto_data();
+    void exportaFACRecusaTexto();
     void importaFAC();
     void idaEVoltaDasFixtures_data();
     void idaEVoltaDasFixtures();
@@ -344,20 +346,36 @@ void TestArquivoFac::exportaFAC()
         QCOMPARE(caixas.front().titulo, QStringLiteral("Erro!"));
     }
     QCOMPARE(QDir(destino.path()).entryList(QDir::Files).size(), 1);
-    {
-        // A stored text the file cannot carry: the FAC is refused by its field, nothing is written.
-        Executa(QStringLiteral("UPDATE CONTRIB SET Ed_complemento = 'SALA 12 → FUNDOS' WHERE Nu_cpf_cgc_contrib = ?"),
-                {Cpf});
-        QTemporaryDir outra;
-        RoteiroMsgBox caixas;
-        caixas.espera(QStringLiteral("A FAC não pode ser gravada em arquivo.\nO campo \"Complemento\" da aba "
-                                     "\"Endereço\" contém o caractere \"→\", que o arquivo não comporta.\nCorrija o "
-                                     "campo e tente de novo."),
-                      QStringLiteral("Atenção"));
-        QVERIFY(!ExportaFAC(Cpf, QStringLiteral("02"), outra.path() + QLatin1Char('/'), true));
-        QVERIFY(QDir(outra.path()).isEmpty());
-    }
     InstalaRespondedorSelecionaPasta(anterior);
+}
+
+// A stored text the file cannot carry: the FAC is refused by its field and the character, one
+// no one sees named by its code; nothing is written.
+void TestArquivoFac::exportaFACRecusaTexto_data()
+{
+    QTest::addColumn<QString>("complemento");
+    QTest::addColumn<QString>("caractere");
+    QTest::newRow("seta") << QStringLiteral("SALA 12 → FUNDOS") << QStringLiteral("\"→\" (U+2192)");
+    QTest::newRow("espaço de largura zero") << QStringLiteral("SALA\u200B12") << QStringLiteral("U+200B");
+    QTest::newRow("marca de ordem de bytes") << QStringLiteral("SALA\uFEFF12") << QStringLiteral("U+FEFF");
+    QTest::newRow("acento sozinho") << QStringLiteral("SALA \u0301FUNDOS") << QStringLiteral("U+0301");
+}
+
+void TestArquivoFac::exportaFACRecusaTexto()
+{
+    QFETCH(QString, complemento);
+    QFETCH(QString, caractere);
+    PastaComBanco pasta;
+    InsereFixture();
+    Executa(QStringLiteral("UPDATE CONTRIB SET Ed_complemento = ? WHERE Nu_cpf_cgc_contrib = ?"), {complemento, Cpf});
+    QTemporaryDir outra;
+    RoteiroMsgBox caixas;
+    caixas.espera(QStringLiteral("A FAC não pode ser gravada em arquivo.\nO campo \"Complemento\" da aba "
+                                 "\"Endereço\" contém o caractere ") +
+                      caractere + QStringLiteral(", que o arquivo não comporta.\nCorrija o campo e tente de novo."),
+                  QStringLiteral("Atenção"));
+    QVERIFY(!ExportaFAC(Cpf, QStringLiteral("02"), outra.path() + QLatin1Char('/'), true));
+    QVERIFY(QDir(outra.path()).isEmpty());
 }
 
 // The golden FAC into an empty data file: the same row under the next sequence, the flags

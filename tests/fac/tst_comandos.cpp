@@ -378,20 +378,36 @@ private slots:
         const QString inicio = "A FAC não pode ser gravada em arquivo." + LF;
         const QString fim = ", que o arquivo não comporta." + LF + "Corrija o campo e tente de novo.";
         QTest::newRow("seta no complemento")
-            << "Ed_complemento" << "SALA 12 → FUNDOS"
-            << inicio + "O campo \"Complemento\" da aba \"Endereço\" contém o caractere \"→\"" + fim;
+            << "Ed_complemento"
+            << "SALA 12 → FUNDOS"
+            << inicio + "O campo \"Complemento\" da aba \"Endereço\" contém o caractere \"→\" (U+2192)" + fim;
         QTest::newRow("marca no nome de fantasia")
-            << "No_fantasia" << "LOJA ✓"
-            << inicio + "O campo \"Nome de Fantasia\" da aba \"Identificação\" contém o caractere \"✓\"" + fim;
+            << "No_fantasia"
+            << "LOJA ✓"
+            << inicio + "O campo \"Nome de Fantasia\" da aba \"Identificação\" contém o caractere \"✓\" (U+2713)" + fim;
         QTest::newRow("letra fora do código no nome")
-            << "No_contribuinte" << "ŁUKASZ COMÉRCIO"
-            << inicio + "O campo \"Nome / Razão Social\" da aba \"Identificação\" contém o caractere \"Ł\"" + fim;
+            << "No_contribuinte"
+            << "ŁUKASZ COMÉRCIO"
+            << inicio + "O campo \"Nome / Razão Social\" da aba \"Identificação\" contém o caractere \"Ł\" (U+0141)" +
+                   fim;
         QTest::newRow("emoji no nome do sócio")
-            << "No_socio" << "LOJA 😀"
+            << "No_socio"
+            << "LOJA 😀"
             << inicio +
                    "O campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio 123.456.789-09) contém o "
-                   "caractere \"😀\"" +
+                   "caractere \"😀\" (U+1F600)" +
                    fim;
+        // Characters no one sees between quotes: named by their code alone.
+        QTest::newRow("espaço de largura zero no complemento")
+            << "Ed_complemento"
+            << "SALA\u200B12" << inicio + "O campo \"Complemento\" da aba \"Endereço\" contém o caractere U+200B" + fim;
+        QTest::newRow("marca de ordem de bytes no nome de fantasia")
+            << "No_fantasia"
+            << "LOJA\uFEFFNOVA"
+            << inicio + "O campo \"Nome de Fantasia\" da aba \"Identificação\" contém o caractere U+FEFF" + fim;
+        QTest::newRow("acento sozinho no bairro")
+            << "No_bairro"
+            << "SALA \u0301FUNDOS" << inicio + "O campo \"Bairro\" da aba \"Endereço\" contém o caractere U+0301" + fim;
         // Only the exchange copy carries it: the command still writes neither.
         QTest::newRow("quebra de linha no local do responsável")
             << "no_local_responsavel" << "BRASÍLIA\r\nDF"

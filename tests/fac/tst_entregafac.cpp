@@ -178,7 +178,7 @@ private slots:
         QTest::newRow("fora da página de código")
             << "No_fantasia" << "Łódź ☃"
             << "A FAC não pode ser gravada em arquivo.\nO campo \"Nome de Fantasia\" da aba \"Identificação\" "
-               "contém o caractere \"Ł\", que o arquivo não comporta.\nCorrija o campo e tente de novo.";
+               "contém o caractere \"Ł\" (U+0141), que o arquivo não comporta.\nCorrija o campo e tente de novo.";
         QTest::newRow("atividades além de 35")
             << "co_atv_secundaria" << QString(252, '1')
             << "O campo \"Atividades Secundárias\" da aba \"Produtor Rural\" tem 252 caracteres, e o arquivo da FAC só comporta 245.\n"

@@ -70,21 +70,46 @@ void TstCamposEditorFac::nomes_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("recusa"); // what the text holds that the file cannot carry
-    QTest::newRow("complemento") << "Ed_complemento" << "-" << "SALA 12 → FUNDOS"
+    QTest::newRow("complemento") << "Ed_complemento"
+                                 << "-"
+                                 << "SALA 12 → FUNDOS"
                                  << "campo \"Complemento\" da aba \"Endereço\""
-                                 << "o caractere \"→\"";
-    QTest::newRow("coluna em minúsculas") << "no_fantasia" << "-" << "✓ LOJA"
+                                 << "o caractere \"→\" (U+2192)";
+    QTest::newRow("coluna em minúsculas") << "no_fantasia"
+                                          << "-"
+                                          << "✓ LOJA"
                                           << "campo \"Nome de Fantasia\" da aba \"Identificação\""
-                                          << "o caractere \"✓\"";
-    QTest::newRow("sócio") << "No_socio" << "11122233396" << "LOJA 😀"
+                                          << "o caractere \"✓\" (U+2713)";
+    QTest::newRow("sócio") << "No_socio"
+                           << "11122233396"
+                           << "LOJA 😀"
                            << "campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio 111.222.333-96)"
-                           << "o caractere \"😀\"";
+                           << "o caractere \"😀\" (U+1F600)";
     QTest::newRow("quebra de linha") << "no_local_responsavel" << "-" << "A\r\nB"
                                      << "campo \"Município onde se encontra o declarante (responsável)\" da aba "
                                         "\"Responsável\""
                                      << "uma quebra de linha";
-    QTest::newRow("coluna que o editor não mostra") << "Nu_sequencial" << "-" << "0Ł"
-                                                    << "campo Nu_sequencial" << "o caractere \"Ł\"";
+    // Characters no one sees between quotes: named by their code alone.
+    QTest::newRow("espaço de largura zero") << "Ed_complemento"
+                                            << "-"
+                                            << "SALA\u200B12"
+                                            << "campo \"Complemento\" da aba \"Endereço\""
+                                            << "o caractere U+200B";
+    QTest::newRow("marca de ordem de bytes") << "No_fantasia"
+                                             << "-"
+                                             << "LOJA\uFEFFNOVA"
+                                             << "campo \"Nome de Fantasia\" da aba \"Identificação\""
+                                             << "o caractere U+FEFF";
+    QTest::newRow("acento sozinho") << "No_bairro"
+                                    << "-"
+                                    << "SALA \u0301FUNDOS"
+                                    << "campo \"Bairro\" da aba \"Endereço\""
+                                    << "o caractere U+0301";
+    QTest::newRow("coluna que o editor não mostra") << "Nu_sequencial"
+                                                    << "-"
+                                                    << "0Ł"
+                                                    << "campo Nu_sequencial"
+                                                    << "o caractere \"Ł\" (U+0141)";
 }
 
 void TstCamposEditorFac::nomes()
