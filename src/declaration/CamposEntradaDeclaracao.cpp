@@ -1,5 +1,7 @@
 #include "CamposEntradaDeclaracao.h"
 
+#include "EntradaDeclaracao.h"
+
 #include <QStringList>
 
 namespace {
@@ -46,6 +48,47 @@ const std::vector<CampoEntradaDeclaracao> &CamposEntradaDeclaracao()
     return campos;
 }
 
+const std::vector<CaixaApuracao> &CaixasApuracao()
+{
+    static const std::vector<CaixaApuracao> caixas = {
+        {"T029", 0, "lbl8893", u"8893 Créditos do Período"},
+        {"T029", 1, "lbl8907", u"8907 Outros Créditos"},
+        {"T029", 2, "lbl8915", u"8915 Estorno de Débitos"},
+        {"T029", 3, "lbl8923", u"8923 Saldo Credor Anterior"},
+        {"T029", 4, "lbl8931", u"8931 Total Créditos Período"},
+        {"T030", 0, "lbl8940", u"8940 Débitos do Perído"},
+        {"T030", 1, "lbl8958", u"8958 Outros Débitos"},
+        {"T030", 2, "lbl8966", u"8966 Estorno de Créditos"},
+        {"T030", 3, "lbl8974", u"8974 Total Déditos Período"},
+        {"T030", 4, "lbl8982", u"8982 Saldo Credor"},
+        {"T031", 0, "lbl8991", u"8991 Saldo Devedor"},
+        {"T031", 1, "lbl9008", u"9008 Deduções"},
+        {"T031", 2, "lbl9016", u"9016 Incentivo Fiscal"},
+        {"T031", 3, "lbl9024", u"9024 Saldo a recolher"},
+        {"T032", 0, "lbl8924", u"8924 Crédito Fiscal Antecipado"},
+    };
+    return caixas;
+}
+
+const QStringList &TitulosValoresQuadroD()
+{
+    static const QStringList titulos{QStringLiteral("Valor Total"), QStringLiteral("Incentivo Fiscal"),
+                                     QStringLiteral("Débito ICMS"), QStringLiteral("Receita")};
+    return titulos;
+}
+
+const std::vector<std::pair<QString, QString>> &ColunasGuias()
+{
+    static const std::vector<std::pair<QString, QString>> colunas = {
+        {QStringLiteral("Co_Receita"), QStringLiteral("Receita")},
+        {QStringLiteral("Nu_Guia_Lancamento"), QStringLiteral("Nr.Documento")},
+        {QStringLiteral("Nu_Parcela"), QStringLiteral("Nr.Parcela")},
+        {QStringLiteral("Co_TipoGiam"), QStringLiteral("Tipo Giam")},
+        {QStringLiteral("Va_Principal"), QStringLiteral("Vlr.Documento")},
+    };
+    return colunas;
+}
+
 QString NomePaginaDeclaracao(const char *pagina)
 {
     for (const Pagina &p : Paginas)
@@ -62,38 +105,48 @@ QString NomeCampoDeclaracao(const QString &coluna)
     return QStringLiteral("campo ") + coluna;
 }
 
-QString NomeValorLinhaDeclaracao(const QString &codigo, const QString &tipoOperacao, int coluna)
+QString NomeValorLinhaDeclaracao(const QString &codigo, const QString &tipoOperacao, int coluna,
+                                 const QString &descricao)
 {
     // Quadros A.1 to B.3 (types "1" to "6") show a line's five values under the same captions,
     // but for the ICMS column: a credit on entries, a debit on exits.
     const int quadro = tipoOperacao.size() == 1 ? tipoOperacao.front().unicode() - u'1' : -1;
-    const QString operacao = QStringLiteral(" da operação \"") + codigo + QLatin1Char('"');
     if (quadro >= 0 && quadro < 6 && coluna >= 0 && coluna < 5) {
         const QStringList titulos{QStringLiteral("Vlr.Contábil"), QStringLiteral("Base Cálculo"),
                                   quadro < 3 ? QStringLiteral("Crédito ICMS") : QStringLiteral("Débito ICMS"),
                                   QStringLiteral("Isentas"), QStringLiteral("Outras")};
-        return QStringLiteral("coluna \"") + titulos.at(coluna) + QLatin1Char('"') + operacao +
-               QStringLiteral(" da aba \"") + QString::fromUtf16(Paginas[quadro].titulo) + QLatin1Char('"');
+        return QStringLiteral("coluna \"") + titulos.at(coluna) + QStringLiteral("\" da operação \"") + codigo +
+               QStringLiteral("\" da aba \"") + QString::fromUtf16(Paginas[quadro].titulo) + QLatin1Char('"');
     }
-    return QStringLiteral("valor %1").arg(coluna + 1) + operacao;
+    // The fixed lines: the window never shows their codes.
+    for (const CaixaApuracao &c : CaixasApuracao())
+        if (codigo == QLatin1String(c.linha) && coluna == c.coluna)
+            return naPagina(QString::fromUtf16(c.rotulo), "pagC");
+    const QString linha = QStringLiteral("linha \"") + (descricao.isEmpty() ? codigo : descricao) + QLatin1Char('"');
+    if (tipoOperacao == TipoQuadro(QuadrosCfop) && codigo != LinhaTotalQuadroD && coluna >= 0 &&
+        coluna < TitulosValoresQuadroD().size())
+        return QStringLiteral("coluna \"") + TitulosValoresQuadroD().at(coluna) + QStringLiteral("\" da ") + linha +
+               QStringLiteral(" da aba \"") + NomePaginaDeclaracao("pagD") + QLatin1Char('"');
+    return QStringLiteral("valor %1 da ").arg(coluna + 1) + linha +
+           QStringLiteral(", que a janela de digitação não mostra");
+}
+
+QString NomeGuiasDeclaracao()
+{
+    return QStringLiteral("guia da aba \"") + NomePaginaDeclaracao("pagE") + QLatin1Char('"');
+}
+
+QString NomeColunaGuias(const QString &coluna)
+{
+    QString titulo = coluna;
+    for (const auto &[nome, rotulo] : ColunasGuias())
+        if (coluna.compare(nome, Qt::CaseInsensitive) == 0)
+            titulo = rotulo;
+    return QStringLiteral("coluna \"") + titulo + QStringLiteral("\" das guias da aba \"") +
+           NomePaginaDeclaracao("pagE") + QLatin1Char('"');
 }
 
 QString NomeGuiaDeclaracao(const QString &guia, const QString &parcela)
 {
-    return QStringLiteral("guia \"") + guia + QStringLiteral("\", parcela \"") + parcela +
-           QStringLiteral("\", da aba \"") + NomePaginaDeclaracao("pagE") + QLatin1Char('"');
-}
-
-QString NomeCampoGuiaDeclaracao(const QString &coluna, const QString &guia, const QString &parcela)
-{
-    // The captions of the guides' grid.
-    static const std::pair<const char *, const char16_t *> titulos[] = {
-        {"Co_Receita", u"Receita"},    {"Nu_Guia_Lancamento", u"Nr.Documento"}, {"Nu_Parcela", u"Nr.Parcela"},
-        {"Co_TipoGiam", u"Tipo Giam"}, {"Va_Principal", u"Vlr.Documento"},
-    };
-    QString titulo = coluna;
-    for (const auto &[nome, rotulo] : titulos)
-        if (coluna.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
-            titulo = QString::fromUtf16(rotulo);
-    return QStringLiteral("coluna \"") + titulo + QStringLiteral("\" da ") + NomeGuiaDeclaracao(guia, parcela);
+    return QStringLiteral("guia \"") + guia + QStringLiteral("\", parcela \"") + parcela + QLatin1Char('"');
 }

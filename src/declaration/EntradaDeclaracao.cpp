@@ -58,10 +58,9 @@ Consulta ConsultaQuadro(int quadro, const QString &inscricao, const QString &ref
 
 Consulta ConsultaQuadroD(const QString &inscricao, const QString &referencia)
 {
-    return {SqlLinhas +
-                QStringLiteral(" AND Operacao.Co_Operacao NOT IN ('T006') ORDER BY Operacao.De_Operacao COLLATE ") +
+    return {SqlLinhas + QStringLiteral(" AND Operacao.Co_Operacao <> ? ORDER BY Operacao.De_Operacao COLLATE ") +
                 ColacaoPtBr,
-            {inscricao, referencia, TipoQuadro(6)}};
+            {inscricao, referencia, TipoQuadro(QuadrosCfop), LinhaTotalQuadroD}};
 }
 
 Consulta ConsultaGarantido(const QString &inscricao, const QString &referencia)

@@ -25,6 +25,9 @@ struct Consulta {
 constexpr int QuadrosCfop = 6;
 QString TipoQuadro(int quadro); // quadro 0..5 → "1".."6"; 6 → "7" (quadro D)
 
+// Quadro D's total line, which its grid does not show.
+inline const QString LinhaTotalQuadroD = QStringLiteral("T006");
+
 // The lines a quadro's grid shows: every column of DeclCamp, then De_Operacao and Tp_Operacao.
 // B.1 and B.2 leave out the fixed lines 9991 to 9998; quadro D leaves out T006, by description.
 Consulta ConsultaQuadro(int quadro, const QString &inscricao, const QString &referencia);

@@ -3,6 +3,7 @@
 #include "Ajuda.h"
 #include "Banco.h"
 #include "BotoesJanela.h"
+#include "CamposEntradaDeclaracao.h"
 #include "EntradaDeclaracao.h"
 #include "Erro.h"
 #include "Foco.h"
@@ -297,32 +298,30 @@ void frmDeclaracao::configuraGrades()
             grade->defineTitulo(c, titulos.at(c));
     }
     colunasValor(ui.grdRecAnt);
-    const QStringList titulosD{QStringLiteral("Cód."),
-                               QStringLiteral("Descrição"),
-                               QStringLiteral("TP_Operacao"),
-                               QStringLiteral("Valor Total"),
-                               QStringLiteral("Incentivo Fiscal"),
-                               QStringLiteral("Débito ICMS"),
-                               QStringLiteral("Receita"),
-                               QString()};
+    // The value columns' titles are the ones a message names them by.
+    const QStringList titulosD =
+        QStringList{QStringLiteral("Cód."), QStringLiteral("Descrição"), QStringLiteral("TP_Operacao")} +
+        TitulosValoresQuadroD() + QStringList{QString()};
     for (int c = 0; c < titulosD.size(); ++c)
         ui.grdRecAnt->defineTitulo(c, titulosD.at(c));
     ui.grdRecAnt->defineFormato(ColunaReceitaD, ModeloGrade::Formato::NumeroGeral);
 
     GradeTabela *g = ui.grdGarantido;
+    QStringList colunasE, titulosE;
+    for (const auto &[coluna, titulo] : ColunasGuias()) {
+        colunasE << coluna;
+        titulosE << titulo;
+    }
     g->defineTabela(QStringLiteral("Garantido"),
                     {QStringLiteral("Co_Inscricao"), QStringLiteral("Da_Declaracao"),
                      QStringLiteral("Nu_Guia_Lancamento"), QStringLiteral("Nu_Parcela")},
-                    {QStringLiteral("Co_Receita"), QStringLiteral("Nu_Guia_Lancamento"), QStringLiteral("Nu_Parcela"),
-                     QStringLiteral("Co_TipoGiam"), QStringLiteral("Va_Principal")});
+                    colunasE);
     g->permiteIncluir(false);
     g->permiteExcluir(false);
     // Guides change only through the buttons.
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
-    const QStringList titulosE{QStringLiteral("Receita"), QStringLiteral("Nr.Documento"), QStringLiteral("Nr.Parcela"),
-                               QStringLiteral("Tipo Giam"), QStringLiteral("Vlr.Documento")};
     for (int c = 0; c < titulosE.size(); ++c)
         g->defineTitulo(c, titulosE.at(c));
     g->defineFormato(4, ModeloGrade::Formato::Padrao);

@@ -76,6 +76,19 @@ private:
             mesma->arquivos.insert(arquivo);
     }
     void relataFalhas();
+    // A record whose key makes no file name of its own: the migration leaves it out and names it
+    // (what the old file holds never stops it), the exit's export reports it as a failure.
+    struct SemNome {};
+    template <class Nomeia> QString nomeDoArquivo(const Nomeia &nomeia) const
+    {
+        try {
+            return nomeia();
+        } catch (const Erro &) {
+            if (m_acompanha.instalacao)
+                throw SemNome{};
+            throw;
+        }
+    }
     void conta(int multiplo)
     {
         if (++m_resultado.contagem % multiplo == 0 && m_acompanha.contagem)
@@ -149,18 +162,28 @@ void Exportacao::exportaFacs(const EscopoBanco &banco)
         QString nome;
         try {
             const DadosFac fac = LeFacDoBanco(banco, r.texto(0), r.texto(1));
-            // Two rows whose documents differ only by blanks would give one file name.
-            nome = NomeArquivoFac(r.texto(0), r.texto(1));
-            if (!nomes.insert(nome.toLower()).second)
-                throw Erro(NumeroErro::NomeArquivoInvalido,
-                           QStringLiteral("O arquivo ") + nome + QStringLiteral(" já foi gravado nesta exportação."));
-            QStringList trocados;
+            nome = nomeDoArquivo([&] {
+                const QString n = NomeArquivoFac(r.texto(0), r.texto(1));
+                // Two rows whose documents differ only by blanks would give one file name.
+                if (!nomes.insert(n.toLower()).second)
+                    throw Erro(NumeroErro::NomeArquivoInvalido,
+                               QStringLiteral("O arquivo ") + n + QStringLiteral(" já foi gravado nesta exportação."));
+                return n;
+            });
+            std::vector<ValorTrocado> trocados;
             GravaArquivoFac(fac, m_export, opcoes, &trocados);
             ++m_resultado.facs;
-            if (!trocados.isEmpty())
-                m_resultado.trocados.push_back(
+            if (!trocados.empty())
+                m_resultado.aviso.facs.push_back(
                     {r.texto(0), r.texto(1),
                      Windows1252::compoe(fac.contribuinte.at(QStringLiteral("no_contribuinte")).toString()), trocados});
+        } catch (const SemNome &) {
+            m_resultado.aviso.facsDeFora.push_back(
+                {r.texto(0), r.texto(1), QString(),
+                 {{QStringLiteral("a FAC"),
+                   QStringLiteral("não foi exportada, pois o seu CPF/CNPJ e sequencial não formam um nome de "
+                                  "arquivo, ou formam o de outra FAC"),
+                   {}}}});
         } catch (const std::exception &e) {
             falha(e, nome);
         }
@@ -196,12 +219,22 @@ void Exportacao::exportaDeclaracoes(const EscopoBanco &banco)
         for (const DeclaracaoTroca &d : declaracoes) {
             QString nome;
             try {
-                nome = NomeArquivoDeclaracao(d.cabecalho.inscricao, d.cabecalho.referencia);
-                QStringList trocas;
+                nome = nomeDoArquivo(
+                    [&d] { return NomeArquivoDeclaracao(d.cabecalho.inscricao, d.cabecalho.referencia); });
+                std::vector<ValorTrocado> trocas;
                 GravaArquivoDeclaracao(d, m_export, opcoes, &trocas);
                 ++m_resultado.declaracoes;
-                if (!trocas.isEmpty())
-                    m_resultado.declaracoesTrocadas.push_back({d.cabecalho.inscricao, d.cabecalho.referencia, trocas});
+                if (!trocas.empty())
+                    m_resultado.aviso.declaracoes.push_back(
+                        {d.cabecalho.inscricao, d.cabecalho.referencia, std::move(trocas)});
+            } catch (const SemNome &) {
+                m_resultado.aviso.declaracoesDeFora.push_back(
+                    {d.cabecalho.inscricao,
+                     d.cabecalho.referencia,
+                     {{QStringLiteral("a declaração"),
+                       QStringLiteral("não foi exportada, pois a sua inscrição estadual (14 algarismos) e referência "
+                                      "(ano e mês) não formam um nome de arquivo"),
+                       {}}}});
             } catch (const std::exception &e) {
                 falha(e, nome);
             }
@@ -249,54 +282,6 @@ QString MensagemFalhaExportacao(const QString &descricao, bool instalacao)
            (instalacao ? QStringLiteral("\n\nA exportação continua, mas a instalação será interrompida ao fim dela, "
                                         "com os dados da versão anterior como estão.")
                        : QStringLiteral("\n\nTodavia, a instalação continua."));
-}
-
-QString MensagemTextosTrocados(const std::vector<FacComTextoTrocado> &trocados,
-                               const std::vector<DeclaracaoComValorTrocado> &declaracoes)
-{
-    QStringList partes;
-    if (!trocados.empty()) {
-        QString texto = QStringLiteral("Os campos abaixo têm caracteres que o arquivo de exportação não comporta. Eles "
-                                       "foram exportados com \"?\" no lugar de cada um desses caracteres (e com um "
-                                       "espaço no lugar de uma quebra de linha):");
-        // By key, as the register lists them, whatever order the data file gave.
-        std::vector<const FacComTextoTrocado *> ordem;
-        for (const FacComTextoTrocado &fac : trocados)
-            ordem.push_back(&fac);
-        std::sort(ordem.begin(), ordem.end(), [](const FacComTextoTrocado *a, const FacComTextoTrocado *b) {
-            return std::pair(AparaBrancos(a->cpfCnpj), a->sequencial) <
-                   std::pair(AparaBrancos(b->cpfCnpj), b->sequencial);
-        });
-        for (const FacComTextoTrocado *fac : ordem) {
-            texto += QStringLiteral("\n\nCPF/CNPJ ") + FormataCpfCnpj(AparaBrancos(fac->cpfCnpj)) +
-                     QStringLiteral(", sequencial ") + fac->sequencial + QStringLiteral(" - ") + fac->nome +
-                     QLatin1Char(':');
-            for (const QString &campo : fac->campos)
-                texto += QStringLiteral("\n- ") + campo;
-        }
-        partes << texto + QStringLiteral("\n\nCorrija esses campos no cadastro.");
-    }
-    if (!declaracoes.empty()) {
-        QString texto =
-            QStringLiteral("As declarações abaixo guardam valores que o arquivo de exportação não comporta. "
-                           "Eles foram exportados como cada item diz:");
-        // By taxpayer and month, as the declaration list shows them.
-        std::vector<const DeclaracaoComValorTrocado *> ordem;
-        for (const DeclaracaoComValorTrocado &d : declaracoes)
-            ordem.push_back(&d);
-        std::sort(ordem.begin(), ordem.end(),
-                  [](const DeclaracaoComValorTrocado *a, const DeclaracaoComValorTrocado *b) {
-                      return std::pair(a->inscricao, a->referencia) < std::pair(b->inscricao, b->referencia);
-                  });
-        for (const DeclaracaoComValorTrocado *d : ordem) {
-            texto += QStringLiteral("\n\nInscrição Estadual ") + d->inscricao + QStringLiteral(", referência ") +
-                     d->referencia.mid(4, 2) + QLatin1Char('/') + d->referencia.left(4) + QLatin1Char(':');
-            for (const QString &troca : d->trocas)
-                texto += QStringLiteral("\n- ") + troca;
-        }
-        partes << texto + QStringLiteral("\n\nCorrija esses valores na digitação das declarações.");
-    }
-    return partes.join(QStringLiteral("\n\n"));
 }
 
 ResultadoExportacaoTodos ExportaTodosDados(const AcompanhamentoExportacao &acompanhamento)

@@ -130,8 +130,8 @@ QByteArray leArquivo(const QString &caminho)
 TiposOperacao LeTiposOperacao(const EscopoBanco &banco)
 {
     TiposOperacao tipos;
-    banco.percorre(QStringLiteral("SELECT Co_Operacao, Tp_Operacao FROM Operacao"), {},
-                   [&](const LinhaConsulta &r) { tipos.insert(r.texto(0), r.texto(1)); });
+    banco.percorre(QStringLiteral("SELECT Co_Operacao, Tp_Operacao, De_Operacao FROM Operacao"), {},
+                   [&](const LinhaConsulta &r) { tipos.insert(r.texto(0), {r.texto(1), r.texto(2)}); });
     return tipos;
 }
 
@@ -182,10 +182,12 @@ std::vector<DeclaracaoTroca> LeDeclaracoesDoBanco(const EscopoBanco &banco, cons
                        if (!d)
                            return;
                        QString codigo = r.texto(1);
-                       QString tipo = tipos->value(codigo);
+                       const auto operacao = tipos->constFind(codigo);
+                       const bool tem = operacao != tipos->constEnd();
                        d->linhas.push_back({std::move(codigo),
-                                            std::move(tipo),
-                                            {r.numero(2), r.numero(3), r.numero(4), r.numero(5), r.numero(6)}});
+                                            tem ? operacao->tipo : QString(),
+                                            {r.numero(2), r.numero(3), r.numero(4), r.numero(5), r.numero(6)},
+                                            tem ? operacao->descricao : QString()});
                    });
     if (comGuias)
         banco.percorre(QStringLiteral("SELECT Da_Declaracao, Nu_Guia_Lancamento, Nu_Parcela, Co_Receita, "
@@ -208,15 +210,15 @@ DeclaracaoTroca LeDeclaracaoDoBanco(const EscopoBanco &banco, const QString &ins
 }
 
 QString GravaArquivoDeclaracao(const DeclaracaoTroca &declaracao, const QString &pasta,
-                               const OpcoesEscritaDeclaracao &opcoes, QStringList *trocados)
+                               const OpcoesEscritaDeclaracao &opcoes, std::vector<ValorTrocado> *trocados)
 {
     const QString caminho =
         JuntaCaminho(pasta, NomeArquivoDeclaracao(declaracao.cabecalho.inscricao, declaracao.cabecalho.referencia));
     // Told only once the file is in place.
-    QStringList ditos;
+    std::vector<ValorTrocado> ditos;
     GravaArquivoTexto(caminho, TextoArquivoDeclaracao(declaracao, opcoes, &ditos));
     if (trocados)
-        *trocados += ditos;
+        trocados->insert(trocados->end(), ditos.begin(), ditos.end());
     return caminho;
 }
 

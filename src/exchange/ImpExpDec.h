@@ -16,8 +16,13 @@ class EscopoBanco;
 
 // The declaration as the file carries it; throws Erro 3021 when it has no Declar row.
 DeclaracaoTroca LeDeclaracaoDoBanco(const EscopoBanco &banco, const QString &inscricao, const QString &referencia);
-// Each operation code's type (Operacao.Tp_Operacao), as the declaration lines carry it; throws Erro.
-using TiposOperacao = QHash<QString, QString>;
+// Each operation code's type and description (Operacao.Tp_Operacao, De_Operacao), as the
+// declaration lines carry them; throws Erro.
+struct TipoOperacao {
+    QString tipo;
+    QString descricao;
+};
+using TiposOperacao = QHash<QString, TipoOperacao>;
 TiposOperacao LeTiposOperacao(const EscopoBanco &banco);
 
 // Every declaration of the taxpayer (an empty reference) or the one of that reference, in
@@ -35,7 +40,7 @@ QString GravaArquivoDeclaracao(const EscopoBanco &banco, const QString &inscrica
                                const QString &pasta, const OpcoesEscritaDeclaracao &opcoes);
 // The same for a declaration already read; what the options carry changed is told in `trocados`.
 QString GravaArquivoDeclaracao(const DeclaracaoTroca &declaracao, const QString &pasta,
-                               const OpcoesEscritaDeclaracao &opcoes, QStringList *trocados = nullptr);
+                               const OpcoesEscritaDeclaracao &opcoes, std::vector<ValorTrocado> *trocados = nullptr);
 
 // The new code of an old three-digit CFOP (Conversao_CFOP); throws Erro 3021 for a code the
 // table does not list.

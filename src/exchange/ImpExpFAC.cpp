@@ -61,7 +61,7 @@ DadosFac LeFacDoBanco(const EscopoBanco &banco, const QString &cpfCnpj, const QS
 }
 
 QString GravaArquivoFac(const DadosFac &fac, const QString &pasta, const OpcoesEscritaFac &opcoes,
-                        QStringList *trocados)
+                        std::vector<ValorTrocado> *trocados)
 {
     const auto texto = [&fac](const char *coluna) {
         const auto it = fac.contribuinte.find(QString::fromLatin1(coluna).toLower());

@@ -24,7 +24,7 @@ DadosFac LeFacDoBanco(const EscopoBanco &banco, const QString &cpfCnpj, const QS
 // complete) and returns its path; throws Erro (FacRecusada for a text the file cannot carry,
 // unless the options have it written with "?" and its field named in `trocados`).
 QString GravaArquivoFac(const DadosFac &fac, const QString &pasta, const OpcoesEscritaFac &opcoes,
-                        QStringList *trocados = nullptr);
+                        std::vector<ValorTrocado> *trocados = nullptr);
 
 // Writes the FAC of the key to its exchange file in the folder, asking for the folder when
 // none is given; with mostraMsg the success box follows. A text the file cannot carry refuses

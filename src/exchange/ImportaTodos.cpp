@@ -82,8 +82,14 @@ private:
     }
     // The file's bytes; an empty or unreadable one is refused (empty answer).
     QByteArray le(const QFileInfo &arquivo);
-    // An error while the file's rows were stored: the file is refused, or the run ends.
-    void erroAoGravar(const QFileInfo &arquivo, const std::exception &e);
+    // An error while the file's rows were stored: the file's own (its text returned), or the run ends.
+    QString erroAoGravar(const QFileInfo &arquivo, const std::exception &e);
+    // A FAC or a declaration the new data file does not take, in the installation's run: left out
+    // and named, instead of refused.
+    void facDeFora(const QFileInfo &arquivo, const LeituraFac &leitura, const QString &motivo);
+    void declaracaoDeFora(const QString &inscricao, const QString &referencia, const QString &motivo);
+    // The lines of an operation the new data file lacks, left out of the declarations taken.
+    void linhasDeFora(const std::vector<DeclaracaoLida> &declaracoes);
     void importaFacs(const EscopoBanco &banco);
     void importaDeclaracoes(const EscopoBanco &banco);
 
@@ -110,7 +116,7 @@ QByteArray Importacao::le(const QFileInfo &arquivo)
     return bytes;
 }
 
-void Importacao::erroAoGravar(const QFileInfo &arquivo, const std::exception &e)
+QString Importacao::erroAoGravar(const QFileInfo &arquivo, const std::exception &e)
 {
     const ErroInfo info = infoDe(e);
     const QString texto =
@@ -118,7 +124,45 @@ void Importacao::erroAoGravar(const QFileInfo &arquivo, const std::exception &e)
                                     QStringLiteral(" - ") + info.descricao);
     if (!erroDoArquivo(info))
         throw FimDaImportacao{texto};
-    recusa(arquivo, texto);
+    return texto;
+}
+
+void Importacao::facDeFora(const QFileInfo &arquivo, const LeituraFac &leitura, const QString &motivo)
+{
+    // F<document>[_<sequence>].txt
+    QString documento = arquivo.completeBaseName().mid(1);
+    documento.truncate(documento.indexOf(u'_') < 0 ? documento.size() : documento.indexOf(u'_'));
+    m_resultado.aviso.facsDeFora.push_back({documento,
+                                            SequencialDoNomeFac(arquivo.fileName()),
+                                            AparaBrancos(leitura.contribuinte[3]),
+                                            {{QStringLiteral("a FAC"), QStringLiteral("não foi importada: ") + motivo, {}}}});
+    ++m_resultado.facsDeFora;
+}
+
+void Importacao::declaracaoDeFora(const QString &inscricao, const QString &referencia, const QString &motivo)
+{
+    m_resultado.aviso.declaracoesDeFora.push_back(
+        {inscricao, referencia, {{QStringLiteral("a declaração"), QStringLiteral("não foi importada: ") + motivo, {}}}});
+}
+
+void Importacao::linhasDeFora(const std::vector<DeclaracaoLida> &declaracoes)
+{
+    for (const DeclaracaoLida &d : declaracoes) {
+        if (d.linhasSemOperacao.empty())
+            continue;
+        DeclaracaoComValorTrocado deFora{d.cabecalho.inscricao, d.cabecalho.referencia, {}};
+        for (const LinhaLida &l : d.linhasSemOperacao)
+            deFora.trocas.push_back({NomeLinhaCfop(l.codigo),
+                                     QStringLiteral("não foi importada, pois esta versão não tem esta operação"),
+                                     ValoresLegiveis(l.valores)});
+        m_resultado.aviso.declaracoesDeFora.push_back(std::move(deFora));
+    }
+}
+
+// A box's text as one line of the notice.
+QString numaLinha(QString texto)
+{
+    return texto.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 // Whether the data holds the file's FAC already, under the sequence of its name.
@@ -153,10 +197,17 @@ void Importacao::importaFacs(const EscopoBanco &banco)
                 GravaFacLido(banco, leitura, sequencial);
                 ++m_resultado.facs;
             } catch (const std::exception &e) {
-                if (infoDe(e).numero == NumeroErroBanco::ChaveDuplicada && facGravada(banco, leitura, sequencial))
-                    semCaixa(arquivo, arquivo.fileName() + QStringLiteral("\n") + MensagemFacJaGravada(sequencial));
-                else
-                    erroAoGravar(arquivo, e);
+                if (infoDe(e).numero == NumeroErroBanco::ChaveDuplicada && facGravada(banco, leitura, sequencial)) {
+                    if (m_opcoes.deixaDeFora)
+                        facDeFora(arquivo, leitura, MensagemFacJaGravada(sequencial));
+                    else
+                        semCaixa(arquivo, arquivo.fileName() + QStringLiteral("\n") + MensagemFacJaGravada(sequencial));
+                } else if (const QString motivo = erroAoGravar(arquivo, e); m_opcoes.deixaDeFora) {
+                    const ErroInfo info = infoDe(e);
+                    facDeFora(arquivo, leitura, QString::number(info.numero) + QStringLiteral(" - ") + info.descricao);
+                } else {
+                    recusa(arquivo, motivo);
+                }
             }
         }
         conta(10);
@@ -165,7 +216,8 @@ void Importacao::importaFacs(const EscopoBanco &banco)
 
 void Importacao::importaDeclaracoes(const EscopoBanco &banco)
 {
-    const OpcoesImportacaoDeclaracao opcoes = OpcoesImportacaoDeclaracao::todosDados();
+    OpcoesImportacaoDeclaracao opcoes = OpcoesImportacaoDeclaracao::todosDados();
+    opcoes.deixaOperacaoDesconhecida = m_opcoes.deixaDeFora;
     ConsultasDeclaracao consultas = ConsultasDoBanco(banco);
     // The code tables and the taxpayers do not change while the declarations are read: one
     // reading each instead of a query per record.
@@ -191,7 +243,7 @@ void Importacao::importaDeclaracoes(const EscopoBanco &banco)
         try {
             leitura = LeArquivoDeclaracao(bytes, opcoes, consultas);
         } catch (const std::exception &e) {
-            erroAoGravar(arquivo, e);
+            recusa(arquivo, erroAoGravar(arquivo, e));
             conta(50);
             continue;
         }
@@ -200,14 +252,31 @@ void Importacao::importaDeclaracoes(const EscopoBanco &banco)
             semCaixa(arquivo, m.texto);
             continue;
         }
-        if (leitura.situacao != SituacaoLeituraDeclaracao::Aceito) {
+        if (leitura.situacao == SituacaoLeituraDeclaracao::Recusado && m_opcoes.deixaDeFora) {
+            // The installation cannot ask for the FAC first, as the box would.
+            declaracaoDeFora(leitura.inscricao, leitura.referencia,
+                             leitura.codigo == CodigoRecusaDeclaracao::ContribuinteNaoCadastrado
+                                 ? QStringLiteral("nenhuma FAC tem a sua inscrição estadual")
+                                 : numaLinha(MotivoRecusaDeclaracao(leitura, opcoes)));
+            ++m_resultado.declaracoesDeFora;
+        } else if (leitura.situacao != SituacaoLeituraDeclaracao::Aceito) {
             recusa(arquivo, m.texto, m.titulo);
         } else {
             try {
                 GravaDeclaracoesLidas(banco, leitura.declaracoes, opcoes);
                 ++m_resultado.declaracoes;
+                linhasDeFora(leitura.declaracoes);
             } catch (const std::exception &e) {
-                erroAoGravar(arquivo, e);
+                const QString motivo = erroAoGravar(arquivo, e);
+                if (!m_opcoes.deixaDeFora) {
+                    recusa(arquivo, motivo);
+                } else {
+                    const ErroInfo info = infoDe(e);
+                    for (const DeclaracaoLida &d : leitura.declaracoes)
+                        declaracaoDeFora(d.cabecalho.inscricao, d.cabecalho.referencia,
+                                         QString::number(info.numero) + QStringLiteral(" - ") + info.descricao);
+                    ++m_resultado.declaracoesDeFora;
+                }
             }
         }
         conta(50);

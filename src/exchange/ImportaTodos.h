@@ -6,6 +6,8 @@
 // data file exactly as it was.
 // Plain code: the window frmImpTodos runs it and shows its progress and outcome.
 
+#include "AvisoTroca.h"
+
 #include <QString>
 
 #include <functional>
@@ -32,12 +34,21 @@ struct ResultadoImportacaoTodos {
     int declaracoes = 0;                    // declaration files read and stored
     int contagem = 0;                       // exchange files processed (those starting with their marker)
     std::vector<ArquivoRecusado> recusados; // in the order they were met
-    QString erro;                           // what ended a failed run
+    // The installation's: files the new data file does not take, left out without a box (not
+    // among the refused), and lines left out of the declarations taken; all named in `aviso`.
+    int facsDeFora = 0;
+    int declaracoesDeFora = 0;
+    AvisoTroca aviso;
+    QString erro; // what ended a failed run
     bool aplicada() const { return fim == FimImportacaoTodos::Concluida; }
 };
 
 struct OpcoesImportacaoTodos {
     bool apagaAntes = false; // taxpayers and declarations deleted before the files are read
+    // The installation's: what the new data file does not take (a file its checks or its keys
+    // refuse, a declaration's line of an operation it lacks) is left out and named, not refused;
+    // a file that cannot be read whole is still refused.
+    bool deixaDeFora = false;
     // Further work on the copy after every file was taken, inside the same all-or-nothing
     // run; throws Erro to stop it.
     std::function<void(const EscopoBanco &copia, const ResultadoImportacaoTodos &ate)> complemento;

@@ -70,7 +70,7 @@ int ProximaCopiaAntiga()
     return n;
 }
 
-void PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados)
+QString PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados)
 {
     const QString migrado = CaminhoNoPrograma(NomePrograma::BancoMigrado);
     // A scope still on a file the steps move refuses them all before the first, not at the last.
@@ -79,7 +79,8 @@ void PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados)
     VerificaSubstituicao(dados);
     // The old file is kept under its numbered name while it is still the data file, as a whole
     // copy of its committed rows.
-    CopiaArquivoDeDados(dados, CaminhoNoPrograma(NomePrograma::CopiaAntiga(ProximaCopiaAntiga())));
+    const QString antigo = CaminhoNoPrograma(NomePrograma::CopiaAntiga(ProximaCopiaAntiga()));
+    CopiaArquivoDeDados(dados, antigo);
     // Complete under the name that tells a start to finish the job; then finished.
     SubstituiArquivo(trabalho.caminho(), migrado);
     trabalho.entregue();
@@ -98,6 +99,7 @@ void PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados)
         descartaMigrado(migrado);
         throw Erro(NumeroErro::PermissaoNegada, RecusaSubstituicao(dados));
     }
+    return antigo;
 }
 
 frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
@@ -167,20 +169,24 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
             frmImpTodos importacao(&abertura);
             importacao.strTipoImp = QStringLiteral("I");
             importacao.opcoes.complemento = [&](const EscopoBanco &copia, const ResultadoImportacaoTodos &r) {
-                // Every file the export wrote must have come back.
-                if (r.facs != exportados.facs || r.declaracoes != exportados.declaracoes)
-                    throw Erro(
-                        NumeroErro::ErroBancoDados,
-                        QStringLiteral("Foram exportadas %1 FAC(s) e %2 declaração(ões), mas importadas %3 e %4.")
-                            .arg(exportados.facs)
-                            .arg(exportados.declaracoes)
-                            .arg(r.facs)
-                            .arg(r.declaracoes));
+                // Every file the export wrote must have come back, or been left out and named.
+                if (r.facs + r.facsDeFora != exportados.facs ||
+                    r.declaracoes + r.declaracoesDeFora != exportados.declaracoes)
+                    throw Erro(NumeroErro::ErroBancoDados,
+                               QStringLiteral("Foram exportadas %1 FAC(s) e %2 declaração(ões), mas importadas %3 e "
+                                              "%4, e deixadas de fora %5 e %6.")
+                                   .arg(exportados.facs)
+                                   .arg(exportados.declaracoes)
+                                   .arg(r.facs)
+                                   .arg(r.declaracoes)
+                                   .arg(r.facsDeFora)
+                                   .arg(r.declaracoesDeFora));
                 copiaIndices(copia, dados);
             };
             importacao.Form_Load();
             importacao.exec();
             importados = importacao.resultado.aplicada();
+            exportados.aviso.acrescenta(importacao.resultado.aviso);
         }
         if (importados) {
             passo(abertura, QStringLiteral("Removendo Registros em Branco, aguarde!..."));
@@ -205,14 +211,18 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
         return Fim::Encerra;
     }
 
+    QString antigo;
     try {
-        PoeMigracaoNoLugar(trabalho, dados);
+        antigo = PoeMigracaoNoLugar(trabalho, dados);
     } catch (const std::exception &e) {
         DefinePonteiro(Ponteiro::Padrao);
         TrataErroPendente(e);
         return Fim::Encerra;
     }
     deixaDesenhar();
+    // What the files carried otherwise and what the new file lacks, once, where the old file stays.
+    if (const QString aviso = MensagemTextosTrocados(exportados.aviso, antigo); !aviso.isEmpty())
+        MsgBox(aviso, vbOKOnly | vbInformation, TituloAviso);
     MsgBox(QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), vbInformation | vbOKOnly, TituloAviso);
     Globais::tp_impressao = 2;
     // The version is the new file's from now on.

@@ -134,7 +134,7 @@ bool soDigitos(QStringView texto)
 // carry every declaration, goes in the form the reader takes back, and the change is told.
 class CamposDaDeclaracao {
 public:
-    CamposDaDeclaracao(const CabecalhoDeclaracao &c, ForaDoArquivo fora, QStringList *trocados)
+    CamposDaDeclaracao(const CabecalhoDeclaracao &c, ForaDoArquivo fora, std::vector<ValorTrocado> *trocados)
         : m_cabecalho(c), m_troca(fora == ForaDoArquivo::Troca), m_trocados(trocados)
     {}
 
@@ -151,19 +151,24 @@ public:
                             valor, forma));
     }
 
-    // Refused, or told: '<nome>: guardava "<valor>", <como foi>'.
+    // Refused, or told: what it is (`nome` gives it, and whose it is in its detail when the
+    // field is one of many rows), what it held and what became of it.
     template <class Nome>
     void foraDoArquivo(const QString &campo, const Nome &nome, const QString &valor, const QString &forma,
                        const QString &comoFoi) const
     {
         if (!m_troca)
             recusa(campo, valor, forma);
-        conta(nome() + QStringLiteral(": guardava \"") + valor + QStringLiteral("\", ") + comoFoi);
+        ValorTrocado t = nome();
+        t.comoFoi = comoFoi;
+        t.detalhe = (t.detalhe.isEmpty() ? QString() : t.detalhe + QStringLiteral(": ")) +
+                    QStringLiteral("guardava \"") + valor + QLatin1Char('"');
+        conta(std::move(t));
     }
-    void conta(const QString &troca) const
+    void conta(ValorTrocado troca) const
     {
         if (m_trocados)
-            m_trocados->append(troca);
+            m_trocados->push_back(std::move(troca));
     }
 
     QString data(const QString &texto, const char *coluna, bool todosDados) const
@@ -209,7 +214,7 @@ public:
         if (texto.size() != 1 || !QStringLiteral("SNsn").contains(texto)) {
             foraDoArquivo(
                 QStringLiteral("In_Retificadora"),
-                [] { return NomeCampoDeclaracao(QStringLiteral("In_Retificadora")); }, texto,
+                [] { return ValorTrocado{NomeCampoDeclaracao(QStringLiteral("In_Retificadora")), {}, {}}; }, texto,
                 QStringLiteral("\"S\" ou \"N\""), QStringLiteral("foi exportado como \"N\" (Não)"));
             return QStringLiteral("N");
         }
@@ -233,9 +238,10 @@ public:
     }
     void guiaDeFora(const GuiaDeclaracao &g) const
     {
-        conta(NomeGuiaDeclaracao(g.guia, g.parcela) + QStringLiteral(": não foi exportada (Receita \"") + g.receita +
-              QStringLiteral("\", Tipo Giam \"") + g.tipoGiam + QStringLiteral("\", Vlr.Documento ") +
-              valorLegivel(g.principal) + QLatin1Char(')'));
+        conta({NomeGuiasDeclaracao(), QStringLiteral("não foi exportada"),
+               NomeGuiaDeclaracao(g.guia, g.parcela) + QStringLiteral(" (Receita \"") + g.receita +
+                   QStringLiteral("\", Tipo Giam \"") + g.tipoGiam + QStringLiteral("\", Vlr.Documento ") +
+                   ValorLegivel(g.principal) + QLatin1Char(')')});
     }
 
     QString receitaDaGuia(const GuiaDeclaracao &g) const
@@ -244,7 +250,7 @@ public:
             return CompletaZerosEsquerda(AparaBrancos(g.receita), LarguraReceita);
         foraDoArquivo(
             QStringLiteral("Co_Receita da guia"),
-            [&g] { return NomeCampoGuiaDeclaracao(QStringLiteral("Co_Receita"), g.guia, g.parcela); }, g.receita,
+            [&g] { return daGuia(QStringLiteral("Co_Receita"), g); }, g.receita,
             formaNumero(LarguraReceita), QStringLiteral("foi exportado como 0000"));
         return QString(LarguraReceita, QLatin1Char('0'));
     }
@@ -256,7 +262,7 @@ public:
         if (texto.size() != 1 || QStringLiteral(",\"\r\n").contains(texto) || Windows1252::byteDe(texto.front()) < 0) {
             foraDoArquivo(
                 QStringLiteral("Co_TipoGiam"),
-                [&g] { return NomeCampoGuiaDeclaracao(QStringLiteral("Co_TipoGiam"), g.guia, g.parcela); }, texto,
+                [&g] { return daGuia(QStringLiteral("Co_TipoGiam"), g); }, texto,
                 QStringLiteral("um caractere"), QStringLiteral("foi exportado em branco"));
             return QStringLiteral(" ");
         }
@@ -266,11 +272,13 @@ public:
     // A line the file has no place for: told with its values, so that the user can enter them again.
     void linhaDeFora(const LinhaDeclaracao &l) const
     {
-        QStringList valores;
-        for (double v : l.valores)
-            valores << valorLegivel(v);
-        conta(QStringLiteral("operação \"") + l.codigo + QStringLiteral("\": não foi exportada (valores ") +
-              valores.join(QStringLiteral("; ")) + QLatin1Char(')'));
+        conta({NomeLinhaCfop(l.codigo), QStringLiteral("não foi exportada"), ValoresLegiveis(l.valores)});
+    }
+
+    // A guide's column: by the title of the guides' grid, the guide as whose it is.
+    static ValorTrocado daGuia(const QString &coluna, const GuiaDeclaracao &g)
+    {
+        return {NomeColunaGuias(coluna), {}, NomeGuiaDeclaracao(g.guia, g.parcela)};
     }
 
     // The line receita: the number's text without its separators and sign, cut to its width, as
@@ -314,18 +322,13 @@ private:
     {
         const QString c = QLatin1String(coluna);
         foraDoArquivo(
-            c, [&c] { return NomeCampoDeclaracao(c); }, valor, forma, QStringLiteral("foi exportado em branco"));
-    }
-
-    static QString valorLegivel(double v)
-    {
-        QString texto = NumeroParaTexto(v);
-        return FormataValor(texto);
+            c, [&c] { return ValorTrocado{NomeCampoDeclaracao(c), {}, {}}; }, valor, forma,
+            QStringLiteral("foi exportado em branco"));
     }
 
     const CabecalhoDeclaracao &m_cabecalho;
     bool m_troca;
-    QStringList *m_trocados;
+    std::vector<ValorTrocado> *m_trocados;
 };
 
 bool algumPositivo(const ValoresLinhaDeclaracao &v, int quantos)
@@ -398,7 +401,7 @@ bool algumValor(const ValoresLinhaDeclaracao &v)
 bool codigoCfop(const QString &codigo) { return (codigo.size() == 3 || codigo.size() == 4) && soDigitos(codigo); }
 
 QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &opcoes, std::vector<qsizetype> *fins,
-                       QStringList *trocados)
+                       std::vector<ValorTrocado> *trocados)
 {
     const CabecalhoDeclaracao &c = d.cabecalho;
     const CamposDaDeclaracao campos(c, opcoes.foraDoArquivo, trocados);
@@ -419,7 +422,7 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
         return [i, &codigo] { return QStringLiteral("Va_Camp%1 da linha %2").arg(i + 1).arg(codigo); };
     };
     const auto nomeValor = [](int i, const LinhaDeclaracao &l) {
-        return [i, &l] { return NomeValorLinhaDeclaracao(l.codigo, l.tipoOperacao, i); };
+        return [i, &l] { return ValorTrocado{NomeValorLinhaDeclaracao(l.codigo, l.tipoOperacao, i, l.descricao), {}, {}}; };
     };
 
     for (const LinhaDeclaracao &l : d.linhas) {
@@ -473,7 +476,7 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
         (t.abre(RegistroGuia) << guia << parcela << campos.receitaDaGuia(g) << campos.tipoGiam(g))
             .valor(
                 g.principal, [&g] { return QStringLiteral("Va_Principal da guia ") + g.guia; },
-                [&g] { return NomeCampoGuiaDeclaracao(QStringLiteral("Va_Principal"), g.guia, g.parcela); })
+                [&g] { return CamposDaDeclaracao::daGuia(QStringLiteral("Va_Principal"), g); })
             .fecha();
     }
     t.linha(MarcaFinalDeclaracao);
@@ -492,8 +495,24 @@ QString NomeArquivoDeclaracao(const QString &inscricao, const QString &referenci
            referencia.left(4) + QStringLiteral(".txt");
 }
 
+QString ValorLegivel(double valor)
+{
+    QString texto = NumeroParaTexto(valor);
+    return FormataValor(texto);
+}
+
+QString ValoresLegiveis(const ValoresLinhaDeclaracao &valores)
+{
+    QStringList textos;
+    for (double v : valores)
+        textos << ValorLegivel(v);
+    return QStringLiteral("valores ") + textos.join(QStringLiteral("; "));
+}
+
+QString NomeLinhaCfop(const QString &codigo) { return QStringLiteral("operação \"") + codigo + QLatin1Char('"'); }
+
 QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes,
-                                    QStringList *trocados)
+                                    std::vector<ValorTrocado> *trocados)
 {
     std::vector<qsizetype> fins;
     const QString texto = textoDoArquivo(declaracao, opcoes, &fins, trocados);
@@ -508,7 +527,7 @@ QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &declaracao, const Opc
 }
 
 QString TextoArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes,
-                               QStringList *trocados)
+                               std::vector<ValorTrocado> *trocados)
 {
     return textoDoArquivo(declaracao, opcoes, nullptr, trocados);
 }
@@ -614,13 +633,14 @@ public:
 private:
     int verificaFormatoCfop(const QString &referencia);
     int validaRegistro(const QString &linha, int numero);
-    void guardaRegistro(const QString &linha);
+    void guardaRegistro(const QString &linha, bool semOperacao);
 
     const OpcoesImportacaoDeclaracao &m_opcoes;
     const ConsultasDeclaracao &m_consultas;
     QStringList m_linhas;
     LeituraDeclaracao m_resultado;
     std::set<std::pair<QString, QString>> m_chaves;
+    std::set<int> m_semOperacao;     // line numbers of CFOP records the tables lack, left out
     bool m_esperaRegistro02 = false; // the line before was a record 01
     int m_todosCfop = -1, m_antigosCfop = 0, m_novosCfop = 0;
 };
@@ -706,8 +726,12 @@ int Leitor::validaRegistro(const QString &linha, int numero)
             codigo = FormatoInvalido;
         const QString cfop = linha.mid(3, largura);
         const bool existe = largura == 4 ? m_consultas.operacaoExiste(cfop) : m_consultas.cfopAntigoExiste(cfop);
-        if (!existe)
-            codigo = OperacaoNaoCadastrada;
+        if (!existe) {
+            if (m_opcoes.deixaOperacaoDesconhecida && codigo == 0)
+                m_semOperacao.insert(numero);
+            else
+                codigo = OperacaoNaoCadastrada;
+        }
         return codigo;
     }
     if (tipo == RegistroGuia) {
@@ -731,7 +755,7 @@ int Leitor::validaRegistro(const QString &linha, int numero)
     return codigo;
 }
 
-void Leitor::guardaRegistro(const QString &linha)
+void Leitor::guardaRegistro(const QString &linha, bool semOperacao)
 {
     const QString tipo = linha.mid(1, 2);
     if (tipo == RegistroCabecalho) {
@@ -775,6 +799,11 @@ void Leitor::guardaRegistro(const QString &linha)
         const int inicio = antigo ? 7 : 8;
         for (int i = 0; i < ValoresPorLinha; ++i)
             define(i + 1, valorEm(linha, inicio + LarguraValor * i));
+        if (semOperacao) {
+            l.codigo = linha.mid(3, antigo ? 3 : 4);
+            d.linhasSemOperacao.push_back(std::move(l));
+            return;
+        }
         if (!antigo) {
             l.codigo = linha.mid(3, 4);
         } else {
@@ -863,7 +892,7 @@ LeituraDeclaracao Leitor::le(const QByteArray &bytes)
         return r;
     }
     for (int i = 1; i < fim; ++i)
-        guardaRegistro(m_linhas[i]);
+        guardaRegistro(m_linhas[i], m_semOperacao.count(i + 1) > 0);
     r.situacao = SituacaoLeituraDeclaracao::Aceito;
     r.linha = 0;
     return r;
@@ -890,6 +919,15 @@ MensagemRecusa MensagemLeituraDeclaracao(const LeituraDeclaracao &leitura, const
                 atencao};
     case SituacaoLeituraDeclaracao::Recusado: break;
     }
+    const QString ref = leitura.referencia.mid(4, 2) + QLatin1Char('/') + leitura.referencia.left(4);
+    return {QStringLiteral("Declaração não importada !\n\n") + MotivoRecusaDeclaracao(leitura, opcoes) +
+                QStringLiteral("\n\nInscrição Estadual : ") + leitura.inscricao +
+                QStringLiteral("\nReferencia         : ") + ref + QStringLiteral("\n\nImportação não efetuada !"),
+            atencao};
+}
+
+QString MotivoRecusaDeclaracao(const LeituraDeclaracao &leitura, const OpcoesImportacaoDeclaracao &opcoes)
+{
     using namespace CodigoRecusaDeclaracao;
     QString motivo;
     switch (leitura.codigo) {
@@ -927,9 +965,5 @@ MensagemRecusa MensagemLeituraDeclaracao(const LeituraDeclaracao &leitura, const
                      .arg(leitura.linha);
         break;
     }
-    const QString ref = leitura.referencia.mid(4, 2) + QLatin1Char('/') + leitura.referencia.left(4);
-    return {QStringLiteral("Declaração não importada !\n\n") + motivo + QStringLiteral("\n\nInscrição Estadual : ") +
-                leitura.inscricao + QStringLiteral("\nReferencia         : ") + ref +
-                QStringLiteral("\n\nImportação não efetuada !"),
-            atencao};
+    return motivo;
 }

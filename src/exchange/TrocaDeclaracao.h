@@ -35,12 +35,13 @@ struct CabecalhoDeclaracao {
     QString inRetificadora;
 };
 
-// One DeclCamp line and the quadro type of its code (Operacao.Tp_Operacao; empty for a code that
-// is not an operation).
+// One DeclCamp line, the quadro type of its code (Operacao.Tp_Operacao; empty for a code that
+// is not an operation) and its description, which names a fixed line where the window shows it.
 struct LinhaDeclaracao {
     QString codigo;
     QString tipoOperacao;
     ValoresLinhaDeclaracao valores{};
+    QString descricao;
 };
 
 // One Garantido row.
@@ -70,14 +71,20 @@ struct OpcoesEscritaDeclaracao {
 
 // The file's lines, without their CR LF. With Recusa, throws Erro 5, naming the field, when a
 // value does not fit its field or would not read back as it is stored; with Troca, appends to
-// `trocados` one sentence per value changed or line or guide left out.
+// `trocados` each value changed and each line or guide left out.
 QStringList LinhasArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes,
-                                    QStringList *trocados = nullptr);
+                                    std::vector<ValorTrocado> *trocados = nullptr);
 // The file's text, every line ended by CR LF.
 QString TextoArquivoDeclaracao(const DeclaracaoTroca &declaracao, const OpcoesEscritaDeclaracao &opcoes,
-                               QStringList *trocados = nullptr);
+                               std::vector<ValorTrocado> *trocados = nullptr);
 // "D<inscrição>_<MM>_<AAAA>.txt"; throws Erro 52 for a key that would not make a plain name.
 QString NomeArquivoDeclaracao(const QString &inscricao, const QString &referencia);
+
+// How a notice shows an amount ("1.234,56"), a line's five values ("valores 1,00; 0,00; ...") and
+// a CFOP line ('operação "5102"').
+QString ValorLegivel(double valor);
+QString ValoresLegiveis(const ValoresLinhaDeclaracao &valores);
+QString NomeLinhaCfop(const QString &codigo);
 
 // ---- Reading
 
@@ -87,6 +94,9 @@ struct OpcoesImportacaoDeclaracao {
     bool gravaRegistros27e28 = false; // T013 and T014
     bool todasAsLinhas = true;        // an empty line for every Operacao code, else only the fixed ones
     bool textoJaConstaSemAcento = false;
+    // A CFOP line of a code the tables lack leaves that line out (listed in linhasSemOperacao)
+    // instead of refusing the file: the migration carries the month without it.
+    bool deixaOperacaoDesconhecida = false;
 
     static OpcoesImportacaoDeclaracao unica() { return {}; }
     static OpcoesImportacaoDeclaracao todosDados() { return {false, true, false, true}; }
@@ -130,6 +140,7 @@ struct DeclaracaoLida {
     CabecalhoDeclaracao cabecalho; // as the Declar row is inserted
     std::vector<LinhaLida> linhas;
     std::vector<GuiaDeclaracao> guias;
+    std::vector<LinhaLida> linhasSemOperacao; // left out, each under the code the file gives
 };
 
 enum class SituacaoLeituraDeclaracao {
@@ -160,6 +171,8 @@ struct MensagemRecusa {
     QString titulo;
 };
 MensagemRecusa MensagemLeituraDeclaracao(const LeituraDeclaracao &leitura, const OpcoesImportacaoDeclaracao &opcoes);
+// The reason a validation code gives, as that box says it.
+QString MotivoRecusaDeclaracao(const LeituraDeclaracao &leitura, const OpcoesImportacaoDeclaracao &opcoes);
 
 // The number a 17-character amount field holds, in centavos: the writer's negative form
 // (zeros, "-", digits) included; otherwise blanks, an optional sign and the leading digits.

@@ -3,6 +3,7 @@
 #include "CamposEditorFac.h"
 #include "CodigoControle.h"
 #include "Erro.h"
+#include "Identificadores.h"
 #include "Texto.h"
 #include "Windows1252.h"
 
@@ -53,7 +54,7 @@ std::vector<QString> chavesDe(const std::vector<ItemFac> &itens)
 // composed, it may fit; otherwise it is refused, or written with "?" for each character the code
 // page lacks and its lines made one as a paste makes them, since a break would split the item's line.
 void ajustaItem(QString &valor, const ItemFac &item, const RegistroFac *socio, const OpcoesEscritaFac &opcoes,
-                QStringList *trocados)
+                std::vector<ValorTrocado> *trocados)
 {
     valor = Windows1252::compoe(valor);
     const qsizetype fora = Windows1252::PrimeiroForaDaLinha(valor);
@@ -73,8 +74,10 @@ void ajustaItem(QString &valor, const ItemFac &item, const RegistroFac *socio, c
         trocado += Windows1252::primeiroNaoCarregado(c) < 0 ? c : QStringView(u"?");
     }
     valor = std::move(trocado);
+    // The partner is the detail: one field of many partners is told once.
     if (trocados)
-        trocados->append(NomeCampoEditor(coluna, doSocio));
+        trocados->push_back({NomeCampoEditorGeral(coluna, doSocio.has_value()), QString(),
+                             doSocio ? QStringLiteral("sócio ") + FormataCpfCnpj(*doSocio) : QString()});
 }
 
 // The item's line: its three-digit number and its value (one the code page holds, so it reads
@@ -233,7 +236,7 @@ QString NomeArquivoFac(const QString &cpfCnpj, const QString &sequencial)
 }
 
 QStringList TextosArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
-                             const OpcoesEscritaFac &opcoes, QStringList *trocados)
+                             const OpcoesEscritaFac &opcoes, std::vector<ValorTrocado> *trocados)
 {
     static const std::vector<QString> chavesContribuinte = chavesDe(ItensContribuinteFac());
     static const std::vector<QString> chavesSocio = chavesDe(ItensSocioFac());
@@ -261,7 +264,7 @@ QStringList TextosArquivoFac(const RegistroFac &contribuinte, const std::vector<
 }
 
 QString TextoArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
-                        const OpcoesEscritaFac &opcoes, QStringList *trocados)
+                        const OpcoesEscritaFac &opcoes, std::vector<ValorTrocado> *trocados)
 {
     const QStringList textos = TextosArquivoFac(contribuinte, socios, opcoes, trocados);
     qsizetype tamanho = 0;

@@ -52,12 +52,13 @@ QString NomeArquivoFac(const QString &cpfCnpj, const QString &sequencial);
 
 // The texts of the file's lines, without their quotes (the control line last); every stored text
 // composed (NFC). A text the file cannot carry throws FacRecusada, or is written with "?" and its
-// field named in `trocados` (as NomeCampoEditor names it), as the options say.
+// field told in `trocados` (as NomeCampoEditor names it, a partner's document as its detail), as
+// the options say.
 QStringList TextosArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
-                             const OpcoesEscritaFac &opcoes, QStringList *trocados = nullptr);
+                             const OpcoesEscritaFac &opcoes, std::vector<ValorTrocado> *trocados = nullptr);
 // The file's text: every line quoted and ended by CR LF; as TextosArquivoFac.
 QString TextoArquivoFac(const RegistroFac &contribuinte, const std::vector<RegistroFac> &socios,
-                        const OpcoesEscritaFac &opcoes, QStringList *trocados = nullptr);
+                        const OpcoesEscritaFac &opcoes, std::vector<ValorTrocado> *trocados = nullptr);
 
 // ---- Reading
 

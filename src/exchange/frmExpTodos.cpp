@@ -28,8 +28,8 @@ void frmExpTodos::Form_Load()
         DefinePonteiro(Ponteiro::Ampulheta);
     };
     resultado = ExportaTodosDados(acompanha);
-    if (const QString trocados = MensagemTextosTrocados(resultado.trocados, resultado.declaracoesTrocadas);
-        !trocados.isEmpty()) {
+    // The migration tells it with what the import left out, once the installation is done.
+    if (const QString trocados = MensagemTextosTrocados(resultado.aviso); !instalacao && !trocados.isEmpty()) {
         DefinePonteiro(Ponteiro::Seta);
         MsgBox(trocados, vbOKOnly | vbInformation, TituloAviso);
     }

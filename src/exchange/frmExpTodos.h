@@ -16,7 +16,8 @@ public:
     void Form_Load();
     void cmd_Continua_Click();
 
-    // Set by the migration before the load: its failures stop the installation, and their boxes say so.
+    // Set by the migration before the load: its failures stop the installation, and their boxes say
+    // so; the notice of what the files carry otherwise is the migration's to show.
     bool instalacao = false;
     // What the export did, for the caller (the migration stops on failures).
     ResultadoExportacaoTodos resultado;

@@ -23,6 +23,10 @@ void frmImpTodos::Form_Load()
 {
     const QString pastaExport = JuntaCaminho(CaminhoNoPrograma(NomePrograma::Export), QString());
     QString pasta = pastaExport;
+    // The installation never stops for what the older data file holds: what the new one does not
+    // take is left out, and the migration names it.
+    if (strTipoImp == QLatin1String("I"))
+        opcoes.deixaDeFora = true;
     if (strTipoImp != QLatin1String("I")) {
         DefinePonteiro(Ponteiro::Padrao);
         cancelada = true;
@@ -89,6 +93,10 @@ void frmImpTodos::mostraDesfecho()
     } else if (!resultado.recusados.empty()) {
         ui.Label1->setText(
             QStringLiteral("Dados importados, exceto %1 arquivo(s) recusado(s).").arg(resultado.recusados.size()));
+    } else if (resultado.facsDeFora + resultado.declaracoesDeFora > 0) {
+        ui.Label1->setText(QStringLiteral("Dados importados, exceto %1 arquivo(s) que a nova versão não comporta: "
+                                          "o aviso ao fim da instalação diz quais.")
+                               .arg(resultado.facsDeFora + resultado.declaracoesDeFora));
     }
     if (!cancelada && (!resultado.aplicada() || !resultado.recusados.empty())) {
         for (const ArquivoRecusado &r : resultado.recusados)

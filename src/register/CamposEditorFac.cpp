@@ -148,14 +148,19 @@ const std::vector<CampoEditorFac> &CamposEditorSocio()
     return campos;
 }
 
-QString NomeCampoEditor(const QString &coluna, const std::optional<QString> &socio)
+QString NomeCampoEditorGeral(const QString &coluna, bool doSocio)
 {
-    const CampoEditorFac *campo = procura(socio.has_value(), coluna);
+    const CampoEditorFac *campo = procura(doSocio, coluna);
     if (!campo)
         return QStringLiteral("campo ") + coluna;
-    QString nome = QStringLiteral("campo \"") + QString::fromUtf16(campo->rotulo) + QStringLiteral("\" da aba \"") +
-                   NomeAbaEditor(campo->aba) + QLatin1Char('"');
-    if (socio)
+    return QStringLiteral("campo \"") + QString::fromUtf16(campo->rotulo) + QStringLiteral("\" da aba \"") +
+           NomeAbaEditor(campo->aba) + QLatin1Char('"');
+}
+
+QString NomeCampoEditor(const QString &coluna, const std::optional<QString> &socio)
+{
+    QString nome = NomeCampoEditorGeral(coluna, socio.has_value());
+    if (socio && procura(true, coluna))
         nome += QStringLiteral(" (sócio ") + FormataCpfCnpj(*socio) + QLatin1Char(')');
     return nome;
 }

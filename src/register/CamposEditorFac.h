@@ -29,6 +29,8 @@ const std::vector<CampoEditorFac> &CamposEditorSocio();
 // 'campo "Complemento" da aba "Endereço"'; a partner's (socio: its CPF/CNPJ/CPE as stored)
 // also names the partner. A column the editor does not show is named as the data file does.
 QString NomeCampoEditor(const QString &coluna, const std::optional<QString> &socio = std::nullopt);
+// The same without saying which partner, where many partners' fields are told together.
+QString NomeCampoEditorGeral(const QString &coluna, bool doSocio);
 
 // A stored text that a FAC file cannot carry as it stands: the character at the position is one
 // Windows-1252 lacks, or a line break. The refusal names the field and the character.

@@ -90,6 +90,7 @@ private slots:
     void mesInexistenteNaoAbre();
     void fecharMostraLista();
     void camposComoAJanelaMostra();
+    void linhasFixasComoAJanelaMostra();
 };
 
 // Each quadro's CFOP list opens wide enough for its longest description, up to the screen's
@@ -580,16 +581,69 @@ void TstFrmDeclaracao::camposComoAJanelaMostra()
                      QStringLiteral("coluna \"") + rotulo + QStringLiteral("\" da operação \"5102\" da aba \"") +
                          titulo(QStringLiteral("pag") + Sufixos.at(quadro)) + QLatin1Char('"'));
         }
-    // A guide's values by the titles of the guides' grid.
-    const QStringList colunas{QStringLiteral("Co_Receita"), QStringLiteral("Nu_Guia_Lancamento"),
-                              QStringLiteral("Nu_Parcela"), QStringLiteral("Co_TipoGiam"),
-                              QStringLiteral("Va_Principal")};
+    // A guide's values by the titles of the guides' grid, which take them from the same list.
     GradeTabela *guias = grade(j, "grdGarantido");
-    for (int i = 0; i < colunas.size(); ++i)
-        QCOMPARE(NomeCampoGuiaDeclaracao(colunas.at(i), QStringLiteral("1"), QStringLiteral("01")),
+    for (int i = 0; i < int(ColunasGuias().size()); ++i)
+        QCOMPARE(NomeColunaGuias(ColunasGuias().at(size_t(i)).first.toUpper()),
                  QStringLiteral("coluna \"") + guias->model()->headerData(i, Qt::Horizontal).toString() +
-                     QStringLiteral("\" da guia \"1\", parcela \"01\", da aba \"") + titulo(QStringLiteral("pagE")) +
-                     QLatin1Char('"'));
+                     QStringLiteral("\" das guias da aba \"") + titulo(QStringLiteral("pagE")) + QLatin1Char('"'));
+}
+
+// A fixed line's value is named where the window shows it, never by its code: by the caption
+// beside its box on page C, by the title of page D's column and the description its row shows,
+// or, for one the window does not show, by the line's description.
+void TstFrmDeclaracao::linhasFixasComoAJanelaMostra()
+{
+    Ambiente ambiente;
+    InsereContribuinte();
+    CriaDeclaracao(Insc, QStringLiteral("200409"));
+    auto &j = abre(QStringLiteral("09/2004"));
+    auto *paginas = Filho<QTabWidget>(&j, QStringLiteral("mpgPaginas"));
+    const auto titulo = [&](const char *pagina) {
+        return paginas->tabText(paginas->indexOf(Filho<QWidget>(&j, QLatin1String(pagina)))).remove(QLatin1Char('&'));
+    };
+    Filho<ControleAbas>(&j, QStringLiteral("mpgPaginas"))->setTab(frmDeclaracao::AbaC);
+    QWidget *paginaC = Filho<QWidget>(&j, QStringLiteral("pagC"));
+    for (const CaixaApuracao &c : CaixasApuracao()) {
+        auto *rotulo = Filho<QLabel>(&j, QLatin1String(c.controle));
+        QVERIFY2(paginaC->isAncestorOf(rotulo), c.controle);
+        QCOMPARE(rotulo->text().simplified(), QString::fromUtf16(c.rotulo));
+        // The label carries the GIAM field number, which the field table puts on the line and column.
+        const QString campo = rotulo->text().left(4);
+        QCOMPARE(QLatin1String(c.controle), QStringLiteral("lbl") + campo);
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Campo WHERE Co_Campo = ? AND Co_Operacao = ? AND "
+                                      "Nu_Posicao = ?"),
+                       {campo, QLatin1String(c.linha), c.coluna + 1}),
+                 1);
+        QCOMPARE(NomeValorLinhaDeclaracao(QLatin1String(c.linha), QStringLiteral("9"), c.coluna),
+                 QStringLiteral("campo \"") + rotulo->text().simplified() + QStringLiteral("\" da aba \"") +
+                     titulo("pagC") + QLatin1Char('"'));
+    }
+    // Page D: its rows by description (the code column is hidden), the fifth value not shown.
+    GradeTabela *d = grade(j, "grdRecAnt");
+    const int linha = LinhaDe(d, QStringLiteral("T001"));
+    const QString descricao = d->model()->index(linha, 1).data().toString();
+    QCOMPARE(descricao, QStringLiteral("SUBSTITUIÇÃO - ENTRADA"));
+    QVERIFY(d->isColumnHidden(0) && !d->isColumnHidden(1));
+    for (int coluna = 0; coluna < 5; ++coluna) {
+        const QString nome = NomeValorLinhaDeclaracao(QStringLiteral("T001"), QStringLiteral("7"), coluna, descricao);
+        if (d->isColumnHidden(3 + coluna))
+            QCOMPARE(nome, QStringLiteral("valor %1 da linha \"SUBSTITUIÇÃO - ENTRADA\", que a janela de digitação "
+                                          "não mostra")
+                               .arg(coluna + 1));
+        else
+            QCOMPARE(nome, QStringLiteral("coluna \"") + d->model()->headerData(3 + coluna, Qt::Horizontal).toString() +
+                               QStringLiteral("\" da linha \"SUBSTITUIÇÃO - ENTRADA\" da aba \"") + titulo("pagD") +
+                               QLatin1Char('"'));
+    }
+    // Quadro D's total and the quadros' totals: no row, no box.
+    QCOMPARE(LinhaDe(d, LinhaTotalQuadroD), -1);
+    QCOMPARE(NomeValorLinhaDeclaracao(LinhaTotalQuadroD, QStringLiteral("7"), 0, QStringLiteral("TOTAL DO QUADRO D")),
+             QStringLiteral("valor 1 da linha \"TOTAL DO QUADRO D\", que a janela de digitação não mostra"));
+    QCOMPARE(NomeValorLinhaDeclaracao(QStringLiteral("T032"), QStringLiteral("9"), 1,
+                                      QStringLiteral("Apuração - Crédito Fiscal Antecipado")),
+             QStringLiteral("valor 2 da linha \"Apuração - Crédito Fiscal Antecipado\", que a janela de digitação "
+                            "não mostra"));
 }
 
 QTEST_MAIN(TstFrmDeclaracao)

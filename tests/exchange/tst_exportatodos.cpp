@@ -172,11 +172,12 @@ void TestExportaTodos::linhaSemOperacaoFicaDeFora()
     const ResultadoExportacaoTodos r = ExportaTodosDados();
     QVERIFY(r.semFalhas());
     QCOMPARE(r.declaracoes, 2);
-    QCOMPARE(r.declaracoesTrocadas.size(), size_t(1));
-    QCOMPARE(r.declaracoesTrocadas.front().referencia, QStringLiteral("200401"));
-    QCOMPARE(
-        r.declaracoesTrocadas.front().trocas,
-        QStringList{QStringLiteral("operação \"Z999\": não foi exportada (valores 7,00; 7,00; 7,00; 7,00; 7,00)")});
+    QCOMPARE(r.aviso.declaracoes.size(), size_t(1));
+    QCOMPARE(r.aviso.declaracoes.front().referencia, QStringLiteral("200401"));
+    const std::vector<ValorTrocado> linhaDeFora{{QStringLiteral("operação \"Z999\""),
+                                                 QStringLiteral("não foi exportada"),
+                                                 QStringLiteral("valores 7,00; 7,00; 7,00; 7,00; 7,00")}};
+    QVERIFY(r.aviso.declaracoes.front().trocas == linhaDeFora);
     QTemporaryDir unica;
     for (const auto &[inscricao, ref, nome] :
          {std::tuple{"10000000000019", "200401", "D10000000000019_01_2004.txt"},
@@ -201,6 +202,7 @@ void TestExportaTodos::linhaSemOperacaoFicaDeFora()
         QCOMPARE(d.front().linhas.size(), size_t(2));
         QCOMPARE(d.front().linhas.front().codigo, QStringLiteral("T013"));
         QCOMPARE(d.front().linhas.front().tipoOperacao, QStringLiteral("9"));
+        QCOMPARE(d.front().linhas.front().descricao, QStringLiteral("Complemento 7 da declaração"));
         QCOMPARE(d.front().linhas.back().codigo, QStringLiteral("Z999"));
         QCOMPARE(d.front().linhas.back().tipoOperacao, QString());
     }
@@ -327,13 +329,15 @@ void TestExportaTodos::textoQueOArquivoNaoComportaVaiComInterrogacao()
                           "Os campos abaixo têm caracteres que o arquivo de exportação não comporta. Eles foram "
                           "exportados com \"?\" no lugar de cada um desses caracteres (e com um espaço no lugar de "
                           "uma quebra de linha):\n\n"
-                          "CPF/CNPJ 11.222.333/0001-81, sequencial 01 - AUTO‑PEÇAS:\n"
-                          "- campo \"Nome / Razão Social\" da aba \"Identificação\"\n\n"
-                          "CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO:\n"
-                          "- campo \"Nome / Razão Social\" da aba \"Identificação\"\n"
-                          "- campo \"Nome de Fantasia\" da aba \"Identificação\"\n"
-                          "- campo \"Complemento\" da aba \"Endereço\"\n"
-                          "- campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio 987.654.321-00)\n\n"
+                          "- campo \"Nome / Razão Social\" da aba \"Identificação\", em 2 FACs:\n"
+                          "  CPF/CNPJ 11.222.333/0001-81, sequencial 01 - AUTO‑PEÇAS\n"
+                          "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO\n\n"
+                          "- campo \"Nome de Fantasia\" da aba \"Identificação\":\n"
+                          "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO\n\n"
+                          "- campo \"Complemento\" da aba \"Endereço\":\n"
+                          "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO\n\n"
+                          "- campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\":\n"
+                          "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO: sócio 987.654.321-00\n\n"
                           "Corrija esses campos no cadastro."),
                       QStringLiteral("Aviso"), vbOK, vbOKOnly | vbInformation);
         janela.Form_Load();
@@ -367,21 +371,13 @@ void TestExportaTodos::textoQueOArquivoNaoComportaVaiComInterrogacao()
 void TestExportaTodos::valorQueOArquivoNaoComportaVaiComoOLeitorAceita_data()
 {
     QTest::addColumn<QString>("sql");      // what the older data file holds, on the month 07/2002
-    QTest::addColumn<QString>("troca");    // the notice's sentence
+    QTest::addColumn<QString>("oQue");     // the notice's change: what
+    QTest::addColumn<QString>("comoFoi");  // what became of it
+    QTest::addColumn<QString>("detalhe");  // what the month held
     QTest::addColumn<QString>("confere");  // a count of 1 in the data file the files were read into
     QTest::addColumn<bool>("unicaRecusa"); // the export of that one month refuses it
-    const QString guia = QStringLiteral("guia \"00000000000777\", parcela \"01\", da aba \"E - Crédito Fiscal "
-                                        "Antecipado\"");
-    // A Declar column: the sentence, and what the imported month holds instead.
-    const auto cabecalho = [](const char *coluna, const char *valor, const char *nome, const char *comoFoi,
-                              const char *depois) {
-        return std::tuple{
-            QStringLiteral("UPDATE Declar SET %1 = '%2'").arg(QLatin1String(coluna), QString::fromUtf8(valor)),
-            QString::fromUtf8(nome) + QStringLiteral(": guardava \"") + QString::fromUtf8(valor) +
-                QStringLiteral("\", ") + QString::fromUtf8(comoFoi),
-            QStringLiteral("SELECT count(*) FROM Declar WHERE %1 = '%2'")
-                .arg(QLatin1String(coluna), QLatin1String(depois))};
-    };
+    const QString abaE = QStringLiteral("da aba \"E - Crédito Fiscal Antecipado\"");
+    const QString guia = QStringLiteral("guia \"00000000000777\", parcela \"01\"");
     const char *emBranco = "foi exportado em branco";
     const char *n = "foi exportado como \"N\" (Não)";
     for (const auto &[nome, coluna, valor, campo, comoFoi] : {
@@ -406,55 +402,84 @@ void TestExportaTodos::valorQueOArquivoNaoComportaVaiComoOLeitorAceita_data()
              std::tuple{"retificadora vazia", "In_Retificadora", "", "campo \"Declaração é Retificadora ?\"", n},
              std::tuple{"retificadora X", "In_Retificadora", "X", "campo \"Declaração é Retificadora ?\"", n},
          }) {
-        const auto [sql, troca, confere] = cabecalho(coluna, valor, campo, comoFoi, comoFoi == n ? "N" : "");
-        QTest::newRow(nome) << sql << troca << confere << true;
+        QTest::newRow(nome) << QStringLiteral("UPDATE Declar SET %1 = '%2'")
+                                   .arg(QLatin1String(coluna), QString::fromUtf8(valor))
+                            << QString::fromUtf8(campo) << QString::fromUtf8(comoFoi)
+                            << QStringLiteral("guardava \"") + QString::fromUtf8(valor) + QLatin1Char('"')
+                            << QStringLiteral("SELECT count(*) FROM Declar WHERE %1 = '%2'")
+                                   .arg(QLatin1String(coluna), comoFoi == n ? QStringLiteral("N") : QString())
+                            << true;
     }
+    const QString guiaDeFora = QStringLiteral("guia ") + abaE;
     QTest::newRow("número da guia com letras")
-        << QStringLiteral("UPDATE Garantido SET Nu_Guia_Lancamento = '777AB'")
-        << QStringLiteral("guia \"777AB\", parcela \"01\", da aba \"E - Crédito Fiscal Antecipado\": não foi "
-                          "exportada (Receita \"1658\", Tipo Giam \"N\", Vlr.Documento 12,34)")
+        << QStringLiteral("UPDATE Garantido SET Nu_Guia_Lancamento = '777AB'") << guiaDeFora
+        << QStringLiteral("não foi exportada")
+        << QStringLiteral("guia \"777AB\", parcela \"01\" (Receita \"1658\", Tipo Giam \"N\", Vlr.Documento 12,34)")
         << QStringLiteral("SELECT count(*) = 0 FROM Garantido") << true;
     QTest::newRow("parcela de três algarismos")
-        << QStringLiteral("UPDATE Garantido SET Nu_Parcela = '001'")
-        << QStringLiteral("guia \"00000000000777\", parcela \"001\", da aba \"E - Crédito Fiscal Antecipado\": não "
-                          "foi exportada (Receita \"1658\", Tipo Giam \"N\", Vlr.Documento 12,34)")
+        << QStringLiteral("UPDATE Garantido SET Nu_Parcela = '001'") << guiaDeFora << QStringLiteral("não foi exportada")
+        << QStringLiteral("guia \"00000000000777\", parcela \"001\" (Receita \"1658\", Tipo Giam \"N\", Vlr.Documento "
+                          "12,34)")
         << QStringLiteral("SELECT count(*) = 0 FROM Garantido") << true;
     QTest::newRow("duas parcelas escritas igual")
         << QStringLiteral("INSERT INTO Garantido SELECT Co_Inscricao, Da_Declaracao, Nu_Guia_Lancamento, '1', "
                           "Co_Receita, Co_TipoGiam, 5 FROM Garantido")
-        << QStringLiteral("guia \"00000000000777\", parcela \"1\", da aba \"E - Crédito Fiscal Antecipado\": não foi "
-                          "exportada (Receita \"1658\", Tipo Giam \"N\", Vlr.Documento 5,00)")
+        << guiaDeFora << QStringLiteral("não foi exportada")
+        << QStringLiteral("guia \"00000000000777\", parcela \"1\" (Receita \"1658\", Tipo Giam \"N\", Vlr.Documento "
+                          "5,00)")
         << QStringLiteral("SELECT count(*) FROM Garantido WHERE Nu_Parcela = '01' AND Va_Principal = 12.34") << true;
-    QTest::newRow("receita da guia")
-        << QStringLiteral("UPDATE Garantido SET Co_Receita = '16Ł8'")
-        << QStringLiteral("coluna \"Receita\" da ") + guia +
-               QStringLiteral(": guardava \"16Ł8\", foi exportado como 0000")
-        << QStringLiteral("SELECT count(*) FROM Garantido WHERE Co_Receita = '0000' AND Va_Principal = 12.34") << true;
+    QTest::newRow("receita da guia") << QStringLiteral("UPDATE Garantido SET Co_Receita = '16Ł8'")
+                                     << QStringLiteral("coluna \"Receita\" das guias ") + abaE
+                                     << QStringLiteral("foi exportado como 0000")
+                                     << guia + QStringLiteral(": guardava \"16Ł8\"")
+                                     << QStringLiteral("SELECT count(*) FROM Garantido WHERE Co_Receita = '0000' AND "
+                                                       "Va_Principal = 12.34")
+                                     << true;
     QTest::newRow("tipo da guia vazio") << QStringLiteral("UPDATE Garantido SET Co_TipoGiam = ''")
-                                        << QStringLiteral("coluna \"Tipo Giam\" da ") + guia +
-                                               QStringLiteral(": guardava \"\", foi exportado em branco")
+                                        << QStringLiteral("coluna \"Tipo Giam\" das guias ") + abaE
+                                        << QStringLiteral("foi exportado em branco")
+                                        << guia + QStringLiteral(": guardava \"\"")
                                         << QStringLiteral("SELECT count(*) FROM Garantido WHERE Co_TipoGiam = ' '")
                                         << true;
     QTest::newRow("valor principal grande demais")
         << QStringLiteral("UPDATE Garantido SET Va_Principal = 1e16")
-        << QStringLiteral("coluna \"Vlr.Documento\" da ") + guia +
-               QStringLiteral(": guardava \"10000000000000000\", foi exportado como 0,00")
+        << QStringLiteral("coluna \"Vlr.Documento\" das guias ") + abaE << QStringLiteral("foi exportado como 0,00")
+        << guia + QStringLiteral(": guardava \"10000000000000000\"")
         << QStringLiteral("SELECT count(*) FROM Garantido WHERE Va_Principal = 0") << true;
     QTest::newRow("valor de linha grande demais")
         << QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1, Va_Camp2) "
                           "SELECT Co_Inscricao, Da_Declaracao, '5102', 1e16, 5 FROM Declar")
-        << QStringLiteral("coluna \"Vlr.Contábil\" da operação \"5102\" da aba \"B.1 - Saídas para o estado\": "
-                          "guardava \"10000000000000000\", foi exportado como 0,00")
+        << QStringLiteral("coluna \"Vlr.Contábil\" da operação \"5102\" da aba \"B.1 - Saídas para o estado\"")
+        << QStringLiteral("foi exportado como 0,00") << QStringLiteral("guardava \"10000000000000000\"")
         << QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Co_Operacao = '5102' AND Va_Camp1 = 0 AND Va_Camp2 = 5")
         << true;
+    // A fixed line's value by where the window shows it, never by its code.
+    for (const auto &[nome, codigo, coluna, campo] : {
+             std::tuple{"créditos do período", "T029", "Va_Camp1",
+                        "campo \"8893 Créditos do Período\" da aba \"C - Apuração\""},
+             std::tuple{"saldo a recolher", "T031", "Va_Camp4", "campo \"9024 Saldo a recolher\" da aba \"C - Apuração\""},
+             std::tuple{"substituição na entrada", "T001", "Va_Camp1",
+                        "coluna \"Valor Total\" da linha \"SUBSTITUIÇÃO - ENTRADA\" da aba \"D - Informações "
+                        "Complementares\""},
+             std::tuple{"total das entradas do estado", "T021", "Va_Camp2",
+                        "valor 2 da linha \"Total de Entradas do Estado\", que a janela de digitação não mostra"},
+         })
+        QTest::newRow(nome) << QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, %1) "
+                                              "SELECT Co_Inscricao, Da_Declaracao, '%2', 1e16 FROM Declar")
+                                   .arg(QLatin1String(coluna), QLatin1String(codigo))
+                            << QString::fromUtf8(campo) << QStringLiteral("foi exportado como 0,00")
+                            << QStringLiteral("guardava \"10000000000000000\"")
+                            << QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Co_Operacao = '%1' AND %2 = 0")
+                                   .arg(QLatin1String(codigo), QLatin1String(coluna))
+                            << true;
     for (const char *codigo : {"51X", "51Ł"})
         QTest::newRow(codigo) << QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, "
                                                 "Va_Camp1, Va_Camp5) SELECT Co_Inscricao, Da_Declaracao, '%1', 100, "
                                                 "-1 FROM Declar")
                                      .arg(QString::fromUtf8(codigo))
-                              << QStringLiteral("operação \"%1\": não foi exportada (valores 100,00; 0,00; 0,00; "
-                                                "0,00; -1,00)")
-                                     .arg(QString::fromUtf8(codigo))
+                              << QStringLiteral("operação \"%1\"").arg(QString::fromUtf8(codigo))
+                              << QStringLiteral("não foi exportada")
+                              << QStringLiteral("valores 100,00; 0,00; 0,00; 0,00; -1,00")
                               << QStringLiteral("SELECT count(*) = 0 FROM DeclCamp WHERE Va_Camp1 = 100") << false;
 }
 
@@ -465,7 +490,9 @@ void TestExportaTodos::valorQueOArquivoNaoComportaVaiComoOLeitorAceita_data()
 void TestExportaTodos::valorQueOArquivoNaoComportaVaiComoOLeitorAceita()
 {
     QFETCH(QString, sql);
-    QFETCH(QString, troca);
+    QFETCH(QString, oQue);
+    QFETCH(QString, comoFoi);
+    QFETCH(QString, detalhe);
     QFETCH(QString, confere);
     QFETCH(bool, unicaRecusa);
     PastaComBanco pasta;
@@ -480,9 +507,10 @@ void TestExportaTodos::valorQueOArquivoNaoComportaVaiComoOLeitorAceita()
     {
         RoteiroMsgBox caixas;
         caixas.espera(QStringLiteral("As declarações abaixo guardam valores que o arquivo de exportação não comporta. "
-                                     "Eles foram exportados como cada item diz:\n\nInscrição Estadual 10000000000019, "
-                                     "referência 07/2002:\n- ") +
-                          troca + QStringLiteral("\n\nCorrija esses valores na digitação das declarações."),
+                                     "Eles foram exportados como cada item diz:\n\n- ") +
+                          oQue + QStringLiteral(": ") + comoFoi +
+                          QStringLiteral(":\n  Inscrição Estadual 10000000000019, referência 07/2002: ") + detalhe +
+                          QStringLiteral("\n\nCorrija esses valores na digitação das declarações."),
                       QStringLiteral("Aviso"), vbOK, vbOKOnly | vbInformation);
         janela.Form_Load();
         QVERIFY2(caixas.completo(), qPrintable(caixas.falhas()));

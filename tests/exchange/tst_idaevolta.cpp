@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -352,14 +353,17 @@ void TestIdaEVolta::facHostil()
         }
         QVERIFY2(recusa.isEmpty(), qPrintable(recusa));
         // The user is told, once, which taxpayer and which fields went with "?".
-        QCOMPARE(exportacao.trocados.size(), size_t(alterado && todos ? 1 : 0));
+        QCOMPARE(exportacao.aviso.facs.size(), size_t(alterado && todos ? 1 : 0));
         if (alterado && todos) {
-            QCOMPARE(exportacao.trocados.front().cpfCnpj, Cpf);
-            QVERIFY(exportacao.trocados.front().campos.contains(
-                QStringLiteral("campo \"Complemento\" da aba \"Endereço\"")));
-            QVERIFY(!exportacao.trocados.front()
-                         .campos.filter(QStringLiteral("campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio "))
-                         .isEmpty());
+            const FacComTextoTrocado &fac = exportacao.aviso.facs.front();
+            QCOMPARE(fac.cpfCnpj, Cpf);
+            const auto tem = [&fac](const char *campo, bool doSocio) {
+                return std::any_of(fac.campos.begin(), fac.campos.end(), [&](const ValorTrocado &t) {
+                    return t.oQue == QString::fromUtf8(campo) && t.detalhe.startsWith(QStringLiteral("sócio ")) == doSocio;
+                });
+            };
+            QVERIFY(tem("campo \"Complemento\" da aba \"Endereço\"", false));
+            QVERIFY(tem("campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\"", true));
         }
     }
     PastaComBanco destino;
@@ -536,9 +540,9 @@ void TestIdaEVolta::declaracaoHostil()
             GravaArquivoDeclaracao(b, Inscricao, Referencia, p, {});
         });
         if (todos) {
-            QCOMPARE(exportacao.declaracoesTrocadas.size(), size_t(trocado ? 1 : 0));
+            QCOMPARE(exportacao.aviso.declaracoes.size(), size_t(trocado ? 1 : 0));
             if (trocado)
-                QCOMPARE(exportacao.declaracoesTrocadas.front().trocas.size(), 1);
+                QCOMPARE(exportacao.aviso.declaracoes.front().trocas.size(), size_t(1));
         }
         if (volta.isNull() && !semGuia) {
             // The refusal names the field and the declaration.

@@ -237,13 +237,16 @@ void TestArquivoFac::muitosSociosEForaDoCodigo()
                      qPrintable(e.recusa.texto));
             QCOMPARE(e.recusa.titulo, QStringLiteral("Atenção"));
         }
-        QStringList trocados;
+        std::vector<ValorTrocado> trocados;
         const LeituraFac l = LeArquivoFac(
             Windows1252::codifica(TextoArquivoFac(contribuinte, {socios.front(), socio}, trocando, &trocados)));
         QCOMPARE(int(l.situacao), int(SituacaoLeituraFac::Aceito));
         QCOMPARE(l.socios.back()[74], QStringLiteral("Sócio ") + trocado);
-        QCOMPARE(trocados, QStringList{QStringLiteral(
-                               "campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio 000.000.000-69)")});
+        // The field once, whose it is as its detail.
+        const std::vector<ValorTrocado> esperado{
+            {QStringLiteral("campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\""), QString(),
+             QStringLiteral("sócio 000.000.000-69")}};
+        QVERIFY(trocados == esperado);
     }
     const LeituraFac l = LeArquivoFac(Windows1252::codifica(texto));
     QCOMPARE(int(l.situacao), int(SituacaoLeituraFac::Aceito));
