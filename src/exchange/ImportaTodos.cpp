@@ -86,8 +86,8 @@ private:
     QString erroAoGravar(const QFileInfo &arquivo, const std::exception &e);
     // A FAC or a declaration the new data file does not take, in the installation's run: left out
     // and named, instead of refused.
-    void facDeFora(const QFileInfo &arquivo, const LeituraFac &leitura, const QString &motivo);
-    void declaracaoDeFora(const QString &inscricao, const QString &referencia, const QString &motivo);
+    void facDeFora(const QFileInfo &arquivo, const LeituraFac &leitura, const QString &comoFoi);
+    void declaracaoDeFora(const QString &inscricao, const QString &referencia, const QString &comoFoi);
     // The lines of an operation the new data file lacks, left out of the declarations taken.
     void linhasDeFora(const std::vector<DeclaracaoLida> &declaracoes);
     void importaFacs(const EscopoBanco &banco);
@@ -127,7 +127,7 @@ QString Importacao::erroAoGravar(const QFileInfo &arquivo, const std::exception 
     return texto;
 }
 
-void Importacao::facDeFora(const QFileInfo &arquivo, const LeituraFac &leitura, const QString &motivo)
+void Importacao::facDeFora(const QFileInfo &arquivo, const LeituraFac &leitura, const QString &comoFoi)
 {
     // F<document>[_<sequence>].txt
     QString documento = arquivo.completeBaseName().mid(1);
@@ -135,14 +135,13 @@ void Importacao::facDeFora(const QFileInfo &arquivo, const LeituraFac &leitura, 
     m_resultado.aviso.facsDeFora.push_back({documento,
                                             SequencialDoNomeFac(arquivo.fileName()),
                                             AparaBrancos(leitura.contribuinte[3]),
-                                            {{QStringLiteral("a FAC"), QStringLiteral("não foi importada: ") + motivo, {}}}});
+                                            {{QStringLiteral("a FAC"), comoFoi, {}}}});
     ++m_resultado.facsDeFora;
 }
 
-void Importacao::declaracaoDeFora(const QString &inscricao, const QString &referencia, const QString &motivo)
+void Importacao::declaracaoDeFora(const QString &inscricao, const QString &referencia, const QString &comoFoi)
 {
-    m_resultado.aviso.declaracoesDeFora.push_back(
-        {inscricao, referencia, {{QStringLiteral("a declaração"), QStringLiteral("não foi importada: ") + motivo, {}}}});
+    m_resultado.aviso.declaracoesDeFora.push_back({inscricao, referencia, {{QStringLiteral("a declaração"), comoFoi, {}}}});
 }
 
 void Importacao::linhasDeFora(const std::vector<DeclaracaoLida> &declaracoes)
@@ -159,10 +158,17 @@ void Importacao::linhasDeFora(const std::vector<DeclaracaoLida> &declaracoes)
     }
 }
 
-// A box's text as one line of the notice.
-QString numaLinha(QString texto)
+// What became of a record the new data file refused, and why, as one line of the notice.
+QString naoImportado(QString motivo)
 {
-    return texto.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    motivo.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QStringLiteral("não foi importada (") + motivo.trimmed() + QLatin1Char(')');
+}
+
+QString naoImportado(const std::exception &e)
+{
+    const ErroInfo info = infoDe(e);
+    return naoImportado(QString::number(info.numero) + QStringLiteral(" - ") + info.descricao);
 }
 
 // Whether the data holds the file's FAC already, under the sequence of its name.
@@ -199,12 +205,11 @@ void Importacao::importaFacs(const EscopoBanco &banco)
             } catch (const std::exception &e) {
                 if (infoDe(e).numero == NumeroErroBanco::ChaveDuplicada && facGravada(banco, leitura, sequencial)) {
                     if (m_opcoes.deixaDeFora)
-                        facDeFora(arquivo, leitura, MensagemFacJaGravada(sequencial));
+                        facDeFora(arquivo, leitura, naoImportado(MensagemFacJaGravada(sequencial)));
                     else
                         semCaixa(arquivo, arquivo.fileName() + QStringLiteral("\n") + MensagemFacJaGravada(sequencial));
                 } else if (const QString motivo = erroAoGravar(arquivo, e); m_opcoes.deixaDeFora) {
-                    const ErroInfo info = infoDe(e);
-                    facDeFora(arquivo, leitura, QString::number(info.numero) + QStringLiteral(" - ") + info.descricao);
+                    facDeFora(arquivo, leitura, naoImportado(e));
                 } else {
                     recusa(arquivo, motivo);
                 }
@@ -256,8 +261,8 @@ void Importacao::importaDeclaracoes(const EscopoBanco &banco)
             // The installation cannot ask for the FAC first, as the box would.
             declaracaoDeFora(leitura.inscricao, leitura.referencia,
                              leitura.codigo == CodigoRecusaDeclaracao::ContribuinteNaoCadastrado
-                                 ? QStringLiteral("nenhuma FAC tem a sua inscrição estadual")
-                                 : numaLinha(MotivoRecusaDeclaracao(leitura, opcoes)));
+                                 ? QStringLiteral("não foi importada, pois nenhuma FAC tem a sua inscrição estadual")
+                                 : naoImportado(MotivoRecusaDeclaracao(leitura, opcoes)));
             ++m_resultado.declaracoesDeFora;
         } else if (leitura.situacao != SituacaoLeituraDeclaracao::Aceito) {
             recusa(arquivo, m.texto, m.titulo);
@@ -271,10 +276,8 @@ void Importacao::importaDeclaracoes(const EscopoBanco &banco)
                 if (!m_opcoes.deixaDeFora) {
                     recusa(arquivo, motivo);
                 } else {
-                    const ErroInfo info = infoDe(e);
                     for (const DeclaracaoLida &d : leitura.declaracoes)
-                        declaracaoDeFora(d.cabecalho.inscricao, d.cabecalho.referencia,
-                                         QString::number(info.numero) + QStringLiteral(" - ") + info.descricao);
+                        declaracaoDeFora(d.cabecalho.inscricao, d.cabecalho.referencia, naoImportado(e));
                     ++m_resultado.declaracoesDeFora;
                 }
             }

@@ -7,20 +7,16 @@
 // opens the FAC or the month to correct it.
 
 #include "Arranque.h"
-#include "ArquivoDados.h"
-#include "Continuador.h"
 #include "DadosTroca.h"
 #include "InstalaTroca.h"
-#include "frmAbertura.h"
+#include "InstalacaoAntiga.h"
 #include "frmPrincipal.h"
 
 #include "FixtureEditor.h"
 #include "JanelasDeTeste.h"
-#include "RoteiroMsgBox.h"
 
 #include <QAction>
 #include <QPointer>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -28,43 +24,16 @@ namespace {
 const QString Aviso = QStringLiteral(
     "Os campos abaixo têm caracteres que o arquivo de exportação não comporta. Eles foram exportados com \"?\" no "
     "lugar de cada um desses caracteres (e com um espaço no lugar de uma quebra de linha):\n\n"
-    "CPF/CNPJ 200.000.000-00, sequencial 01 - ŁUKASZ COMÉRCIO:\n"
-    "- campo \"Nome / Razão Social\" da aba \"Identificação\"\n"
-    "- campo \"Nome de Fantasia\" da aba \"Identificação\"\n"
-    "- campo \"Complemento\" da aba \"Endereço\"\n\n"
-    "CPF/CNPJ 200.000.000-00, sequencial 02 - AUTO‑PEÇAS:\n"
-    "- campo \"Nome / Razão Social\" da aba \"Identificação\"\n\n"
-    "CPF/CNPJ 200.000.000-02, sequencial 01 - JOSÉ CAFÉ:\n"
-    "- campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\" (sócio 300.000.000-00)\n\n"
+    "- campo \"Nome / Razão Social\" da aba \"Identificação\", em 2 FACs:\n"
+    "  CPF/CNPJ 200.000.000-00, sequencial 01 - ŁUKASZ COMÉRCIO\n"
+    "  CPF/CNPJ 200.000.000-00, sequencial 02 - AUTO‑PEÇAS\n\n"
+    "- campo \"Nome de Fantasia\" da aba \"Identificação\":\n"
+    "  CPF/CNPJ 200.000.000-00, sequencial 01 - ŁUKASZ COMÉRCIO\n\n"
+    "- campo \"Complemento\" da aba \"Endereço\":\n"
+    "  CPF/CNPJ 200.000.000-00, sequencial 01 - ŁUKASZ COMÉRCIO\n\n"
+    "- campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\":\n"
+    "  CPF/CNPJ 200.000.000-02, sequencial 01 - JOSÉ CAFÉ: sócio 300.000.000-00\n\n"
     "Corrija esses campos no cadastro.");
-
-// "Continuar a Instalação" on the older data file of the folder: the one notice, then the end;
-// the start-up window ready for the main window, or null.
-frmAbertura *Instala(const PastaCadastro &pasta, const QString &aviso)
-{
-    CriaBancoDeTeste(pasta.pasta(), NomePrograma::BancoNovo);
-    Executa(QStringLiteral("UPDATE PARAMETRO SET in_mostrardialogo = 'N'"), {}, CaminhoBancoNovo());
-
-    auto *abertura = new frmAbertura;
-    QSignalSpy encerrar(abertura, &frmAbertura::encerrar);
-    QSignalSpy pronta(abertura, &frmAbertura::prontaParaPrincipal);
-    if (abertura->Form_Load() != frmAbertura::Resultado::AguardaBotao)
-        return nullptr;
-    {
-        RoteiroMsgBox caixas;
-        caixas.espera(aviso, QStringLiteral("Aviso"), vbOK, vbOKOnly | vbInformation);
-        caixas.espera(QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), QStringLiteral("Aviso"));
-        Continuador continua;
-        abertura->cmdContinua->click();
-        if (!caixas.completo()) {
-            qWarning("%s", qPrintable(caixas.falhas()));
-            return nullptr;
-        }
-    }
-    if (encerrar.count() != 0 || pronta.count() != 1)
-        return nullptr;
-    return abertura;
-}
 
 } // namespace
 
@@ -164,60 +133,46 @@ void TstMigracaoTextoAntigo::declaracoesDaInstalacaoAoMes()
              QStringLiteral("200210"));
         banco.executa(QStringLiteral("UPDATE Declar SET In_Retificadora = '' WHERE Co_Inscricao = ?"), {b});
     }
-    const QString apuracao = QStringLiteral("\" da aba \"C - Apuração\": guardava \"");
-    const QString abaE = QStringLiteral("\", da aba \"E - Crédito Fiscal Antecipado\"");
-    QString aviso =
-        QStringLiteral("As declarações abaixo guardam valores que o arquivo de exportação não comporta. Eles foram "
-                       "exportados como "
-                       "cada item diz:\n\n"
-                       "Inscrição Estadual 10000000000000, referência 07/2002:\n"
-                       "- campo \"Inventário Final em") +
-        apuracao +
-        QStringLiteral("2002123Ł\", foi exportado em branco\n"
-                       "- operação \"51X\": não foi exportada (valores 100,00; 0,00; 0,00; 0,00; 0,00)\n"
-                       "- guia \"12AB\", parcela \"01") +
-        abaE +
-        QStringLiteral(": não foi exportada (Receita \"1658\", Tipo Giam "
-                       "\"S\", Vlr.Documento 12,34)\n\n"
-                       "Inscrição Estadual 10000000000000, referência 08/2002:\n"
-                       "- campo \"9318 A Tributar(conta gráfica)") +
-        apuracao +
-        QStringLiteral("1.234,56\", foi exportado em branco\n"
-                       "- campo \"Inventário Inicial em") +
-        apuracao +
-        QStringLiteral("2002123X\", foi exportado em branco\n\n"
-                       "Inscrição Estadual 10000000000000, referência 09/2002:\n"
-                       "- campo \"9326 Outras / Isentas") +
-        apuracao +
-        QStringLiteral("abc\", foi exportado em branco\n"
-                       "- campo \"Receitas permitidas (segundo a Atividade Econômica principal)") +
-        apuracao +
-        QStringLiteral("16580\", foi exportado em branco\n"
-                       "- campo \"9296 A Tributar(conta gráfica)") +
-        apuracao +
-        QStringLiteral("12,5\", foi exportado em branco\n"
-                       "- campo \"9300 Outras / Isentas") +
-        apuracao +
-        QStringLiteral("-\", foi exportado em branco\n\n"
-                       "Inscrição Estadual 10000000000000, referência 10/2002:\n"
-                       "- campo \"Declaração é Retificadora ?\": guardava \"X\", foi exportado como \"N\" (Não)\n"
-                       "- guia \"00000000000030\", parcela \"1A") +
-        abaE +
-        QStringLiteral(": não foi exportada (Receita \"1658\", "
-                       "Tipo Giam \"N\", Vlr.Documento 0,00)\n"
-                       "- coluna \"Receita\" da guia \"00000000000031\", parcela \"01") +
-        abaE +
-        QStringLiteral(": guardava \"R16\", foi exportado como 0000\n"
-                       "- coluna \"Tipo Giam\" da guia \"00000000000032\", parcela \"01") +
-        abaE + QStringLiteral(": guardava \"\", foi exportado em branco");
-    for (int k = 0; k < 8; ++k) {
-        const QString ref = DadosTroca::Referencia(k);
-        aviso += QStringLiteral("\n\nInscrição Estadual 10000000000001, referência ") + ref.mid(4, 2) +
-                 QLatin1Char('/') + ref.left(4) +
-                 QStringLiteral(":\n- campo \"Declaração é Retificadora ?\": guardava \"\", foi exportado como \"N\" "
-                                "(Não)");
-    }
-    aviso += QStringLiteral("\n\nCorrija esses valores na digitação das declarações.");
+    // Each change once, with the months that hold it: the first of them and how many more.
+    const QString aviso = QStringLiteral(
+        "As declarações abaixo guardam valores que o arquivo de exportação não comporta. Eles foram exportados como "
+        "cada item diz:\n\n"
+        "- campo \"Inventário Final em\" da aba \"C - Apuração\": foi exportado em branco:\n"
+        "  Inscrição Estadual 10000000000000, referência 07/2002: guardava \"2002123Ł\"\n\n"
+        "- operação \"51X\": não foi exportada:\n"
+        "  Inscrição Estadual 10000000000000, referência 07/2002: valores 100,00; 0,00; 0,00; 0,00; 0,00\n\n"
+        "- guia da aba \"E - Crédito Fiscal Antecipado\": não foi exportada, em 2 declarações:\n"
+        "  Inscrição Estadual 10000000000000, referência 07/2002: guia \"12AB\", parcela \"01\" (Receita \"1658\", "
+        "Tipo Giam \"S\", Vlr.Documento 12,34)\n"
+        "  Inscrição Estadual 10000000000000, referência 10/2002: guia \"00000000000030\", parcela \"1A\" (Receita "
+        "\"1658\", Tipo Giam \"N\", Vlr.Documento 0,00)\n\n"
+        "- campo \"9318 A Tributar(conta gráfica)\" da aba \"C - Apuração\": foi exportado em branco:\n"
+        "  Inscrição Estadual 10000000000000, referência 08/2002: guardava \"1.234,56\"\n\n"
+        "- campo \"Inventário Inicial em\" da aba \"C - Apuração\": foi exportado em branco:\n"
+        "  Inscrição Estadual 10000000000000, referência 08/2002: guardava \"2002123X\"\n\n"
+        "- campo \"9326 Outras / Isentas\" da aba \"C - Apuração\": foi exportado em branco:\n"
+        "  Inscrição Estadual 10000000000000, referência 09/2002: guardava \"abc\"\n\n"
+        "- campo \"Receitas permitidas (segundo a Atividade Econômica principal)\" da aba \"C - Apuração\": foi "
+        "exportado em branco:\n"
+        "  Inscrição Estadual 10000000000000, referência 09/2002: guardava \"16580\"\n\n"
+        "- campo \"9296 A Tributar(conta gráfica)\" da aba \"C - Apuração\": foi exportado em branco:\n"
+        "  Inscrição Estadual 10000000000000, referência 09/2002: guardava \"12,5\"\n\n"
+        "- campo \"9300 Outras / Isentas\" da aba \"C - Apuração\": foi exportado em branco:\n"
+        "  Inscrição Estadual 10000000000000, referência 09/2002: guardava \"-\"\n\n"
+        "- campo \"Declaração é Retificadora ?\": foi exportado como \"N\" (Não), em 9 declarações:\n"
+        "  Inscrição Estadual 10000000000000, referência 10/2002: guardava \"X\"\n"
+        "  Inscrição Estadual 10000000000001, referência 07/2002: guardava \"\"\n"
+        "  Inscrição Estadual 10000000000001, referência 08/2002: guardava \"\"\n"
+        "  Inscrição Estadual 10000000000001, referência 09/2002: guardava \"\"\n"
+        "  Inscrição Estadual 10000000000001, referência 10/2002: guardava \"\"\n"
+        "  e mais 4 declarações\n\n"
+        "- coluna \"Receita\" das guias da aba \"E - Crédito Fiscal Antecipado\": foi exportado como 0000:\n"
+        "  Inscrição Estadual 10000000000000, referência 10/2002: guia \"00000000000031\", parcela \"01\": guardava "
+        "\"R16\"\n\n"
+        "- coluna \"Tipo Giam\" das guias da aba \"E - Crédito Fiscal Antecipado\": foi exportado em branco:\n"
+        "  Inscrição Estadual 10000000000000, referência 10/2002: guia \"00000000000032\", parcela \"01\": guardava "
+        "\"\"\n\n"
+        "Corrija esses valores na digitação das declarações.");
     QPointer<frmAbertura> abertura = Instala(pasta, aviso);
     QVERIFY(abertura);
 

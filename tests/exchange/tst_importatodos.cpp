@@ -21,6 +21,7 @@
 #include "ProximaAbertura.h"
 #include "RoteiroMsgBox.h"
 #include "SelecionaPasta.h"
+#include "TrocaDeclaracao.h"
 #include "Windows1252.h"
 #include "frmAbertura.h"
 #include "frmExpTodos.h"
@@ -32,6 +33,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -593,17 +596,18 @@ void TestImportaTodos::migracao()
     QCOMPARE(abertura.Label1->text(), QStringLiteral("Finalizando a instalação, aguarde!..."));
 }
 
-// A migration that cannot complete stops with both data files as they were.
+// A migration the disk or the engine does not let complete stops with both data files as they were.
 void TestImportaTodos::migracaoInterrompida_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QStringList>("titulos"); // of the boxes before the last one
     const QString erro = QStringLiteral("Erro"), atencao = QStringLiteral("Atenção");
-    QTest::newRow("arquivo que não sai de Export") << QStringLiteral("exportacao") << QStringList{erro};
+    QTest::newRow("disco que falha na exportação") << QStringLiteral("exportacao") << QStringList{erro};
     QTest::newRow("falha ao gravar no arquivo novo") << QStringLiteral("gravacao") << QStringList{atencao};
-    // Refused on the way back: the counts differ, so nothing is taken. The refusal and the failure
-    // come in one box, once the import has let the file go.
-    QTest::newRow("declaração sem contribuinte") << QStringLiteral("recusa") << QStringList{atencao};
+    // A file of the export that comes back empty (the disk lost it) is refused on the way back: the
+    // counts differ, so nothing is taken. The refusal and the failure come in one box, once the
+    // import has let the file go.
+    QTest::newRow("arquivo que volta vazio") << QStringLiteral("recusa") << QStringList{atencao};
 }
 
 void TestImportaTodos::migracaoInterrompida()
@@ -617,18 +621,19 @@ void TestImportaTodos::migracaoInterrompida()
     }
     CriaBancoDeTeste(pasta.pasta(), NomePrograma::BancoNovo);
     QString motivo = QStringLiteral("A importação dos dados não foi concluída.");
+    std::optional<FalhaArquivoSimulada> disco;
+    std::function<void()> exportado;
     if (caso == QLatin1String("exportacao")) {
-        // A declaration whose file cannot be named is not exported.
-        Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao) VALUES (?, '20041A')"),
-                {Inscricao(0)});
+        // The files of Export synced at the end of the export: the disk is gone.
+        QDir().mkpath(CaminhoNoPrograma(NomePrograma::Export));
+        disco.emplace(EtapaArquivo::Conclusao, EIO, CaminhoNoPrograma(NomePrograma::Export));
         motivo = QStringLiteral("A exportação dos dados teve 1 falha(s).");
     } else if (caso == QLatin1String("gravacao")) {
         Executa(QStringLiteral("CREATE TRIGGER cheio BEFORE INSERT ON SOCIO BEGIN "
                                "SELECT RAISE(ABORT, 'database or disk is full'); END"),
                 {}, CaminhoBancoNovo());
     } else {
-        Executa(QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao, In_Retificadora) "
-                               "VALUES ('10000000000099', '200401', 'N')"));
+        exportado = [] { QFile(PastaExport() + NomeArquivoDeclaracao(Inscricao(0), Referencia(0))).resize(0); };
     }
     const QByteArray antigo = ConteudoDe(CaminhoBanco());
     const QByteArray novo = ConteudoDe(CaminhoBancoNovo());
@@ -639,8 +644,9 @@ void TestImportaTodos::migracaoInterrompida()
         return vbOK;
     });
     frmAbertura abertura;
-    Continuador continua;
+    Continuador continua(exportado);
     QCOMPARE(int(AtualizaBancoDados(abertura)), int(frmAbertura::FimAtualizacao::Encerra));
+    disco.reset();
     QCOMPARE(caixas.size(), titulos.size() + 1);
     for (qsizetype i = 0; i < titulos.size(); ++i) {
         QCOMPARE(caixas[i].titulo, titulos[i]);

@@ -9,14 +9,19 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 class Continuador {
 public:
-    Continuador()
+    // `exportado` runs once the export is done, before its button is pressed.
+    explicit Continuador(std::function<void()> exportado = {})
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (auto *exp = qobject_cast<frmExpTodos *>(QApplication::activeModalWidget()))
+        QObject::connect(&m_timer, &QTimer::timeout, [exportado] {
+            if (auto *exp = qobject_cast<frmExpTodos *>(QApplication::activeModalWidget())) {
+                if (exportado)
+                    exportado();
                 exp->ui.cmd_Continua->click();
-            else if (auto *imp = qobject_cast<frmImpTodos *>(QApplication::activeModalWidget()))
+            } else if (auto *imp = qobject_cast<frmImpTodos *>(QApplication::activeModalWidget()))
                 imp->ui.cmd_Continua->click();
         });
         m_timer.start(20);
