@@ -41,7 +41,7 @@ struct LinhaDeclaracao {
     QString codigo;
     QString tipoOperacao;
     ValoresLinhaDeclaracao valores{};
-    QString descricao;
+    QString descricao{};
 };
 
 // One Garantido row.
