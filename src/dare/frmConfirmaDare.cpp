@@ -119,9 +119,8 @@ void frmConfirmaDare::txtDataVencimentoAtualizada_LostFocus()
     try {
         ui.txtValorIndiceAtualizado->setText(ObtemIndice(ChaveMes(caixa->text())));
     } catch (const std::exception &e) {
-        ErroPendente::define(e);
         ui.txtValorIndiceAtualizado->clear();
-        TrataErro("0010");
+        TrataErro("0010", e);
     }
 }
 

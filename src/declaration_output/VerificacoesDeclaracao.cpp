@@ -46,8 +46,7 @@ const CampoFac CamposContador[] = {
 // Reports a caught failure with the code of the step it happened in.
 void reporta(const std::exception &e, QString codigo)
 {
-    ErroPendente::define(e);
-    TrataErro(codigo);
+    TrataErro(codigo, e);
 }
 
 Verificacao reportada(const std::exception &e, const QString &codigo)

@@ -140,8 +140,7 @@ void frmEscDec::carrega()
         }
         DefinePonteiro(Ponteiro::Padrao);
     } catch (const std::exception &e) {
-        ErroPendente::define(e);
-        TrataErro(codigo);
+        TrataErro(codigo, e);
     }
 }
 

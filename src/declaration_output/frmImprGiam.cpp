@@ -228,11 +228,9 @@ void frmImprGiam::ImprimeGiam(const MesDeclaracao &mes, const QString &nome)
         DefinePonteiro(Ponteiro::Padrao);
         if (e.numero() == ErroCancelamentoEscolha)
             return;
-        ErroPendente::define(e);
-        TrataErro(codigoErro);
+        TrataErro(codigoErro, e);
     } catch (const std::exception &e) {
         DefinePonteiro(Ponteiro::Padrao);
-        ErroPendente::define(e);
-        TrataErro(codigoErro);
+        TrataErro(codigoErro, e);
     }
 }

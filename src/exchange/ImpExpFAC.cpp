@@ -83,8 +83,7 @@ bool ExportaFAC(const QString &cpfCnpj, const QString &sequencial, const QString
         EscopoBanco banco;
         fac = LeFacDoBanco(banco, cpfCnpj, sequencial);
     } catch (const std::exception &e) {
-        ErroPendente::define(e);
-        TrataErro("0010");
+        TrataErro("0010", e);
         return false;
     }
     try {
@@ -267,8 +266,7 @@ void ImportaFAC(const QString &pasta, bool mostraMsg, frmAbreContribuinte *lista
         EscopoBanco banco;
         GravaFacLido(banco, leitura, sequencial);
     } catch (const std::exception &e) {
-        ErroPendente::define(e);
-        TrataErro("0011");
+        TrataErro("0011", e);
         return;
     }
     if (lista)

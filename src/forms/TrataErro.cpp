@@ -1,5 +1,6 @@
 #include "TrataErro.h"
 
+#include "Banco.h"
 #include "Erro.h"
 #include "MsgBox.h"
 #include "Ponteiro.h"
@@ -24,4 +25,11 @@ void TrataErroPendente(const std::exception &e)
 {
     ErroPendente::define(e);
     TrataErro("9999");
+}
+
+void TrataErro(const QString &codigo, const std::exception &e)
+{
+    ErroPendente::define(e);
+    QString c = ErroPendente::atual().numero == NumeroErroBanco::ArquivoEmUso ? QStringLiteral("9999") : codigo;
+    TrataErro(c);
 }

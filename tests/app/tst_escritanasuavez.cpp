@@ -2,9 +2,11 @@
 // taxpayer: BEGIN IMMEDIATE, the UPDATE, and its COMMIT 3 s or 7 s later, itself waiting up to 20 s
 // for readers. Meanwhile the user stores something through the real windows inside the main
 // window: page C's 9016 left by Tab, an A.1 cell left by Down, the editor's and a partner's Salvar,
-// the months list's Novo and Excluir, the taxpayer list's Excluir. Within the program's wait the
-// write waits its turn and lands, and so does the other's. Past it, one box says the file is in
-// use, and while it is up the program holds nothing: the other's commit lands under it. The same
+// the months list's Novo, Excluir and Importar, the taxpayer list's Excluir and Importar. Within
+// the program's wait the write waits its turn and lands, and so does the other's. Past it, one box
+// says, in the same words for every write, that the file is in use, that nothing was changed and
+// to try again; nothing of the step is stored, and while the box is up the program holds nothing:
+// the other's commit lands under it. The same
 // steps with the disk refusing the write: while the error box is up, another program writes. What
 // was typed stays, and the same step once the fault is gone stores it.
 
@@ -12,6 +14,8 @@
 #include "FixtureAbas.h"
 #include "FixtureEditor.h"
 #include "FixtureEntrada.h"
+#include "ImpExpDec.h"
+#include "ImpExpFAC.h"
 #include "InstalaTroca.h"
 #include "JanelasDeTeste.h"
 #include "ListaNaPrincipal.h"
@@ -19,15 +23,18 @@
 #include "PrincipalAtiva.h"
 #include "ProcessoFilho.h"
 
+#include "ConferenciaArquivo.h"
 #include "ControleAbas.h"
 #include "GradeTabela.h"
 #include "MaskEdBox.h"
+#include "SelecionaPasta.h"
 #include "frmNovaDecl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -38,7 +45,9 @@ namespace {
 const QString Cnpj = QStringLiteral("11222333000181");
 const QString Bruno = QStringLiteral("39053344705");
 const QString Outro = QStringLiteral("52998224725");
+const QString Novo = QStringLiteral("11144477735"); // the FAC the import brings
 const QString Mes = QStringLiteral("201005");
+const QString MesImportado = QStringLiteral("201006");
 const QString EmUso = QStringLiteral("está sendo usado por outro programa");
 
 QWidget *Focado() { return QApplication::focusWidget(); }
@@ -72,8 +81,28 @@ struct Passos {
     std::function<bool()> gravado;
     std::function<bool()> mantido = [] { return true; };
     std::function<void()> deNovo;
+    // Nothing of the step stored, not even a part (else: not `gravado`).
+    std::function<bool()> nadaGravado;
     int perguntas = 0; // questions the step asks before it writes, answered Sim
+    int avisos = 0;    // boxes it shows once it has stored
 };
+
+// The taxpayer list's or the months list's Importar, the file chosen.
+void Importa(QWidget *lista, const QString &arquivo)
+{
+    const RespondedorNoEscopo<RespondedorSelecionaPasta> escolha(
+        InstalaRespondedorSelecionaPasta, [arquivo](int, const QString &) { return arquivo; });
+    Clica(lista->findChild<QPushButton *>(QStringLiteral("cmdImportar")));
+}
+
+int LinhasDoNovo()
+{
+    return Coluna(QStringLiteral("SELECT (SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?) + "
+                                 "(SELECT count(*) FROM SOCIO WHERE Cpf_cgc_contribuinte = ?)"),
+                  {Novo, Novo})
+        .value(0)
+        .toInt();
+}
 
 // The user's boxes: questions answered Sim; the refusal, once the other program has ended with
 // the box still up.
@@ -83,6 +112,7 @@ public:
         : m_guarda(InstalaRespondedorMsgBox, [this, &outro, &relogio](const PedidoMsgBox &p) {
               m_textos << p.texto;
               if (p.texto.contains(EmUso)) {
+                  m_recusa = p;
                   m_recusaEm = relogio.elapsed();
                   m_outroConfirmou = outro.confirmada();
               }
@@ -92,10 +122,12 @@ public:
     const QStringList &textos() const { return m_textos; }
     int emUso() const { return int(m_textos.filter(EmUso).size()); }
     qint64 recusaEm() const { return m_recusaEm; }
+    const PedidoMsgBox &recusa() const { return m_recusa; }
     std::optional<bool> outroConfirmou() const { return m_outroConfirmou; }
 
 private:
     QStringList m_textos;
+    PedidoMsgBox m_recusa;
     qint64 m_recusaEm = -1;
     std::optional<bool> m_outroConfirmou;
     RespondedorNoEscopo<RespondedorMsgBox> m_guarda;
@@ -112,7 +144,7 @@ void GravaDeNovo(const Passos &passos)
     });
     passos.deNovo();
     QCoreApplication::processEvents();
-    QVERIFY2(textos.size() == passos.perguntas, qPrintable(textos.join(QStringLiteral("\n---\n"))));
+    QVERIFY2(textos.size() == passos.perguntas + passos.avisos, qPrintable(textos.join(QStringLiteral("\n---\n"))));
     QVERIFY(passos.gravado());
 }
 
@@ -123,6 +155,7 @@ class TstEscritaNaSuaVez : public QObject {
 
     std::unique_ptr<PastaCadastro> m_pasta;
     std::unique_ptr<frmPrincipal> m_principal;
+    std::unique_ptr<QTemporaryDir> m_troca; // the exchange files the imports read
 
     Passos abre(const QString &acao);
 
@@ -154,6 +187,7 @@ private slots:
     {
         DescarregaJanelas();
         m_principal.reset();
+        m_troca.reset();
         m_pasta.reset();
     }
 
@@ -245,6 +279,46 @@ Passos TstEscritaNaSuaVez::abre(const QString &acao)
         p.deNovo = p.grava;
         p.gravado = [] { return !MesNoArquivo(Mes); };
         p.perguntas = 1;
+    } else if (acao == u"taxpayer Importar" || acao == u"months Importar") {
+        // The exchange file of a FAC, or of a month, that the data file then loses.
+        m_troca = std::make_unique<QTemporaryDir>();
+        QString arquivo;
+        if (acao == u"taxpayer Importar") {
+            InsereFac({Novo, QStringLiteral("01"), QStringLiteral("NOVO DA TROCA")});
+            InsereSocio(Novo, QStringLiteral("01"), Bruno);
+            {
+                EscopoBanco banco;
+                arquivo = GravaArquivoFac(LeFacDoBanco(banco, Novo, QStringLiteral("01")), m_troca->path(), {});
+            }
+            Executa(QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = ?"), {Novo});
+            Executa(QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"), {Novo});
+            AbreListaContribuintes();
+            QWidget *lista = &ListaAberta();
+            p.grava = [lista, arquivo] { Importa(lista, arquivo); };
+            p.gravado = [] { return LinhasDoNovo() == 2; };
+            p.nadaGravado = [] { return LinhasDoNovo() == 0; };
+        } else {
+            CriaDeclaracao(Insc, MesImportado);
+            InsereLinha(Insc, MesImportado, QStringLiteral("1102"), {77, 0, 0, 0, 0});
+            {
+                EscopoBanco banco;
+                arquivo = GravaArquivoDeclaracao(banco, Insc, MesImportado, m_troca->path(), {});
+            }
+            for (const char *tabela : {"DeclCamp", "Garantido", "Declar"})
+                Executa(QStringLiteral("DELETE FROM %1 WHERE Da_Declaracao = ?").arg(QLatin1String(tabela)),
+                        {MesImportado});
+            QWidget *meses = &VoltaAosMeses(*m_principal, Insc);
+            p.grava = [meses, arquivo] { Importa(meses, arquivo); };
+            p.gravado = [] { return Valor(MesImportado, QStringLiteral("1102"), 1) == 77.0; };
+            p.nadaGravado = [] {
+                return !MesNoArquivo(MesImportado) &&
+                       Coluna(QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Da_Declaracao = ?"), {MesImportado})
+                               .value(0)
+                               .toInt() == 0;
+            };
+        }
+        p.deNovo = p.grava;
+        p.avisos = 1; // "Arquivo importado com sucesso"
     } else {
         AbreListaContribuintes();
         frmAbreContribuinte &lista = ListaAberta();
@@ -258,8 +332,9 @@ Passos TstEscritaNaSuaVez::abre(const QString &acao)
     return p;
 }
 
-const char *const Acoes[] = {"page C 9016", "A.1 cell",       "editor Salvar",   "partner Salvar",
-                             "months Novo", "months Excluir", "taxpayer Excluir"};
+const char *const Acoes[] = {"page C 9016",     "A.1 cell",         "editor Salvar",    "partner Salvar",
+                             "months Novo",     "months Excluir",   "months Importar",  "taxpayer Excluir",
+                             "taxpayer Importar"};
 
 void TstEscritaNaSuaVez::esperaSuaVez_data()
 {
@@ -289,7 +364,7 @@ void TstEscritaNaSuaVez::esperaSuaVez()
         relogio.start();
         CaixasComOutro caixas(outro, relogio);
         passos.grava();
-        QTRY_VERIFY_WITH_TIMEOUT(caixas.textos().size() >= passos.perguntas + (recusada ? 1 : 0), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(caixas.textos().size() >= passos.perguntas + (recusada ? 1 : passos.avisos), 30000);
         QCoreApplication::processEvents();
         const QString lista = caixas.textos().join(QStringLiteral("\n---\n"));
         // Whatever this program did, the other's change is never lost: with a box up, it landed
@@ -299,14 +374,16 @@ void TstEscritaNaSuaVez::esperaSuaVez()
         else
             QVERIFY(outro.confirmada());
         if (!recusada) {
-            // It waited its turn: no box but the step's own question, the value stored.
-            QVERIFY2(caixas.textos().size() == passos.perguntas, qPrintable(lista));
+            // It waited its turn: no box but the step's own, the value stored.
+            QVERIFY2(caixas.textos().size() == passos.perguntas + passos.avisos, qPrintable(lista));
             QVERIFY(passos.gravado());
         } else {
-            // Refused only after the whole wait, once.
+            // Refused only after the whole wait, once, told as every write tells it: the file in
+            // use, nothing changed, try again.
             QVERIFY2(caixas.emUso() == 1 && caixas.textos().size() == passos.perguntas + 1, qPrintable(lista));
+            QVERIFY2(caixas.recusa().texto.contains(ErroArquivoEmUso(CaminhoBanco()).descricao()), qPrintable(lista));
             QVERIFY2(caixas.recusaEm() >= EsperaArquivoOcupadoMs - 500, qPrintable(QString::number(caixas.recusaEm())));
-            QVERIFY(!passos.gravado());
+            QVERIFY(passos.nadaGravado ? passos.nadaGravado() : !passos.gravado());
             QVERIFY(passos.mantido());
         }
     }

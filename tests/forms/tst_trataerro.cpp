@@ -1,3 +1,5 @@
+#include "Banco.h"
+#include "ConferenciaArquivo.h"
 #include "Erro.h"
 #include "Globais.h"
 #include "Ponteiro.h"
@@ -19,6 +21,8 @@ private slots:
     void mensagens_data();
     void mensagens();
     void codigo9999SubstituiVariavel();
+    void codigoDoPasso_data();
+    void codigoDoPasso();
     void ponteiroPadraoDuranteCaixa();
 };
 
@@ -105,6 +109,39 @@ void TstTrataErro::codigo9999SubstituiVariavel()
                    "Erro!");
     TrataErro(codigo);
     QCOMPARE(codigo, QStringLiteral("0"));
+}
+
+void TstTrataErro::codigoDoPasso_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<int>("numero"); // of the error caught
+    QTest::addColumn<bool>("emUso"); // told as the file in use
+
+    for (const char *codigo : {"0010", "0011", "0007", "0001"}) {
+        QTest::addRow("%s, file in use", codigo) << codigo << int(NumeroErroBanco::ArquivoEmUso) << true;
+        QTest::addRow("%s, duplicate key", codigo) << codigo << int(NumeroErroBanco::ChaveDuplicada) << false;
+    }
+}
+
+// A step's own code names its failure; another program's write is none: it is told as such.
+void TstTrataErro::codigoDoPasso()
+{
+    QFETCH(QString, codigo);
+    QFETCH(int, numero);
+    QFETCH(bool, emUso);
+    // A refusal of an earlier step, still pending, says nothing of this one.
+    ErroPendente::define(ErroArquivoEmUso(QStringLiteral("/antes/Contribuinte.mdb")));
+    const Erro erro = numero == NumeroErroBanco::ArquivoEmUso
+                          ? ErroArquivoEmUso(QStringLiteral("/dados/Contribuinte.mdb"))
+                          : Erro(numero, QStringLiteral("Já existe um registro com esta chave (CONTRIB)."));
+    const QString relatorio = QStringLiteral("Erro       :  ") + QString::number(numero) + CR +
+                              "Programa   : Pelmora" + CR + QStringLiteral("Descrição  : ") + erro.descricao() + CR +
+                              "HelpFile   : " + CR + "HelpContext: 0";
+    RoteiroMsgBox roteiro;
+    roteiro.espera(emUso || codigo == u"0001" ? relatorio : MensagemErro(codigo), "Erro!", vbOK,
+                   vbOKOnly | vbExclamation);
+    TrataErro(codigo, erro);
+    QCOMPARE(ErroPendente::atual().numero, numero);
 }
 
 void TstTrataErro::ponteiroPadraoDuranteCaixa()
