@@ -4,6 +4,7 @@
 #include "BancoArquivos.h"
 #include "ConferenciaArquivo.h"
 #include "Erro.h"
+#include "Globais.h"
 #include "Windows1252.h"
 
 #include <QDateTime>
@@ -179,7 +180,7 @@ std::optional<int> FalhaArquivoSimuladaEm(EtapaArquivo etapa, const QString &des
         g_observador(etapa, destino);
     const auto &f = falhaAtiva();
     if (f && f->etapa == etapa &&
-        (f->destino.isEmpty() || QFileInfo(f->destino).absoluteFilePath() == QFileInfo(destino).absoluteFilePath()))
+        (f->destino.isEmpty() || CaminhoResolvido(f->destino) == CaminhoResolvido(destino)))
         return f->codigoSistema;
     return std::nullopt;
 }
@@ -190,32 +191,34 @@ Erro ErroArquivo(int codigoSistema, const QString &caminho)
     return Erro(m.numero, QString::fromUtf16(m.descricao) + QStringLiteral(": ") + caminho);
 }
 
-ArquivoAtomico::ArquivoAtomico(const QString &caminho, std::optional<unsigned> permissoes) : m_caminho(caminho)
+ArquivoAtomico::ArquivoAtomico(const QString &caminho, std::optional<unsigned> permissoes)
+    : m_caminho(caminho), m_destino(CaminhoResolvido(caminho))
 {
-    const QFileInfo info(caminho);
-    if (caminho.isEmpty() || info.fileName().isEmpty())
+    if (caminho.isEmpty() || QFileInfo(caminho).fileName().isEmpty())
         throw Erro(NumeroErro::NomeArquivoInvalido, QStringLiteral("Nome de arquivo incorreto: ") + caminho);
-    const QString destino = info.absoluteFilePath();
+    // The temporary file and the rename go where the system finds the destination.
+    const QFileInfo info(m_destino);
+    const QString pasta = info.path();
     // One look at the destination: a folder is refused, a file lends its permissions to the new
     // one. A missing folder fails the creation of the temporary file below. A batch that listed
     // the folder skips the look for a name the list does not hold.
     struct stat atual {};
     const LoteArquivos *lote = loteAtivo();
-    const bool existe = !(lote && lote->destinoAusente(info.absolutePath(), info.fileName())) &&
-                        ::stat(QFile::encodeName(destino).constData(), &atual) == 0;
+    const bool existe = !(lote && lote->destinoAusente(pasta, info.fileName())) &&
+                        ::stat(QFile::encodeName(m_destino).constData(), &atual) == 0;
     if (existe && S_ISDIR(atual.st_mode))
         falha(EISDIR);
     if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura, m_caminho))
         falha(*simulada);
-    removeSobrasDaPasta(info.absolutePath());
-    QByteArray modelo = QFile::encodeName(destino + SufixoTemporario + QStringLiteral("XXXXXX"));
+    removeSobrasDaPasta(pasta);
+    QByteArray modelo = QFile::encodeName(m_destino + SufixoTemporario + QStringLiteral("XXXXXX"));
     m_fd = ::mkostemp(modelo.data(), O_CLOEXEC);
     if (m_fd < 0)
         falha(errno);
     m_temporario = QFile::decodeName(modelo);
     if (LoteArquivos *ativo = loteAtivo()) {
         try {
-            ativo->acompanhaPasta(info.absolutePath());
+            ativo->acompanhaPasta(pasta);
         } catch (...) {
             descarta();
             throw;
@@ -227,7 +230,7 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho, std::optional<unsigned> p
                                         PermissoesDoBanco().value_or(0777));
     // The group before the bits: a change of group may clear the special ones.
     struct stat proprio {};
-    if (const auto grupo = grupoDoLugar(info.absolutePath(), existe ? &atual : nullptr);
+    if (const auto grupo = grupoDoLugar(pasta, existe ? &atual : nullptr);
         grupo && ::fstat(m_fd, &proprio) == 0 && proprio.st_gid != *grupo && ::fchown(m_fd, uid_t(-1), *grupo) != 0)
         falha(errno);
     if (::fchmod(m_fd, modo) != 0)
@@ -297,18 +300,18 @@ void ArquivoAtomico::conclui()
     if (::close(fd) != 0)
         falha(errno);
     if (lote) {
-        lote->m_pendentes.push_back({m_temporario, m_caminho});
+        lote->m_pendentes.push_back({m_temporario, m_destino});
         m_temporario.clear();
         return;
     }
     try {
-        renomeia(m_temporario, m_caminho);
+        renomeia(m_temporario, m_destino);
     } catch (...) {
         descarta();
         throw;
     }
     m_temporario.clear();
-    sincroniza(QFileInfo(m_caminho).absolutePath(), true);
+    sincroniza(QFileInfo(m_destino).path(), true);
 }
 
 QString ArquivoAtomico::entrega()
@@ -367,7 +370,7 @@ void LoteArquivos::listaPasta(const QString &pasta)
     if (codigo)
         throw ErroArquivo(codigo, pasta);
     m_nomesListados = std::move(nomes);
-    m_pastaListada = QFileInfo(pasta).absoluteFilePath();
+    m_pastaListada = CaminhoResolvido(pasta);
 }
 
 bool LoteArquivos::destinoAusente(const QString &pasta, const QString &nome) const
@@ -425,12 +428,11 @@ void CriaPastaProtegida(const QString &pasta)
     const unsigned banco = PermissoesDoBanco().value_or(0777);
     // Who may read the files may list them, and no one else.
     const unsigned limite = (banco & 0666) | ((banco & 0444) >> 2);
-    const QByteArray nome = QFile::encodeName(pasta);
+    const QString feita = CaminhoResolvido(pasta);
+    const QByteArray nome = QFile::encodeName(feita);
     if (::mkdir(nome.constData(), mode_t(limite)) == 0) {
-        // The folder it was made in as the system found it: read from the path's text, a final
-        // "/" names the new folder itself, and ".." after a link another folder.
         struct stat nova {};
-        const auto grupo = grupoDoLugar(pasta + QStringLiteral("/.."), nullptr);
+        const auto grupo = grupoDoLugar(QFileInfo(feita).path(), nullptr);
         if (grupo && ::stat(nome.constData(), &nova) == 0 && nova.st_gid != *grupo &&
             ::chown(nome.constData(), uid_t(-1), *grupo) != 0)
             throw ErroArquivo(errno, pasta);
@@ -567,7 +569,7 @@ QString MotivoGravacaoRecusada(int codigoSistema, const QString &pasta)
 
 QString RecusaSubstituicao(const QString &destino)
 {
-    const QString pasta = QFileInfo(destino).absolutePath();
+    const QString pasta = PastaResolvida(destino);
     const QByteArray nome = QFile::encodeName(destino), nomePasta = QFile::encodeName(pasta);
     struct stat arquivo {};
     const bool existe = ::stat(nome.constData(), &arquivo) == 0;
@@ -619,7 +621,7 @@ void SubstituiArquivo(const QString &novo, const QString &destino, PermissoesNoL
         jornais = travaDoDestino->retiraJornais() || jornais;
     else
         jornais = RetiraJornal(destino) || jornais;
-    const QString pasta = QFileInfo(destino).absolutePath();
+    const QString pasta = PastaResolvida(destino);
     // The journal is gone on the disk before the file it belonged to: never the new file beside
     // it (the engine removes the journal it undid without syncing the folder).
     if (jornais)
@@ -659,7 +661,7 @@ QString LeArquivoTexto(const QString &caminho)
     errno = 0;
     if (!arquivo.open(QIODevice::ReadOnly)) {
         const int codigo = ultimoCodigo();
-        if (codigo == ENOENT && QFileInfo(caminho).absoluteDir().exists())
+        if (codigo == ENOENT && QFileInfo(PastaResolvida(caminho)).isDir())
             throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + caminho);
         throw ErroArquivo(codigo, caminho);
     }

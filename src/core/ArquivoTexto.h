@@ -50,7 +50,8 @@ private:
     void descarrega();
     void descarta();
 
-    QString m_caminho;
+    QString m_caminho; // as given, for the messages
+    QString m_destino; // as the system finds it (CaminhoResolvido)
     QString m_temporario;
     int m_fd = -1;
     QByteArray m_pendente;

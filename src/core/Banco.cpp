@@ -4,6 +4,7 @@
 #include "BancoColacao.h"
 #include "ConferenciaArquivo.h"
 #include "Erro.h"
+#include "Globais.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
@@ -171,11 +172,12 @@ namespace {
 
 QString chaveDe(const QString &caminho)
 {
-    // Scopes name the same few files over and over.
+    // Scopes name the same few files over and over. A ".." is read through the links, which may
+    // change between two scopes.
     thread_local QString ultimoCaminho, ultimaChave;
-    if (caminho == ultimoCaminho && QDir::isAbsolutePath(caminho))
+    if (caminho == ultimoCaminho && QDir::isAbsolutePath(caminho) && !caminho.contains(QLatin1String("..")))
         return ultimaChave;
-    ultimaChave = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    ultimaChave = CaminhoResolvido(caminho);
     ultimoCaminho = caminho;
     return ultimaChave;
 }

@@ -103,7 +103,7 @@ void RemoveArquivoDeTrabalho(const QString &caminho)
     }
     // A step that follows (a file put under another name) must never reach the disk before it.
     if (removido)
-        SincronizaPasta(QFileInfo(caminho).absolutePath());
+        SincronizaPasta(PastaResolvida(caminho));
 }
 
 void CriaArquivoDeTrabalho(const QString &caminho, const QString &permissoesDe)

@@ -6,6 +6,7 @@
 #include "BancoColacao.h"
 #include "Erro.h"
 #include "EsquemaSql.h"
+#include "Globais.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -602,8 +603,8 @@ void CopiaParaConferencia(const QString &origem, const QString &copia, const QSt
 
 QString CaminhoMarcaConferencia(const QString &caminho)
 {
-    const QFileInfo info(caminho);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".conferido");
+    const QFileInfo info(CaminhoResolvido(caminho));
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".conferido");
 }
 
 // Why skipping the full check on a marked file is safe: the mark is written only at a clean

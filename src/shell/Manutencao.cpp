@@ -135,12 +135,14 @@ std::optional<QString> pastaDaCopia(const QString &pergunta, const QString &titu
     }
 }
 
-void criaPastaSeFalta(const QString &pasta)
+// Whether the folder was made here.
+bool criaPastaSeFalta(const QString &pasta)
 {
     // A folder the user chose is left as it is; one made here is as private as the copy it takes.
     if (QFileInfo(pasta).isDir())
-        return;
+        return false;
     CriaPastaProtegida(pasta);
+    return true;
 }
 
 } // namespace
@@ -305,11 +307,16 @@ void FazerCopiaSeguranca()
                    vbOKOnly, TituloAtencao);
             return;
         }
-        criaPastaSeFalta(destino);
-        {
+        const bool feita = criaPastaSeFalta(destino);
+        try {
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
             // Never the bytes alone: a write cut short in them is undone first.
             CopiaArquivoDeDados(CaminhoBanco(), arquivoDaCopia(destino));
+        } catch (...) {
+            // A refused copy leaves no empty folder behind.
+            if (feita)
+                QDir().rmdir(CaminhoResolvido(destino));
+            throw;
         }
         MsgBox(QStringLiteral("Cópia de contribuinte.mdb armazenada em ") + LF + LF + destino + LF + LF +
                    QStringLiteral("com sucesso !"),

@@ -50,6 +50,14 @@ constexpr TipoArquivo Tipos[] = {
 
 QString comBarra(const QString &pasta) { return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/'); }
 
+// A chosen path as the system follows it: every part of the program that makes, writes or looks
+// for it then reaches the same folder. A folder, or a file path ending in its folder, keeps its "/".
+QString resolvido(const QString &caminho)
+{
+    const QString r = CaminhoResolvido(caminho);
+    return caminho.endsWith(QLatin1Char('/')) ? comBarra(r) : r;
+}
+
 QString raizDe(const QString &pasta)
 {
     const QStorageInfo volume(pasta);
@@ -72,6 +80,7 @@ QString SelecionaPasta(int modo, const QString &padrao)
     // The record a list's command chose this for may have gone while the user chose.
     if (!Globais::CaminhoSelecionado.isEmpty() && !SelecionadoAindaPresente())
         Globais::CaminhoSelecionado.clear();
+    Globais::CaminhoSelecionado = resolvido(Globais::CaminhoSelecionado);
     if (modo != ModoPasta::Arquivo && !Globais::CaminhoSelecionado.isEmpty())
         ultimaPasta() = Globais::CaminhoSelecionado;
     return Globais::CaminhoSelecionado;
@@ -149,7 +158,7 @@ QString frmPath::pastaAtual() const { return m_pasta; }
 
 void frmPath::definePasta(const QString &pasta)
 {
-    m_pasta = pasta.isEmpty() ? QString() : QDir::cleanPath(pasta);
+    m_pasta = CaminhoResolvido(pasta);
     if (m_pasta.isEmpty()) {
         dirDiretorio->setRootIndex(m_pastas->index(QStringLiteral("/nonexistent-folder-list")));
         dirDiretorio_Change();

@@ -2,6 +2,7 @@
 #include "BancoArquivos.h"
 #include "ErroLancado.h"
 #include "Globais.h"
+#include "PastaComAtalhos.h"
 #include "Windows1252.h"
 
 #include <QDir>
@@ -42,6 +43,8 @@ private slots:
     void nadaMaisAbertoQueOBanco();
     void pastaNovaTomaOGrupoDoLugar_data();
     void pastaNovaTomaOGrupoDoLugar();
+    void escritaPorCaminhoDigitado_data();
+    void escritaPorCaminhoDigitado();
 
 private:
     QString conteudo(const QString &caminho);
@@ -454,6 +457,62 @@ void TstArquivoTexto::pastaNovaTomaOGrupoDoLugar()
     struct stat info {};
     QVERIFY(::stat(QFile::encodeName(base.filePath(feita)).constData(), &info) == 0);
     QCOMPARE(info.st_gid, Grupo);
+}
+
+void TstArquivoTexto::escritaPorCaminhoDigitado_data()
+{
+    QTest::addColumn<QString>("escrita");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("pasta");
+    for (const char *escrita : {"text file", "batch", "copy"})
+        for (const CaminhoDigitado &c : CaminhosDigitados())
+            QTest::addRow("%s, %s", escrita, c.nome) << QString::fromLatin1(escrita) << c.digitado << c.pasta;
+}
+
+// A file written through a typed folder lands where the system finds that folder, its temporary
+// file beside it, and a file not there is told as missing from a folder that is there; a folder
+// the system cannot reach is refused as a path not found, with nothing left anywhere.
+void TstArquivoTexto::escritaPorCaminhoDigitado()
+{
+    QFETCH(QString, escrita);
+    QFETCH(QString, digitado);
+    QFETCH(QString, pasta);
+    const PastaComAtalhos atalhos(m_pasta->filePath(QStringLiteral("base")));
+    const QString origem = m_pasta->filePath(QStringLiteral("origem.txt"));
+    GravaArquivoTexto(origem, QStringLiteral("escrito"));
+    if (!pasta.isEmpty())
+        QVERIFY(QDir().mkpath(atalhos.onde(pasta)));
+    const QStringList antes = atalhos.conteudo();
+    const QString arquivo = atalhos.digitado(digitado) + QStringLiteral("f.txt");
+    const int numero = ErroLancado([&] {
+        if (escrita == QLatin1String("copy")) {
+            CopiaArquivo(origem, arquivo);
+        } else if (escrita == QLatin1String("batch")) {
+            LoteArquivos lote;
+            lote.listaPasta(atalhos.digitado(digitado));
+            GravaArquivoTexto(arquivo, QStringLiteral("escrito"));
+            lote.conclui();
+        } else {
+            GravaArquivoTexto(arquivo, QStringLiteral("escrito"));
+        }
+    });
+    const int ausente =
+        ErroLancado([&] { LeArquivoTexto(atalhos.digitado(digitado) + QStringLiteral("nenhum.txt")); });
+    if (pasta.isEmpty()) {
+        QCOMPARE(numero, NumeroErro::CaminhoNaoEncontrado);
+        QCOMPARE(ausente, NumeroErro::CaminhoNaoEncontrado);
+        QCOMPARE(atalhos.conteudo(), antes);
+        return;
+    }
+    QCOMPARE(numero, 0);
+    QCOMPARE(ausente, NumeroErro::ArquivoNaoEncontrado);
+    const QString feito = atalhos.onde(pasta) + QStringLiteral("/f.txt");
+    QCOMPARE(conteudo(feito), QStringLiteral("escrito"));
+    QCOMPARE(LeArquivoTexto(arquivo), QStringLiteral("escrito"));
+    QStringList depois = antes;
+    depois << feito;
+    depois.sort();
+    QCOMPARE(atalhos.conteudo(), depois);
 }
 
 QTEST_GUILESS_MAIN(TstArquivoTexto)

@@ -9,6 +9,7 @@
 #include "Erro.h"
 #include "FixtureBanco.h"
 #include "GeraDeclaracao.h"
+#include "PastaComAtalhos.h"
 #include "Ponteiro.h"
 #include "RegistroJanelas.h"
 #include "RoteiroMsgBox.h"
@@ -184,6 +185,7 @@ private slots:
     void sobrescreve();
     void destinoQueFalha_data();
     void destinoQueFalha();
+    void destinoPorAtalho();
 };
 
 void TstArquivoDeclaracao::arquivosComoEscritosAMao_data()
@@ -470,4 +472,25 @@ void TstArquivoDeclaracao::destinoQueFalha()
 }
 
 QTEST_MAIN(TstArquivoDeclaracao)
+// A folder typed through a link and "..": the file goes where the system finds the folder.
+void TstArquivoDeclaracao::destinoPorAtalho()
+{
+    PastaComBanco pasta;
+    DeclaracaoSimples();
+    auto &lista = ListaComMes();
+    QTemporaryDir raiz;
+    const PastaComAtalhos atalhos(raiz.filePath(QStringLiteral("base")));
+    const QString real = atalhos.onde(QStringLiteral("a/Alem"));
+    QVERIFY(QDir().mkpath(real));
+    {
+        const RespondedorNoEscopo<RespondedorDestino> destino(
+            InstalaRespondedorDestino, [&] { return atalhos.digitado(QStringLiteral("lnk/../Alem/")); });
+        RoteiroMsgBox roteiro;
+        roteiro.espera(MsgSucesso, TituloAviso, vbOK, vbInformation);
+        lista.cmdGerar_Click();
+    }
+    QCOMPARE(ConteudoDe(real + u'/' + InscSimples + QStringLiteral("200704.dec")), Golden("simples.dec"));
+    QVERIFY(Gerado(InscSimples, QStringLiteral("200704")));
+}
+
 #include "tst_entregadeclaracao.moc"

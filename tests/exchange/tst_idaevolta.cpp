@@ -13,6 +13,7 @@
 #include "ImpExpDec.h"
 #include "ImpExpFAC.h"
 #include "ImportaTodos.h"
+#include "PastaComAtalhos.h"
 #include "RoteiroMsgBox.h"
 #include "Texto.h"
 #include "Totalizacao.h"
@@ -220,15 +221,24 @@ private slots:
 void TestIdaEVolta::mesmasLinhas_data()
 {
     QTest::addColumn<bool>("todos");
-    QTest::newRow("um FAC e uma declaração") << false;
-    QTest::newRow("todos os dados") << true;
+    QTest::addColumn<bool>("atalho"); // the folder typed through a link and ".."
+    QTest::newRow("um FAC e uma declaração") << false << false;
+    QTest::newRow("todos os dados") << true << false;
+    QTest::newRow("um FAC e uma declaração, por um atalho e ..") << false << true;
+    QTest::newRow("todos os dados, por um atalho e ..") << true << true;
 }
 
 void TestIdaEVolta::mesmasLinhas()
 {
     QFETCH(bool, todos);
+    QFETCH(bool, atalho);
     QTemporaryDir troca;
-    const QString pastaTroca = troca.path() + QLatin1Char('/');
+    // Through the link, the files are written, listed and read where the system finds the folder.
+    const PastaComAtalhos atalhos(troca.filePath(QStringLiteral("base")));
+    const QString real = atalho ? atalhos.onde(QStringLiteral("a/Alem")) : troca.path();
+    QVERIFY(QDir().mkpath(real));
+    const QString pastaTroca =
+        atalho ? atalhos.digitado(QStringLiteral("lnk/../Alem/")) : troca.path() + QLatin1Char('/');
     Origem origem;
     {
         PastaComBanco pasta;
@@ -246,14 +256,14 @@ void TestIdaEVolta::mesmasLinhas()
             QVERIFY2(r.semFalhas(), qPrintable(r.falhas.join(u'\n')));
             const QString exportados = CaminhoNoPrograma(NomePrograma::Export);
             for (const QString &nome : QDir(exportados).entryList(QDir::Files))
-                QVERIFY(QFile::copy(exportados + QLatin1Char('/') + nome, pastaTroca + nome));
+                QVERIFY(QFile::copy(exportados + QLatin1Char('/') + nome, real + QLatin1Char('/') + nome));
         } else {
             ExportaFAC(Cpf, QStringLiteral("01"), pastaTroca, false);
             ExportaDeclaracao(Inscricao, Referencia, pastaTroca, false);
         }
         QVERIFY(caixas.completo());
     }
-    QCOMPARE(QDir(troca.path()).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(real).entryList(QDir::Files).size(), 2);
 
     PastaComBanco destino;
     {

@@ -7,6 +7,7 @@
 #include "FalhaDiscoBanco.h"
 #include "FixtureBanco.h"
 #include "LeituraNegada.h"
+#include "PastaComAtalhos.h"
 #include "ProcessoFilho.h"
 #include "ProximaAbertura.h"
 #include "Respondedor.h"
@@ -24,12 +25,15 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 const QString LF = QStringLiteral("\n");
 const QString Aviso = QStringLiteral("Aviso");
 const QString Atencao = QStringLiteral("Atenção");
 const QString ErroBackup = QStringLiteral("Erro ao recuperar Backup");
+// The safety copy's name in its folder.
+const QString Copia = QStringLiteral("contribuinte.mdb");
 
 QString PastaDestino()
 {
@@ -141,6 +145,8 @@ private slots:
     void copiaERestauracao();
     void copiaSemDestino();
     void copiaComFalha();
+    void copiaPorCaminhoDigitado_data();
+    void copiaPorCaminhoDigitado();
     void restauracaoRecusada_data();
     void restauracaoRecusada();
     void restauracaoComFalha();
@@ -380,6 +386,71 @@ void TstManutencao::copiaComFalha()
         .espera(Relatorio(NumeroErro::CaminhoNaoEncontrado, QStringLiteral("Caminho não encontrado: ") + destino),
                 QStringLiteral("Erro!"));
     FazerCopiaSeguranca();
+}
+
+void TstManutencao::copiaPorCaminhoDigitado_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("pasta");
+    QTest::addColumn<bool>("discoCheio");
+    for (const CaminhoDigitado &c : CaminhosDigitados())
+        QTest::newRow(c.nome) << c.digitado << c.pasta << false;
+    QTest::newRow("a new folder, and the disk full") << "Nova/" << "" << true;
+}
+
+// The copy lands in the folder made for it and is restored from there, wherever the typed path
+// leads, and each box names that folder; a folder the system cannot reach, or a copy that fails,
+// is one refusal and leaves no folder.
+void TstManutencao::copiaPorCaminhoDigitado()
+{
+    QFETCH(QString, digitado);
+    QFETCH(QString, pasta);
+    QFETCH(bool, discoCheio);
+    PastaComBanco programa;
+    const PastaComAtalhos atalhos(programa.pasta());
+    const QString escolhida = atalhos.digitado(digitado);
+    RespostaPasta resposta(escolhida);
+    const QStringList antes = atalhos.conteudo();
+    {
+        std::optional<FalhaArquivoSimulada> falha;
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCopia, QStringLiteral("Fazer Cópia de Segurança"), vbOK)
+            .espera(PastaDestino(), QStringLiteral("Pasta destino"), vbNo);
+        if (discoCheio) {
+            falha.emplace(EtapaArquivo::Gravacao, ENOSPC);
+            roteiro.espera(Relatorio(NumeroErro::DiscoCheio,
+                                     QStringLiteral("Disco cheio: ") + escolhida + Copia),
+                           QStringLiteral("Erro!"));
+        } else if (pasta.isEmpty()) {
+            roteiro.espera(Relatorio(NumeroErro::CaminhoNaoEncontrado, QStringLiteral("Caminho não encontrado: ") + escolhida),
+                           QStringLiteral("Erro!"));
+        } else {
+            roteiro.espera(CopiaFeita(atalhos.onde(pasta) + QLatin1Char('/')), Aviso);
+        }
+        FazerCopiaSeguranca();
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    if (pasta.isEmpty()) {
+        QCOMPARE(atalhos.conteudo(), antes);
+        return;
+    }
+    const QString copia = atalhos.onde(pasta) + QLatin1Char('/') + Copia;
+    QCOMPARE(ConteudoDe(copia), ConteudoDe(programa.banco()));
+    QStringList depois = antes;
+    depois << atalhos.onde(pasta) << copia;
+    depois.sort();
+    QCOMPARE(atalhos.conteudo(), depois);
+
+    InsereContribuinte(QStringLiteral("11144477735"));
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes)
+            .espera(PastaOrigem(), QStringLiteral("Pasta origem"), vbNo)
+            .espera(Restaurada(atalhos.onde(pasta) + QLatin1Char('/')), Aviso);
+        RestaurarCopiaSeguranca();
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QVERIFY(!TemContribuinte(QStringLiteral("11144477735")));
 }
 
 void TstManutencao::restauracaoRecusada_data()

@@ -1,5 +1,6 @@
 #include "Respondedor.h"
 #include "Globais.h"
+#include "PastaComAtalhos.h"
 #include "RoteiroMsgBox.h"
 #include "SelecionaPasta.h"
 
@@ -43,6 +44,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QString m_dados;
+    std::optional<PastaComAtalhos> m_atalhos;
 };
 
 void TstSelecionaPasta::initTestCase()
@@ -53,6 +55,10 @@ void TstSelecionaPasta::initTestCase()
         QFile f(m_dados + "/" + nome);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
+    m_atalhos.emplace(m_dir.path());
+    QVERIFY(QDir().mkpath(m_dir.filePath("a/Alem")));
+    QFile f(m_dir.filePath("a/Alem/Z.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
 }
 
 // clang-format off
@@ -70,6 +76,10 @@ void TstSelecionaPasta::resultados_data()
     QTest::newRow("file mode, no file selected") << ModoPasta::Arquivo << "dados" << "" << "confirma" << "dados/";
     QTest::newRow("cancel") << ModoPasta::Pasta << "dados" << "" << "cancela" << "";
     QTest::newRow("close box") << ModoPasta::Arquivo << "dados" << "X.txt" << "fecha" << "";
+    // The folder as the system finds it: ".." leaves the folder the link leads to.
+    QTest::newRow("folder through a link and ..") << ModoPasta::Pasta << "lnk/../Alem" << "" << "confirma" << "a/Alem/";
+    QTest::newRow("file through a link and ..") << ModoPasta::Arquivo << "lnk/../Alem/" << "Z.txt" << "confirma"
+                                                << "a/Alem/Z.txt";
 }
 // clang-format on
 
