@@ -7,11 +7,13 @@
 #include "Ponteiro.h"
 #include "RegistroJanelas.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -33,37 +35,44 @@ const QString TituloOrganiza = QStringLiteral("Erro OrganizaCfopNovo");
 constexpr int CamposValor = 5;
 using Valores = std::array<double, CamposValor>;
 
-// Every group of the table, in its order, checked before anything is changed.
-std::vector<GrupoCfop> carregaConversaoCfop(const EscopoBanco &banco)
-{
+// The table read and checked once, before anything is changed: its groups in order and, for
+// each old code, the groups that hold it.
+struct ConversaoCfop {
     std::vector<GrupoCfop> grupos;
+    // By their places in `grupos`, in order.
+    QHash<QString, std::vector<size_t>> gruposDoCodigo;
+    // Every old code once, as the values of an IN list.
+    QVariantList antigos;
+};
+
+ConversaoCfop carregaConversaoCfop(const EscopoBanco &banco)
+{
+    ConversaoCfop conversao;
     for (Registros r =
              banco.consulta(QStringLiteral("SELECT cfop_novo, Cfop_Grupo FROM Conversao_CFOP ORDER BY rowid"));
-         !r.eof(); r.proximo())
-        grupos.push_back({r.texto(0), CodigosDoGrupoCfop(r.texto(1))});
-    return grupos;
+         !r.eof(); r.proximo()) {
+        const size_t lugar = conversao.grupos.size();
+        conversao.grupos.push_back({r.texto(0), CodigosDoGrupoCfop(r.texto(1))});
+        for (const QString &codigo : std::as_const(conversao.grupos.back().antigos)) {
+            std::vector<size_t> &grupos = conversao.gruposDoCodigo[codigo];
+            if (grupos.empty())
+                conversao.antigos.append(codigo);
+            if (grupos.empty() || grupos.back() != lugar)
+                grupos.push_back(lugar);
+        }
+    }
+    return conversao;
 }
 
 QString marcas(qsizetype quantidade) { return QStringList(quantidade, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
-// The old codes of every group, once each, as the values of an IN list.
-QVariantList codigosAntigos(const std::vector<GrupoCfop> &grupos)
-{
-    QVariantList codigos;
-    for (const GrupoCfop &grupo : grupos)
-        for (const QString &codigo : grupo.antigos)
-            if (!codigos.contains(codigo))
-                codigos.append(codigo);
-    return codigos;
-}
-
 // Applies the groups one after another to the declaration's lines, each to what the
 // previous ones left. The lines are read once, inside the declaration's own transaction, so that
 // what is summed is what is deleted; the database follows the same steps.
-void reagrupa(const EscopoBanco &banco, const std::vector<GrupoCfop> &grupos, const QString &inscricao,
+void reagrupa(const EscopoBanco &banco, const ConversaoCfop &conversao, const QString &inscricao,
               const QString &referencia)
 {
-    if (grupos.empty())
+    if (conversao.grupos.empty())
         return;
     TransacaoBanco transacao(banco);
     std::map<QString, Valores> linhas;
@@ -77,7 +86,22 @@ void reagrupa(const EscopoBanco &banco, const std::vector<GrupoCfop> &grupos, co
             v[size_t(i)] = r.numero(i + 1);
     }
 
-    for (const GrupoCfop &grupo : grupos) {
+    // Only a group that holds a code the declaration has, or comes to have under an earlier
+    // group's new code, can find a line: those are taken in the table's order.
+    std::set<size_t> aExaminar;
+    const auto examina = [&](const QString &codigo, size_t aPartirDe) {
+        const auto grupos = conversao.gruposDoCodigo.constFind(codigo);
+        if (grupos != conversao.gruposDoCodigo.cend())
+            for (size_t lugar : *grupos)
+                if (lugar >= aPartirDe)
+                    aExaminar.insert(lugar);
+    };
+    for (const auto &linha : linhas)
+        examina(linha.first, 0);
+    while (!aExaminar.empty()) {
+        const size_t lugar = *aExaminar.begin();
+        aExaminar.erase(aExaminar.begin());
+        const GrupoCfop &grupo = conversao.grupos[lugar];
         QStringList achados;
         for (const QString &codigo : grupo.antigos)
             if (linhas.count(codigo) && !achados.contains(codigo))
@@ -101,6 +125,7 @@ void reagrupa(const EscopoBanco &banco, const std::vector<GrupoCfop> &grupos, co
         Valores &destino = linhas[grupo.novo];
         for (size_t i = 0; i < soma.size(); ++i)
             destino[i] += soma[i];
+        examina(grupo.novo, lugar + 1);
     }
     transacao.confirma();
 }
@@ -209,30 +234,35 @@ void SelecionaCfopIncorreto()
         if (!declaracoes.eof()) {
             // The table is read and checked once for all declarations: a group that is not a
             // list of codes stops the conversion before anything is deleted.
-            std::vector<GrupoCfop> grupos;
+            ConversaoCfop conversao;
             try {
-                grupos = carregaConversaoCfop(banco);
+                conversao = carregaConversaoCfop(banco);
             } catch (const std::exception &e) {
                 caixas.push_back(CaixaErroRotina(e, TituloOrganiza));
             }
             // Only the declarations with a line of some group change: with none, no transaction
-            // begins, and no other program's write is waited for.
-            const QVariantList antigos = codigosAntigos(grupos);
+            // begins, and no other program's write is waited for. When every code that chose them
+            // is in some group, each has such a line.
+            const QStringList &marcadores = CfopsIncorretosAte2002();
+            const bool todasComGrupo =
+                !conversao.grupos.empty() && std::all_of(marcadores.cbegin(), marcadores.cend(), [&](const QString &c) {
+                    return conversao.gruposDoCodigo.contains(c);
+                });
             QSet<std::pair<QString, QString>> comGrupo;
-            if (!antigos.isEmpty()) {
+            if (!todasComGrupo && !conversao.antigos.isEmpty()) {
                 QVariantList valoresGrupo{UltimaReferenciaCfopAntigo};
-                valoresGrupo.append(antigos);
+                valoresGrupo.append(conversao.antigos);
                 for (Registros r = banco.consulta(QStringLiteral("SELECT DISTINCT Co_Inscricao, Da_Declaracao FROM "
                                                                  "DeclCamp WHERE Da_Declaracao <= ? AND "
                                                                  "Co_Operacao IN (") +
-                                                      marcas(antigos.size()) + QLatin1Char(')'),
+                                                      marcas(conversao.antigos.size()) + QLatin1Char(')'),
                                                   valoresGrupo);
                      !r.eof(); r.proximo())
                     comGrupo.insert({r.texto(0), r.texto(1)});
             }
             std::vector<std::pair<QString, QString>> aConverter;
             for (Registros r = declaracoes; !r.eof(); r.proximo())
-                if (comGrupo.contains({r.texto(0), r.texto(1)}))
+                if (todasComGrupo || comGrupo.contains({r.texto(0), r.texto(1)}))
                     aConverter.emplace_back(r.texto(0), r.texto(1));
             if (!aConverter.empty()) {
                 // Each declaration is converted whole or not at all (a savepoint of its own); the
@@ -241,7 +271,7 @@ void SelecionaCfopIncorreto()
                 bool convertidas = false;
                 for (const auto &[inscricao, referencia] : aConverter) {
                     try {
-                        reagrupa(banco, grupos, inscricao, referencia);
+                        reagrupa(banco, conversao, inscricao, referencia);
                         convertidas = true;
                     } catch (const std::exception &e) {
                         // One declaration's failure ends its own conversion only, unless the engine
@@ -278,18 +308,17 @@ void OrganizaCfopNovo(const QString &inscricao, const QString &referencia)
     try {
         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
         EscopoBanco banco;
-        const std::vector<GrupoCfop> grupos = carregaConversaoCfop(banco);
-        const QVariantList antigos = codigosAntigos(grupos);
+        const ConversaoCfop conversao = carregaConversaoCfop(banco);
         QVariantList valores{inscricao, referencia};
-        valores.append(antigos);
+        valores.append(conversao.antigos);
         // A declaration with no line of any group changes in nothing: no transaction begins.
-        if (antigos.isEmpty() ||
+        if (conversao.antigos.isEmpty() ||
             !banco.ha(QStringLiteral("DeclCamp"),
                       QStringLiteral("Co_Inscricao = ? AND Da_Declaracao = ? AND Co_Operacao IN (") +
-                          marcas(antigos.size()) + QLatin1Char(')'),
+                          marcas(conversao.antigos.size()) + QLatin1Char(')'),
                       valores))
             return;
-        reagrupa(banco, grupos, inscricao, referencia);
+        reagrupa(banco, conversao, inscricao, referencia);
     } catch (const std::exception &e) {
         MostraErroRotina(e, TituloOrganiza);
         return;

@@ -142,6 +142,21 @@ void TstCorrecao::organizaCfopNovo_data()
                                                                {"512", "5102", "'5109'"}}
                                          << Linhas{{"5109", {2, 0, 0, 0, 0}}, {"5119", {3, 0, 0, 0, 0}}}
                                          << Linhas{{"5949", {5, 0, 0, 0, 0}}};
+    QTest::newRow("linha feita passa ao grupo seguinte")
+        << QList<QStringList>{{"510", "5101", "'5109'"}, {"511", "5949", "'5101'"}}
+        << Linhas{{"5109", {2, 0, 0, 0, 0}}, {"5102", {1, 0, 0, 0, 0}}}
+        << Linhas{{"5949", {2, 0, 0, 0, 0}}, {"5102", {1, 0, 0, 0, 0}}};
+    // A group already passed does not take the line a later one makes.
+    QTest::newRow("novo codigo de um grupo anterior")
+        << QList<QStringList>{{"510", "5101", "'5110'"}, {"511", "5110", "'5109'"}} << Linhas{{"5109", {2, 0, 0, 0, 0}}}
+        << Linhas{{"5110", {2, 0, 0, 0, 0}}};
+    // A code in two groups goes with the first; one group repeated finds nothing the second time.
+    QTest::newRow("codigo em dois grupos")
+        << QList<QStringList>{{"510", "5101", "'5109','5110'"},
+                              {"511", "5102", "'5110','5119'"},
+                              {"512", "5101", "'5109','5110'"}}
+        << Linhas{{"5109", {1, 0, 0, 0, 0}}, {"5110", {2, 0, 0, 0, 0}}, {"5119", {4, 0, 0, 0, 0}}}
+        << Linhas{{"5101", {3, 0, 0, 0, 0}}, {"5102", {4, 0, 0, 0, 0}}};
     QTest::newRow("novo codigo dentro do proprio grupo")
         << QList<QStringList>{{"510", "5109", "'5109','5110'"}}
         << Linhas{{"5109", {1, 0, 0, 0, 0}}, {"5110", {2, 0, 0, 0, 0}}} << Linhas{{"5109", {3, 0, 0, 0, 0}}};
