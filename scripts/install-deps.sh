@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   poppler-utils xvfb xauth x11-apps x11-utils imagemagick xdotool openbox
   zbar-tools
+  dbus-bin dbus-daemon at-spi2-core python3-pyatspi
 )
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)

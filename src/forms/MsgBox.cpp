@@ -3,23 +3,29 @@
 #include "Ponteiro.h"
 #include "Respondedor.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMimeData>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -67,8 +73,9 @@ QMessageBox::Icon iconeDe(int icone)
 
 // The room a box leaves around itself on the screen: its window frame, and a little air.
 constexpr int MargemTela = 48;
-// Wider than any screen, and so than the buttons of any box.
+// Wider and taller than any screen, and so than the rest of any box (its buttons, its icon).
 constexpr int LarguraDeMedida = 100000;
+constexpr int AlturaDeMedida = 100000;
 
 // The text as the box lays it out: where a word is wider than the room it has (a deep path), a
 // break after each of its folders, a zero-width character only the screen sees. Each one added
@@ -81,6 +88,8 @@ struct TextoQuebravel {
 TextoQuebravel Quebravel(const QString &texto, const QFontMetrics &metrica, int largura)
 {
     constexpr QChar Quebra(0x200B);
+    // A word of so few characters fits whatever they are: only longer ones are measured.
+    const qsizetype cabeSempre = largura / qMax(1, metrica.maxWidth());
     TextoQuebravel q;
     q.texto.reserve(texto.size());
     qsizetype i = 0;
@@ -88,8 +97,8 @@ TextoQuebravel Quebravel(const QString &texto, const QFontMetrics &metrica, int 
         qsizetype fim = i;
         while (fim < texto.size() && !texto.at(fim).isSpace())
             ++fim;
-        const QString palavra = texto.mid(i, fim - i);
-        if (metrica.horizontalAdvance(palavra) <= largura) {
+        const QStringView palavra = QStringView(texto).mid(i, fim - i);
+        if (palavra.size() <= cabeSempre || metrica.horizontalAdvance(palavra.toString()) <= largura) {
             q.texto += palavra;
         } else {
             for (qsizetype j = 0; j < palavra.size(); ++j) {
@@ -107,13 +116,84 @@ TextoQuebravel Quebravel(const QString &texto, const QFontMetrics &metrica, int 
     return q;
 }
 
+// How much room the text of a box takes, laid out as the text view lays out each paragraph, and
+// only as far as the box can grow: past that the text scrolls, and what lies below need not be
+// laid out to size the box. Each width is laid out once.
+class MedidaDoTexto {
+public:
+    void define(const QString &texto, const QFont &fonte, const QTextOption &opcao)
+    {
+        m_paragrafos = texto.split(QRegularExpression(QStringLiteral("[\n\u2029]")));
+        m_fonte = fonte;
+        m_opcao = opcao;
+        m_alturas.clear();
+    }
+
+    // The widest line, unwrapped; any width from `limite` up is told as `limite`.
+    int larguraNatural(int limite) const
+    {
+        // A paragraph of so few characters cannot be wider than the widest found so far.
+        const qreal porCaractere = QFontMetricsF(m_fonte).maxWidth();
+        qreal maior = 0;
+        for (const QString &p : m_paragrafos) {
+            if (maior >= limite)
+                break;
+            if (p.size() * porCaractere > maior)
+                dispoe(p, qreal(INT_MAX), &maior);
+        }
+        return qMin(limite, int(std::ceil(maior)));
+    }
+
+    // The height the text takes at this width; any height over `limite` is told as limite + 1.
+    int altura(int largura, int limite)
+    {
+        if (const auto c = m_alturas.constFind(qMakePair(largura, limite)); c != m_alturas.cend())
+            return *c;
+        qreal soma = 0;
+        for (auto p = m_paragrafos.cbegin(); p != m_paragrafos.cend() && soma <= limite; ++p)
+            soma += dispoe(*p, largura, nullptr);
+        // The view scrolls unless a pixel is left below its last line.
+        const int r = qMin(limite + 1, int(std::ceil(soma)) + 1);
+        m_alturas.insert(qMakePair(largura, limite), r);
+        return r;
+    }
+
+private:
+    // A paragraph's lines as the view makes them; its height, and its widest line in `natural`.
+    qreal dispoe(const QString &paragrafo, qreal largura, qreal *natural) const
+    {
+        QTextLayout disposicao(paragrafo, m_fonte);
+        disposicao.setTextOption(m_opcao);
+        disposicao.beginLayout();
+        qreal y = 0;
+        for (QTextLine linha = disposicao.createLine(); linha.isValid(); linha = disposicao.createLine()) {
+            linha.setLeadingIncluded(true);
+            linha.setLineWidth(largura);
+            linha.setPosition(QPointF(0, y));
+            y += linha.height();
+            if (linha.leading() < 0)
+                y += std::ceil(linha.leading());
+            if (natural)
+                *natural = qMax(*natural, linha.naturalTextWidth());
+        }
+        disposicao.endLayout();
+        return disposicao.boundingRect().bottom();
+    }
+
+    QStringList m_paragrafos;
+    QFont m_fonte;
+    QTextOption m_opcao;
+    QHash<QPair<int, int>, int> m_alturas;
+};
+
 // The message of a box, selectable like a label's, but breaking a piece wider than the box (a
 // folder name as long as a name can be) anywhere, where a label would cut it; whatever takes
 // the selection (the copy, the context menu, a drag, the X selection) takes the message's own
-// characters, never the breaks the screen was given.
-class TextoDaCaixa : public QTextEdit {
+// characters, never the breaks the screen was given. A text taller than the box may be scrolls,
+// with its scroll bar, the keyboard and the wheel; only the lines in view are laid out.
+class TextoDaCaixa : public QPlainTextEdit {
 public:
-    explicit TextoDaCaixa(QWidget *pai) : QTextEdit(pai)
+    explicit TextoDaCaixa(QWidget *pai) : QPlainTextEdit(pai)
     {
         setObjectName(QStringLiteral("txtMensagem"));
         setReadOnly(true);
@@ -122,7 +202,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setLineWrapMode(QTextEdit::WidgetWidth);
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         setContextMenuPolicy(Qt::DefaultContextMenu);
         document()->setDocumentMargin(0);
@@ -134,27 +214,56 @@ public:
         QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
         politica.setHeightForWidth(true);
         setSizePolicy(politica);
+        // Every line wraps at the view's width: nothing to scroll sideways (a selection taken to a
+        // line's end would), whatever width the plain text layout reports for its lines.
+        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximo) {
+            if (maximo > 0)
+                horizontalScrollBar()->setRange(0, 0);
+        });
     }
 
-    // The message, laid out for a box whose text may be at most this wide.
-    void mostra(const QString &texto, int largura)
+    // The message, laid out for a box whose text may be at most this wide and this tall.
+    void mostra(const QString &texto, int largura, int altura)
     {
+        if (texto == m_texto && largura == m_limite.width() && altura == m_limite.height() && font() == m_fonte)
+            return;
+        const int barra = verticalScrollBar()->sizeHint().width();
+        // Broken for the narrowest room the text may have: beside a scroll bar.
+        if (texto != m_texto || largura != m_limite.width() || font() != m_fonte) {
+            TextoQuebravel q = Quebravel(texto, fontMetrics(), largura - barra);
+            m_quebras = std::move(q.quebras);
+            if (q.texto != m_mostrado || font() != m_fonte) {
+                m_mostrado = std::move(q.texto);
+                setPlainText(m_mostrado);
+                m_medida.define(m_mostrado, font(), document()->defaultTextOption());
+            }
+            m_natural = m_medida.larguraNatural(largura) + 1;
+        }
         m_texto = texto;
-        const TextoQuebravel q = Quebravel(texto, fontMetrics(), largura);
-        m_quebras = q.quebras;
-        if (toPlainText() != q.texto)
-            setPlainText(q.texto);
-        // As wide as its longest line, but no wider than it may be.
-        std::unique_ptr<QTextDocument> livre(document()->clone());
-        livre->setTextWidth(-1);
-        defineLargura(qMin(int(std::ceil(livre->idealWidth())) + 1, largura));
-    }
-
-    void defineLargura(int largura)
-    {
-        m_largura = largura;
+        m_fonte = font();
+        m_limite = QSize(largura, altura);
+        // As wide as its longest line, but no wider than it may be; as tall as its lines, but no
+        // taller than it may be, and then beside a scroll bar.
+        QSize tamanho(qMin(m_natural, largura), 0);
+        tamanho.setHeight(m_medida.altura(tamanho.width(), altura));
+        m_rola = tamanho.height() > altura;
+        if (m_rola)
+            tamanho = QSize(qMin(m_natural, largura - barra) + barra, altura);
+        setVerticalScrollBarPolicy(m_rola ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        // A text to scroll is one more stop of Tab, for the keyboard to scroll it.
+        setFocusPolicy(m_rola ? Qt::StrongFocus : Qt::ClickFocus);
+        m_tamanho = tamanho;
         updateGeometry();
     }
+
+    // Asks for a size larger than anything else of the box, to tell what the box adds around it.
+    void sonda(bool ligada)
+    {
+        m_sonda = ligada;
+        updateGeometry();
+    }
+
+    const QString &mensagem() const { return m_texto; }
 
     // The selected part of the message; all of it when nothing is selected.
     QString selecionado() const
@@ -163,14 +272,16 @@ public:
         return c.hasSelection() ? original(c.selectionStart(), c.selectionEnd()) : m_texto;
     }
 
-    QSize sizeHint() const override { return {m_largura, heightForWidth(m_largura)}; }
+    QSize sizeHint() const override { return m_sonda ? QSize(LarguraDeMedida, AlturaDeMedida) : m_tamanho; }
     QSize minimumSizeHint() const override { return sizeHint(); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largura) const override
     {
-        std::unique_ptr<QTextDocument> medida(document()->clone());
-        medida->setTextWidth(largura);
-        return int(std::ceil(medida->size().height()));
+        if (m_sonda)
+            return AlturaDeMedida;
+        if (m_rola)
+            return m_limite.height();
+        return qMin(m_limite.height(), m_medida.altura(largura, m_limite.height()));
     }
 
 protected:
@@ -187,41 +298,80 @@ protected:
             QApplication::clipboard()->setText(m_texto);
             return;
         }
-        QTextEdit::keyPressEvent(evento);
+        QPlainTextEdit::keyPressEvent(evento);
     }
 
 private:
     // The message's characters between two positions of the text shown.
     QString original(qsizetype de, qsizetype ate) const
     {
-        const QString mostrado = toPlainText();
         QString r;
         r.reserve(ate - de);
         auto quebra = std::lower_bound(m_quebras.cbegin(), m_quebras.cend(), de);
-        for (qsizetype i = de; i < ate && i < mostrado.size(); ++i) {
+        for (qsizetype i = de; i < ate && i < m_mostrado.size(); ++i) {
             if (quebra != m_quebras.cend() && *quebra == i) {
                 ++quebra;
                 continue;
             }
-            r += mostrado.at(i);
+            r += m_mostrado.at(i);
         }
         return r;
     }
 
     QString m_texto;
+    QString m_mostrado;
     QList<qsizetype> m_quebras;
-    int m_largura = 0;
+    QFont m_fonte;
+    mutable MedidaDoTexto m_medida;
+    QSize m_limite;
+    int m_natural = 0;
+    QSize m_tamanho;
+    bool m_rola = false;
+    bool m_sonda = false;
 };
+
+// The message reaches assistive technology as Qt's own box gives it: a static text named with
+// the message (the message's own characters), beside the box named with its title.
+class AcessivelTextoDaCaixa : public QAccessibleWidget {
+public:
+    explicit AcessivelTextoDaCaixa(TextoDaCaixa *texto) : QAccessibleWidget(texto, QAccessible::StaticText) {}
+    QString text(QAccessible::Text tipo) const override
+    {
+        if (tipo == QAccessible::Name)
+            return static_cast<const TextoDaCaixa *>(widget())->mensagem();
+        return QAccessibleWidget::text(tipo);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado = QAccessibleWidget::state();
+        estado.readOnly = true;
+        estado.selectableText = true;
+        return estado;
+    }
+};
+
+QAccessibleInterface *acessivelDaCaixa(const QString &, QObject *objeto)
+{
+    if (auto *texto = dynamic_cast<TextoDaCaixa *>(objeto))
+        return new AcessivelTextoDaCaixa(texto);
+    return nullptr;
+}
 
 // A message box read whole: as wide as its longest line, so that a line breaks only where the
 // message breaks it; a line wider than the screen wraps at the screen's width, where Qt's own box
-// would keep its width and cut it. Its text can be selected and copied, and Ctrl+C copies it all.
-// Its own label keeps the message (text()) but is not shown.
+// would keep its width and cut it; a text taller than the screen scrolls inside the box, its
+// buttons on the screen. Its text can be selected and copied, and Ctrl+C copies it all. Its own
+// label keeps the message (text()) but is not shown.
 class CaixaMensagem : public QMessageBox {
 public:
     CaixaMensagem(Icon icone, const QString &titulo, const QString &texto, QWidget *pai)
         : QMessageBox(icone, titulo, QString(), NoButton, pai), m_texto(new TextoDaCaixa(this))
     {
+        static const bool acessivel = [] {
+            QAccessible::installFactory(acessivelDaCaixa);
+            return true;
+        }();
+        Q_UNUSED(acessivel);
         setTextFormat(Qt::PlainText);
         setText(texto);
         setTextInteractionFlags(Qt::NoTextInteraction);
@@ -255,12 +405,34 @@ protected:
             QApplication::clipboard()->setText(m_texto->selecionado());
             return;
         }
+        // The keys that scroll a text scroll the message, wherever the focus is in the box (its
+        // buttons leave them).
+        if (const auto passo = rolagem(evento)) {
+            m_texto->verticalScrollBar()->triggerAction(*passo);
+            return;
+        }
         QMessageBox::keyPressEvent(evento);
     }
 
 private:
     TextoDaCaixa *m_texto;
     bool m_posicionada = false;
+
+    static std::optional<QAbstractSlider::SliderAction> rolagem(QKeyEvent *evento)
+    {
+        static const std::pair<QKeySequence::StandardKey, QAbstractSlider::SliderAction> teclas[]{
+            {QKeySequence::MoveToStartOfDocument, QAbstractSlider::SliderToMinimum},
+            {QKeySequence::MoveToEndOfDocument, QAbstractSlider::SliderToMaximum},
+            {QKeySequence::MoveToPreviousPage, QAbstractSlider::SliderPageStepSub},
+            {QKeySequence::MoveToNextPage, QAbstractSlider::SliderPageStepAdd},
+            {QKeySequence::MoveToPreviousLine, QAbstractSlider::SliderSingleStepSub},
+            {QKeySequence::MoveToNextLine, QAbstractSlider::SliderSingleStepAdd},
+        };
+        for (const auto &[tecla, passo] : teclas)
+            if (evento->matches(tecla))
+                return passo;
+        return std::nullopt;
+    }
 
     void ajusta()
     {
@@ -275,23 +447,26 @@ private:
             r->hide();
             m_texto->show();
         }
-        const int limite = tela->availableGeometry().width() - MargemTela;
-        // What the box adds beside its text (margins, icon), measured with a text wider than
-        // anything else of the box (its buttons).
-        m_texto->defineLargura(LarguraDeMedida);
+        const QRect area = tela->availableGeometry();
+        const QSize limite = area.size() - QSize(MargemTela, MargemTela);
+        // What the box adds around its text (margins, icon, buttons), measured with a text larger
+        // than anything else of the box.
+        m_texto->sonda(true);
         grade->invalidate();
-        const int moldura = grade->totalMinimumSize().width() - LarguraDeMedida;
+        const int larguraSonda = grade->totalMinimumSize().width();
+        const QSize moldura(larguraSonda - LarguraDeMedida, grade->totalHeightForWidth(larguraSonda) - AlturaDeMedida);
+        m_texto->sonda(false);
         m_texto->setFont(r->font());
-        m_texto->mostra(text(), limite - moldura);
+        m_texto->mostra(text(), limite.width() - moldura.width(), limite.height() - moldura.height());
         grade->invalidate();
         grade->activate();
-        const int largura = qMin(grade->totalMinimumSize().width(), limite);
-        const int altura = grade->totalHeightForWidth(largura);
+        const int largura = qMin(grade->totalMinimumSize().width(), limite.width());
+        const int altura = qMin(grade->totalHeightForWidth(largura), limite.height());
         setFixedSize(largura, altura);
         // The changes above asked for another layout, which would start this over.
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
         if (!std::exchange(m_posicionada, true))
-            posiciona(tela->availableGeometry());
+            posiciona(area);
     }
 
     // The box was placed for the size it had before it grew: centred again over the window it

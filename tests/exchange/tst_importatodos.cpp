@@ -7,6 +7,7 @@
 #include "ArquivoDados.h"
 #include "BancoArquivos.h"
 #include "ConferenciaArquivo.h"
+#include "ConfereCaixa.h"
 #include "Continuador.h"
 #include "DadosTroca.h"
 #include "Erro.h"
@@ -29,6 +30,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -145,6 +149,7 @@ private slots:
     void jornalDeImportacaoMorta();
     void janelaDoMenu();
     void facRepetidoSemCaixa();
+    void sessentaRecusasNumaCaixa();
     void migracao();
     void migracaoInterrompida_data();
     void migracaoInterrompida();
@@ -551,6 +556,54 @@ void TestImportaTodos::facRepetidoSemCaixa()
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 3);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM SOCIO")), 3);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 6);
+}
+
+// Sixty refused files through the menu's run, every box a real one answered with Enter: the
+// refusals come in one box, whole on the screen with its button, that lists them all and scrolls
+// to the last one.
+void TestImportaTodos::sessentaRecusasNumaCaixa()
+{
+    PastaComBanco pasta;
+    {
+        EscopoBanco b;
+        Gera(b, 3, 1, 2);
+    }
+    QVERIFY(ExportaTodosDados().semFalhas());
+    QStringList recusados;
+    for (int i = 0; i < 60; ++i) {
+        recusados << QStringLiteral("F999999999%1_01.txt").arg(i, 2, 10, QLatin1Char('0'));
+        Cria(PastaExport() + recusados.constLast(), QByteArray());
+    }
+    QStringList titulos;
+    QString lista;
+    QString falha;
+    QTimer vigia;
+    QPointer<QMessageBox> vista;
+    connect(&vigia, &QTimer::timeout, &vigia, [&] {
+        auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!caixa || !caixa->isVisible() || caixa == vista)
+            return;
+        vista = caixa;
+        titulos << caixa->windowTitle();
+        if (caixa->windowTitle() == QStringLiteral("Atenção")) {
+            lista = caixa->text();
+            falha = ForaDaArea(caixa, caixa->frameGeometry(), caixa->screen()->availableGeometry());
+            if (falha.isEmpty())
+                falha = RolaAteOFim(caixa);
+        }
+        QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_Return);
+    });
+    vigia.start(10);
+    frmImpTodos janela;
+    janela.strTipoImp = QStringLiteral("X");
+    janela.Form_Load();
+    QCOMPARE(titulos, (QStringList{QStringLiteral("Fazer importação de Dados"), QStringLiteral("Pasta Origem"),
+                                   QStringLiteral("Atenção")}));
+    QVERIFY2(falha.isEmpty(), qPrintable(falha));
+    for (const QString &nome : recusados)
+        QVERIFY2(lista.contains(nome + QStringLiteral(" - Arquivo vazio.")), qPrintable(nome));
+    QCOMPARE(janela.ui.Label1->text(), QStringLiteral("Dados importados, exceto 60 arquivo(s) recusado(s)."));
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), 3);
 }
 
 // The migration as "Continuar a Instalação" runs it: the old file kept as contribuinte<N>.md_,

@@ -5,6 +5,7 @@
 // can be selected, and a copy (Ctrl+C on the box, select all and Ctrl+C on the text, the text's
 // menu) gives the message as the program wrote it, never the breaks a deep path was given.
 
+#include "ConfereCaixa.h"
 #include "Erro.h"
 #include "MensagemErro.h"
 #include "MsgBox.h"
@@ -19,12 +20,13 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTextLayout>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -41,7 +43,7 @@ enum class Copia { DaCaixa, TeclasNoTexto, MenuDoTexto };
 // The widget of the box that shows its message and lets it be selected.
 QWidget *textoDa(QMessageBox *caixa)
 {
-    if (auto *t = caixa->findChild<QTextEdit *>(); t && t->isVisible())
+    if (auto *t = caixa->findChild<QPlainTextEdit *>(); t && t->isVisible())
         return t;
     return caixa->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
 }
@@ -83,13 +85,14 @@ Vista olha(QMessageBox *caixa, Copia copia)
     v.texto = QRect(texto->mapToGlobal(QPoint(0, 0)), texto->size());
     v.tela = caixa->screen()->availableGeometry();
     v.mensagem = caixa->text();
-    if (auto *t = qobject_cast<QTextEdit *>(texto)) {
+    if (auto *t = qobject_cast<QPlainTextEdit *>(texto)) {
         for (QTextBlock b = t->document()->begin(); b.isValid(); b = b.next())
             v.linhas += b.layout()->lineCount();
         if (t->verticalScrollBar()->maximum() > 0 || t->horizontalScrollBar()->maximum() > 0)
-            v.falha = QStringLiteral("text of %1x%2 in a box of %3x%4")
-                          .arg(t->document()->size().width())
-                          .arg(t->document()->size().height())
+            v.falha = QStringLiteral("text of %1 lines scrolls by %2 down and %3 across in a box of %4x%5")
+                          .arg(v.linhas)
+                          .arg(t->verticalScrollBar()->maximum())
+                          .arg(t->horizontalScrollBar()->maximum())
                           .arg(t->viewport()->width())
                           .arg(t->viewport()->height());
     } else {
@@ -131,7 +134,22 @@ private slots:
     void initTestCase();
     void inteira_data();
     void inteira();
+    void longa_data();
+    void longa();
+
+private:
+    // The window the box comes from, shown on that screen and active.
+    static void poeNaTela(QWidget &janela, QScreen *alvo);
 };
+
+void TstCaixaInteira::poeNaTela(QWidget &janela, QScreen *alvo)
+{
+    janela.setGeometry(QRect(alvo->geometry().topLeft() + QPoint(20, 20), QSize(300, 200)));
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    QCOMPARE(janela.screen(), alvo);
+}
 
 void TstCaixaInteira::initTestCase()
 {
@@ -186,11 +204,9 @@ void TstCaixaInteira::inteira()
     // The window the box comes from, on the screen to try.
     QScreen *alvo = QGuiApplication::screens().at(tela);
     QWidget janela;
-    janela.setGeometry(QRect(alvo->geometry().topLeft() + QPoint(20, 20), QSize(300, 200)));
-    janela.show();
-    QApplication::setActiveWindow(&janela);
-    QVERIFY(QTest::qWaitForWindowActive(&janela));
-    QCOMPARE(janela.screen(), alvo);
+    poeNaTela(janela, alvo);
+    if (QTest::currentTestFailed())
+        return;
 
     Vista vista;
     bool vista_ = false;
@@ -245,6 +261,78 @@ void TstCaixaInteira::inteira()
                  qPrintable(dentro(vista.caixa, vista.tela)));
     // The message as the program wrote it, whatever the screen was given to break it.
     QCOMPARE(vista.copiado, mensagem);
+}
+
+// A notice longer than any screen: the box comes within a second, whole on the screen of the
+// window it belongs to with its buttons, its text scrolled by the keyboard to the last line; Ctrl+C
+// copies the whole message and Enter answers the default button.
+void TstCaixaInteira::longa_data()
+{
+    QTest::addColumn<int>("tela");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("estilo");
+    QTest::addColumn<int>("resposta"); // of Enter
+    const QList<QScreen *> telas = QGuiApplication::screens();
+    for (int tela = 0; tela < telas.size(); ++tela) {
+        const QSize tamanho = telas[tela]->geometry().size();
+        QTest::addRow("%dx%d screen, 60 paragraphs", tamanho.width(), tamanho.height())
+            << tela << AvisoDeParagrafos(60) << int(vbOKOnly | vbExclamation) << int(vbOK);
+        QTest::addRow("%dx%d screen, 600 paragraphs", tamanho.width(), tamanho.height())
+            << tela << AvisoDeParagrafos(600) << int(vbOKOnly) << int(vbOK);
+        QTest::addRow("%dx%d screen, 942,192 characters", tamanho.width(), tamanho.height())
+            << tela << AvisoDeCaracteres(942192) << int(vbOKOnly | vbInformation) << int(vbOK);
+        QTest::addRow("%dx%d screen, a question of 600 paragraphs", tamanho.width(), tamanho.height())
+            << tela << AvisoDeParagrafos(600) + QStringLiteral("\nDeseja continuar ?")
+            << int(vbYesNoCancel | vbQuestion | vbDefaultButton2) << int(vbNo);
+    }
+}
+
+void TstCaixaInteira::longa()
+{
+    QFETCH(int, tela);
+    QFETCH(QString, mensagem);
+    QFETCH(int, estilo);
+    QFETCH(int, resposta);
+
+    QScreen *alvo = QGuiApplication::screens().at(tela);
+    QWidget janela;
+    poeNaTela(janela, alvo);
+    if (QTest::currentTestFailed())
+        return;
+
+    QElapsedTimer relogio;
+    qint64 exposta = -1;
+    QString falha;
+    bool mesmaMensagem = false;
+    QString copiado;
+    QTimer vigia;
+    connect(&vigia, &QTimer::timeout, &vigia, [&] {
+        auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!caixa || !caixa->isVisible() || !caixa->windowHandle()->isExposed() || exposta >= 0)
+            return;
+        exposta = relogio.elapsed();
+        if (caixa->screen() != alvo)
+            falha = QStringLiteral("box on the screen %1").arg(caixa->screen()->name());
+        if (falha.isEmpty())
+            falha = ForaDaArea(caixa, caixa->frameGeometry(), alvo->availableGeometry());
+        if (falha.isEmpty())
+            falha = RolaAteOFim(caixa);
+        mesmaMensagem = caixa->text() == TextoParaExibicao(mensagem);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_C, Qt::ControlModifier);
+        copiado = QApplication::clipboard()->text();
+        QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_Return);
+    });
+    vigia.start(5);
+    relogio.start();
+    const int respondido = MsgBox(mensagem, estilo, QStringLiteral("Aviso"));
+    QVERIFY(exposta >= 0);
+    QVERIFY2(exposta < 1000, qPrintable(QStringLiteral("the box came after %1 ms").arg(exposta)));
+    QVERIFY2(falha.isEmpty(), qPrintable(falha));
+    QVERIFY(mesmaMensagem);
+    QVERIFY2(copiado == TextoParaExibicao(mensagem),
+             qPrintable(QStringLiteral("%1 characters copied of %2").arg(copiado.size()).arg(mensagem.size())));
+    QCOMPARE(respondido, resposta);
 }
 
 // Two screens side by side, a large one and a small one, on the offscreen platform; on a real

@@ -235,7 +235,7 @@ void TstServicos::msgBoxBreaksOnlyAtItsLineBreaks()
         auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(caixa);
         // What shows the message.
-        auto *texto = caixa->findChild<QTextEdit *>(QStringLiteral("txtMensagem"));
+        auto *texto = caixa->findChild<QWidget *>(QStringLiteral("txtMensagem"));
         QVERIFY(texto);
         alturaRotulo = texto->height();
         alturaLinha = texto->fontMetrics().lineSpacing();

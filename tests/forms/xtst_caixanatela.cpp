@@ -9,6 +9,7 @@
 #include "Banco.h"
 #include "BancoDeMunicipios.h"
 #include "CaixaTexto.h"
+#include "ConfereCaixa.h"
 #include "Erro.h"
 #include "GerenteJanelas.h"
 #include "Globais.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,10 +98,50 @@ NoX noX(WId janela)
     return r;
 }
 
-QString descreve(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
+QString descreve(const QRect &r) { return DescreveRetangulo(r); }
+
+// Hands the box once to `olha`, from inside the box's own loop, where the X server shows it once it
+// has stopped moving (the window manager places it, then frames it), or after 5 s; `olha` answers
+// it. Tells when the box was first exposed, from `relogio`'s start.
+class CaixaParada : public QObject {
+public:
+    CaixaParada(bool comGerente, const QElapsedTimer &relogio, std::function<void(QMessageBox *, const NoX &)> olha)
+        : m_comGerente(comGerente), m_relogio(relogio), m_olha(std::move(olha))
+    {
+        connect(&m_vigia, &QTimer::timeout, this, &CaixaParada::olha);
+        m_vigia.start(10);
+    }
+    bool vista() const { return m_vista; }
+    qint64 exposta() const { return m_exposta; }
+
+private:
+    void olha()
+    {
+        auto *aberta = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!aberta || !aberta->isVisible() || m_vista)
+            return;
+        if (m_exposta < 0 && aberta->windowHandle()->isExposed())
+            m_exposta = m_relogio.elapsed();
+        if (!m_desde.isValid())
+            m_desde.start();
+        const NoX agora = noX(aberta->winId());
+        const bool parada = agora.visivel && (!m_comGerente || agora.comMoldura) && agora.quadro == m_ultima.quadro;
+        m_ultima = agora;
+        if (!parada && m_desde.elapsed() < 5000)
+            return;
+        m_vista = true;
+        m_olha(aberta, agora);
+    }
+
+    bool m_comGerente;
+    const QElapsedTimer &m_relogio;
+    std::function<void(QMessageBox *, const NoX &)> m_olha;
+    QTimer m_vigia;
+    QElapsedTimer m_desde;
+    NoX m_ultima;
+    bool m_vista = false;
+    qint64 m_exposta = -1;
+};
 
 } // namespace
 
@@ -110,7 +152,14 @@ private slots:
     void sobreAJanela_data();
     void sobreAJanela();
 
+    void longa_data();
+    void longa();
+
 private:
+    // The window the boxes come from, placed there and active, on a display with a window manager
+    // or without.
+    void poe(Janela &janela, bool comGerente, Lugar lugar);
+
     QTemporaryDir m_pasta;
     // One for the rows that want one: a manager started for each window may leave it unmanaged.
     std::optional<GerenteJanelas> m_gerente;
@@ -120,6 +169,34 @@ void XTstCaixaNaTela::initTestCase()
 {
     DefinePastaPrograma(m_pasta.path());
     QVERIFY(CriaBancoDeMunicipios(m_pasta.filePath(QStringLiteral("Contribuinte.mdb"))));
+}
+
+void XTstCaixaNaTela::poe(Janela &janela, bool comGerente, Lugar lugar)
+{
+    if (comGerente && !m_gerente)
+        m_gerente.emplace();
+    else if (!comGerente)
+        m_gerente.reset();
+    QVERIFY(!comGerente || GerenteJanelas::gerindo());
+    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    // Placed by its frame, as a user leaves it.
+    const QSize tamanho = janela.size() + QSize(2, 30);
+    switch (lugar) {
+    case Lugar::Centro: janela.move(tela.center() - QPoint(tamanho.width() / 2, tamanho.height() / 2)); break;
+    case Lugar::CantoSuperiorEsquerdo: janela.move(tela.topLeft()); break;
+    case Lugar::CantoInferiorDireito:
+        janela.move(tela.bottomRight() + QPoint(1, 1) - QPoint(tamanho.width(), tamanho.height()));
+        break;
+    }
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    for (int vez = 0; vez < 3 && !janela.isActiveWindow(); ++vez) {
+        Xdotool({comGerente ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
+                 QStringLiteral("--sync"), QString::number(janela.winId())});
+        if (QTest::qWaitForWindowActive(&janela, 3000))
+            break;
+    }
+    QVERIFY(janela.isActiveWindow());
 }
 
 void XTstCaixaNaTela::sobreAJanela_data()
@@ -146,31 +223,11 @@ void XTstCaixaNaTela::sobreAJanela()
     QFETCH(bool, comGerente);
     QFETCH(int, caixa);
     QFETCH(int, lugar);
-    if (comGerente && !m_gerente)
-        m_gerente.emplace();
-    else if (!comGerente)
-        m_gerente.reset();
-    QVERIFY(!comGerente || GerenteJanelas::gerindo());
     const QRect tela = QGuiApplication::primaryScreen()->geometry();
     Janela janela;
-    // Placed by its frame, as a user leaves it.
-    const QSize tamanho = janela.size() + QSize(2, 30);
-    switch (Lugar(lugar)) {
-    case Lugar::Centro: janela.move(tela.center() - QPoint(tamanho.width() / 2, tamanho.height() / 2)); break;
-    case Lugar::CantoSuperiorEsquerdo: janela.move(tela.topLeft()); break;
-    case Lugar::CantoInferiorDireito:
-        janela.move(tela.bottomRight() + QPoint(1, 1) - QPoint(tamanho.width(), tamanho.height()));
-        break;
-    }
-    janela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&janela));
-    for (int vez = 0; vez < 3 && !janela.isActiveWindow(); ++vez) {
-        Xdotool({comGerente ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
-                 QStringLiteral("--sync"), QString::number(janela.winId())});
-        if (QTest::qWaitForWindowActive(&janela, 3000))
-            break;
-    }
-    QVERIFY(janela.isActiveWindow());
+    poe(janela, comGerente, Lugar(lugar));
+    if (QTest::currentTestFailed())
+        return;
 
     const int repeticoes = qEnvironmentVariableIsSet("PELMORA_REPETICOES")
                                ? qMax(1, qEnvironmentVariableIntValue("PELMORA_REPETICOES"))
@@ -179,23 +236,11 @@ void XTstCaixaNaTela::sobreAJanela()
         // Looked at from inside the box's own loop, where the X server shows it once it has
         // stopped moving (the window manager places it, then frames it), then answered as a
         // user does: Enter on its default button.
-        NoX caixaNoX, paiNoX, ultima;
+        NoX caixaNoX, paiNoX;
         QString texto;
-        bool vista = false;
-        QElapsedTimer desde;
-        QTimer vigia;
-        connect(&vigia, &QTimer::timeout, &vigia, [&] {
-            auto *aberta = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!aberta || !aberta->isVisible() || vista)
-                return;
-            if (!desde.isValid())
-                desde.start();
-            const NoX agora = noX(aberta->winId());
-            const bool parada = agora.visivel && (!comGerente || agora.comMoldura) && agora.quadro == ultima.quadro;
-            ultima = agora;
-            if (!parada && desde.elapsed() < 5000)
-                return;
-            vista = true;
+        QElapsedTimer relogio;
+        relogio.start();
+        CaixaParada vigia(comGerente, relogio, [&](QMessageBox *aberta, const NoX &agora) {
             caixaNoX = agora;
             paiNoX = noX(janela.winId());
             texto = aberta->text();
@@ -204,7 +249,6 @@ void XTstCaixaNaTela::sobreAJanela()
                             .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
             QTest::keyClick(aberta->focusWidget() ? aberta->focusWidget() : aberta, Qt::Key_Return);
         });
-        vigia.start(50);
         // What the user does that brings the box, with the real keyboard where it is the user's.
         switch (Caixa(caixa)) {
         case Caixa::Erro:
@@ -235,7 +279,7 @@ void XTstCaixaNaTela::sobreAJanela()
             QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
             break;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(vista, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(vigia.vista(), 10000);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(caixaNoX.visivel);
         QVERIFY2(tela.contains(caixaNoX.quadro), qPrintable(QStringLiteral("box %1 (%2) on a screen of %3, box %4")
@@ -256,6 +300,63 @@ void XTstCaixaNaTela::sobreAJanela()
                                 .arg(descreve(centrada))
                                 .arg(vez + 1)));
     }
+}
+
+// A notice taller than the screen (run on a screen of 1280x1024 and one of 800x600): the box comes
+// within a second, whole on the screen with its buttons, its text scrolled by the keyboard to the
+// last line, and Enter answers it.
+void XTstCaixaNaTela::longa_data()
+{
+    QTest::addColumn<bool>("comGerente");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("estilo");
+    QTest::addColumn<int>("resposta"); // of Enter
+    for (const bool comGerente : {true, false}) {
+        const char *onde = comGerente ? "openbox" : "bare display";
+        QTest::addRow("%s, 60 paragraphs", onde) << comGerente << AvisoDeParagrafos(60)
+                                                 << int(vbOKOnly | vbExclamation) << int(vbOK);
+        QTest::addRow("%s, a question of 600 paragraphs", onde)
+            << comGerente << AvisoDeParagrafos(600) + QStringLiteral("\nDeseja continuar ?")
+            << int(vbYesNo | vbQuestion) << int(vbYes);
+        QTest::addRow("%s, 942,192 characters", onde) << comGerente << AvisoDeCaracteres(942192) << int(vbOKOnly)
+                                                      << int(vbOK);
+    }
+}
+
+void XTstCaixaNaTela::longa()
+{
+    QFETCH(bool, comGerente);
+    QFETCH(QString, mensagem);
+    QFETCH(int, estilo);
+    QFETCH(int, resposta);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Janela janela;
+    poe(janela, comGerente, Lugar::Centro);
+    if (QTest::currentTestFailed())
+        return;
+
+    QString falha;
+    int respondido = 0;
+    QElapsedTimer relogio;
+    relogio.start();
+    CaixaParada vigia(comGerente, relogio, [&](QMessageBox *aberta, const NoX &agora) {
+        falha = ForaDaArea(aberta, agora.quadro, area);
+        if (falha.isEmpty())
+            falha = RolaAteOFim(aberta);
+        Captura(QString::fromLatin1(QTest::currentDataTag())
+                    .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
+        QTest::keyClick(aberta->focusWidget() ? aberta->focusWidget() : aberta, Qt::Key_Return);
+    });
+    QTimer::singleShot(0, &janela, [&] {
+        relogio.restart();
+        respondido = MsgBox(mensagem, estilo, QStringLiteral("Aviso"));
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(vigia.vista(), 60000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(vigia.exposta() >= 0);
+    QVERIFY2(vigia.exposta() < 1000, qPrintable(QStringLiteral("the box came after %1 ms").arg(vigia.exposta())));
+    QVERIFY2(falha.isEmpty(), qPrintable(falha));
+    QCOMPARE(respondido, resposta);
 }
 
 QTEST_MAIN(XTstCaixaNaTela)
