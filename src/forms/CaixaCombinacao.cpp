@@ -1,5 +1,6 @@
 #include "CaixaCombinacao.h"
 
+#include "BotaoEsquerdo.h"
 #include "EntradaTexto.h"
 #include "InsereTexto.h"
 #include "Foco.h"
@@ -20,6 +21,7 @@
 CaixaCombinacao::CaixaCombinacao(QWidget *parent) : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit Click(); });
+    SoBotaoEsquerdoEscolhe(view());
     connect(this, &QComboBox::editTextChanged, this, [this] {
         if (!m_refazendo)
             emit Change();

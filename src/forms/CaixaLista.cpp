@@ -1,5 +1,6 @@
 #include "CaixaLista.h"
 
+#include "BotaoEsquerdo.h"
 #include "DelegadoLinha.h"
 #include "EntradaTexto.h"
 #include "Foco.h"
@@ -12,6 +13,7 @@ CaixaLista::CaixaLista(QWidget *parent) : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new DelegadoLinha(this));
+    SoBotaoEsquerdoEscolhe(this);
     connect(this, &QListWidget::currentRowChanged, this, &CaixaLista::linhaMudou);
     connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
 }

@@ -1,6 +1,7 @@
 #include "GradeConsulta.h"
 
 #include "Banco.h"
+#include "BotaoEsquerdo.h"
 #include "EntradaTexto.h"
 #include "Foco.h"
 
@@ -15,6 +16,7 @@ GradeConsulta::GradeConsulta(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Nothing to edit from cell to cell: Tab goes on to the window's next control.
     setTabKeyNavigation(false);
+    SoBotaoEsquerdoEscolhe(this);
 }
 
 void GradeConsulta::defineConsulta(const QString &sql, const QVariantList &valores, const QStringList &campos)

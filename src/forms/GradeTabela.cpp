@@ -1,5 +1,6 @@
 #include "GradeTabela.h"
 
+#include "BotaoEsquerdo.h"
 #include "ControleAbas.h"
 #include "EntradaTexto.h"
 
@@ -73,6 +74,7 @@ GradeTabela::GradeTabela(QWidget *parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
+    SoBotaoEsquerdoEscolhe(this);
 }
 
 void GradeTabela::defineTabela(const QString &tabela, const QStringList &chave, const QStringList &campos)

@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -289,10 +290,13 @@ bool SaidasDeCampo::antesDaEntrada(QObject *alvo, QEvent *evento)
         if (RecusasArquivoOcupado() != recusas)
             return true;
         // The sentence was up between the press and its release, which went to the box: the
-        // button would stay down, unclicked. It is pressed once the event has returned.
+        // button would stay down, unclicked. It is pressed once the event has returned; only a
+        // left press clicks, and any other one was answered by the box.
         auto *botao = qobject_cast<QAbstractButton *>(alvo);
         if (!botao || evento->type() != QEvent::MouseButtonPress || m_trocasJanela == trocas)
             return false;
+        if (static_cast<QMouseEvent *>(evento)->button() != Qt::LeftButton)
+            return true;
         const QPointer<QAbstractButton> guarda(botao);
         AposCaixas(botao, [guarda] {
             if (guarda && guarda->isVisible() && guarda->isEnabled())

@@ -1,3 +1,4 @@
+#include "BotaoEsquerdo.h"
 #include "BotoesJanela.h"
 #include "DelegadoLinha.h"
 #include "Formulario.h"
@@ -112,6 +113,9 @@ frmPath::frmPath(QWidget *parent)
     // Rows tall enough for accented names, as in the program's other lists.
     dirDiretorio->setItemDelegate(new DelegadoLinha(dirDiretorio));
     filArquivos->setItemDelegate(new DelegadoLinha(filArquivos));
+    for (QAbstractItemView *vista : std::initializer_list<QAbstractItemView *>{
+             dirDiretorio, filArquivos, drvDrive->view(), cmbTipoArquivo->view()})
+        SoBotaoEsquerdoEscolhe(vista);
     m_arquivos->setNameFilters({QStringLiteral("*.txt")});
 
     cmdConfirma->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));

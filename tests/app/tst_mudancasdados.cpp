@@ -533,16 +533,19 @@ frmAtualizaContribuinte &EditorNosSocios()
     QCoreApplication::processEvents();
     return editor;
 }
-// A press of the pointer's button as a hand makes it, let go at once: while a box the press brought
-// up is on the screen, the release goes to that box, as on a real display.
-void PressionaComAMao(QWidget *botao, const CaixasNaTela &caixas)
+// A press of one of the pointer's buttons as a hand makes it, let go at once: while a box the
+// press brought up is on the screen, the release goes to that box, as on a real display.
+void PressionaComAMao(QWidget *botao, const CaixasNaTela &caixas, Qt::MouseButton qual = Qt::LeftButton)
 {
     const QPointer<QWidget> guarda(botao);
     const qsizetype vistas = caixas.vistas().size();
-    QTest::mousePress(botao, Qt::LeftButton);
+    QTest::mousePress(botao, qual);
     if (guarda && caixas.vistas().size() == vistas)
-        QTest::mouseRelease(botao, Qt::LeftButton);
+        QTest::mouseRelease(botao, qual);
 }
+// A right or middle press on Fechar leaves the field as any press does, and clicks nothing.
+const std::map<QString, Qt::MouseButton> PressoesQueNaoClicam{{"right press on Fechar", Qt::RightButton},
+                                                              {"middle press on Fechar", Qt::MiddleButton}};
 const QStringList SaidasDoDigitado{"Tab",  "Enter",  "Down", "click on another row", "Ctrl+Tab",
                                    "Fechar", "title bar", "Esc", "Sair"};
 } // namespace
@@ -552,9 +555,12 @@ void TstMudancasDados::saidaComRegistroSumido_data()
     QTest::addColumn<QString>("lugar");
     QTest::addColumn<bool>("soALinha");
     QTest::addColumn<QString>("saida");
+    QStringList saidas = SaidasDoDigitado;
+    for (const auto &[pressao, _] : PressoesQueNaoClicam)
+        saidas << pressao;
     for (const auto &[lugar, _] : LugaresDigitados())
         for (const bool linha : {false, true})
-            for (const QString &saida : SaidasDoDigitado)
+            for (const QString &saida : saidas)
                 QTest::addRow("%s, %s, %s", qPrintable(lugar), linha ? "its row taken" : "the record taken",
                               qPrintable(saida))
                     << lugar << linha << saida;
@@ -565,7 +571,8 @@ void TstMudancasDados::saidaComRegistroSumido_data()
 // takes the record, or only the row; the user goes out by each way there is, answering Sim (the
 // default) to every real box: one plain sentence, which says what was typed is lost when it was,
 // the window closed at the first press of a close (a way that is no close, then Fechar once), the
-// program's exit completed, and the value stored nowhere.
+// program's exit completed, and the value stored nowhere. A right or middle press on Fechar is no
+// close: only the record's going closes the window then.
 void TstMudancasDados::saidaComRegistroSumido()
 {
     QFETCH(QString, lugar);
@@ -693,6 +700,8 @@ void TstMudancasDados::saidaComRegistroSumido()
         tecla(Qt::Key_Tab, Qt::ControlModifier);
     else if (saida == u"Fechar")
         PressionaComAMao(fechar, caixas);
+    else if (PressoesQueNaoClicam.count(saida))
+        PressionaComAMao(fechar, caixas, PressoesQueNaoClicam.at(saida));
     else if (saida == u"title bar")
         qobject_cast<QMdiSubWindow *>(janela->parentWidget())->close();
     else if (saida == u"Esc")
@@ -707,6 +716,9 @@ void TstMudancasDados::saidaComRegistroSumido()
         QTRY_VERIFY2(!janela, "closed at the first press");
     } else {
         QTest::qWait(50);
+        // Only the record's going closes the window: the press itself did not act.
+        if (PressoesQueNaoClicam.count(saida) && soALinha)
+            QVERIFY2(janela && janela->isVisible(), "a press of another button than the left one clicked");
         if (janela) {
             // The editor's Fechar is the one of the tab shown: Ctrl+Tab went on to the next one.
             if (socios)

@@ -1,4 +1,5 @@
 #include "BotaoOpcao.h"
+#include "BotoesPonteiro.h"
 #include "CaixaCombinacao.h"
 #include "CaixaLista.h"
 #include "CaixaVerificacao.h"
@@ -40,6 +41,8 @@ private slots:
     void cutTextShowsWholeInTooltip_data();
     void cutTextShowsWholeInTooltip();
     void readOnlyBoxShowsWholeTextFromStart();
+    void onlyLeftButtonChooses_data();
+    void onlyLeftButtonChooses();
 };
 
 void TstControles::comboClickOnSet()
@@ -472,6 +475,68 @@ void TstControles::readOnlyBoxShowsWholeTextFromStart()
     }
     QTest::keyClicks(digitada, QStringLiteral("Comercio varejista"));
     QCOMPARE(digitada->text(), QStringLiteral("Comercio v"));
+}
+
+void TstControles::onlyLeftButtonChooses_data()
+{
+    QTest::addColumn<bool>("lista");
+    QTest::addColumn<int>("botao");
+    for (const bool lista : {true, false})
+        for (const auto &[nome, botao] : BotoesPonteiro)
+            QTest::addRow("%s, %s press", lista ? "list" : "combo's dropped list", nome) << lista << int(botao);
+}
+
+// Only a left press chooses, as on a push button: in a list it selects a row (Click) and its double
+// press raises DblClick; in a combo's dropped list it picks the item. A middle or a right press
+// chooses nothing.
+void TstControles::onlyLeftButtonChooses()
+{
+    QFETCH(bool, lista);
+    QFETCH(int, botao);
+    const auto qual = Qt::MouseButton(botao);
+    const bool esquerdo = qual == Qt::LeftButton;
+    if (lista) {
+        CaixaLista l;
+        for (const QString &t : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+            l.AddItem(t);
+        l.setListIndex(0);
+        l.show();
+        QApplication::setActiveWindow(&l);
+        QVERIFY(QTest::qWaitForWindowActive(&l));
+        int cliques = 0;
+        int duplos = 0;
+        connect(&l, &CaixaLista::Click, &l, [&] { ++cliques; });
+        connect(&l, &CaixaLista::DblClick, &l, [&] { ++duplos; });
+        QTest::mouseClick(l.viewport(), qual, {}, l.visualItemRect(l.item(2)).center());
+        QCOMPARE(l.ListIndex(), esquerdo ? 2 : 0);
+        QCOMPARE(cliques, esquerdo ? 1 : 0);
+        // A double press: a press and its release, then the second press.
+        const QPoint outra = l.visualItemRect(l.item(1)).center();
+        QTest::mouseClick(l.viewport(), qual, {}, outra);
+        QTest::mouseDClick(l.viewport(), qual, {}, outra);
+        QCOMPARE(duplos, esquerdo ? 1 : 0);
+        QCOMPARE(l.ListIndex(), esquerdo ? 1 : 0);
+        return;
+    }
+    CaixaCombinacao combo;
+    for (const QString &t : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        combo.AddItem(t);
+    combo.setListIndex(0);
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    int cliques = 0;
+    connect(&combo, &CaixaCombinacao::Click, &combo, [&] { ++cliques; });
+    combo.showPopup();
+    QAbstractItemView *itens = combo.view();
+    QTRY_VERIFY(itens->isVisible());
+    // A release this soon after the list opened belongs to the press that opened it.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QPoint ponto = itens->visualRect(itens->model()->index(2, 0)).center();
+    QTest::mouseMove(itens->viewport(), ponto);
+    QTest::mouseClick(itens->viewport(), qual, {}, ponto);
+    QCOMPARE(combo.ListIndex(), esquerdo ? 2 : 0);
+    QCOMPARE(cliques, esquerdo ? 1 : 0);
+    combo.hidePopup();
 }
 
 QTEST_MAIN(TstControles)

@@ -1,4 +1,5 @@
 #include "Banco.h"
+#include "BotoesPonteiro.h"
 #include "Erro.h"
 #include "ErroLancado.h"
 #include "Globais.h"
@@ -87,9 +88,13 @@ private slots:
     void sameErrorNumbersAsDataLayer_data();
     void sameErrorNumbersAsDataLayer();
     void modelsPassTheModelTester();
+    void onlyLeftButtonActs_data();
+    void onlyLeftButtonActs();
 
 private:
     bool prepara(Janela &w);
+    // The query grid over every municipality by its code, shown and active.
+    bool mostraMunicipios(GradeConsulta &g);
     void preparaGrade(GradeTabela *g);
     void digita(GradeTabela *g, int linha, int coluna, const QString &texto);
 
@@ -146,14 +151,19 @@ void TstGrades::queryGridLoadsAllRowsWithBoundValues()
     QCOMPARE(g.RowCount(), 0);
 }
 
-void TstGrades::queryGridEvents()
+bool TstGrades::mostraMunicipios(GradeConsulta &g)
 {
-    GradeConsulta g;
     g.defineConsulta(QStringLiteral("SELECT co_municipio, no_municipio FROM MUNICIPIO ORDER BY co_municipio"));
     g.Refresh();
     g.show();
     QApplication::setActiveWindow(&g);
-    QVERIFY(QTest::qWaitForWindowActive(&g));
+    return QTest::qWaitForWindowActive(&g);
+}
+
+void TstGrades::queryGridEvents()
+{
+    GradeConsulta g;
+    QVERIFY(mostraMunicipios(g));
     QList<int> teclas;
     int duplos = 0;
     connect(&g, &GradeConsulta::KeyPress, &g, [&](int &k) { teclas << k; });
@@ -551,6 +561,57 @@ void TstGrades::modelsPassTheModelTester()
     QTest::keyClick(w.grade, Qt::Key_Delete);
     w.grade->Refresh();
     QCOMPARE(w.grade->RowCount(), 2);
+}
+
+void TstGrades::onlyLeftButtonActs_data()
+{
+    QTest::addColumn<bool>("consulta");
+    QTest::addColumn<int>("botao");
+    for (const bool consulta : {true, false})
+        for (const auto &[nome, botao] : BotoesPonteiro)
+            QTest::addRow("%s, %s press", consulta ? "query grid" : "table grid", nome) << consulta << int(botao);
+}
+
+// Only a left press acts on a grid, as on a push button: it moves the current row (writing the
+// row left) and its double press chooses a row or edits a cell. A middle or a right press takes
+// the focus and does nothing else.
+void TstGrades::onlyLeftButtonActs()
+{
+    QFETCH(bool, consulta);
+    QFETCH(int, botao);
+    const auto qual = Qt::MouseButton(botao);
+    const bool esquerdo = qual == Qt::LeftButton;
+    if (consulta) {
+        GradeConsulta g;
+        QVERIFY(mostraMunicipios(g));
+        int cliques = 0;
+        int duplos = 0;
+        connect(&g, &GradeConsulta::RowColChange, &g, [&] { ++cliques; });
+        connect(&g, &GradeConsulta::DblClick, &g, [&] { ++duplos; });
+        g.setRow(0);
+        cliques = 0;
+        QTest::mouseClick(g.viewport(), qual, {}, g.visualRect(g.model()->index(2, 1)).center());
+        QCOMPARE(g.Row(), esquerdo ? 2 : 0);
+        QCOMPARE(cliques, esquerdo ? 1 : 0);
+        // A double press: a press and its release, then the second press.
+        const QPoint outra = g.visualRect(g.model()->index(1, 1)).center();
+        QTest::mouseClick(g.viewport(), qual, {}, outra);
+        QTest::mouseDClick(g.viewport(), qual, {}, outra);
+        QCOMPARE(duplos, esquerdo ? 1 : 0);
+        QCOMPARE(g.Row(), esquerdo ? 1 : 0);
+        return;
+    }
+    Janela w;
+    QVERIFY(prepara(w));
+    digita(w.grade, 0, 1, QStringLiteral("9"));
+    const QPoint outra = w.grade->visualRect(w.grade->model()->index(1, 1)).center();
+    QTest::mouseClick(w.grade->viewport(), qual, {}, outra);
+    QCOMPARE(w.grade->Row(), esquerdo ? 1 : 0);
+    QCOMPARE(linhasIndice(), (QStringList{esquerdo ? "200101=9" : "200101=1.5", "200102=2.5"}));
+    // The second press of a double press.
+    QTest::mouseDClick(w.grade->viewport(), qual, {}, outra);
+    QCOMPARE(QApplication::focusWidget() != w.grade, esquerdo); // the cell's editor
+    QCOMPARE(w.grade->Row(), esquerdo ? 1 : 0);
 }
 
 QTEST_MAIN(TstGrades)

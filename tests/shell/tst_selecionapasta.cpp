@@ -1,3 +1,4 @@
+#include "BotoesPonteiro.h"
 #include "Respondedor.h"
 #include "Globais.h"
 #include "PastaComAtalhos.h"
@@ -10,7 +11,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +39,8 @@ private slots:
     void tiposDeArquivo_data();
     void tiposDeArquivo();
     void arquivoDeOutraPasta();
+    void duploCliqueSoEsquerdo_data();
+    void duploCliqueSoEsquerdo();
     void larguraEPorModo();
     void unidadeIlegivel();
     void destinos();
@@ -171,6 +176,41 @@ void TstSelecionaPasta::arquivoDeOutraPasta()
         j->cmdConfirma->click();
     });
     QCOMPARE(SelecionaPasta(ModoPasta::Arquivo), outra + "/");
+}
+
+void TstSelecionaPasta::duploCliqueSoEsquerdo_data()
+{
+    QTest::addColumn<int>("botao");
+    for (const auto &[nome, botao] : BotoesPonteiro)
+        QTest::newRow(nome) << int(botao);
+}
+
+// A double press on a file chooses it, as Confirma does, with the left button only: a middle or a
+// right one leaves the window open with nothing chosen.
+void TstSelecionaPasta::duploCliqueSoEsquerdo()
+{
+    QFETCH(int, botao);
+    const bool esquerdo = botao == Qt::LeftButton;
+    const QString dados = m_dados;
+    bool aberta = false;
+    quandoAbrir([=, &aberta](frmPath *j) {
+        j->definePasta(dados);
+        // The files are read in the background.
+        const auto indice = [j, dados] {
+            return static_cast<QFileSystemModel *>(j->filArquivos->model())->index(dados + QStringLiteral("/X.txt"));
+        };
+        QTRY_VERIFY(j->filArquivos->visualRect(indice()).isValid());
+        // A double press: a press and its release, then the second press.
+        const QPoint ponto = j->filArquivos->visualRect(indice()).center();
+        QTest::mouseClick(j->filArquivos->viewport(), Qt::MouseButton(botao), {}, ponto);
+        QTest::mouseDClick(j->filArquivos->viewport(), Qt::MouseButton(botao), {}, ponto);
+        aberta = j->isVisible();
+        if (aberta)
+            j->cmdCancelar->click();
+    });
+    const QString escolhido = SelecionaPasta(ModoPasta::Arquivo);
+    QCOMPARE(aberta, !esquerdo);
+    QCOMPARE(escolhido, esquerdo ? m_dados + QStringLiteral("/X.txt") : QString());
 }
 
 void TstSelecionaPasta::larguraEPorModo()

@@ -46,19 +46,21 @@ inline bool Xdotool(const QStringList &argumentos)
     return xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0;
 }
 
-// xdotool's steps of a press of the real pointer there. From elsewhere, as a hand brings it, over
-// the frame and then onto the button: the frame knows its button under the pointer by a move onto
-// it, and a move that ends where the last press was (the ✕ of a window closed before at the same
-// place) is no move to the program (--sync would wait for ever for a move to where the pointer
-// already is).
-inline QStringList PassosDoClique(const QPoint &ponto)
+// xdotool's steps of a press of the real pointer there, with one of its buttons. From elsewhere,
+// as a hand brings it, over the frame and then onto the button: the frame knows its button under
+// the pointer by a move onto it, and a move that ends where the last press was (the ✕ of a window
+// closed before at the same place) is no move to the program (--sync would wait for ever for a
+// move to where the pointer already is).
+inline QStringList PassosDoClique(const QPoint &ponto, Qt::MouseButton botao = Qt::LeftButton)
 {
     const auto move = [](int x, int y) {
         return QStringList{QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("sleep"),
                            QStringLiteral("0.2")};
     };
     return move(0, 0) + move(ponto.x() - 40, ponto.y() + 1) + move(ponto.x(), ponto.y()) +
-           QStringList{QStringLiteral("click"), QStringLiteral("1")};
+           QStringList{QStringLiteral("click"), botao == Qt::MiddleButton  ? QStringLiteral("2")
+                                                : botao == Qt::RightButton ? QStringLiteral("3")
+                                                                           : QStringLiteral("1")};
 }
 
 // The real pointer: moved there through the X server, pressed and released.
