@@ -30,8 +30,8 @@ void DefinePastaPrograma(const QString &pasta);
 QString JuntaCaminho(const QString &pasta, const QString &nome);
 // The path as the system follows it, spelt so that its text leads to the same place: absolute,
 // without ".", "..", "//" or a final "/". A ".." is taken where the system takes it: after the
-// link before it is followed, not by removing the name before it from the text. Every path typed,
-// chosen, made, written or read passes here, so the folder made is the folder written to. A path
+// link before it is followed, not by removing the name before it from the text. Every path chosen,
+// made or written passes here, so the folder made is the folder written to and looked for. A path
 // the system cannot follow up to its last ".." comes back absolute and otherwise as given: the
 // system refuses it wherever it is used.
 QString CaminhoResolvido(const QString &caminho);
