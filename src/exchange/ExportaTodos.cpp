@@ -178,7 +178,9 @@ void Exportacao::exportaFacs(const EscopoBanco &banco)
                 m_resultado.aviso.facs.push_back({r.texto(0), r.texto(1), contribuinte, trocados});
         } catch (const SemNome &) {
             m_resultado.aviso.facsDeFora.push_back(
-                {r.texto(0), r.texto(1), contribuinte,
+                {r.texto(0),
+                 r.texto(1),
+                 contribuinte,
                  {{QStringLiteral("a FAC"),
                    QStringLiteral("não foi exportada, pois o seu CPF/CNPJ e sequencial não formam um nome de "
                                   "arquivo, ou formam o de outra FAC"),

@@ -147,7 +147,7 @@ void TstMigracaoDeixaDeFora::oQueONovoArquivoNaoTomaFicaDeFora()
              ContaNoAntigo(pasta, QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib <> "
                                                  "'20000000002 '")));
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM SOCIO")), ContaNoAntigo(pasta, QStringLiteral("SELECT count(*) "
-                                                                                                     "FROM SOCIO")));
+                                                                                                      "FROM SOCIO")));
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), declaracoes);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao IN (SELECT Nu_inscricao_estadual "
                                   "FROM CONTRIB) AND Da_Declaracao GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'")),
@@ -191,19 +191,22 @@ void TstMigracaoDeixaDeFora::linhasFixasComoAJanelaMostra()
               "8958 Outros Débitos", "8966 Estorno de Créditos", "8974 Total Déditos Período", "8982 Saldo Credor",
               "8991 Saldo Devedor", "9008 Deduções", "9016 Incentivo Fiscal", "9024 Saldo a recolher",
               "8924 Crédito Fiscal Antecipado"})
-            esperados << QStringLiteral("campo \"") + QString::fromUtf8(rotulo) + QStringLiteral("\" da aba \"C - Apuração\"");
+            esperados << QStringLiteral("campo \"") + QString::fromUtf8(rotulo) +
+                             QStringLiteral("\" da aba \"C - Apuração\"");
         // Page D: the three value columns of every row its grid shows.
         for (Registros r = b.consulta(QStringLiteral("SELECT De_Operacao FROM Operacao WHERE Tp_Operacao = '7' AND "
                                                      "Co_Operacao <> 'T006'"));
              !r.eof(); r.proximo())
             for (const char *titulo : {"Valor Total", "Incentivo Fiscal", "Débito ICMS"})
-                esperados << QStringLiteral("coluna \"") + QString::fromUtf8(titulo) + QStringLiteral("\" da linha \"") +
-                                 r.texto(0) + QStringLiteral("\" da aba \"D - Informações Complementares\"");
+                esperados << QStringLiteral("coluna \"") + QString::fromUtf8(titulo) +
+                                 QStringLiteral("\" da linha \"") + r.texto(0) +
+                                 QStringLiteral("\" da aba \"D - Informações Complementares\"");
         // What the window does not show: quadro D's total, the totals and complements, and the
         // antecipated credit past its one box.
-        for (Registros r = b.consulta(QStringLiteral("SELECT Co_Operacao, De_Operacao FROM Operacao WHERE "
-                                                     "Co_Operacao = 'T006' OR (Tp_Operacao = '9' AND Co_Operacao NOT IN "
-                                                     "('T029', 'T030', 'T031'))"));
+        for (Registros r =
+                 b.consulta(QStringLiteral("SELECT Co_Operacao, De_Operacao FROM Operacao WHERE "
+                                           "Co_Operacao = 'T006' OR (Tp_Operacao = '9' AND Co_Operacao NOT IN "
+                                           "('T029', 'T030', 'T031'))"));
              !r.eof(); r.proximo()) {
             const int primeiro = r.texto(0) == QLatin1String("T032") ? 2 : 1;
             const int ultimo = r.texto(0) == QLatin1String("T006") ? 3 : 5;
@@ -238,7 +241,8 @@ void TstMigracaoDeixaDeFora::seisMilMesesNumAvisoCurto()
     {
         EscopoBanco b;
         DadosTroca::Gera(b, Contribuintes, 0, Meses);
-        b.executa(QStringLiteral("UPDATE Declar SET In_Retificadora = '', dt_inventario_final = Da_Declaracao || '3X'"));
+        b.executa(
+            QStringLiteral("UPDATE Declar SET In_Retificadora = '', dt_inventario_final = Da_Declaracao || '3X'"));
     }
     const Instalacao instalacao = InstalaVendo(pasta);
     QVERIFY(instalacao.abertura);

@@ -222,9 +222,9 @@ void TestImportaTodos::recusadosFicamDeFora_data()
                                          << 4 << 12;
     // Outside the migration a line of an operation the tables lack refuses its file, as the import
     // of one declaration does.
-    QTest::newRow("operação desconhecida") << QStringLiteral("operacao")
-                                           << QStringList{QStringLiteral("D10000000000000_07_2002.txt")}
-                                           << QStringList{QStringLiteral("Operacao nao cadastrada.")} << 1 << 4 << 11;
+    QTest::newRow("operação desconhecida")
+        << QStringLiteral("operacao") << QStringList{QStringLiteral("D10000000000000_07_2002.txt")}
+        << QStringList{QStringLiteral("Operacao nao cadastrada.")} << 1 << 4 << 11;
     QTest::newRow("FAC vazio") << QStringLiteral("vazio") << QStringList{QStringLiteral("F99999999999_01.txt")}
                                << QStringList{QStringLiteral("F99999999999_01.txt - Arquivo vazio.")} << 1 << 4 << 12;
     // Its taxpayer refused, its declarations find no taxpayer.
