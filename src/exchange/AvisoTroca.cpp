@@ -12,6 +12,9 @@
 
 namespace {
 
+// Records told one by one before "e mais": a person reads that many, the rest is a count.
+constexpr int RegistrosNomeadosPorTroca = 5;
+
 // One record as the notice names it, with what it tells of it.
 struct Registro {
     QString quem;
@@ -160,8 +163,9 @@ QString MensagemTextosTrocados(const AvisoTroca &aviso, const QString &arquivoAn
             deFora << porTroca(dasFacs(aviso.facsDeFora), Facs);
         if (!aviso.declaracoesDeFora.empty())
             deFora << porTroca(dasDeclaracoes(aviso.declaracoesDeFora), Declaracoes);
-        QString texto = QStringLiteral("Os dados abaixo não foram levados para a nova versão, como cada item diz:\n\n") +
-                        deFora.join(QStringLiteral("\n\n"));
+        QString texto =
+            QStringLiteral("Os dados abaixo não foram levados para a nova versão, como cada item diz:\n\n") +
+            deFora.join(QStringLiteral("\n\n"));
         if (!arquivoAnterior.isEmpty())
             texto += QStringLiteral("\n\nEles continuam no arquivo de dados da versão anterior, guardado em ") +
                      arquivoAnterior + QLatin1Char('.');

@@ -29,12 +29,8 @@ struct AvisoTroca {
     std::vector<FacComTextoTrocado> facsDeFora;
     std::vector<DeclaracaoComValorTrocado> declaracoesDeFora;
 
-    bool vazio() const { return facs.empty() && declaracoes.empty() && facsDeFora.empty() && declaracoesDeFora.empty(); }
     void acrescenta(const AvisoTroca &outro);
 };
-
-// Records told one by one before "e mais": a person reads that many, the rest is a count.
-constexpr int RegistrosNomeadosPorTroca = 5;
 
 // The notice's text, empty when there is nothing to tell. `arquivoAnterior` is where what was left
 // out stays (the migration's kept data file), said when given.

@@ -159,9 +159,10 @@ void Exportacao::exportaFacs(const EscopoBanco &banco)
                                   ForaDoArquivoFac::Troca};
     std::set<QString> nomes;
     for (Registros r = chaves; !r.eof(); r.proximo()) {
-        QString nome;
+        QString nome, contribuinte;
         try {
             const DadosFac fac = LeFacDoBanco(banco, r.texto(0), r.texto(1));
+            contribuinte = Windows1252::compoe(fac.contribuinte.at(QStringLiteral("no_contribuinte")).toString());
             nome = nomeDoArquivo([&] {
                 const QString n = NomeArquivoFac(r.texto(0), r.texto(1));
                 // Two rows whose documents differ only by blanks would give one file name.
@@ -174,12 +175,12 @@ void Exportacao::exportaFacs(const EscopoBanco &banco)
             GravaArquivoFac(fac, m_export, opcoes, &trocados);
             ++m_resultado.facs;
             if (!trocados.empty())
-                m_resultado.aviso.facs.push_back(
-                    {r.texto(0), r.texto(1),
-                     Windows1252::compoe(fac.contribuinte.at(QStringLiteral("no_contribuinte")).toString()), trocados});
+                m_resultado.aviso.facs.push_back({r.texto(0), r.texto(1), contribuinte, trocados});
         } catch (const SemNome &) {
             m_resultado.aviso.facsDeFora.push_back(
-                {r.texto(0), r.texto(1), QString(),
+                {r.texto(0),
+                 r.texto(1),
+                 contribuinte,
                  {{QStringLiteral("a FAC"),
                    QStringLiteral("não foi exportada, pois o seu CPF/CNPJ e sequencial não formam um nome de "
                                   "arquivo, ou formam o de outra FAC"),

@@ -141,7 +141,8 @@ void Importacao::facDeFora(const QFileInfo &arquivo, const LeituraFac &leitura, 
 
 void Importacao::declaracaoDeFora(const QString &inscricao, const QString &referencia, const QString &comoFoi)
 {
-    m_resultado.aviso.declaracoesDeFora.push_back({inscricao, referencia, {{QStringLiteral("a declaração"), comoFoi, {}}}});
+    m_resultado.aviso.declaracoesDeFora.push_back(
+        {inscricao, referencia, {{QStringLiteral("a declaração"), comoFoi, {}}}});
 }
 
 void Importacao::linhasDeFora(const std::vector<DeclaracaoLida> &declaracoes)

@@ -214,8 +214,10 @@ public:
         if (texto.size() != 1 || !QStringLiteral("SNsn").contains(texto)) {
             foraDoArquivo(
                 QStringLiteral("In_Retificadora"),
-                [] { return ValorTrocado{NomeCampoDeclaracao(QStringLiteral("In_Retificadora")), {}, {}}; }, texto,
-                QStringLiteral("\"S\" ou \"N\""), QStringLiteral("foi exportado como \"N\" (Não)"));
+                [] {
+                    return ValorTrocado{NomeCampoDeclaracao(QStringLiteral("In_Retificadora")), {}, {}};
+                },
+                texto, QStringLiteral("\"S\" ou \"N\""), QStringLiteral("foi exportado como \"N\" (Não)"));
             return QStringLiteral("N");
         }
         return texto;
@@ -249,8 +251,7 @@ public:
         if (numeroCabe(g.receita, LarguraReceita))
             return CompletaZerosEsquerda(AparaBrancos(g.receita), LarguraReceita);
         foraDoArquivo(
-            QStringLiteral("Co_Receita da guia"),
-            [&g] { return daGuia(QStringLiteral("Co_Receita"), g); }, g.receita,
+            QStringLiteral("Co_Receita da guia"), [&g] { return daGuia(QStringLiteral("Co_Receita"), g); }, g.receita,
             formaNumero(LarguraReceita), QStringLiteral("foi exportado como 0000"));
         return QString(LarguraReceita, QLatin1Char('0'));
     }
@@ -261,8 +262,7 @@ public:
         const QString &texto = g.tipoGiam;
         if (texto.size() != 1 || QStringLiteral(",\"\r\n").contains(texto) || Windows1252::byteDe(texto.front()) < 0) {
             foraDoArquivo(
-                QStringLiteral("Co_TipoGiam"),
-                [&g] { return daGuia(QStringLiteral("Co_TipoGiam"), g); }, texto,
+                QStringLiteral("Co_TipoGiam"), [&g] { return daGuia(QStringLiteral("Co_TipoGiam"), g); }, texto,
                 QStringLiteral("um caractere"), QStringLiteral("foi exportado em branco"));
             return QStringLiteral(" ");
         }
@@ -322,8 +322,11 @@ private:
     {
         const QString c = QLatin1String(coluna);
         foraDoArquivo(
-            c, [&c] { return ValorTrocado{NomeCampoDeclaracao(c), {}, {}}; }, valor, forma,
-            QStringLiteral("foi exportado em branco"));
+            c,
+            [&c] {
+                return ValorTrocado{NomeCampoDeclaracao(c), {}, {}};
+            },
+            valor, forma, QStringLiteral("foi exportado em branco"));
     }
 
     const CabecalhoDeclaracao &m_cabecalho;
@@ -422,7 +425,9 @@ QString textoDoArquivo(const DeclaracaoTroca &d, const OpcoesEscritaDeclaracao &
         return [i, &codigo] { return QStringLiteral("Va_Camp%1 da linha %2").arg(i + 1).arg(codigo); };
     };
     const auto nomeValor = [](int i, const LinhaDeclaracao &l) {
-        return [i, &l] { return ValorTrocado{NomeValorLinhaDeclaracao(l.codigo, l.tipoOperacao, i, l.descricao), {}, {}}; };
+        return [i, &l] {
+            return ValorTrocado{NomeValorLinhaDeclaracao(l.codigo, l.tipoOperacao, i, l.descricao), {}, {}};
+        };
     };
 
     for (const LinhaDeclaracao &l : d.linhas) {

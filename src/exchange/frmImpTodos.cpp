@@ -25,8 +25,7 @@ void frmImpTodos::Form_Load()
     QString pasta = pastaExport;
     // The installation never stops for what the older data file holds: what the new one does not
     // take is left out, and the migration names it.
-    if (strTipoImp == QLatin1String("I"))
-        opcoes.deixaDeFora = true;
+    opcoes.deixaDeFora = strTipoImp == QLatin1String("I");
     if (strTipoImp != QLatin1String("I")) {
         DefinePonteiro(Ponteiro::Padrao);
         cancelada = true;

@@ -53,17 +53,18 @@ inline frmAbertura *Instala(const PastaCadastro &pasta, const QString &aviso)
     QList<PedidoMsgBox> esperadas;
     if (!aviso.isEmpty())
         esperadas << PedidoMsgBox{aviso, vbOKOnly | vbInformation, QStringLiteral("Aviso")};
-    esperadas << PedidoMsgBox{QStringLiteral("Instalação concluída, Tenha um bom Trabalho "),
-                              vbOKOnly | vbInformation, QStringLiteral("Aviso")};
+    esperadas << PedidoMsgBox{QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), vbOKOnly | vbInformation,
+                              QStringLiteral("Aviso")};
     for (qsizetype i = 0; i < std::max(esperadas.size(), r.caixas.size()); ++i) {
         const QString esperada = i < esperadas.size() ? esperadas[i].titulo + QStringLiteral(": ") + esperadas[i].texto
                                                       : QStringLiteral("(nenhuma)");
         const QString mostrada = i < r.caixas.size() ? r.caixas[i].titulo + QStringLiteral(": ") + r.caixas[i].texto
                                                      : QStringLiteral("(nenhuma)");
-        if (esperada != mostrada || (i < r.caixas.size() && i < esperadas.size() &&
-                                     r.caixas[i].estilo != esperadas[i].estilo))
-            diferencas << QStringLiteral("box %1:\n  expected %2\n  shown    %3").arg(i).arg(Visivel(esperada),
-                                                                                           Visivel(mostrada));
+        if (esperada != mostrada ||
+            (i < r.caixas.size() && i < esperadas.size() && r.caixas[i].estilo != esperadas[i].estilo))
+            diferencas << QStringLiteral("box %1:\n  expected %2\n  shown    %3")
+                              .arg(i)
+                              .arg(Visivel(esperada), Visivel(mostrada));
     }
     if (!diferencas.isEmpty()) {
         qWarning("%s", qPrintable(diferencas.join(QLatin1Char('\n'))));

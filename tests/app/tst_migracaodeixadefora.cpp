@@ -80,6 +80,20 @@ void TstMigracaoDeixaDeFora::oQueONovoArquivoNaoTomaFicaDeFora_data()
                                    "  e mais 3 declarações")
         << 16 << QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao = '10000000000002'");
 
+    // A second row of one document, but for a blank: one file name for two FACs. The later is left
+    // out, and its month with it, for no FAC has its inscrição.
+    QTest::newRow("FAC cujo nome de arquivo já é de outra")
+        << QStringList{QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "
+                                      "No_contribuinte) VALUES ('20000000002 ', '01', '10000000000009', 'OUTRA')"),
+                       QStringLiteral("INSERT INTO Declar (Co_Inscricao, Da_Declaracao, In_Retificadora) VALUES "
+                                      "('10000000000009', '200207', 'N')")}
+        << DeFora + QStringLiteral("- a FAC: não foi exportada, pois o seu CPF/CNPJ e sequencial não formam um nome "
+                                   "de arquivo, ou formam o de outra FAC:\n"
+                                   "  CPF/CNPJ 200.000.000-02, sequencial 01 - OUTRA\n\n"
+                                   "- a declaração: não foi importada, pois nenhuma FAC tem a sua inscrição estadual:\n"
+                                   "  Inscrição Estadual 10000000000009, referência 07/2002")
+        << 24 << QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao = '10000000000009'");
+
     const QString onde = QStringLiteral("Co_Inscricao = '10000000000000' AND Da_Declaracao = '200210'");
     QTest::newRow("referência que não forma nome de arquivo")
         << QStringList{QStringLiteral("INSERT INTO Declar SELECT Co_Inscricao, '20041A', dt_inventario_final, "
@@ -124,18 +138,16 @@ void TstMigracaoDeixaDeFora::oQueONovoArquivoNaoTomaFicaDeFora()
         for (const QString &sql : antigo)
             b.executa(sql);
     }
-    const DadosTroca::Retrato anterior = [] {
-        EscopoBanco b;
-        return DadosTroca::RetratoDoBanco(b);
-    }();
-
     QPointer<frmAbertura> abertura = Instala(pasta, aviso + GuardadoEm(pasta));
     QVERIFY(abertura);
     QVERIFY(!QFile::exists(CaminhoBancoNovo()));
 
     // Every other taxpayer and month is in the new data file; what was left out stays in the old one.
-    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), qint64(anterior.contrib.size()));
-    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM SOCIO")), qint64(anterior.socio.size()));
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")),
+             ContaNoAntigo(pasta, QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib <> "
+                                                 "'20000000002 '")));
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM SOCIO")), ContaNoAntigo(pasta, QStringLiteral("SELECT count(*) "
+                                                                                                      "FROM SOCIO")));
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), declaracoes);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao IN (SELECT Nu_inscricao_estadual "
                                   "FROM CONTRIB) AND Da_Declaracao GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]'")),
@@ -179,19 +191,22 @@ void TstMigracaoDeixaDeFora::linhasFixasComoAJanelaMostra()
               "8958 Outros Débitos", "8966 Estorno de Créditos", "8974 Total Déditos Período", "8982 Saldo Credor",
               "8991 Saldo Devedor", "9008 Deduções", "9016 Incentivo Fiscal", "9024 Saldo a recolher",
               "8924 Crédito Fiscal Antecipado"})
-            esperados << QStringLiteral("campo \"") + QString::fromUtf8(rotulo) + QStringLiteral("\" da aba \"C - Apuração\"");
+            esperados << QStringLiteral("campo \"") + QString::fromUtf8(rotulo) +
+                             QStringLiteral("\" da aba \"C - Apuração\"");
         // Page D: the three value columns of every row its grid shows.
         for (Registros r = b.consulta(QStringLiteral("SELECT De_Operacao FROM Operacao WHERE Tp_Operacao = '7' AND "
                                                      "Co_Operacao <> 'T006'"));
              !r.eof(); r.proximo())
             for (const char *titulo : {"Valor Total", "Incentivo Fiscal", "Débito ICMS"})
-                esperados << QStringLiteral("coluna \"") + QString::fromUtf8(titulo) + QStringLiteral("\" da linha \"") +
-                                 r.texto(0) + QStringLiteral("\" da aba \"D - Informações Complementares\"");
+                esperados << QStringLiteral("coluna \"") + QString::fromUtf8(titulo) +
+                                 QStringLiteral("\" da linha \"") + r.texto(0) +
+                                 QStringLiteral("\" da aba \"D - Informações Complementares\"");
         // What the window does not show: quadro D's total, the totals and complements, and the
         // antecipated credit past its one box.
-        for (Registros r = b.consulta(QStringLiteral("SELECT Co_Operacao, De_Operacao FROM Operacao WHERE "
-                                                     "Co_Operacao = 'T006' OR (Tp_Operacao = '9' AND Co_Operacao NOT IN "
-                                                     "('T029', 'T030', 'T031'))"));
+        for (Registros r =
+                 b.consulta(QStringLiteral("SELECT Co_Operacao, De_Operacao FROM Operacao WHERE "
+                                           "Co_Operacao = 'T006' OR (Tp_Operacao = '9' AND Co_Operacao NOT IN "
+                                           "('T029', 'T030', 'T031'))"));
              !r.eof(); r.proximo()) {
             const int primeiro = r.texto(0) == QLatin1String("T032") ? 2 : 1;
             const int ultimo = r.texto(0) == QLatin1String("T006") ? 3 : 5;
@@ -226,7 +241,8 @@ void TstMigracaoDeixaDeFora::seisMilMesesNumAvisoCurto()
     {
         EscopoBanco b;
         DadosTroca::Gera(b, Contribuintes, 0, Meses);
-        b.executa(QStringLiteral("UPDATE Declar SET In_Retificadora = '', dt_inventario_final = Da_Declaracao || '3X'"));
+        b.executa(
+            QStringLiteral("UPDATE Declar SET In_Retificadora = '', dt_inventario_final = Da_Declaracao || '3X'"));
     }
     const Instalacao instalacao = InstalaVendo(pasta);
     QVERIFY(instalacao.abertura);

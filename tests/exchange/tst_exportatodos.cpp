@@ -325,21 +325,21 @@ void TestExportaTodos::textoQueOArquivoNaoComportaVaiComInterrogacao()
     frmExpTodos janela;
     {
         RoteiroMsgBox caixas;
-        caixas.espera(QStringLiteral(
-                          "Os campos abaixo têm caracteres que o arquivo de exportação não comporta. Eles foram "
-                          "exportados com \"?\" no lugar de cada um desses caracteres (e com um espaço no lugar de "
-                          "uma quebra de linha):\n\n"
-                          "- campo \"Nome / Razão Social\" da aba \"Identificação\", em 2 FACs:\n"
-                          "  CPF/CNPJ 11.222.333/0001-81, sequencial 01 - AUTO‑PEÇAS\n"
-                          "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO\n\n"
-                          "- campo \"Nome de Fantasia\" da aba \"Identificação\":\n"
-                          "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO\n\n"
-                          "- campo \"Complemento\" da aba \"Endereço\":\n"
-                          "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO\n\n"
-                          "- campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\":\n"
-                          "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO: sócio 987.654.321-00\n\n"
-                          "Corrija esses campos no cadastro."),
-                      QStringLiteral("Aviso"), vbOK, vbOKOnly | vbInformation);
+        caixas.espera(
+            QStringLiteral("Os campos abaixo têm caracteres que o arquivo de exportação não comporta. Eles foram "
+                           "exportados com \"?\" no lugar de cada um desses caracteres (e com um espaço no lugar de "
+                           "uma quebra de linha):\n\n"
+                           "- campo \"Nome / Razão Social\" da aba \"Identificação\", em 2 FACs:\n"
+                           "  CPF/CNPJ 11.222.333/0001-81, sequencial 01 - AUTO‑PEÇAS\n"
+                           "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO\n\n"
+                           "- campo \"Nome de Fantasia\" da aba \"Identificação\":\n"
+                           "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO\n\n"
+                           "- campo \"Complemento\" da aba \"Endereço\":\n"
+                           "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO\n\n"
+                           "- campo \"Nome / Razão Social do Sócio\" da aba \"Sócios\":\n"
+                           "  CPF/CNPJ 123.456.789-09, sequencial 01 - ŁUKASZ COMÉRCIO: sócio 987.654.321-00\n\n"
+                           "Corrija esses campos no cadastro."),
+            QStringLiteral("Aviso"), vbOK, vbOKOnly | vbInformation);
         janela.Form_Load();
         QVERIFY2(caixas.completo(), qPrintable(caixas.falhas()));
     }
@@ -402,13 +402,13 @@ void TestExportaTodos::valorQueOArquivoNaoComportaVaiComoOLeitorAceita_data()
              std::tuple{"retificadora vazia", "In_Retificadora", "", "campo \"Declaração é Retificadora ?\"", n},
              std::tuple{"retificadora X", "In_Retificadora", "X", "campo \"Declaração é Retificadora ?\"", n},
          }) {
-        QTest::newRow(nome) << QStringLiteral("UPDATE Declar SET %1 = '%2'")
-                                   .arg(QLatin1String(coluna), QString::fromUtf8(valor))
-                            << QString::fromUtf8(campo) << QString::fromUtf8(comoFoi)
-                            << QStringLiteral("guardava \"") + QString::fromUtf8(valor) + QLatin1Char('"')
-                            << QStringLiteral("SELECT count(*) FROM Declar WHERE %1 = '%2'")
-                                   .arg(QLatin1String(coluna), comoFoi == n ? QStringLiteral("N") : QString())
-                            << true;
+        QTest::newRow(nome)
+            << QStringLiteral("UPDATE Declar SET %1 = '%2'").arg(QLatin1String(coluna), QString::fromUtf8(valor))
+            << QString::fromUtf8(campo) << QString::fromUtf8(comoFoi)
+            << QStringLiteral("guardava \"") + QString::fromUtf8(valor) + QLatin1Char('"')
+            << QStringLiteral("SELECT count(*) FROM Declar WHERE %1 = '%2'")
+                   .arg(QLatin1String(coluna), comoFoi == n ? QStringLiteral("N") : QString())
+            << true;
     }
     const QString guiaDeFora = QStringLiteral("guia ") + abaE;
     QTest::newRow("número da guia com letras")
@@ -417,7 +417,8 @@ void TestExportaTodos::valorQueOArquivoNaoComportaVaiComoOLeitorAceita_data()
         << QStringLiteral("guia \"777AB\", parcela \"01\" (Receita \"1658\", Tipo Giam \"N\", Vlr.Documento 12,34)")
         << QStringLiteral("SELECT count(*) = 0 FROM Garantido") << true;
     QTest::newRow("parcela de três algarismos")
-        << QStringLiteral("UPDATE Garantido SET Nu_Parcela = '001'") << guiaDeFora << QStringLiteral("não foi exportada")
+        << QStringLiteral("UPDATE Garantido SET Nu_Parcela = '001'") << guiaDeFora
+        << QStringLiteral("não foi exportada")
         << QStringLiteral("guia \"00000000000777\", parcela \"001\" (Receita \"1658\", Tipo Giam \"N\", Vlr.Documento "
                           "12,34)")
         << QStringLiteral("SELECT count(*) = 0 FROM Garantido") << true;
@@ -457,7 +458,8 @@ void TestExportaTodos::valorQueOArquivoNaoComportaVaiComoOLeitorAceita_data()
     for (const auto &[nome, codigo, coluna, campo] : {
              std::tuple{"créditos do período", "T029", "Va_Camp1",
                         "campo \"8893 Créditos do Período\" da aba \"C - Apuração\""},
-             std::tuple{"saldo a recolher", "T031", "Va_Camp4", "campo \"9024 Saldo a recolher\" da aba \"C - Apuração\""},
+             std::tuple{"saldo a recolher", "T031", "Va_Camp4",
+                        "campo \"9024 Saldo a recolher\" da aba \"C - Apuração\""},
              std::tuple{"substituição na entrada", "T001", "Va_Camp1",
                         "coluna \"Valor Total\" da linha \"SUBSTITUIÇÃO - ENTRADA\" da aba \"D - Informações "
                         "Complementares\""},

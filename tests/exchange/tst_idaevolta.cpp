@@ -369,7 +369,8 @@ void TestIdaEVolta::facHostil()
             QCOMPARE(fac.cpfCnpj, Cpf);
             const auto tem = [&fac](const char *campo, bool doSocio) {
                 return std::any_of(fac.campos.begin(), fac.campos.end(), [&](const ValorTrocado &t) {
-                    return t.oQue == QString::fromUtf8(campo) && t.detalhe.startsWith(QStringLiteral("sócio ")) == doSocio;
+                    return t.oQue == QString::fromUtf8(campo) &&
+                           t.detalhe.startsWith(QStringLiteral("sócio ")) == doSocio;
                 });
             };
             QVERIFY(tem("campo \"Complemento\" da aba \"Endereço\"", false));

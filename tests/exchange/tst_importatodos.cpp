@@ -225,6 +225,11 @@ void TestImportaTodos::recusadosFicamDeFora_data()
                                          << QStringList{QStringLiteral("D10000000000002_01_2003.txt")}
                                          << QStringList{QStringLiteral("Registro com formato de dados invalido.")} << 1
                                          << 4 << 12;
+    // Outside the migration a line of an operation the tables lack refuses its file, as the import
+    // of one declaration does.
+    QTest::newRow("operação desconhecida")
+        << QStringLiteral("operacao") << QStringList{QStringLiteral("D10000000000000_07_2002.txt")}
+        << QStringList{QStringLiteral("Operacao nao cadastrada.")} << 1 << 4 << 11;
     QTest::newRow("FAC vazio") << QStringLiteral("vazio") << QStringList{QStringLiteral("F99999999999_01.txt")}
                                << QStringList{QStringLiteral("F99999999999_01.txt - Arquivo vazio.")} << 1 << 4 << 12;
     // Its taxpayer refused, its declarations find no taxpayer.
@@ -279,7 +284,12 @@ void TestImportaTodos::recusadosFicamDeFora()
     if (caso == QLatin1String("quebrado"))
         Cria(origem + QStringLiteral("D10000000000002_01_2003.txt"),
              "DECL_INI01\r\n{0110000000000002200301}\r\nDECL_FIM01\r\n");
-    else if (caso == QLatin1String("vazio"))
+    else if (caso == QLatin1String("operacao")) {
+        const QString nome = origem + QStringLiteral("D10000000000000_07_2002.txt");
+        QByteArray bytes = ConteudoDe(nome);
+        QVERIFY(bytes.contains("{03512"));
+        Cria(nome, bytes.replace("{03512", "{03999"));
+    } else if (caso == QLatin1String("vazio"))
         Cria(origem + QStringLiteral("F99999999999_01.txt"), QByteArray());
     else if (caso == QLatin1String("alterado")) {
         const QString nome = origem + QStringLiteral("F20000000000_01.txt");
