@@ -203,7 +203,7 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho, std::optional<unsigned> p
     // one. A missing folder fails the creation of the temporary file below. A batch that listed
     // the folder skips the look for a name the list does not hold.
     struct stat atual {};
-    const LoteArquivos *lote = loteAtivo();
+    LoteArquivos *lote = loteAtivo();
     const bool existe = !(lote && lote->destinoAusente(pasta, info.fileName())) &&
                         ::stat(QFile::encodeName(m_destino).constData(), &atual) == 0;
     if (existe && S_ISDIR(atual.st_mode))
@@ -216,22 +216,25 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho, std::optional<unsigned> p
     if (m_fd < 0)
         falha(errno);
     m_temporario = QFile::decodeName(modelo);
-    if (LoteArquivos *ativo = loteAtivo()) {
+    // A batch looks at each folder, and at the data file, once for all its files.
+    const LoteArquivos::Pasta *daPasta = nullptr;
+    if (lote) {
         try {
-            ativo->acompanhaPasta(pasta);
+            daPasta = &lote->acompanhaPasta(pasta);
         } catch (...) {
             descarta();
             throw;
         }
     }
-    const mode_t modo =
-        permissoes ? mode_t(*permissoes)
-                   : noMaximoComoOBanco(existe ? atual.st_mode & 07777 : 0666 & ~mascaraDoProcesso(),
-                                        PermissoesDoBanco().value_or(0777));
+    const std::optional<unsigned> banco = lote ? lote->permissoesDoBanco() : PermissoesDoBanco();
+    const std::optional<gid_t> grupo =
+        daPasta && !existe ? daPasta->grupo : grupoDoLugar(pasta, existe ? &atual : nullptr);
+    const mode_t modo = permissoes ? mode_t(*permissoes)
+                                   : noMaximoComoOBanco(existe ? atual.st_mode & 07777 : 0666 & ~mascaraDoProcesso(),
+                                                        banco.value_or(0777));
     // The group before the bits: a change of group may clear the special ones.
     struct stat proprio {};
-    if (const auto grupo = grupoDoLugar(pasta, existe ? &atual : nullptr);
-        grupo && ::fstat(m_fd, &proprio) == 0 && proprio.st_gid != *grupo && ::fchown(m_fd, uid_t(-1), *grupo) != 0)
+    if (grupo && ::fstat(m_fd, &proprio) == 0 && proprio.st_gid != *grupo && ::fchown(m_fd, uid_t(-1), *grupo) != 0)
         falha(errno);
     if (::fchmod(m_fd, modo) != 0)
         falha(errno);
@@ -337,15 +340,23 @@ LoteArquivos::~LoteArquivos()
     loteAtivo() = m_anterior;
 }
 
-void LoteArquivos::acompanhaPasta(const QString &pasta)
+const LoteArquivos::Pasta &LoteArquivos::acompanhaPasta(const QString &pasta)
 {
-    for (const auto &[nome, fd] : m_pastas)
-        if (nome == pasta)
-            return;
+    for (const Pasta &p : m_pastas)
+        if (p.nome == pasta)
+            return p;
     const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
     if (fd < 0)
         throw ErroArquivo(errno, pasta);
-    m_pastas.emplace_back(pasta, fd);
+    m_pastas.push_back({pasta, fd, grupoDoLugar(pasta, nullptr)});
+    return m_pastas.back();
+}
+
+std::optional<unsigned> LoteArquivos::permissoesDoBanco()
+{
+    if (!m_permissoesDoBanco)
+        m_permissoesDoBanco = PermissoesDoBanco();
+    return *m_permissoesDoBanco;
 }
 
 void LoteArquivos::listaPasta(const QString &pasta)
@@ -383,8 +394,8 @@ void LoteArquivos::descarta()
     for (const Pendente &p : m_pendentes)
         ::unlink(QFile::encodeName(p.temporario).constData());
     m_pendentes.clear();
-    for (const auto &[nome, fd] : m_pastas)
-        ::close(fd);
+    for (const Pasta &p : m_pastas)
+        ::close(p.fd);
     m_pastas.clear();
 }
 
@@ -392,13 +403,13 @@ void LoteArquivos::conclui()
 {
     // One sync of the file system writes out every waiting file; it fails when any write-back
     // since the folder was opened failed, and then none of them may be put in place.
-    for (const auto &[pasta, fd] : m_pastas) {
-        int codigo = FalhaArquivoSimuladaEm(EtapaArquivo::Conclusao, pasta).value_or(0);
-        if (!codigo && ::syncfs(fd) != 0)
+    for (const Pasta &p : m_pastas) {
+        int codigo = FalhaArquivoSimuladaEm(EtapaArquivo::Conclusao, p.nome).value_or(0);
+        if (!codigo && ::syncfs(p.fd) != 0)
             codigo = errno ? errno : EIO;
         if (codigo) {
             // descarta() frees the folder list the name lives in.
-            const Erro erro = ErroArquivo(codigo, pasta);
+            const Erro erro = ErroArquivo(codigo, p.nome);
             descarta();
             throw erro;
         }
@@ -414,8 +425,8 @@ void LoteArquivos::conclui()
         }
     }
     m_pendentes.clear();
-    for (const auto &[pasta, fd] : m_pastas)
-        ::fsync(fd); // some file systems cannot sync a folder
+    for (const Pasta &p : m_pastas)
+        ::fsync(p.fd); // some file systems cannot sync a folder
     descarta();
     if (primeiraFalha)
         throw *primeiraFalha;

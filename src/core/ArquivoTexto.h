@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <sys/types.h>
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -86,14 +88,24 @@ private:
         QString temporario;
         QString destino;
     };
-    void acompanhaPasta(const QString &pasta);
+    struct Pasta {
+        QString nome;
+        int fd;
+        // The group a new file in it takes, none when it keeps its own.
+        std::optional<gid_t> grupo;
+    };
+    const Pasta &acompanhaPasta(const QString &pasta);
+    // The data file's permission bits, read at the batch's first file: one look for the run
+    // instead of one per file.
+    std::optional<unsigned> permissoesDoBanco();
     void descarta();
 
     LoteArquivos *m_anterior;
     std::vector<Pendente> m_pendentes;
     // Each folder's descriptor, open from before its first file was written: the sync reports
     // a failed write-back of any file written since.
-    std::vector<std::pair<QString, int>> m_pastas;
+    std::vector<Pasta> m_pastas;
+    std::optional<std::optional<unsigned>> m_permissoesDoBanco;
     QString m_pastaListada;
     QSet<QString> m_nomesListados;
 };

@@ -36,6 +36,8 @@ private slots:
     void lote_data();
     void lote();
     void lotePastaListada();
+    void loteGrupoEBitsDoLugar_data();
+    void loteGrupoEBitsDoLugar();
     void leituraFalha_data();
     void leituraFalha();
     void sobrasDeExecucaoMorta();
@@ -286,6 +288,52 @@ void TstArquivoTexto::lotePastaListada()
     QCOMPARE(info.st_mode & 0777, 0666 & ~mascara);
     QVERIFY(QFileInfo(m_pasta->filePath("pasta")).isDir());
     QCOMPARE(QDir(m_pasta->path()).entryList(QDir::Files), (QStringList{"a.txt", "c.txt"}));
+}
+
+void TstArquivoTexto::loteGrupoEBitsDoLugar_data()
+{
+    QTest::addColumn<bool>("listada");
+    QTest::newRow("folder looked at per file") << false;
+    QTest::newRow("folder listed") << true;
+}
+
+// A batch looks at the folder and the data file once: every new file still takes the folder's
+// group and the data file's bits, and a replaced one keeps its own.
+void TstArquivoTexto::loteGrupoEBitsDoLugar()
+{
+    QFETCH(bool, listada);
+    if (::geteuid() != 0)
+        QSKIP("giving a group this user is not in needs root");
+    constexpr gid_t Grupo = 4242, OutroGrupo = 4243;
+    DefinePastaPrograma(m_pasta->path());
+    GravaArquivo(CaminhoBanco(), "dados");
+    QVERIFY(::chmod(QFile::encodeName(CaminhoBanco()).constData(), 0640) == 0);
+    const QString pasta = m_pasta->filePath(QStringLiteral("grupo"));
+    QVERIFY(QDir().mkdir(pasta));
+    QVERIFY(::chown(QFile::encodeName(pasta).constData(), uid_t(-1), Grupo) == 0);
+    const QString antigo = pasta + QStringLiteral("/antigo.txt");
+    GravaArquivoTexto(antigo, QStringLiteral("antigo"));
+    QVERIFY(::chown(QFile::encodeName(antigo).constData(), uid_t(-1), OutroGrupo) == 0);
+    QVERIFY(::chmod(QFile::encodeName(antigo).constData(), 0600) == 0);
+    {
+        LoteArquivos lote;
+        if (listada)
+            lote.listaPasta(pasta);
+        for (const char *nome : {"a.txt", "antigo.txt", "b.txt"})
+            GravaArquivoTexto(pasta + QLatin1Char('/') + QLatin1String(nome), QStringLiteral("novo"));
+        lote.conclui();
+    }
+    const auto dono = [&](const char *nome) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(pasta + QLatin1Char('/') + QLatin1String(nome)).constData(), &info) != 0)
+            return QString();
+        return QStringLiteral("%1 %2").arg(info.st_gid).arg(info.st_mode & 07777, 0, 8);
+    };
+    QCOMPARE(dono("a.txt"), QStringLiteral("4242 640"));
+    QCOMPARE(dono("b.txt"), QStringLiteral("4242 640"));
+    QCOMPARE(dono("antigo.txt"), QStringLiteral("4243 600"));
+    QCOMPARE(conteudo(antigo), QStringLiteral("novo"));
+    DefinePastaPrograma(QString());
 }
 
 void TstArquivoTexto::falhasReais_data()
