@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -23,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -116,6 +116,49 @@ TextoQuebravel Quebravel(const QString &texto, const QFontMetrics &metrica, int 
     return q;
 }
 
+// The width of a text as the sum of its characters' own widths, each measured once.
+class AvancoDosCaracteres {
+public:
+    AvancoDosCaracteres(const QFont &fonte, const QTextOption &opcao)
+        : m_metrica(fonte), m_tabulacao(qMax(opcao.tabStopDistance(), qreal(m_metrica.horizontalAdvance(u'\t'))))
+    {
+        m_latin1.fill(-1);
+    }
+
+    qreal soma(const QString &texto)
+    {
+        qreal s = 0;
+        for (const QChar c : texto)
+            s += de(c);
+        return s;
+    }
+
+private:
+    qreal de(QChar c)
+    {
+        if (c == u'\t')
+            return m_tabulacao;
+        if (c.unicode() < m_latin1.size()) {
+            qreal &a = m_latin1[c.unicode()];
+            if (a < 0)
+                a = m_metrica.horizontalAdvance(c);
+            return a;
+        }
+        // Half of a pair stands for a character of its own width, which no single QChar tells.
+        if (c.isSurrogate())
+            return m_metrica.maxWidth();
+        auto a = m_outros.find(c.unicode());
+        if (a == m_outros.end())
+            a = m_outros.insert(c.unicode(), m_metrica.horizontalAdvance(c));
+        return *a;
+    }
+
+    QFontMetricsF m_metrica;
+    qreal m_tabulacao;
+    std::array<qreal, 256> m_latin1;
+    QHash<char16_t, qreal> m_outros;
+};
+
 // How much room the text of a box takes, laid out as the text view lays out each paragraph, and
 // only as far as the box can grow: past that the text scrolls, and what lies below need not be
 // laid out to size the box. Each width is laid out once.
@@ -123,7 +166,13 @@ class MedidaDoTexto {
 public:
     void define(const QString &texto, const QFont &fonte, const QTextOption &opcao)
     {
-        m_paragrafos = texto.split(QRegularExpression(QStringLiteral("[\n\u2029]")));
+        m_paragrafos.clear();
+        qsizetype de = 0;
+        for (qsizetype i = 0; i <= texto.size(); ++i)
+            if (i == texto.size() || texto.at(i) == u'\n' || texto.at(i) == QChar::ParagraphSeparator) {
+                m_paragrafos << texto.mid(de, i - de);
+                de = i + 1;
+            }
         m_fonte = fonte;
         m_opcao = opcao;
         m_alturas.clear();
@@ -132,13 +181,14 @@ public:
     // The widest line, unwrapped; any width from `limite` up is told as `limite`.
     int larguraNatural(int limite) const
     {
-        // A paragraph of so few characters cannot be wider than the widest found so far.
-        const qreal porCaractere = QFontMetricsF(m_fonte).maxWidth();
+        AvancoDosCaracteres avanco(m_fonte, m_opcao);
         qreal maior = 0;
         for (const QString &p : m_paragrafos) {
             if (maior >= limite)
                 break;
-            if (p.size() * porCaractere > maior)
+            // Laid out only when it may be wider than the widest so far: its characters' own
+            // widths, summed, are what shaping would narrow (kerning).
+            if (avanco.soma(p) > maior)
                 dispoe(p, qreal(INT_MAX), &maior);
         }
         return qMin(limite, int(std::ceil(maior)));

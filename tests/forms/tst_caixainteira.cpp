@@ -265,7 +265,7 @@ void TstCaixaInteira::inteira()
 
 // A notice longer than any screen: the box comes within a second, whole on the screen of the
 // window it belongs to with its buttons, its text scrolled by the keyboard to the last line; Ctrl+C
-// copies the whole message and Enter answers the default button.
+// copies the whole message, Tab reaches the text and Enter, there too, answers the default button.
 void TstCaixaInteira::longa_data()
 {
     QTest::addColumn<int>("tela");
@@ -321,6 +321,12 @@ void TstCaixaInteira::longa()
         QApplication::clipboard()->clear();
         QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_C, Qt::ControlModifier);
         copiado = QApplication::clipboard()->text();
+        // Tab reaches the text, for the keyboard to scroll it, and Enter there still answers.
+        QWidget *texto = caixa->findChild<QWidget *>(QStringLiteral("txtMensagem"));
+        for (int vez = 0; vez < 4 && caixa->focusWidget() != texto; ++vez)
+            QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_Tab);
+        if (falha.isEmpty() && caixa->focusWidget() != texto)
+            falha = QStringLiteral("Tab does not reach the text");
         QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_Return);
     });
     vigia.start(5);

@@ -189,7 +189,8 @@ void XTstCaixaNaTela::poe(Janela &janela, bool comGerente, Lugar lugar)
         break;
     }
     janela.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    // A window manager just started may take a while to map it, on a busy machine.
+    QVERIFY(QTest::qWaitForWindowExposed(&janela, 20000));
     for (int vez = 0; vez < 3 && !janela.isActiveWindow(); ++vez) {
         Xdotool({comGerente ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
                  QStringLiteral("--sync"), QString::number(janela.winId())});
