@@ -263,8 +263,15 @@ void XTstCaixaNaTela::sobreAJanela()
             QTimer::singleShot(0, &janela, [] { MsgBox(QStringLiteral("Deseja continuar ?"), vbYesNo); });
             break;
         case Caixa::ColagemNaCaixa:
-            janela.caixa->setFocus();
-            QTRY_VERIFY(janela.caixa->hasFocus());
+            // The X focus may still be on the frame of the box just closed: asked again if so.
+            for (int tentativa = 0; tentativa < 3 && !janela.caixa->hasFocus(); ++tentativa) {
+                if (tentativa)
+                    Xdotool({comGerente ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
+                             QStringLiteral("--sync"), QString::number(janela.winId())});
+                janela.caixa->setFocus();
+                (void)QTest::qWaitFor([&] { return janela.caixa->hasFocus(); }, 3000);
+            }
+            QVERIFY(janela.caixa->hasFocus());
             QApplication::clipboard()->setText(QStringLiteral("7Ł"));
             QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
             break;
