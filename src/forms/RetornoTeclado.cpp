@@ -10,6 +10,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+#include <cstdlib>
+#include <optional>
 
 namespace {
 // A field the program sends the user to while its window is not active (a message box has just
@@ -63,6 +71,71 @@ void EntraNoCampo(QWidget *campo)
     campo->setFocus(Qt::TabFocusReason);
 }
 
+namespace {
+// The window the X server gives the keyboard to (0 for none or the screen's root, where keys go to
+// whatever lies under the pointer); nothing without X, where the system gives it to a window.
+std::optional<quint32> FocoNoX()
+{
+#if QT_CONFIG(xcb)
+    if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (xcb_connection_t *conexao = x11->connection()) {
+            xcb_get_input_focus_reply_t *resposta =
+                xcb_get_input_focus_reply(conexao, xcb_get_input_focus(conexao), nullptr);
+            if (!resposta)
+                return std::nullopt;
+            xcb_window_t foco = resposta->focus;
+            std::free(resposta);
+            if (foco == XCB_INPUT_FOCUS_POINTER_ROOT)
+                foco = XCB_NONE;
+            for (auto tela = xcb_setup_roots_iterator(xcb_get_setup(conexao)); tela.rem; xcb_screen_next(&tela))
+                if (tela.data->root == foco)
+                    foco = XCB_NONE;
+            return foco;
+        }
+#endif
+    return std::nullopt;
+}
+
+void daAtivacao(const QPointer<QWidget> &dono)
+{
+    QWidget *principal = RegistroJanelas::AreaMdi() ? RegistroJanelas::AreaMdi()->window() : nullptr;
+    // A modal window still up holds it; else the window it was shown over, or the main window.
+    for (QWidget *alvo : {QApplication::activeModalWidget(), dono.data(), principal})
+        if (alvo && alvo->isVisible()) {
+            // The system already gives it the keyboard (a box gone before its own activation came):
+            // no activation will come back from it.
+            if (FocoNoX() == quint32(alvo->winId()))
+                QApplication::setActiveWindow(alvo);
+            else
+                alvo->activateWindow();
+            return;
+        }
+}
+
+// A window answered before the system had given it the activation it asked for (closed by the
+// program, or clicked on a busy machine) gets it once gone: without a window manager the keyboard
+// then falls to nobody, and with one Qt may count it lost while the system gives it to our window.
+// Watched for a while, and taken back only from nobody or from a window of ours, never from another
+// program.
+void vigiaPerda(const QPointer<QWidget> &dono)
+{
+    auto *vigia = new QObject(qApp);
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, vigia, [dono](QWindow *foco) {
+        const std::optional<quint32> noX = foco ? std::nullopt : FocoNoX();
+        if (!noX)
+            return;
+        if (!*noX) {
+            daAtivacao(dono);
+            return;
+        }
+        // No event of the system will tell Qt otherwise.
+        if (QWidget *nossa = QWidget::find(WId(*noX)); nossa && nossa->window()->isVisible())
+            QApplication::setActiveWindow(nossa->window());
+    });
+    QTimer::singleShot(3000, vigia, [vigia] { vigia->deleteLater(); });
+}
+}
+
 int RetornoTeclado::envios() { return UltimoEnvio().vezes; }
 
 QWidget *RetornoTeclado::ultimoEnviado() { return UltimoEnvio().campo; }
@@ -100,14 +173,8 @@ void RetornoTeclado::devolveAtivacao(QWidget *janela)
     // The main window is looked up once the window is gone: it may be the one going, being destroyed.
     QTimer::singleShot(0, qApp, [dono] {
         const QWindow *foco = QGuiApplication::focusWindow();
-        if (QApplication::activeWindow() || (foco && foco->isVisible()))
-            return;
-        QWidget *principal = RegistroJanelas::AreaMdi() ? RegistroJanelas::AreaMdi()->window() : nullptr;
-        // A modal window still up holds it; else the window it was shown over, or the main window.
-        for (QWidget *alvo : {QApplication::activeModalWidget(), dono.data(), principal})
-            if (alvo && alvo->isVisible()) {
-                alvo->activateWindow();
-                return;
-            }
+        if (!QApplication::activeWindow() && !(foco && foco->isVisible()))
+            daAtivacao(dono);
+        vigiaPerda(dono);
     });
 }

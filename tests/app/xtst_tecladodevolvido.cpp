@@ -169,30 +169,18 @@ private slots:
 
     void tecladoAoFechar_data();
     void tecladoAoFechar();
+    void respondidaAntesDaAtivacao_data();
+    void respondidaAntesDaAtivacao();
+
+private:
+    void preparaPrincipal(bool comGerente);
+    CaixaLista *m_lista = nullptr;
 };
 
-void XTstTecladoDevolvido::tecladoAoFechar_data()
+// The taxpayer list open in the main window, its list holding the keyboard, on a display with a
+// window manager or without, with another program up.
+void XTstTecladoDevolvido::preparaPrincipal(bool comGerente)
 {
-    QTest::addColumn<QString>("janela");
-    QTest::addColumn<bool>("comGerente"); // openbox manages the display
-    QTest::addColumn<bool>("doOutro");    // the other program has the keyboard when the window goes
-    for (const QString &janela : {QStringLiteral("Sobre"), QStringLiteral("Parametros"), QStringLiteral("Caixa")})
-        for (bool comGerente : {true, false})
-            for (bool doOutro : {true, false})
-                QTest::addRow("%s, %s, %s", qPrintable(janela), comGerente ? "window manager" : "bare display",
-                              doOutro ? "other program active, closed by the program" : "ours, Esc")
-                    << janela << comGerente << doOutro;
-}
-
-// The taxpayer list open in the main window with its list holding the keyboard; the row's window
-// opened from the menu. Either the user types Esc into it, and the keyboard comes back to the list;
-// or the user activates the other program, the program closes the window, and the keyboard stays
-// with the other program (for the display and for the window manager alike).
-void XTstTecladoDevolvido::tecladoAoFechar()
-{
-    QFETCH(QString, janela);
-    QFETCH(bool, comGerente);
-    QFETCH(bool, doOutro);
     if (comGerente) {
         m_gerente = std::make_unique<GerenteJanelas>();
         QVERIFY(GerenteJanelas::gerindo());
@@ -221,10 +209,10 @@ void XTstTecladoDevolvido::tecladoAoFechar()
     }
     QVERIFY(ativa);
     m_principal->mnuCadastro_Click();
-    auto *lista =
+    m_lista =
         RegistroJanelas::SeCarregada<frmAbreContribuinte>()->findChild<CaixaLista *>(QStringLiteral("lstContrib"));
-    lista->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), lista);
+    m_lista->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), m_lista);
     // A window manager still starting may take the focus back to none once: activated again then.
     for (int vez = 0; vez < 3 && FocoX() != principal; ++vez) {
         AtivaX(principal, comGerente);
@@ -232,6 +220,35 @@ void XTstTecladoDevolvido::tecladoAoFechar()
             break;
     }
     QCOMPARE(FocoX(), principal);
+}
+
+void XTstTecladoDevolvido::tecladoAoFechar_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<bool>("comGerente"); // openbox manages the display
+    QTest::addColumn<bool>("doOutro");    // the other program has the keyboard when the window goes
+    for (const QString &janela : {QStringLiteral("Sobre"), QStringLiteral("Parametros"), QStringLiteral("Caixa")})
+        for (bool comGerente : {true, false})
+            for (bool doOutro : {true, false})
+                QTest::addRow("%s, %s, %s", qPrintable(janela), comGerente ? "window manager" : "bare display",
+                              doOutro ? "other program active, closed by the program" : "ours, Esc")
+                    << janela << comGerente << doOutro;
+}
+
+// The taxpayer list open in the main window with its list holding the keyboard; the row's window
+// opened from the menu. Either the user types Esc into it, and the keyboard comes back to the list;
+// or the user activates the other program, the program closes the window, and the keyboard stays
+// with the other program (for the display and for the window manager alike).
+void XTstTecladoDevolvido::tecladoAoFechar()
+{
+    QFETCH(QString, janela);
+    QFETCH(bool, comGerente);
+    QFETCH(bool, doOutro);
+    preparaPrincipal(comGerente);
+    if (QTest::currentTestFailed())
+        return;
+    const quint64 principal = m_principal->winId();
+    CaixaLista *lista = m_lista;
 
     ComJanela(*m_principal, janela, [&](QWidget *aberta) {
         QTRY_VERIFY(aberta->isActiveWindow());
@@ -266,6 +283,67 @@ void XTstTecladoDevolvido::tecladoAoFechar()
         QTRY_COMPARE(AtivaNoGerente(), principal);
     QTRY_COMPARE(QGuiApplication::focusWindow(), m_principal->windowHandle());
     QTRY_COMPARE(QApplication::focusWidget(), lista);
+}
+
+void XTstTecladoDevolvido::respondidaAntesDaAtivacao_data()
+{
+    QTest::addColumn<bool>("comGerente");
+    QTest::newRow("window manager") << true;
+    QTest::newRow("bare display") << false;
+}
+
+// A box answered before the system has given it the activation it asked for (a click on a busy
+// machine): here closed by the program as it is first exposed. The system gives it the keyboard
+// once it is gone, and without a window manager the keyboard then falls to nobody; it still comes
+// back to the list, and a key typed goes there. The pointer is away from the window, where keys
+// given to nobody would not reach it.
+void XTstTecladoDevolvido::respondidaAntesDaAtivacao()
+{
+    QFETCH(bool, comGerente);
+    preparaPrincipal(comGerente);
+    if (QTest::currentTestFailed())
+        return;
+    const quint64 principal = m_principal->winId();
+    Roda(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("1200"), QStringLiteral("1000")});
+
+    struct FechaAoExpor : QObject {
+        bool eventFilter(QObject *alvo, QEvent *evento) override
+        {
+            if (evento->type() == QEvent::Expose)
+                if (auto *janela = qobject_cast<QWindow *>(alvo))
+                    if (auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                        caixa && caixa->windowHandle() == janela && !respondida.contains(caixa)) {
+                        respondida.insert(caixa);
+                        QMetaObject::invokeMethod(caixa, "reject", Qt::QueuedConnection);
+                    }
+            return false;
+        }
+        QSet<QObject *> respondida;
+    } fechaAoExpor;
+    qApp->installEventFilter(&fechaAoExpor);
+    const auto tira = qScopeGuard([&fechaAoExpor] { qApp->removeEventFilter(&fechaAoExpor); });
+    for (int vez = 1; vez <= 4; ++vez) {
+        fechaAoExpor.respondida.clear();
+        MsgBox(QStringLiteral("Deseja continuar ?"), vbYesNo);
+        QTRY_COMPARE(FocoX(), principal);
+        QTRY_COMPARE(QApplication::focusWidget(), m_lista);
+        // And it stays there, also once the watch for a late loss has ended.
+        QTest::qWait(vez == 4 ? 3500 : 300);
+        QCOMPARE(FocoX(), principal);
+        QCOMPARE(QApplication::focusWidget(), m_lista);
+    }
+    struct ContaTeclas : QObject {
+        bool eventFilter(QObject *, QEvent *evento) override
+        {
+            vezes += evento->type() == QEvent::KeyPress;
+            return false;
+        }
+        int vezes = 0;
+    } teclas;
+    m_lista->installEventFilter(&teclas);
+    TeclaX(QStringLiteral("End"));
+    QTRY_COMPARE(teclas.vezes, 1);
+    m_lista->removeEventFilter(&teclas);
 }
 
 QTEST_MAIN(XTstTecladoDevolvido)
