@@ -344,6 +344,21 @@ void XTstTecladoDevolvido::respondidaAntesDaAtivacao()
     TeclaX(QStringLiteral("End"));
     QTRY_COMPARE(teclas.vezes, 1);
     m_lista->removeEventFilter(&teclas);
+
+    // The keyboard back, the user goes to the other program while the watch for a late loss lasts:
+    // the keyboard stays there.
+    fechaAoExpor.respondida.clear();
+    MsgBox(QStringLiteral("Deseja continuar ?"), vbYesNo);
+    QTRY_COMPARE(FocoX(), principal);
+    QTRY_COMPARE(QApplication::focusWidget(), m_lista);
+    for (int vez = 0; vez < 3; ++vez) {
+        AtivaX(m_outro->id(), comGerente);
+        if (QTest::qWaitFor([] { return !QGuiApplication::focusWindow(); }, 2000))
+            break;
+    }
+    QTest::qWait(3500);
+    QCOMPARE(FocoX(), m_outro->id());
+    QCOMPARE(QGuiApplication::focusWindow(), nullptr);
 }
 
 QTEST_MAIN(XTstTecladoDevolvido)
