@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -440,6 +441,8 @@ protected:
     {
         QMessageBox::showEvent(evento);
         ajusta();
+        m_mostrada.start();
+        m_correcoes = 0;
     }
     bool event(QEvent *evento) override
     {
@@ -447,6 +450,9 @@ protected:
         // The box lays itself out again at each of these, at its own width.
         if (evento->type() == QEvent::LayoutRequest && isVisible())
             ajusta();
+        // Once framed and shown by the window manager, out of its handling.
+        if (evento->type() == QEvent::Paint && emColocacao())
+            QTimer::singleShot(0, this, [this] { recolheMoldura(); });
         return tratado;
     }
     void keyPressEvent(QKeyEvent *evento) override
@@ -467,6 +473,30 @@ protected:
 private:
     TextoDaCaixa *m_texto;
     bool m_posicionada = false;
+    QElapsedTimer m_mostrada;
+    int m_correcoes = 0;
+
+    // The first moments after it is shown, while the window manager frames and places it; a box
+    // the user then moves is left where the user puts it.
+    bool emColocacao() const { return isVisible() && m_mostrada.isValid() && m_mostrada.elapsed() < 2000 && m_correcoes < 3; }
+
+    // The frame was guessed from the window the box comes from, and that window's frame may not be
+    // known yet (a window just mapped, on a busy machine): the box's own frame, once there, is put
+    // wholly on the screen.
+    void recolheMoldura()
+    {
+        const QScreen *tela = screen();
+        if (!emColocacao() || !tela)
+            return;
+        const QRect area = tela->availableGeometry();
+        const QRect quadro = frameGeometry();
+        if (area.contains(quadro) || quadro.width() > area.width() || quadro.height() > area.height())
+            return;
+        const QPoint desvio(qBound(area.left(), quadro.left(), area.right() + 1 - quadro.width()) - quadro.left(),
+                            qBound(area.top(), quadro.top(), area.bottom() + 1 - quadro.height()) - quadro.top());
+        ++m_correcoes;
+        move(pos() + desvio);
+    }
 
     static std::optional<QAbstractSlider::SliderAction> rolagem(QKeyEvent *evento)
     {

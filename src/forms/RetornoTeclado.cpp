@@ -3,6 +3,7 @@
 #include "JanelaDoCampo.h"
 #include "RegistroJanelas.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMdiArea>
@@ -96,44 +97,100 @@ std::optional<quint32> FocoNoX()
     return std::nullopt;
 }
 
+// Gives the X keyboard to a window, when nobody has it. The system takes the program's own request
+// only if no focus change came after the program's last event, and the keyboard fell to nobody
+// after that.
+void daTecladoNoX(QWidget *alvo)
+{
+#if QT_CONFIG(xcb)
+    if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (xcb_connection_t *conexao = x11->connection()) {
+            xcb_set_input_focus(conexao, XCB_INPUT_FOCUS_PARENT, xcb_window_t(alvo->winId()), XCB_CURRENT_TIME);
+            xcb_flush(conexao);
+        }
+#else
+    Q_UNUSED(alvo);
+#endif
+}
+
 void daAtivacao(const QPointer<QWidget> &dono)
 {
     QWidget *principal = RegistroJanelas::AreaMdi() ? RegistroJanelas::AreaMdi()->window() : nullptr;
     // A modal window still up holds it; else the window it was shown over, or the main window.
     for (QWidget *alvo : {QApplication::activeModalWidget(), dono.data(), principal})
         if (alvo && alvo->isVisible()) {
+            const std::optional<quint32> noX = FocoNoX();
             // The system already gives it the keyboard (a box gone before its own activation came):
             // no activation will come back from it.
-            if (FocoNoX() == quint32(alvo->winId()))
+            if (noX == quint32(alvo->winId())) {
                 QApplication::setActiveWindow(alvo);
-            else
-                alvo->activateWindow();
+                return;
+            }
+            if (noX == 0u)
+                daTecladoNoX(alvo);
+            alvo->activateWindow();
             return;
         }
 }
 
 // A window answered before the system had given it the activation it asked for (closed by the
 // program, or clicked on a busy machine) gets it once gone: without a window manager the keyboard
-// then falls to nobody, and with one Qt may count it lost while the system gives it to our window.
-// Watched for a while, and taken back only from nobody or from a window of ours, never from another
-// program.
-void vigiaPerda(const QPointer<QWidget> &dono)
-{
-    auto *vigia = new QObject(qApp);
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, vigia, [dono](QWindow *foco) {
-        const std::optional<quint32> noX = foco ? std::nullopt : FocoNoX();
+// then falls to nobody, while Qt may still count our window active; with one, Qt may count it lost
+// while the system gives it to our window. Each change of the keyboard is looked at for a while,
+// and it is taken back only from nobody or from a window of ours, never from another program.
+class VigiaPerda : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit VigiaPerda(const QPointer<QWidget> &dono) : QObject(qApp), m_dono(dono)
+    {
+        qApp->installNativeEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &VigiaPerda::olhaDepois);
+        QTimer::singleShot(3000, this, [this] { deleteLater(); });
+    }
+    ~VigiaPerda() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *) override
+    {
+#if QT_CONFIG(xcb)
+        if (tipo == "xcb_generic_event_t") {
+            const auto resposta = static_cast<const xcb_generic_event_t *>(mensagem)->response_type & ~0x80;
+            if (resposta == XCB_FOCUS_IN || resposta == XCB_FOCUS_OUT)
+                olhaDepois();
+        }
+#else
+        Q_UNUSED(tipo);
+        Q_UNUSED(mensagem);
+#endif
+        return false;
+    }
+
+private:
+    // Once Qt has taken the change in.
+    void olhaDepois()
+    {
+        if (!m_olhando) {
+            m_olhando = true;
+            QTimer::singleShot(0, this, &VigiaPerda::olha);
+        }
+    }
+    void olha()
+    {
+        m_olhando = false;
+        const std::optional<quint32> noX = FocoNoX();
         if (!noX)
             return;
         if (!*noX) {
-            daAtivacao(dono);
+            daAtivacao(m_dono);
             return;
         }
         // No event of the system will tell Qt otherwise.
-        if (QWidget *nossa = QWidget::find(WId(*noX)); nossa && nossa->window()->isVisible())
+        if (QWidget *nossa = QWidget::find(WId(*noX));
+            !QGuiApplication::focusWindow() && nossa && nossa->window()->isVisible())
             QApplication::setActiveWindow(nossa->window());
-    });
-    QTimer::singleShot(3000, vigia, [vigia] { vigia->deleteLater(); });
-}
+    }
+
+    QPointer<QWidget> m_dono;
+    bool m_olhando = false;
+};
 }
 
 int RetornoTeclado::envios() { return UltimoEnvio().vezes; }
@@ -175,6 +232,6 @@ void RetornoTeclado::devolveAtivacao(QWidget *janela)
         const QWindow *foco = QGuiApplication::focusWindow();
         if (!QApplication::activeWindow() && !(foco && foco->isVisible()))
             daAtivacao(dono);
-        vigiaPerda(dono);
+        new VigiaPerda(dono);
     });
 }

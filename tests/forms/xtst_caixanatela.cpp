@@ -263,20 +263,17 @@ void XTstCaixaNaTela::sobreAJanela()
             QTimer::singleShot(0, &janela, [] { MsgBox(QStringLiteral("Deseja continuar ?"), vbYesNo); });
             break;
         case Caixa::ColagemNaCaixa:
-            // The X focus may still be on the frame of the box just closed: asked again if so.
-            for (int tentativa = 0; tentativa < 3 && !janela.caixa->hasFocus(); ++tentativa) {
-                if (tentativa)
-                    Xdotool({comGerente ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
-                             QStringLiteral("--sync"), QString::number(janela.winId())});
-                janela.caixa->setFocus();
-                (void)QTest::qWaitFor([&] { return janela.caixa->hasFocus(); }, 3000);
-            }
-            QVERIFY(janela.caixa->hasFocus());
+            // The box just closed gives the display's keyboard back to its window by itself,
+            // however late the system gave the box the activation it asked for.
+            QTRY_COMPARE(FocoDoTecladoX(), quint64(janela.winId()));
+            janela.caixa->setFocus();
+            QTRY_VERIFY(janela.caixa->hasFocus());
             QApplication::clipboard()->setText(QStringLiteral("7Ł"));
             QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
             break;
         case Caixa::ColagemNaCelula:
             // The cell's editor the last box left open is closed first.
+            QTRY_COMPARE(FocoDoTecladoX(), quint64(janela.winId()));
             if (QApplication::focusWidget() != janela.grade)
                 QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
             janela.grade->setFocus();

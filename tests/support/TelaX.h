@@ -46,6 +46,15 @@ inline bool Xdotool(const QStringList &argumentos)
     return xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0;
 }
 
+// The X window the display's keyboard goes to (0 for none).
+inline quint64 FocoDoTecladoX()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
+    xdotool.waitForFinished(10000);
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed().toULongLong();
+}
+
 // xdotool's steps of a press of the real pointer there, with one of its buttons. From elsewhere,
 // as a hand brings it, over the frame and then onto the button: the frame knows its button under
 // the pointer by a move onto it, and a move that ends where the last press was (the ✕ of a window
