@@ -146,7 +146,12 @@ public:
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &VigiaPerda::olhaDepois);
         QTimer::singleShot(3000, this, [this] { deleteLater(); });
     }
-    ~VigiaPerda() override { qApp->removeNativeEventFilter(this); }
+    ~VigiaPerda() override
+    {
+        // Also deleted with the application, whose filters then go with it.
+        if (QCoreApplication *aplicacao = QCoreApplication::instance())
+            aplicacao->removeNativeEventFilter(this);
+    }
 
     bool nativeEventFilter(const QByteArray &tipo, void *mensagem, qintptr *) override
     {
