@@ -131,9 +131,7 @@ TiposOperacao LeTiposOperacao(const EscopoBanco &banco)
 {
     TiposOperacao tipos;
     banco.percorre(QStringLiteral("SELECT Co_Operacao, Tp_Operacao, De_Operacao FROM Operacao"), {},
-                   [&](const LinhaConsulta &r) {
-                       tipos.insert(r.texto(0), {r.texto(1), r.texto(2)});
-                   });
+                   [&](const LinhaConsulta &r) { tipos.insert(r.texto(0), {r.texto(1), r.texto(2)}); });
     return tipos;
 }
 

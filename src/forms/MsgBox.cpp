@@ -478,7 +478,10 @@ private:
 
     // The first moments after it is shown, while the window manager frames and places it; a box
     // the user then moves is left where the user puts it.
-    bool emColocacao() const { return isVisible() && m_mostrada.isValid() && m_mostrada.elapsed() < 2000 && m_correcoes < 3; }
+    bool emColocacao() const
+    {
+        return isVisible() && m_mostrada.isValid() && m_mostrada.elapsed() < 2000 && m_correcoes < 3;
+    }
 
     // The frame was guessed from the window the box comes from, and that window's frame may not be
     // known yet (a window just mapped, on a busy machine): the box's own frame, once there, is put

@@ -75,24 +75,33 @@ void EntraNoCampo(QWidget *campo)
 namespace {
 // The window the X server gives the keyboard to (0 for none or the screen's root, where keys go to
 // whatever lies under the pointer); nothing without X, where the system gives it to a window.
+#if QT_CONFIG(xcb)
+// Qt's own connection to the X server; none on another platform (the offscreen one answers as X11
+// too, with no connection).
+xcb_connection_t *conexaoX()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+#endif
+
 std::optional<quint32> FocoNoX()
 {
 #if QT_CONFIG(xcb)
-    if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        if (xcb_connection_t *conexao = x11->connection()) {
-            xcb_get_input_focus_reply_t *resposta =
-                xcb_get_input_focus_reply(conexao, xcb_get_input_focus(conexao), nullptr);
-            if (!resposta)
-                return std::nullopt;
-            xcb_window_t foco = resposta->focus;
-            std::free(resposta);
-            if (foco == XCB_INPUT_FOCUS_POINTER_ROOT)
+    if (xcb_connection_t *conexao = conexaoX()) {
+        xcb_get_input_focus_reply_t *resposta =
+            xcb_get_input_focus_reply(conexao, xcb_get_input_focus(conexao), nullptr);
+        if (!resposta)
+            return std::nullopt;
+        xcb_window_t foco = resposta->focus;
+        std::free(resposta);
+        if (foco == XCB_INPUT_FOCUS_POINTER_ROOT)
+            foco = XCB_NONE;
+        for (auto tela = xcb_setup_roots_iterator(xcb_get_setup(conexao)); tela.rem; xcb_screen_next(&tela))
+            if (tela.data->root == foco)
                 foco = XCB_NONE;
-            for (auto tela = xcb_setup_roots_iterator(xcb_get_setup(conexao)); tela.rem; xcb_screen_next(&tela))
-                if (tela.data->root == foco)
-                    foco = XCB_NONE;
-            return foco;
-        }
+        return foco;
+    }
 #endif
     return std::nullopt;
 }
@@ -103,11 +112,10 @@ std::optional<quint32> FocoNoX()
 void daTecladoNoX(QWidget *alvo)
 {
 #if QT_CONFIG(xcb)
-    if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-        if (xcb_connection_t *conexao = x11->connection()) {
-            xcb_set_input_focus(conexao, XCB_INPUT_FOCUS_PARENT, xcb_window_t(alvo->winId()), XCB_CURRENT_TIME);
-            xcb_flush(conexao);
-        }
+    if (xcb_connection_t *conexao = conexaoX()) {
+        xcb_set_input_focus(conexao, XCB_INPUT_FOCUS_PARENT, xcb_window_t(alvo->winId()), XCB_CURRENT_TIME);
+        xcb_flush(conexao);
+    }
 #else
     Q_UNUSED(alvo);
 #endif
