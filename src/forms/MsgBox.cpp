@@ -237,6 +237,8 @@ private:
     QHash<QPair<int, int>, int> m_alturas;
 };
 
+void InstalaAcessivelDoTexto();
+
 // The message of a box, selectable like a label's, but breaking a piece wider than the box (a
 // folder name as long as a name can be) anywhere, where a label would cut it; whatever takes
 // the selection (the copy, the context menu, a drag, the X selection) takes the message's own
@@ -246,6 +248,9 @@ class TextoDaCaixa : public QPlainTextEdit {
 public:
     explicit TextoDaCaixa(QWidget *pai) : QPlainTextEdit(pai)
     {
+        // Before the first change below: with assistive technology already listening, each one
+        // asks for the view's interface, and the first one made stays the view's for its life.
+        InstalaAcessivelDoTexto();
         setObjectName(QStringLiteral("txtMensagem"));
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -408,6 +413,15 @@ QAccessibleInterface *acessivelDaCaixa(const QString &, QObject *objeto)
     return nullptr;
 }
 
+void InstalaAcessivelDoTexto()
+{
+    static const bool instalada = [] {
+        QAccessible::installFactory(acessivelDaCaixa);
+        return true;
+    }();
+    Q_UNUSED(instalada);
+}
+
 // A message box read whole: as wide as its longest line, so that a line breaks only where the
 // message breaks it; a line wider than the screen wraps at the screen's width, where Qt's own box
 // would keep its width and cut it; a text taller than the screen scrolls inside the box, its
@@ -418,11 +432,6 @@ public:
     CaixaMensagem(Icon icone, const QString &titulo, const QString &texto, QWidget *pai)
         : QMessageBox(icone, titulo, QString(), NoButton, pai), m_texto(new TextoDaCaixa(this))
     {
-        static const bool acessivel = [] {
-            QAccessible::installFactory(acessivelDaCaixa);
-            return true;
-        }();
-        Q_UNUSED(acessivel);
         setTextFormat(Qt::PlainText);
         setText(texto);
         setTextInteractionFlags(Qt::NoTextInteraction);

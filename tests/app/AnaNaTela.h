@@ -23,11 +23,16 @@ inline const QString InscAna = QStringLiteral("00000000000191");
 
 class AnaNaTela : public QObject {
 protected:
-    void instala()
+    // The program's windows, without a manager of its own (one on the display already, or none).
+    static void instalaJanelas()
     {
         InstalaCadastro();
         InstalaJanelasDeclaracao();
         InstalaTroca();
+    }
+    void instala()
+    {
+        instalaJanelas();
         m_gerente = std::make_unique<GerenteJanelas>();
         QVERIFY(GerenteJanelas::gerindo());
     }

@@ -12,12 +12,7 @@ class TstCaixaAcessivel : public AnaNaTela {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        InstalaCadastro();
-        InstalaJanelasDeclaracao();
-        InstalaTroca();
-    }
+    void initTestCase() { instalaJanelas(); }
     void init() { abre(); }
     void cleanup() { fecha(); }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # Reads, as a screen reader does through the accessibility bus (AT-SPI), the box the program of
 # that name shows: prints the box's role and name, then the name of each label shown inside it,
-# in order, as one JSON list (null when no box came within ten seconds).
+# in order, as one JSON list (null when no box came within ten seconds); with --botoes, the name
+# of each button shown inside it after them.
 #
-#     leitor_acessivel.py <program name>
+#     leitor_acessivel.py <program name> [--botoes]
 
 import json
 import sys
@@ -13,6 +14,7 @@ import pyatspi
 
 PAPEIS_DE_TEXTO = {pyatspi.ROLE_LABEL, getattr(pyatspi, "ROLE_STATIC", pyatspi.ROLE_LABEL)}
 PAPEIS_DE_CAIXA = {pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG}
+PAPEIS_DE_BOTAO = {pyatspi.ROLE_PUSH_BUTTON}
 
 
 def mostrado(no):
@@ -29,13 +31,13 @@ def caixa(programa):
     return None
 
 
-def textos(no, lido):
+def nomes(no, papeis, lido):
     for filho in no:
         if not mostrado(filho):
             continue
-        if filho.getRole() in PAPEIS_DE_TEXTO:
+        if filho.getRole() in papeis:
             lido.append(filho.name)
-        textos(filho, lido)
+        nomes(filho, papeis, lido)
 
 
 def main():
@@ -47,7 +49,9 @@ def main():
     lido = None
     if achada is not None:
         lido = [achada.getRoleName(), achada.name]
-        textos(achada, lido)
+        nomes(achada, PAPEIS_DE_TEXTO, lido)
+        if "--botoes" in sys.argv[2:]:
+            nomes(achada, PAPEIS_DE_BOTAO, lido)
     sys.stdout.write(json.dumps(lido, ensure_ascii=False))
     return 0
 
