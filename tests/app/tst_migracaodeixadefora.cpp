@@ -1,9 +1,10 @@
 // What an older data file holds never stops the installation of a new version: what the new data
 // file cannot take (a month whose taxpayer is gone, a month whose reference makes no file name, a
-// line of an operation the new tables lack) is left out, named in the one notice and kept in the
-// old file; the installation completes and the next start reaches the main window. The notice
-// names a fixed line's value where the entry window shows it, and stays short whatever the
-// number of months that share a change.
+// line of an operation no table has) is left out, named in the one notice as the user finds it
+// (a document that is not one of 11 or 14 digits as stored, quoted) and kept in the old file; the
+// installation completes and the next start reaches the main window. The notice names a fixed
+// line's value where the entry window shows it, and stays short whatever the number of months
+// that share a change.
 
 #include "Arranque.h"
 #include "DadosTroca.h"
@@ -89,10 +90,19 @@ void TstMigracaoDeixaDeFora::oQueONovoArquivoNaoTomaFicaDeFora_data()
                                       "('10000000000009', '200207', 'N')")}
         << DeFora + QStringLiteral("- a FAC: não foi exportada, pois o seu CPF/CNPJ e sequencial não formam um nome "
                                    "de arquivo, ou formam o de outra FAC:\n"
-                                   "  CPF/CNPJ 200.000.000-02, sequencial 01 - OUTRA\n\n"
+                                   "  CPF/CNPJ \"20000000002 \", sequencial 01 - OUTRA\n\n"
                                    "- a declaração: não foi importada, pois nenhuma FAC tem a sua inscrição estadual:\n"
                                    "  Inscrição Estadual 10000000000009, referência 07/2002")
         << 24 << QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao = '10000000000009'");
+
+    // Named as stored, for formatted it would read as some other document.
+    QTest::newRow("FAC cujo CPF/CNPJ não tem algarismos")
+        << QStringList{QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "
+                                      "No_contribuinte) VALUES ('ABC', '01', '10000000000010', 'LETRAS')")}
+        << DeFora + QStringLiteral("- a FAC: não foi exportada, pois o seu CPF/CNPJ e sequencial não formam um nome "
+                                   "de arquivo, ou formam o de outra FAC:\n"
+                                   "  CPF/CNPJ \"ABC\", sequencial 01 - LETRAS")
+        << 24 << QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = 'ABC'");
 
     const QString onde = QStringLiteral("Co_Inscricao = '10000000000000' AND Da_Declaracao = '200210'");
     QTest::newRow("referência que não forma nome de arquivo")
@@ -121,6 +131,16 @@ void TstMigracaoDeixaDeFora::oQueONovoArquivoNaoTomaFicaDeFora_data()
                                    "  Inscrição Estadual 10000000000000, referência 10/2002: valores 777,77; 0,00; "
                                    "0,00; 0,00; 0,00")
         << 24 << QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Co_Operacao = '5999'");
+
+    // No table, old or new, has the operation: the file has no place for the line, and the entry
+    // window never shows it; it stays in the old file with the rest of what was left out.
+    QTest::newRow("operação que nem as tabelas antigas têm")
+        << QStringList{QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1) "
+                                      "VALUES ('10000000000000', '200210', '5107', 555.55)")}
+        << DeFora + QStringLiteral("- operação \"5107\": não foi exportada:\n"
+                                   "  Inscrição Estadual 10000000000000, referência 10/2002: valores 555,55; 0,00; "
+                                   "0,00; 0,00; 0,00")
+        << 24 << QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Co_Operacao = '5107'");
 }
 
 // Each as the issue met it: before, the installation stopped, and stopped again at every start.
@@ -144,8 +164,8 @@ void TstMigracaoDeixaDeFora::oQueONovoArquivoNaoTomaFicaDeFora()
 
     // Every other taxpayer and month is in the new data file; what was left out stays in the old one.
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")),
-             ContaNoAntigo(pasta, QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib <> "
-                                                 "'20000000002 '")));
+             ContaNoAntigo(pasta, QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib NOT IN "
+                                                 "('20000000002 ', 'ABC')")));
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM SOCIO")), ContaNoAntigo(pasta, QStringLiteral("SELECT count(*) "
                                                                                                       "FROM SOCIO")));
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), declaracoes);
