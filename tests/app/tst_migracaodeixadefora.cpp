@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 using DadosTroca::Inscricao;
@@ -59,6 +61,8 @@ private slots:
     void oQueONovoArquivoNaoTomaFicaDeFora();
     void linhasFixasComoAJanelaMostra();
     void seisMilMesesNumAvisoCurto();
+    void tecladoNaPerguntaDaInstalacao_data();
+    void tecladoNaPerguntaDaInstalacao();
 };
 
 void TstMigracaoDeixaDeFora::oQueONovoArquivoNaoTomaFicaDeFora_data()
@@ -284,6 +288,75 @@ void TstMigracaoDeixaDeFora::seisMilMesesNumAvisoCurto()
                               "  Inscrição Estadual 10000000000000, referência 07/2002: guardava \"\"\n"})
         QVERIFY2(aviso.contains(QString::fromUtf8(troca)), qPrintable(aviso));
     ChegaAPrincipal(instalacao.abertura);
+}
+
+void TstMigracaoDeixaDeFora::tecladoNaPerguntaDaInstalacao_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("modificadores");
+    QTest::addColumn<bool>("continua"); // the installation runs; otherwise the program ends
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("Enter do teclado numérico") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+}
+
+// The question as the user meets it: the window shown, a key on whatever holds the focus. Enter
+// continues, as the notice says and as the window's default button; Esc cancels and changes
+// nothing. The focus is on "Continuar a Instalação", with its frame drawn, before any key.
+void TstMigracaoDeixaDeFora::tecladoNaPerguntaDaInstalacao()
+{
+    QFETCH(int, tecla);
+    QFETCH(int, modificadores);
+    QFETCH(bool, continua);
+    PastaCadastro pasta;
+    {
+        EscopoBanco b;
+        DadosTroca::Gera(b, 3, 1, 2);
+        // An older file with a left-out: a month whose taxpayer is gone.
+        b.executa(QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '20000000002'"));
+        b.executa(QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '20000000002'"));
+    }
+    QPointer<frmAbertura> janela;
+    QPointer<QWidget> focado;
+    bool molduraDoFoco = false;
+    const Instalacao instalacao = InstalaVendo(pasta, [&](frmAbertura &abertura) {
+        janela = &abertura;
+        abertura.show();
+        QVERIFY(QTest::qWaitForWindowActive(&abertura));
+        focado = QApplication::focusWidget();
+        if (focado == abertura.cmdContinua) {
+            // The button looks otherwise with the focus than without it.
+            const QImage comFoco = abertura.cmdContinua->grab().toImage();
+            abertura.cmdCancelar->setFocus(Qt::OtherFocusReason);
+            molduraDoFoco = comFoco != abertura.cmdContinua->grab().toImage();
+            abertura.cmdContinua->setFocus(Qt::OtherFocusReason);
+        }
+        QTest::keyClick(focado ? focado : &abertura, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+    });
+    // A window that ended the program goes with the test.
+    const std::unique_ptr<frmAbertura> encerrada(instalacao.abertura ? nullptr : janela.data());
+    if (QTest::currentTestFailed())
+        return;
+
+    if (continua) {
+        QVERIFY2(instalacao.abertura,
+                 qPrintable(instalacao.caixas.isEmpty() ? QString() : instalacao.caixas.back().texto));
+        QCOMPARE(instalacao.caixas.back().texto, QStringLiteral("Instalação concluída, Tenha um bom Trabalho "));
+        QVERIFY(!QFile::exists(CaminhoBancoNovo()));
+        QVERIFY(QFile::exists(pasta.caminho(NomePrograma::CopiaAntiga(1))));
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 4);
+    } else {
+        QVERIFY(instalacao.encerrou);
+        QVERIFY(instalacao.caixas.isEmpty());
+        QVERIFY(QFile::exists(CaminhoBancoNovo()));
+        QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::CopiaAntiga(1))));
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 6);
+    }
+    QVERIFY2(focado && focado->objectName() == QLatin1String("cmdContinua"),
+             qPrintable(focado ? focado->objectName() : QStringLiteral("(nenhum)")));
+    QVERIFY(molduraDoFoco);
+    if (instalacao.abertura)
+        ChegaAPrincipal(instalacao.abertura);
 }
 
 QTEST_MAIN(TstMigracaoDeixaDeFora)
