@@ -101,6 +101,14 @@ QString FormataCpfCnpj(const QString &numero)
     }
 }
 
+QString NomeCpfCnpj(const QString &numero, bool permiteCpe)
+{
+    if (soDigitos(numero, TamanhoCPF) || soDigitos(numero, TamanhoCNPJ) ||
+        (permiteCpe && soDigitos(numero, TamanhoCPE)))
+        return FormataCpfCnpj(numero);
+    return QLatin1Char('"') + numero + QLatin1Char('"');
+}
+
 QString DesformataCpfCnpj(const QString &texto)
 {
     QString digitos;

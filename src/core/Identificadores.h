@@ -31,5 +31,9 @@ inline const QString MsgCpfCnpjCpeInvalido = QStringLiteral("CPF/CNPJ/CPE invál
 Veredito RecusaCpfCnpj(QString numero, bool permiteCpe);
 // Display form chosen by the trimmed length: CPE 1234567-8, CPF 123.456.789-01, else CNPJ layout.
 QString FormataCpfCnpj(const QString &numero);
+// A stored CPF or CNPJ (or a partner's CPE) as a message names it: exactly 11 or 14 digits (or 8)
+// in the display form the lists show; anything else as stored, in quotes, blanks included, so that
+// two documents never read alike.
+QString NomeCpfCnpj(const QString &numero, bool permiteCpe = false);
 // The digits of a display form (or of raw digits, which come back unchanged).
 QString DesformataCpfCnpj(const QString &texto);

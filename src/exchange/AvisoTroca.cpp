@@ -101,8 +101,8 @@ std::vector<Registro> dasFacs(const std::vector<FacComTextoTrocado> &facs)
     });
     std::vector<Registro> registros;
     for (const FacComTextoTrocado *fac : ordem)
-        registros.push_back({QStringLiteral("CPF/CNPJ ") + FormataCpfCnpj(AparaBrancos(fac->cpfCnpj)) +
-                                 QStringLiteral(", sequencial ") + fac->sequencial +
+        registros.push_back({QStringLiteral("CPF/CNPJ ") + NomeCpfCnpj(fac->cpfCnpj) + QStringLiteral(", sequencial ") +
+                                 fac->sequencial +
                                  (fac->nome.isEmpty() ? QString() : QStringLiteral(" - ") + fac->nome),
                              &fac->campos});
     return registros;

@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <vector>
@@ -93,6 +94,23 @@ private:
     {
         if (++m_resultado.contagem % multiplo == 0 && m_acompanha.contagem)
             m_acompanha.contagem(m_resultado.contagem);
+    }
+    // A line or guide the file does not carry never reaches the new data file: the installation
+    // tells it among what it left out, not as a value to correct in the entry window, which
+    // cannot show it.
+    void avisaTrocas(const CabecalhoDeclaracao &c, std::vector<ValorTrocado> trocas)
+    {
+        std::vector<ValorTrocado> deFora;
+        if (m_acompanha.instalacao) {
+            const auto fora =
+                std::stable_partition(trocas.begin(), trocas.end(), [](const ValorTrocado &t) { return !t.deFora; });
+            deFora.assign(std::make_move_iterator(fora), std::make_move_iterator(trocas.end()));
+            trocas.erase(fora, trocas.end());
+        }
+        if (!trocas.empty())
+            m_resultado.aviso.declaracoes.push_back({c.inscricao, c.referencia, std::move(trocas)});
+        if (!deFora.empty())
+            m_resultado.aviso.declaracoesDeFora.push_back({c.inscricao, c.referencia, std::move(deFora)});
     }
     void preparaPastas();
     void exportaFacs(const EscopoBanco &banco);
@@ -225,9 +243,7 @@ void Exportacao::exportaDeclaracoes(const EscopoBanco &banco)
                 std::vector<ValorTrocado> trocas;
                 GravaArquivoDeclaracao(d, m_export, opcoes, &trocas);
                 ++m_resultado.declaracoes;
-                if (!trocas.empty())
-                    m_resultado.aviso.declaracoes.push_back(
-                        {d.cabecalho.inscricao, d.cabecalho.referencia, std::move(trocas)});
+                avisaTrocas(d.cabecalho, std::move(trocas));
             } catch (const SemNome &) {
                 m_resultado.aviso.declaracoesDeFora.push_back(
                     {d.cabecalho.inscricao,

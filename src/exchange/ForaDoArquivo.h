@@ -15,5 +15,6 @@ struct ValorTrocado {
     QString oQue;    // named as the user finds it in a window: 'campo "Inventário Final em" da aba ...'
     QString comoFoi; // what became of it: 'foi exportado em branco'; empty where the notice's heading says it
     QString detalhe; // what it held, or whose it is, in this record: 'guardava "2002123X"'; may be empty
+    bool deFora = false; // the file does not carry it at all (a line or guide): no reader gets it back
     bool operator==(const ValorTrocado &) const = default;
 };

@@ -243,7 +243,8 @@ public:
         conta({NomeGuiasDeclaracao(), QStringLiteral("não foi exportada"),
                NomeGuiaDeclaracao(g.guia, g.parcela) + QStringLiteral(" (Receita \"") + g.receita +
                    QStringLiteral("\", Tipo Giam \"") + g.tipoGiam + QStringLiteral("\", Vlr.Documento ") +
-                   ValorLegivel(g.principal) + QLatin1Char(')')});
+                   ValorLegivel(g.principal) + QLatin1Char(')'),
+               true});
     }
 
     QString receitaDaGuia(const GuiaDeclaracao &g) const
@@ -272,7 +273,7 @@ public:
     // A line the file has no place for: told with its values, so that the user can enter them again.
     void linhaDeFora(const LinhaDeclaracao &l) const
     {
-        conta({NomeLinhaCfop(l.codigo), QStringLiteral("não foi exportada"), ValoresLegiveis(l.valores)});
+        conta({NomeLinhaCfop(l.codigo), QStringLiteral("não foi exportada"), ValoresLegiveis(l.valores), true});
     }
 
     // A guide's column: by the title of the guides' grid, the guide as whose it is.

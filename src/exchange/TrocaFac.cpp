@@ -77,7 +77,7 @@ void ajustaItem(QString &valor, const ItemFac &item, const RegistroFac *socio, c
     // The partner is the detail: one field of many partners is told once.
     if (trocados)
         trocados->push_back({NomeCampoEditorGeral(coluna, doSocio.has_value()), QString(),
-                             doSocio ? QStringLiteral("sócio ") + FormataCpfCnpj(*doSocio) : QString()});
+                             doSocio ? QStringLiteral("sócio ") + NomeCpfCnpj(*doSocio, true) : QString()});
 }
 
 // The item's line: its three-digit number and its value (one the code page holds, so it reads

@@ -161,7 +161,7 @@ QString NomeCampoEditor(const QString &coluna, const std::optional<QString> &soc
 {
     QString nome = NomeCampoEditorGeral(coluna, socio.has_value());
     if (socio && procura(true, coluna))
-        nome += QStringLiteral(" (sócio ") + FormataCpfCnpj(*socio) + QLatin1Char(')');
+        nome += QStringLiteral(" (sócio ") + NomeCpfCnpj(*socio, true) + QLatin1Char(')');
     return nome;
 }
 

@@ -119,6 +119,9 @@ QString frmAbertura::AvisoMigracao()
 void frmAbertura::mostraAviso()
 {
     Label1->setText(AvisoMigracao());
+    // Enter continues, as the notice asks: the default button holds the focus when the window
+    // shows, not the first one created.
+    cmdContinua->setFocus(Qt::OtherFocusReason);
     // The notice's lines are kept whole: the window grows to the longest one.
     Label1->ensurePolished();
     const QFontMetrics metrica(Label1->font());
@@ -296,6 +299,15 @@ void frmAbertura::cmdContinua_Click()
 }
 
 void frmAbertura::cmdCancelar_Click() { emit encerrar(); }
+
+void frmAbertura::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // The question waits for a key: the button Enter presses shows its focus frame before any
+    // key is pressed (Qt draws it only after a keyboard move, and showing resets that).
+    if (Frame1->isVisibleTo(this))
+        setAttribute(Qt::WA_KeyboardFocusChange);
+}
 
 void frmAbertura::closeEvent(QCloseEvent *e)
 {

@@ -14,13 +14,19 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 struct Instalacao {
     frmAbertura *abertura = nullptr; // ready for the main window, or null when it ended otherwise
     QList<PedidoMsgBox> caixas;      // every box shown, each answered with OK
+    bool encerrou = false;           // the window ended the program
 };
 
-// Puts the new version's empty data file beside the older one of the folder and installs.
-inline Instalacao InstalaVendo(const PastaCadastro &pasta)
+// Puts the new version's empty data file beside the older one of the folder and installs:
+// `pergunta` answers the start-up window's question (by default a click of "Continuar a Instalação").
+inline Instalacao InstalaVendo(
+    const PastaCadastro &pasta,
+    const std::function<void(frmAbertura &)> &pergunta = [](frmAbertura &abertura) { abertura.cmdContinua->click(); })
 {
     CriaBancoDeTeste(pasta.pasta(), NomePrograma::BancoNovo);
     Executa(QStringLiteral("UPDATE PARAMETRO SET in_mostrardialogo = 'N'"), {}, CaminhoBancoNovo());
@@ -37,8 +43,9 @@ inline Instalacao InstalaVendo(const PastaCadastro &pasta)
             return vbOK;
         });
         Continuador continua;
-        abertura->cmdContinua->click();
+        pergunta(*abertura);
     }
+    r.encerrou = encerrar.count() > 0;
     if (encerrar.count() == 0 && pronta.count() == 1)
         r.abertura = abertura;
     return r;

@@ -1,9 +1,10 @@
 // What an older data file holds never stops the installation of a new version: what the new data
 // file cannot take (a month whose taxpayer is gone, a month whose reference makes no file name, a
-// line of an operation the new tables lack) is left out, named in the one notice and kept in the
-// old file; the installation completes and the next start reaches the main window. The notice
-// names a fixed line's value where the entry window shows it, and stays short whatever the
-// number of months that share a change.
+// line of an operation no table has) is left out, named in the one notice as the user finds it
+// (a document that is not one of 11 or 14 digits as stored, quoted) and kept in the old file; the
+// installation completes and the next start reaches the main window. The notice names a fixed
+// line's value where the entry window shows it, and stays short whatever the number of months
+// that share a change.
 
 #include "Arranque.h"
 #include "DadosTroca.h"
@@ -16,6 +17,8 @@
 
 #include <QPointer>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -58,6 +61,8 @@ private slots:
     void oQueONovoArquivoNaoTomaFicaDeFora();
     void linhasFixasComoAJanelaMostra();
     void seisMilMesesNumAvisoCurto();
+    void tecladoNaPerguntaDaInstalacao_data();
+    void tecladoNaPerguntaDaInstalacao();
 };
 
 void TstMigracaoDeixaDeFora::oQueONovoArquivoNaoTomaFicaDeFora_data()
@@ -89,10 +94,19 @@ void TstMigracaoDeixaDeFora::oQueONovoArquivoNaoTomaFicaDeFora_data()
                                       "('10000000000009', '200207', 'N')")}
         << DeFora + QStringLiteral("- a FAC: não foi exportada, pois o seu CPF/CNPJ e sequencial não formam um nome "
                                    "de arquivo, ou formam o de outra FAC:\n"
-                                   "  CPF/CNPJ 200.000.000-02, sequencial 01 - OUTRA\n\n"
+                                   "  CPF/CNPJ \"20000000002 \", sequencial 01 - OUTRA\n\n"
                                    "- a declaração: não foi importada, pois nenhuma FAC tem a sua inscrição estadual:\n"
                                    "  Inscrição Estadual 10000000000009, referência 07/2002")
         << 24 << QStringLiteral("SELECT count(*) FROM Declar WHERE Co_Inscricao = '10000000000009'");
+
+    // Named as stored, for formatted it would read as some other document.
+    QTest::newRow("FAC cujo CPF/CNPJ não tem algarismos")
+        << QStringList{QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, Nu_inscricao_estadual, "
+                                      "No_contribuinte) VALUES ('ABC', '01', '10000000000010', 'LETRAS')")}
+        << DeFora + QStringLiteral("- a FAC: não foi exportada, pois o seu CPF/CNPJ e sequencial não formam um nome "
+                                   "de arquivo, ou formam o de outra FAC:\n"
+                                   "  CPF/CNPJ \"ABC\", sequencial 01 - LETRAS")
+        << 24 << QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = 'ABC'");
 
     const QString onde = QStringLiteral("Co_Inscricao = '10000000000000' AND Da_Declaracao = '200210'");
     QTest::newRow("referência que não forma nome de arquivo")
@@ -121,6 +135,16 @@ void TstMigracaoDeixaDeFora::oQueONovoArquivoNaoTomaFicaDeFora_data()
                                    "  Inscrição Estadual 10000000000000, referência 10/2002: valores 777,77; 0,00; "
                                    "0,00; 0,00; 0,00")
         << 24 << QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Co_Operacao = '5999'");
+
+    // No table, old or new, has the operation: the file has no place for the line, and the entry
+    // window never shows it; it stays in the old file with the rest of what was left out.
+    QTest::newRow("operação que nem as tabelas antigas têm")
+        << QStringList{QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1) "
+                                      "VALUES ('10000000000000', '200210', '5107', 555.55)")}
+        << DeFora + QStringLiteral("- operação \"5107\": não foi exportada:\n"
+                                   "  Inscrição Estadual 10000000000000, referência 10/2002: valores 555,55; 0,00; "
+                                   "0,00; 0,00; 0,00")
+        << 24 << QStringLiteral("SELECT count(*) FROM DeclCamp WHERE Co_Operacao = '5107'");
 }
 
 // Each as the issue met it: before, the installation stopped, and stopped again at every start.
@@ -144,8 +168,8 @@ void TstMigracaoDeixaDeFora::oQueONovoArquivoNaoTomaFicaDeFora()
 
     // Every other taxpayer and month is in the new data file; what was left out stays in the old one.
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")),
-             ContaNoAntigo(pasta, QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib <> "
-                                                 "'20000000002 '")));
+             ContaNoAntigo(pasta, QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib NOT IN "
+                                                 "('20000000002 ', 'ABC')")));
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM SOCIO")), ContaNoAntigo(pasta, QStringLiteral("SELECT count(*) "
                                                                                                       "FROM SOCIO")));
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), declaracoes);
@@ -264,6 +288,75 @@ void TstMigracaoDeixaDeFora::seisMilMesesNumAvisoCurto()
                               "  Inscrição Estadual 10000000000000, referência 07/2002: guardava \"\"\n"})
         QVERIFY2(aviso.contains(QString::fromUtf8(troca)), qPrintable(aviso));
     ChegaAPrincipal(instalacao.abertura);
+}
+
+void TstMigracaoDeixaDeFora::tecladoNaPerguntaDaInstalacao_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<int>("modificadores");
+    QTest::addColumn<bool>("continua"); // the installation runs; otherwise the program ends
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("Enter do teclado numérico") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+}
+
+// The question as the user meets it: the window shown, a key on whatever holds the focus. Enter
+// continues, as the notice says and as the window's default button; Esc cancels and changes
+// nothing. The focus is on "Continuar a Instalação", with its frame drawn, before any key.
+void TstMigracaoDeixaDeFora::tecladoNaPerguntaDaInstalacao()
+{
+    QFETCH(int, tecla);
+    QFETCH(int, modificadores);
+    QFETCH(bool, continua);
+    PastaCadastro pasta;
+    {
+        EscopoBanco b;
+        DadosTroca::Gera(b, 3, 1, 2);
+        // An older file with a left-out: a month whose taxpayer is gone.
+        b.executa(QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '20000000002'"));
+        b.executa(QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '20000000002'"));
+    }
+    QPointer<frmAbertura> janela;
+    QPointer<QWidget> focado;
+    bool molduraDoFoco = false;
+    const Instalacao instalacao = InstalaVendo(pasta, [&](frmAbertura &abertura) {
+        janela = &abertura;
+        abertura.show();
+        QVERIFY(QTest::qWaitForWindowActive(&abertura));
+        focado = QApplication::focusWidget();
+        if (focado == abertura.cmdContinua) {
+            // The button looks otherwise with the focus than without it.
+            const QImage comFoco = abertura.cmdContinua->grab().toImage();
+            abertura.cmdCancelar->setFocus(Qt::OtherFocusReason);
+            molduraDoFoco = comFoco != abertura.cmdContinua->grab().toImage();
+            abertura.cmdContinua->setFocus(Qt::OtherFocusReason);
+        }
+        QTest::keyClick(focado ? focado : &abertura, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+    });
+    // A window that ended the program goes with the test.
+    const std::unique_ptr<frmAbertura> encerrada(instalacao.abertura ? nullptr : janela.data());
+    if (QTest::currentTestFailed())
+        return;
+
+    if (continua) {
+        QVERIFY2(instalacao.abertura,
+                 qPrintable(instalacao.caixas.isEmpty() ? QString() : instalacao.caixas.back().texto));
+        QCOMPARE(instalacao.caixas.back().texto, QStringLiteral("Instalação concluída, Tenha um bom Trabalho "));
+        QVERIFY(!QFile::exists(CaminhoBancoNovo()));
+        QVERIFY(QFile::exists(pasta.caminho(NomePrograma::CopiaAntiga(1))));
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 4);
+    } else {
+        QVERIFY(instalacao.encerrou);
+        QVERIFY(instalacao.caixas.isEmpty());
+        QVERIFY(QFile::exists(CaminhoBancoNovo()));
+        QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::CopiaAntiga(1))));
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 6);
+    }
+    QVERIFY2(focado && focado->objectName() == QLatin1String("cmdContinua"),
+             qPrintable(focado ? focado->objectName() : QStringLiteral("(nenhum)")));
+    QVERIFY(molduraDoFoco);
+    if (instalacao.abertura)
+        ChegaAPrincipal(instalacao.abertura);
 }
 
 QTEST_MAIN(TstMigracaoDeixaDeFora)

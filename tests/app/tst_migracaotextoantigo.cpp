@@ -4,7 +4,8 @@
 // and a line of no operation. The installation of a new version, from the start-up window's
 // "Continuar a Instalação" on, carries every taxpayer and every declaration, tells the user once
 // which taxpayer or month and which field changed, and reaches the main window, where the user
-// opens the FAC or the month to correct it.
+// opens the FAC or the month to correct it. A line or guide the file has no place for is told
+// among what was left out, with where the old file keeps it.
 
 #include "Arranque.h"
 #include "DadosTroca.h"
@@ -139,13 +140,6 @@ void TstMigracaoTextoAntigo::declaracoesDaInstalacaoAoMes()
         "cada item diz:\n\n"
         "- campo \"Inventário Final em\" da aba \"C - Apuração\": foi exportado em branco:\n"
         "  Inscrição Estadual 10000000000000, referência 07/2002: guardava \"2002123Ł\"\n\n"
-        "- operação \"51X\": não foi exportada:\n"
-        "  Inscrição Estadual 10000000000000, referência 07/2002: valores 100,00; 0,00; 0,00; 0,00; 0,00\n\n"
-        "- guia da aba \"E - Crédito Fiscal Antecipado\": não foi exportada, em 2 declarações:\n"
-        "  Inscrição Estadual 10000000000000, referência 07/2002: guia \"12AB\", parcela \"01\" (Receita \"1658\", "
-        "Tipo Giam \"S\", Vlr.Documento 12,34)\n"
-        "  Inscrição Estadual 10000000000000, referência 10/2002: guia \"00000000000030\", parcela \"1A\" (Receita "
-        "\"1658\", Tipo Giam \"N\", Vlr.Documento 0,00)\n\n"
         "- campo \"9318 A Tributar(conta gráfica)\" da aba \"C - Apuração\": foi exportado em branco:\n"
         "  Inscrição Estadual 10000000000000, referência 08/2002: guardava \"1.234,56\"\n\n"
         "- campo \"Inventário Inicial em\" da aba \"C - Apuração\": foi exportado em branco:\n"
@@ -172,8 +166,20 @@ void TstMigracaoTextoAntigo::declaracoesDaInstalacaoAoMes()
         "- coluna \"Tipo Giam\" das guias da aba \"E - Crédito Fiscal Antecipado\": foi exportado em branco:\n"
         "  Inscrição Estadual 10000000000000, referência 10/2002: guia \"00000000000032\", parcela \"01\": guardava "
         "\"\"\n\n"
-        "Corrija esses valores na digitação das declarações.");
-    QPointer<frmAbertura> abertura = Instala(pasta, aviso);
+        "Corrija esses valores na digitação das declarações.\n\n"
+        // A line or guide the file has no place for is not in the new data file: the entry window
+        // cannot show it, so it is told among what was left out, and where it stays.
+        "Os dados abaixo não foram levados para a nova versão, como cada item diz:\n\n"
+        "- operação \"51X\": não foi exportada:\n"
+        "  Inscrição Estadual 10000000000000, referência 07/2002: valores 100,00; 0,00; 0,00; 0,00; 0,00\n\n"
+        "- guia da aba \"E - Crédito Fiscal Antecipado\": não foi exportada, em 2 declarações:\n"
+        "  Inscrição Estadual 10000000000000, referência 07/2002: guia \"12AB\", parcela \"01\" (Receita \"1658\", "
+        "Tipo Giam \"S\", Vlr.Documento 12,34)\n"
+        "  Inscrição Estadual 10000000000000, referência 10/2002: guia \"00000000000030\", parcela \"1A\" (Receita "
+        "\"1658\", Tipo Giam \"N\", Vlr.Documento 0,00)\n\n"
+        "Eles continuam no arquivo de dados da versão anterior, guardado em ");
+    QPointer<frmAbertura> abertura =
+        Instala(pasta, aviso + pasta.caminho(NomePrograma::CopiaAntiga(1)) + QLatin1Char('.'));
     QVERIFY(abertura);
 
     // Every month is in the new data file, each value as the file carried it.

@@ -13,6 +13,8 @@ private slots:
     void formataCpfCnpj();
     void desformataCpfCnpj_data();
     void desformataCpfCnpj();
+    void nomeCpfCnpj_data();
+    void nomeCpfCnpj();
 };
 
 enum Rotina { CPE, CPF, CNPJ, Inscricao };
@@ -146,6 +148,36 @@ void TstIdentificadores::desformataCpfCnpj()
     QFETCH(QString, texto);
     QFETCH(QString, digitos);
     QCOMPARE(DesformataCpfCnpj(texto), digitos);
+}
+
+// clang-format off
+void TstIdentificadores::nomeCpfCnpj_data()
+{
+    QTest::addColumn<QString>("armazenado");
+    QTest::addColumn<bool>("permiteCpe");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("cpf") << "20000000023" << false << "200.000.000-23";
+    QTest::newRow("cnpj") << "11222333000181" << false << "11.222.333/0001-81";
+    // Any other as stored and quoted: never the display form of another document.
+    QTest::newRow("cpf with a blank after") << "20000000023 " << false << "\"20000000023 \"";
+    QTest::newRow("cpf with a blank before") << " 20000000023" << false << "\" 20000000023\"";
+    QTest::newRow("letters") << "ABC" << false << "\"ABC\"";
+    QTest::newRow("eleven letters") << "ABCDEFGHIJK" << false << "\"ABCDEFGHIJK\"";
+    QTest::newRow("display form stored") << "200.000.000-23" << false << "\"200.000.000-23\"";
+    QTest::newRow("twelve digits") << "200000000231" << false << "\"200000000231\"";
+    QTest::newRow("empty") << "" << false << "\"\"";
+    QTest::newRow("cpe of a taxpayer") << "12345678" << false << "\"12345678\"";
+    QTest::newRow("cpe of a partner") << "12345678" << true << "1234567-8";
+    QTest::newRow("partner's cpf") << "30000000000" << true << "300.000.000-00";
+}
+// clang-format on
+
+void TstIdentificadores::nomeCpfCnpj()
+{
+    QFETCH(QString, armazenado);
+    QFETCH(bool, permiteCpe);
+    QFETCH(QString, nome);
+    QCOMPARE(NomeCpfCnpj(armazenado, permiteCpe), nome);
 }
 
 QTEST_GUILESS_MAIN(TstIdentificadores)

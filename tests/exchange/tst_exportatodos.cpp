@@ -176,8 +176,16 @@ void TestExportaTodos::linhaSemOperacaoFicaDeFora()
     QCOMPARE(r.aviso.declaracoes.front().referencia, QStringLiteral("200401"));
     const std::vector<ValorTrocado> linhaDeFora{{QStringLiteral("operação \"Z999\""),
                                                  QStringLiteral("não foi exportada"),
-                                                 QStringLiteral("valores 7,00; 7,00; 7,00; 7,00; 7,00")}};
+                                                 QStringLiteral("valores 7,00; 7,00; 7,00; 7,00; 7,00"), true}};
     QVERIFY(r.aviso.declaracoes.front().trocas == linhaDeFora);
+    QVERIFY(r.aviso.declaracoesDeFora.empty());
+    // The installation's: the new data file will not have the line, so it is among what is left out.
+    const ResultadoExportacaoTodos instalacao = ExportaTodosDados({{}, {}, true});
+    QVERIFY(instalacao.semFalhas());
+    QVERIFY(instalacao.aviso.declaracoes.empty());
+    QCOMPARE(instalacao.aviso.declaracoesDeFora.size(), size_t(1));
+    QCOMPARE(instalacao.aviso.declaracoesDeFora.front().referencia, QStringLiteral("200401"));
+    QVERIFY(instalacao.aviso.declaracoesDeFora.front().trocas == linhaDeFora);
     QTemporaryDir unica;
     for (const auto &[inscricao, ref, nome] :
          {std::tuple{"10000000000019", "200401", "D10000000000019_01_2004.txt"},
