@@ -102,7 +102,7 @@ QString descreve(const QRect &r) { return DescreveRetangulo(r); }
 
 // Hands the box once to `olha`, from inside the box's own loop, where the X server shows it once it
 // has stopped moving (the window manager places it, then frames it), or, on a machine however
-// busy, after 10 s of a box that never stops; `olha` answers it.
+// busy, after 5 s of a box that never stops; `olha` answers it.
 class CaixaParada : public QObject {
 public:
     CaixaParada(bool comGerente, std::function<void(QMessageBox *, const NoX &)> olha)
@@ -124,7 +124,7 @@ private:
         const NoX agora = noX(aberta->winId());
         const bool parada = agora.visivel && (!m_comGerente || agora.comMoldura) && agora.quadro == m_ultima.quadro;
         m_ultima = agora;
-        if (!parada && m_desde.elapsed() < 10000)
+        if (!parada && m_desde.elapsed() < 5000)
             return;
         m_vista = true;
         m_olha(aberta, agora);
