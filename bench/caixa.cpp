@@ -1,7 +1,9 @@
 // A message box shown, from the call until it has been painted once, for a short message and for
 // notices of one paragraph per month (60, 600, and 942,192 characters, the size of the notice of
 // 6,000 months), beside Qt's own box of the same text (a label: the previous way). Also the size
-// each box took on this screen. Figures are medians; each box is closed once painted.
+// each box took on this screen. Figures are medians; each box is closed once painted. The goal: any
+// box painted within a second of the call, told beside each figure (the tests check what the box
+// does, never how long it takes).
 //
 //     bench_caixa [rounds]     (default 5; Qt's box on the largest text only with 1 round)
 
@@ -19,6 +21,9 @@
 #include <functional>
 
 namespace {
+
+// The longest a user waits for a box, however long its text.
+constexpr int MetaMs = 1000;
 
 // Times `mostra` until the first paint of a box, which it then closes; the box's size in `tamanho`.
 class PrimeiraPinturaDaCaixa : public QObject {
@@ -91,7 +96,8 @@ int main(int argc, char *argv[])
                     doQt);
             });
         std::printf("  %s (%lld characters)\n", nome, static_cast<long long>(texto.size()));
-        std::printf("    message box                 %9.2f ms  box %dx%d\n", caixa, nosso.width(), nosso.height());
+        std::printf("    message box                 %9.2f ms  box %dx%d  (goal: at most %d ms, %s)\n", caixa,
+                    nosso.width(), nosso.height(), MetaMs, caixa <= MetaMs ? "met" : "missed");
         if (qt >= 0)
             std::printf("    Qt's box (a label)          %9.2f ms  box %dx%d  (message box %.2fx)\n", qt, doQt.width(),
                         doQt.height(), caixa / qt);

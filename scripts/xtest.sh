@@ -9,7 +9,8 @@ trap 'kill "$xpid" 2>/dev/null || true; wait "$xpid" 2>/dev/null || true; rm -rf
 exec 3>"$dir/display"
 Xvfb -displayfd 3 -screen 0 "${PELMORA_TELA:-1280x1024}x24" -nolisten tcp -auth /dev/null >"$dir/xvfb.log" 2>&1 &
 xpid=$!
-for _ in $(seq 1 200); do
+# Up to a minute: a bound against a server that never comes, on a machine however busy.
+for _ in $(seq 1 1200); do
   [ -s "$dir/display" ] && break
   sleep 0.05
 done

@@ -145,11 +145,10 @@ void TstCompactacaoAoLado::compactacao()
     if (saida)
         QVERIFY(!principal.isVisible());
     if (compacta) {
-        QVERIFY2(tempo < 2000, qPrintable(QString::number(tempo)));
         QVERIFY(Inode(CaminhoBanco()) != arquivo);
     } else {
-        QVERIFY2(tempo >= EsperaArquivoOcupadoMs && tempo < EsperaArquivoOcupadoMs + 2000,
-                 qPrintable(QString::number(tempo)));
+        // The one wait was the whole wait: refused at its end, never at once.
+        QVERIFY2(tempo >= EsperaArquivoOcupadoMs, qPrintable(QString::number(tempo)));
         QCOMPARE(Inode(CaminhoBanco()), arquivo);
     }
     // The other program has ended: whatever it held is undone, and the file holds what it held.

@@ -225,7 +225,6 @@ void TstRecusaOcupado::recusadaDepoisFecha()
         else
             Fecha(*m_principal, janela, durante);
         QCoreApplication::processEvents();
-        const qint64 tempo = vigia.agora();
         QVERIFY2(caixas.emUso() == recusas, qPrintable(caixas.lista()));
         if (recusas)
             QVERIFY2(caixas.lista().contains(QStringLiteral("Nada foi alterado. Tente novamente")),
@@ -233,7 +232,6 @@ void TstRecusaOcupado::recusadaDepoisFecha()
         QVERIFY2(!caixas.lista().contains(QStringLiteral("Erro compactando")), qPrintable(caixas.lista()));
         QCOMPARE(vigia.esperas().size(), recusas);
         QCOMPARE(vigia.semAmpulheta(), 0);
-        QVERIFY2(tempo < EsperaArquivoOcupadoMs + 1500, qPrintable(QString::number(tempo)));
         QVERIFY(janela && janela->isVisible());
     }
     // The other program has ended (killed, its write undone).

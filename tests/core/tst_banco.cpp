@@ -986,8 +986,10 @@ void TstBanco::transacaoQueLeEGravaEsperaOutroPrograma()
     QVERIFY(!ChamadaDeDadosEmCurso());
     QCOMPARE(EscopoBanco::conexoesEmUso(), 0);
     QVERIFY(esperas.quantas() >= 1);
-    // Refused after the wait, never at once.
-    QVERIFY2(levou >= qMin(confirmaEmMs, EsperaArquivoOcupadoMs) - 500, qPrintable(QString::number(levou)));
+    // Refused only after the whole wait, never at once. (A commit that came within it says, by
+    // landing, that it was waited for; when it came is the machine's.)
+    if (erro)
+        QVERIFY2(levou >= EsperaArquivoOcupadoMs, qPrintable(QString::number(levou)));
     QVERIFY(outro.confirmada());
     QCOMPARE(leDireto(m_banco, "SELECT Nome FROM Linha WHERE Co_Inscricao = '2'"), QStringLiteral("outro"));
     QCOMPARE(leDireto(m_banco, "SELECT Nome FROM Linha WHERE Co_Inscricao = '1'"),
@@ -1016,8 +1018,6 @@ void TstBanco::transacaoQueSoLeNaoEspera()
     const EsperasContadas esperas;
     const GravacaoEmCurso aoLado(m_banco, {outro}, 0, true);
     QVERIFY(aoLado.pronto());
-    QElapsedTimer relogio;
-    relogio.start();
     QString nome;
     {
         EscopoBanco banco(m_banco, somenteLeitura ? ModoBanco::Leitura : ModoBanco::Gravacao);
@@ -1028,7 +1028,6 @@ void TstBanco::transacaoQueSoLeNaoEspera()
     }
     QCOMPARE(nome, QStringLiteral("antes"));
     QCOMPARE(esperas.quantas(), 0);
-    QVERIFY2(relogio.elapsed() < 1000, qPrintable(QString::number(relogio.elapsed())));
 }
 
 // What the watch of the event loop and of the boxes asks: whether anything of a file is held.

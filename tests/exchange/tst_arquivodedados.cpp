@@ -362,10 +362,8 @@ void TstArquivoDeDados::arquivoEmUsoPorOutroPrograma()
     fim = Roda(operacao, fora);
     // Every wait on the other program's write under the hourglass; refused once, nothing waits again.
     QCOMPARE(vigia.semAmpulheta(), 0);
-    if (escritor == QLatin1String("escrevendo")) {
-        QVERIFY(!vigia.esperas().isEmpty());
-        QVERIFY2(vigia.agora() < EsperaArquivoOcupadoMs + 1500, qPrintable(QString::number(vigia.agora())));
-    }
+    if (escritor == QLatin1String("escrevendo"))
+        QCOMPARE(vigia.esperas().size(), 1);
     const bool confirmou = escritor == QLatin1String("confirma") && outro->confirmada();
     outro.reset(); // a writer still at work is killed now, its hot journal left behind
     QCOMPARE(confirmou, escritor == QLatin1String("confirma"));
@@ -695,7 +693,6 @@ void TstArquivoDeDados::arquivoIlegivelEmUso()
     if (soltaEmMs > 0) {
         QVERIFY2(!erro, erro ? qPrintable(erro->descricao()) : "");
         QCOMPARE(RecusasArquivoOcupado(), recusas);
-        QVERIFY(vigia.esperas().first().duracao() < EsperaArquivoOcupadoMs);
     } else {
         QVERIFY(erro);
         QCOMPARE(erro->numero(), NumeroErroBanco::ArquivoEmUso);

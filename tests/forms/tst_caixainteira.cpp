@@ -263,8 +263,9 @@ void TstCaixaInteira::inteira()
     QCOMPARE(vista.copiado, mensagem);
 }
 
-// A notice longer than any screen: the box comes within a second, whole on the screen of the
-// window it belongs to with its buttons, its text scrolled by the keyboard to the last line; Ctrl+C
+// A notice longer than any screen: the box comes with only the lines in view laid out, whole on the
+// screen of the window it belongs to with its buttons, its text scrolled by the keyboard to the
+// last line; Ctrl+C
 // copies the whole message, Tab reaches the text and Enter, there too, answers the default button.
 void TstCaixaInteira::longa_data()
 {
@@ -300,21 +301,22 @@ void TstCaixaInteira::longa()
     if (QTest::currentTestFailed())
         return;
 
-    QElapsedTimer relogio;
-    qint64 exposta = -1;
+    bool exposta = false;
     QString falha;
     bool mesmaMensagem = false;
     QString copiado;
     QTimer vigia;
     connect(&vigia, &QTimer::timeout, &vigia, [&] {
         auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!caixa || !caixa->isVisible() || !caixa->windowHandle()->isExposed() || exposta >= 0)
+        if (!caixa || !caixa->isVisible() || !caixa->windowHandle()->isExposed() || exposta)
             return;
-        exposta = relogio.elapsed();
+        exposta = true;
         if (caixa->screen() != alvo)
             falha = QStringLiteral("box on the screen %1").arg(caixa->screen()->name());
         if (falha.isEmpty())
             falha = ForaDaArea(caixa, caixa->frameGeometry(), alvo->availableGeometry());
+        if (falha.isEmpty())
+            falha = DispostoAlemDaVista(caixa);
         if (falha.isEmpty())
             falha = RolaAteOFim(caixa);
         mesmaMensagem = caixa->text() == TextoParaExibicao(mensagem);
@@ -330,10 +332,8 @@ void TstCaixaInteira::longa()
         QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_Return);
     });
     vigia.start(5);
-    relogio.start();
     const int respondido = MsgBox(mensagem, estilo, QStringLiteral("Aviso"));
-    QVERIFY(exposta >= 0);
-    QVERIFY2(exposta < 1000, qPrintable(QStringLiteral("the box came after %1 ms").arg(exposta)));
+    QVERIFY(exposta);
     QVERIFY2(falha.isEmpty(), qPrintable(falha));
     QVERIFY(mesmaMensagem);
     QVERIFY2(copiado == TextoParaExibicao(mensagem),

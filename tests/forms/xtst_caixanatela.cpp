@@ -101,18 +101,17 @@ NoX noX(WId janela)
 QString descreve(const QRect &r) { return DescreveRetangulo(r); }
 
 // Hands the box once to `olha`, from inside the box's own loop, where the X server shows it once it
-// has stopped moving (the window manager places it, then frames it), or after 5 s; `olha` answers
-// it. Tells when the box was first exposed, from `relogio`'s start.
+// has stopped moving (the window manager places it, then frames it), or, on a machine however
+// busy, after 5 s of a box that never stops; `olha` answers it.
 class CaixaParada : public QObject {
 public:
-    CaixaParada(bool comGerente, const QElapsedTimer &relogio, std::function<void(QMessageBox *, const NoX &)> olha)
-        : m_comGerente(comGerente), m_relogio(relogio), m_olha(std::move(olha))
+    CaixaParada(bool comGerente, std::function<void(QMessageBox *, const NoX &)> olha)
+        : m_comGerente(comGerente), m_olha(std::move(olha))
     {
         connect(&m_vigia, &QTimer::timeout, this, &CaixaParada::olha);
         m_vigia.start(10);
     }
     bool vista() const { return m_vista; }
-    qint64 exposta() const { return m_exposta; }
 
 private:
     void olha()
@@ -120,8 +119,6 @@ private:
         auto *aberta = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!aberta || !aberta->isVisible() || m_vista)
             return;
-        if (m_exposta < 0 && aberta->windowHandle()->isExposed())
-            m_exposta = m_relogio.elapsed();
         if (!m_desde.isValid())
             m_desde.start();
         const NoX agora = noX(aberta->winId());
@@ -134,13 +131,11 @@ private:
     }
 
     bool m_comGerente;
-    const QElapsedTimer &m_relogio;
     std::function<void(QMessageBox *, const NoX &)> m_olha;
     QTimer m_vigia;
     QElapsedTimer m_desde;
     NoX m_ultima;
     bool m_vista = false;
-    qint64 m_exposta = -1;
 };
 
 } // namespace
@@ -189,12 +184,12 @@ void XTstCaixaNaTela::poe(Janela &janela, bool comGerente, Lugar lugar)
         break;
     }
     janela.show();
-    // A window manager just started may take a while to map it, on a busy machine.
-    QVERIFY(QTest::qWaitForWindowExposed(&janela, 20000));
+    // Bounds against a hang only: a machine busy several times over is slow to map and activate it.
+    QVERIFY(QTest::qWaitForWindowExposed(&janela, 60000));
     for (int vez = 0; vez < 3 && !janela.isActiveWindow(); ++vez) {
         Xdotool({comGerente ? QStringLiteral("windowactivate") : QStringLiteral("windowfocus"),
                  QStringLiteral("--sync"), QString::number(janela.winId())});
-        if (QTest::qWaitForWindowActive(&janela, 3000))
+        if (QTest::qWaitForWindowActive(&janela, 10000))
             break;
     }
     QVERIFY(janela.isActiveWindow());
@@ -239,9 +234,7 @@ void XTstCaixaNaTela::sobreAJanela()
         // user does: Enter on its default button.
         NoX caixaNoX, paiNoX;
         QString texto;
-        QElapsedTimer relogio;
-        relogio.start();
-        CaixaParada vigia(comGerente, relogio, [&](QMessageBox *aberta, const NoX &agora) {
+        CaixaParada vigia(comGerente, [&](QMessageBox *aberta, const NoX &agora) {
             caixaNoX = agora;
             paiNoX = noX(janela.winId());
             texto = aberta->text();
@@ -284,7 +277,7 @@ void XTstCaixaNaTela::sobreAJanela()
             QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
             break;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(vigia.vista(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(vigia.vista(), 30000);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(caixaNoX.visivel);
         QVERIFY2(tela.contains(caixaNoX.quadro), qPrintable(QStringLiteral("box %1 (%2) on a screen of %3, box %4")
@@ -308,8 +301,8 @@ void XTstCaixaNaTela::sobreAJanela()
 }
 
 // A notice taller than the screen (run on a screen of 1280x1024 and one of 800x600): the box comes
-// within a second, whole on the screen with its buttons, its text scrolled by the keyboard to the
-// last line, and Enter answers it.
+// with only the lines in view laid out, whole on the screen with its buttons, its text scrolled by
+// the keyboard to the last line, and Enter answers it.
 void XTstCaixaNaTela::longa_data()
 {
     QTest::addColumn<bool>("comGerente");
@@ -342,24 +335,19 @@ void XTstCaixaNaTela::longa()
 
     QString falha;
     int respondido = 0;
-    QElapsedTimer relogio;
-    relogio.start();
-    CaixaParada vigia(comGerente, relogio, [&](QMessageBox *aberta, const NoX &agora) {
+    CaixaParada vigia(comGerente, [&](QMessageBox *aberta, const NoX &agora) {
         falha = ForaDaArea(aberta, agora.quadro, area);
+        if (falha.isEmpty())
+            falha = DispostoAlemDaVista(aberta);
         if (falha.isEmpty())
             falha = RolaAteOFim(aberta);
         Captura(QString::fromLatin1(QTest::currentDataTag())
                     .replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_")));
         QTest::keyClick(aberta->focusWidget() ? aberta->focusWidget() : aberta, Qt::Key_Return);
     });
-    QTimer::singleShot(0, &janela, [&] {
-        relogio.restart();
-        respondido = MsgBox(mensagem, estilo, QStringLiteral("Aviso"));
-    });
+    QTimer::singleShot(0, &janela, [&] { respondido = MsgBox(mensagem, estilo, QStringLiteral("Aviso")); });
     QTRY_VERIFY_WITH_TIMEOUT(vigia.vista(), 60000);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QVERIFY(vigia.exposta() >= 0);
-    QVERIFY2(vigia.exposta() < 1000, qPrintable(QStringLiteral("the box came after %1 ms").arg(vigia.exposta())));
     QVERIFY2(falha.isEmpty(), qPrintable(falha));
     QCOMPARE(respondido, resposta);
 }

@@ -9,6 +9,7 @@
 #include "Globais.h"
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
+#include "VigiaEsperas.h"
 #include "Arranque.h"
 #include "frmAbertura.h"
 #include "frmPrincipal.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -288,11 +288,10 @@ void TstAbertura::arquivoEscolhidoQueNaoEhDados()
     roteiro.espera(Localizar, "Localizar banco de Dados", vbCancel);
 
     frmAbertura janela;
-    QElapsedTimer relogio;
-    relogio.start();
+    const VigiaEsperas vigia;
     QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::MostraPrincipal);
-    // Refused without waiting: well under the check's time limit, with room for a loaded machine.
-    QVERIFY2(relogio.elapsed() < 2500, qPrintable(QString::number(relogio.elapsed())));
+    // Refused for what the file is, without waiting on it.
+    QCOMPARE(vigia.esperas().size(), 0);
     // Nothing of the refused file was copied: the empty new file became the data file.
     QCOMPARE(arquivos(m_pasta), QStringList{"Contribuinte.mdb"});
     QFile f(m_pasta + "/Contribuinte.mdb");
@@ -511,11 +510,10 @@ void TstAbertura::arquivoNoLugarDefeituoso()
     roteiro.espera("O arquivo de dados não pode ser usado:\n" + banco + "\n\n" + defeituosos::motivo(tipo), "Atenção!",
                    vbOK, vbCritical | vbOKOnly);
     frmAbertura janela;
-    QElapsedTimer relogio;
-    relogio.start();
+    const VigiaEsperas vigia;
     QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::Encerrar);
-    // Refused without waiting: well under the check's time limit, with room for a loaded machine.
-    QVERIFY2(relogio.elapsed() < 2500, qPrintable(QString::number(relogio.elapsed())));
+    // Refused for what the file is, without waiting on it.
+    QCOMPARE(vigia.esperas().size(), 0);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), antes);
     QCOMPARE(arquivos(m_pasta), QStringList{"Contribuinte.mdb"});
@@ -683,7 +681,7 @@ void TstAbertura::continuarDuranteOSegundoFinal()
     QVERIFY(abertura);
     QVERIFY(!frmPrincipal::instancia());
     // Once the handler is over, the next tick hands over as usual.
-    QTRY_VERIFY_WITH_TIMEOUT(frmPrincipal::instancia(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(frmPrincipal::instancia(), 30000);
     QTRY_VERIFY(!abertura);
     delete frmPrincipal::instancia();
 }

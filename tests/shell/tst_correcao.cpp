@@ -5,11 +5,11 @@
 #include "FalhaDiscoBanco.h"
 #include "ProcessoFilho.h"
 #include "RoteiroMsgBox.h"
+#include "VigiaEsperas.h"
 
 #include "Erro.h"
 #include "Ponteiro.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -338,11 +338,10 @@ void TstCorrecao::nadaAConverterNaoEsperaOutroPrograma()
                                 true);
     QVERIFY(outro.pronto());
     RoteiroMsgBox roteiro;
-    QElapsedTimer relogio;
-    relogio.start();
+    const VigiaEsperas vigia;
     SelecionaCfopIncorreto();
     OrganizaCfopNovo(Ins, Dez2002);
-    QVERIFY2(relogio.elapsed() < 2000, qPrintable(QString::number(relogio.elapsed())));
+    QCOMPARE(vigia.esperas().size(), 0);
     QCOMPARE(LinhasDe(Ins, Dez2002), antes);
 }
 

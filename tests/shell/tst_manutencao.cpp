@@ -12,6 +12,7 @@
 #include "ProximaAbertura.h"
 #include "Respondedor.h"
 #include "RoteiroMsgBox.h"
+#include "VigiaEsperas.h"
 
 #include "ArquivoDados.h"
 #include "ArquivoTexto.h"
@@ -684,8 +685,7 @@ void TstManutencao::restauracaoDeArquivoDefeituoso()
     defeituosos::cria(copia, tipo);
     const QByteArray antes = ConteudoDe(pasta.banco());
     RespostaPasta resposta(origem.path() + QLatin1Char('/'));
-    QElapsedTimer relogio;
-    relogio.start();
+    const VigiaEsperas vigia;
     {
         RoteiroMsgBox roteiro;
         roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes)
@@ -695,8 +695,8 @@ void TstManutencao::restauracaoDeArquivoDefeituoso()
                     ErroBackup, vbOK, vbOKOnly | vbExclamation);
         RestaurarCopiaSeguranca();
     }
-    // Refused without waiting: well under the check's time limit, with room for a loaded machine.
-    QVERIFY2(relogio.elapsed() < 2500, qPrintable(QString::number(relogio.elapsed())));
+    // Refused for what the file is, without waiting on it.
+    QCOMPARE(vigia.esperas().size(), 0);
     QCOMPARE(ConteudoDe(pasta.banco()), antes);
     QCOMPARE(QDir(pasta.pasta()).entryList(QDir::Files), QStringList{NomePrograma::Banco});
 }

@@ -8,7 +8,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 inline QString DescreveRetangulo(const QRect &r)
 {
@@ -58,6 +60,28 @@ inline QString RolaAteOFim(QMessageBox *caixa)
     QTest::keyClick(foco, Qt::Key_Home, Qt::ControlModifier);
     if (barra->value() != 0)
         return QStringLiteral("Ctrl+Home scrolled to %1").arg(barra->value());
+    return {};
+}
+
+// The text view has laid out no more of the text than about its view shows: a notice of thousands
+// of lines comes as soon as a short one, on any machine. Read from the view's own paragraphs, those
+// whose lines exist; the view lays out a page ahead, and the paragraph cut at the bottom.
+inline QString DispostoAlemDaVista(QMessageBox *caixa)
+{
+    auto *texto = caixa->findChild<QPlainTextEdit *>(QStringLiteral("txtMensagem"));
+    if (!texto || !texto->isVisible())
+        return QStringLiteral("no text view");
+    int dispostos = 0;
+    int paragrafos = 0;
+    for (QTextBlock b = texto->document()->begin(); b.isValid(); b = b.next(), ++paragrafos)
+        if (b.layout() && b.layout()->lineCount() > 0)
+            ++dispostos;
+    const int naVista = texto->viewport()->height() / texto->fontMetrics().lineSpacing() + 1;
+    if (dispostos > 2 * naVista + 1)
+        return QStringLiteral("%1 of %2 paragraphs laid out for a view of %3 lines")
+            .arg(dispostos)
+            .arg(paragrafos)
+            .arg(naVista);
     return {};
 }
 

@@ -16,7 +16,7 @@ public:
         // The manager says it manages once it has set its check window on the root.
         QElapsedTimer t;
         t.start();
-        while (!gerindo() && t.elapsed() < 10000)
+        while (!gerindo() && t.elapsed() < 60000)
             QTest::qWait(50);
         // It sets the check window before it has taken over the windows already there.
         QTest::qWait(300);

@@ -41,7 +41,8 @@ inline bool Xdotool(const QStringList &argumentos)
     xdotool.start(QStringLiteral("xdotool"), argumentos);
     QElapsedTimer t;
     t.start();
-    while (!xdotool.waitForFinished(10) && t.elapsed() < 10000)
+    // A bound against a hang only: --sync waits for the window manager, slow on a busy machine.
+    while (!xdotool.waitForFinished(10) && t.elapsed() < 60000)
         QCoreApplication::processEvents();
     return xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0;
 }

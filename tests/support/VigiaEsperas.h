@@ -36,12 +36,13 @@ public:
     const QList<Espera> &esperas() const { return m_esperas; }
     void limpa() { m_esperas.clear(); }
     qint64 agora() const { return m_relogio.elapsed(); }
-    // The waits over a second that went without the hourglass, and those never ended.
+    // The waits that went without the hourglass, however short (how long a wait lasts is the
+    // machine's), and those never ended.
     int semAmpulheta() const
     {
         int n = 0;
         for (const Espera &e : m_esperas)
-            if (e.fim < 0 || (e.duracao() > 1000 && !e.ampulheta))
+            if (e.fim < 0 || !e.ampulheta)
                 ++n;
         return n;
     }
@@ -58,7 +59,9 @@ private:
         if (v->m_anterior)
             v->m_anterior(esperando);
         if (esperando) {
-            const QCursor *cursor = QGuiApplication::overrideCursor();
+            // A program without windows has no pointer to show.
+            const QCursor *cursor =
+                qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::overrideCursor() : nullptr;
             v->m_esperas.append(Espera{v->agora(), -1, cursor && cursor->shape() == Qt::WaitCursor});
         } else if (!v->m_esperas.isEmpty() && v->m_esperas.last().fim < 0) {
             v->m_esperas.last().fim = v->agora();
