@@ -171,10 +171,12 @@ void TstCompactacaoAoLado::compactacao()
     QCOMPARE(ConteudoDoBanco(), antes);
     QVERIFY(!QFile::exists(CaminhoNoPrograma(NomePrograma::TempComprimir)));
     if (atalho) {
-        // The link stays, the shared file holds the rows, and nothing is left beside it.
+        // The link stays, and nothing of the compaction is left beside the shared file (the journal
+        // the other program's end left is its own).
         QCOMPARE(QFile::symLinkTarget(CaminhoBanco()), arquivoDoOutro);
-        QCOMPARE(QDir(compartilhada.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{NomePrograma::Banco});
+        QStringList aoLado = QDir(compartilhada.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        aoLado.removeAll(NomePrograma::Banco + SufixoMotor::Jornal);
+        QCOMPARE(aoLado, QStringList{NomePrograma::Banco});
     }
 }
 
