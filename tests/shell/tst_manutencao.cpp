@@ -88,6 +88,18 @@ void FazCopia(const QString &destino, int escolha)
     QVERIFY(roteiro.completo());
 }
 
+// The repair of the menu, answered to its end without a failure.
+void CorrigePeloMenu()
+{
+    RoteiroMsgBox roteiro;
+    roteiro.espera(PerguntaCorrigir, QStringLiteral("Corrigir Banco"), vbYes, vbYesNo)
+        .espera(QStringLiteral("Correção concluída !\nRecomenda-se também, após a correção,\n"
+                               "que se efetue a compactação do banco."),
+                Aviso, vbOK, vbOKOnly);
+    CorrigirBancoDados();
+    QVERIFY(roteiro.completo());
+}
+
 // What the user reads of a data file whose hot journal the program cannot read.
 QString JornalIlegivel(const QString &banco)
 {
@@ -357,14 +369,7 @@ void TstManutencao::corrigir()
     Fragmenta();
     InsereLinha(Blank, QStringLiteral("200212"), QStringLiteral("5102"));
     const qint64 linhas = Conta(QStringLiteral("SELECT count(*) FROM DeclCamp"));
-    {
-        RoteiroMsgBox roteiro;
-        roteiro.espera(PerguntaCorrigir, QStringLiteral("Corrigir Banco"), vbYes, vbYesNo)
-            .espera(QStringLiteral("Correção concluída !\nRecomenda-se também, após a correção,\n"
-                                   "que se efetue a compactação do banco."),
-                    Aviso, vbOK, vbOKOnly);
-        CorrigirBancoDados();
-    }
+    CorrigePeloMenu();
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM DeclCamp")), linhas - 1);
     QVERIFY(!ArquivoExiste(pasta.caminho(NomePrograma::TempComprimir)));
 
@@ -922,13 +927,7 @@ void TstManutencao::bancoPorAtalhoFicaNoAlvo()
         break;
     }
     case Substituicao::Correcao: {
-        RoteiroMsgBox roteiro;
-        roteiro.espera(PerguntaCorrigir, QStringLiteral("Corrigir Banco"), vbYes, vbYesNo)
-            .espera(QStringLiteral("Correção concluída !\nRecomenda-se também, após a correção,\n"
-                                   "que se efetue a compactação do banco."),
-                    Aviso, vbOK, vbOKOnly);
-        CorrigirBancoDados();
-        QVERIFY(roteiro.completo());
+        CorrigePeloMenu();
         QVERIFY(QFileInfo(compartilhado.alvo()).size() < tamanho);
         break;
     }
