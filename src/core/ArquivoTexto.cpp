@@ -180,7 +180,7 @@ std::optional<int> FalhaArquivoSimuladaEm(EtapaArquivo etapa, const QString &des
         g_observador(etapa, destino);
     const auto &f = falhaAtiva();
     if (f && f->etapa == etapa &&
-        (f->destino.isEmpty() || CaminhoResolvido(f->destino) == CaminhoResolvido(destino)))
+        (f->destino.isEmpty() || CaminhoReal(f->destino) == CaminhoReal(destino)))
         return f->codigoSistema;
     return std::nullopt;
 }
@@ -560,6 +560,25 @@ void tomaGrupoDaPasta(const QString &novo, const QString &pasta)
     if (proprio.st_gid != *grupo && ::chown(QFile::encodeName(novo).constData(), uid_t(-1), *grupo) != 0)
         throw ErroArquivo(errno, novo);
 }
+// A copy of the file beside the one it is to replace, under a temporary name of this writer (a
+// kill leaves it for the writer's next run in that folder to remove), with the file's own bits.
+QString copiaAoLado(const QString &novo, const QString &alvo)
+{
+    const struct stat proprio = estadoDe(novo);
+    QByteArray modelo = QFile::encodeName(alvo + SufixoTemporario + QStringLiteral("XXXXXX"));
+    const int fd = ::mkostemp(modelo.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw ErroArquivo(errno, alvo);
+    ::close(fd);
+    const QString copia = QFile::decodeName(modelo);
+    try {
+        CopiaArquivo(novo, copia, proprio.st_mode & 0777);
+    } catch (...) {
+        ::unlink(modelo.constData());
+        throw;
+    }
+    return copia;
+}
 } // namespace
 
 QString MotivoGravacaoRecusada(int codigoSistema, const QString &pasta)
@@ -580,10 +599,20 @@ QString MotivoGravacaoRecusada(int codigoSistema, const QString &pasta)
 
 QString RecusaSubstituicao(const QString &destino)
 {
-    const QString pasta = PastaResolvida(destino);
-    const QByteArray nome = QFile::encodeName(destino), nomePasta = QFile::encodeName(pasta);
+    // The new file goes where a link leads, and the link stays: the rights that count are those on
+    // the file it leads to and on that file's folder.
+    const QString alvo = CaminhoReal(destino);
+    const QString pasta = QFileInfo(alvo).path();
+    const QByteArray nome = QFile::encodeName(alvo), nomePasta = QFile::encodeName(pasta);
     struct stat arquivo {};
     const bool existe = ::stat(nome.constData(), &arquivo) == 0;
+    const int codigoAlvo = errno;
+    struct stat ligacao {};
+    if (!existe && ::lstat(QFile::encodeName(destino).constData(), &ligacao) == 0 && S_ISLNK(ligacao.st_mode))
+        return QStringLiteral("O arquivo ") + destino + QStringLiteral(" não pode ser substituído: é um atalho para ") +
+               alvo +
+               (codigoAlvo == ENOENT || codigoAlvo == ENOTDIR ? QStringLiteral(", que não existe.")
+                                                              : QStringLiteral(", que não pode ser alcançado."));
     const QString inicio =
         QStringLiteral("O arquivo ") + destino +
         (existe ? QStringLiteral(" não pode ser substituído: ") : QStringLiteral(" não pode ser criado: "));
@@ -617,36 +646,58 @@ void SubstituiArquivo(const QString &novo, const QString &destino, PermissoesNoL
     if (!QFileInfo(novo).isFile())
         throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + novo);
     VerificaSubstituicao(destino);
+    // Where the destination's name is a link (the data file on a shared folder), the file it leads
+    // to is replaced and the link stays: renamed over the link, the new file would be a private
+    // copy that every later write reaches instead of the shared one.
+    const QString alvo = CaminhoReal(destino);
     // A connection left on the file that goes would read and write it after it is gone, and
     // one on the new file would follow it under a name it did not open.
     LiberaArquivoDeDados(destino);
+    if (alvo != destino)
+        LiberaArquivoDeDados(alvo);
     LiberaArquivoDeDados(novo);
     // A journal left beside either name would be taken by the next file of that name for its own.
     bool jornais = RetiraJornal(novo);
     // No other program's write is lost under the rename: the engine's write lock on the file that
     // goes is held from here until the new file has its name.
     std::optional<TravaGravacao> propria;
-    if (!travaDoDestino && QFileInfo(destino).isFile())
-        travaDoDestino = &propria.emplace(destino);
+    if (!travaDoDestino && QFileInfo(alvo).isFile())
+        travaDoDestino = &propria.emplace(alvo);
     if (travaDoDestino)
         jornais = travaDoDestino->retiraJornais() || jornais;
     else
-        jornais = RetiraJornal(destino) || jornais;
-    const QString pasta = PastaResolvida(destino);
+        jornais = RetiraJornal(alvo) || jornais;
+    const QString pasta = QFileInfo(alvo).path();
     // The journal is gone on the disk before the file it belonged to: never the new file beside
     // it (the engine removes the journal it undid without syncing the folder).
     if (jornais)
         sincroniza(pasta, true);
+    // A rename never leaves its folder's file system: a new file from another folder is first
+    // copied beside the file it replaces, and goes once the copy has the name.
+    const QString pastaDoNovo = QFileInfo(CaminhoReal(novo)).path();
+    std::optional<ArquivoDeTrabalho> aoLado;
+    if (pastaDoNovo != pasta)
+        aoLado.emplace(copiaAoLado(novo, alvo));
+    const QString &posto = aoLado ? aoLado->caminho() : novo;
     if (permissoes == PermissoesNoLugar::DoDestino) {
         struct stat atual {};
-        if (::stat(QFile::encodeName(destino).constData(), &atual) == 0)
-            mantemAcesso(novo, destino, atual);
+        if (::stat(QFile::encodeName(alvo).constData(), &atual) == 0)
+            mantemAcesso(posto, destino, atual);
         else
-            tomaGrupoDaPasta(novo, pasta);
+            tomaGrupoDaPasta(posto, pasta);
     }
-    sincroniza(novo, false);
-    renomeia(novo, destino);
+    sincroniza(posto, false);
+    renomeia(posto, alvo);
     sincroniza(pasta, true);
+    if (!aoLado)
+        return;
+    aoLado->entregue();
+    // The file is in place: what is left of the one copied is a leftover, removed with its
+    // journals at the next start when it cannot be now.
+    try {
+        RemoveArquivoDeTrabalho(novo);
+    } catch (const Erro &) {
+    }
 }
 
 ArquivoTextoSaida::ArquivoTextoSaida(const QString &caminho) : m_arquivo(caminho) {}

@@ -54,6 +54,17 @@ QString CaminhoBanco()
     return CaminhoNoPrograma(NomePrograma::Banco);
 }
 
+QString CaminhoAoLadoDoBanco(const QString &nome)
+{
+    const QString banco = CaminhoBanco();
+    struct stat info {};
+    if (::lstat(QFile::encodeName(banco).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return CaminhoNoPrograma(nome);
+    // A link that leads into no folder is refused where the file would be put in place.
+    const QString pasta = QFileInfo(CaminhoReal(banco)).path();
+    return QFileInfo(pasta).isDir() ? CaminhoNaPasta(pasta, nome) : CaminhoNoPrograma(nome);
+}
+
 BancoEmTrabalho::BancoEmTrabalho(const QString &caminho) : m_anterior(bancoEmTrabalho()) { bancoEmTrabalho() = caminho; }
 
 BancoEmTrabalho::~BancoEmTrabalho() { bancoEmTrabalho() = m_anterior; }

@@ -41,6 +41,10 @@ QString CaminhoNaPasta(const QString &pasta, const QString &nome);
 QString CaminhoNoPrograma(const QString &nome);
 // Path of the data file: the program folder, "/" and its name (a folder ending in "/" doubles it).
 QString CaminhoBanco();
+// Path of a working file that is to take the data file's place: beside the file the data file's
+// name leads to when that name is a link (the rename then stays in one folder), else in the
+// program folder.
+QString CaminhoAoLadoDoBanco(const QString &nome);
 // While an object of this class lives, CaminhoBanco() names another file: the migration builds
 // the new data file under a working name with the operations that work on the data file.
 class BancoEmTrabalho {

@@ -28,6 +28,9 @@ namespace {
 
 const QString TextoEmUso = QStringLiteral("está sendo usado por outro programa");
 
+// The engine names a file's journals after the file a link leads to, and keeps them beside it.
+QString jornalDe(const QString &caminho, const QString &sufixo) { return CaminhoReal(caminho) + sufixo; }
+
 ConferenciaArquivo defeito(DefeitoArquivo d)
 {
     switch (d) {
@@ -235,7 +238,7 @@ QByteArray identidade(const QString &caminho)
 // not say what the file holds.
 bool temJornal(const QString &caminho)
 {
-    return QFileInfo::exists(caminho + SufixoMotor::Jornal) || QFileInfo::exists(caminho + SufixoMotor::Wal);
+    return QFileInfo::exists(jornalDe(caminho, SufixoMotor::Jornal)) || QFileInfo::exists(jornalDe(caminho, SufixoMotor::Wal));
 }
 
 bool existe(const QString &caminho)
@@ -371,7 +374,7 @@ void travaPeloArquivo(sqlite3 *db, const QString &caminho)
 QString JornalQueNaoEhArquivo(const QString &caminho)
 {
     for (const QString &sufixo : {SufixoMotor::Jornal, SufixoMotor::Wal, SufixoMotor::Shm}) {
-        const QString jornal = caminho + sufixo;
+        const QString jornal = jornalDe(caminho, sufixo);
         struct stat info {};
         if (::lstat(QFile::encodeName(jornal).constData(), &info) != 0 || S_ISREG(info.st_mode))
             continue;
@@ -403,8 +406,8 @@ void AssentaArquivoDeDados(const QString &caminho)
 TravaGravacao::TravaGravacao(const QString &caminho) : m_caminho(caminho)
 {
     recusaJornalQueNaoEhArquivo(caminho);
-    m_havia = existe(caminho + SufixoMotor::Jornal) || existe(caminho + SufixoMotor::Wal) ||
-              existe(caminho + SufixoMotor::Shm);
+    m_havia = existe(jornalDe(caminho, SufixoMotor::Jornal)) || existe(jornalDe(caminho, SufixoMotor::Wal)) ||
+              existe(jornalDe(caminho, SufixoMotor::Shm));
     Banco banco = abreProprio(caminho);
     if (const int rc = assenta(banco.get(), caminho, true); rc != SQLITE_OK) {
         m_recusaDoMotor = ErroDoMotor(banco.get(), rc);
@@ -433,20 +436,20 @@ bool TravaGravacao::retiraJornais()
     // one that still would is a write it could not undo.
     if (JornalPorDesfazer(m_caminho))
         throw ErroGravacaoInterrompida(m_caminho);
-    removeJornal(m_caminho + SufixoMotor::Jornal);
+    removeJornal(jornalDe(m_caminho, SufixoMotor::Jornal));
     // Out of write-ahead mode the engine removed the log; one still here is one it could not read.
-    if (existe(m_caminho + SufixoMotor::Wal)) {
+    if (existe(jornalDe(m_caminho, SufixoMotor::Wal))) {
         if (m_recusaDoMotor)
             throw *m_recusaDoMotor;
         throw ErroArquivoEmUso(m_caminho);
     }
-    removeJornal(m_caminho + SufixoMotor::Shm);
+    removeJornal(jornalDe(m_caminho, SufixoMotor::Shm));
     return m_havia;
 }
 
 void DesfazGravacaoInterrompida(const QString &caminho)
 {
-    if (!QFileInfo::exists(caminho + SufixoMotor::Jornal) || !QFileInfo(caminho).isFile())
+    if (!QFileInfo::exists(jornalDe(caminho, SufixoMotor::Jornal)) || !QFileInfo(caminho).isFile())
         return;
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(caminho).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -461,7 +464,7 @@ void DesfazGravacaoInterrompida(const QString &caminho)
 
 EstadoJornal JornalDe(const QString &caminho)
 {
-    const QByteArray nome = QFile::encodeName(caminho + SufixoMotor::Jornal);
+    const QByteArray nome = QFile::encodeName(jornalDe(caminho, SufixoMotor::Jornal));
     struct stat info {};
     if (::lstat(nome.constData(), &info) != 0)
         return errno == ENOENT ? EstadoJornal{} : EstadoJornal{Jornal::Ilegivel, errno};
@@ -494,20 +497,20 @@ Erro ErroGravacaoInterrompida(const QString &caminho)
     const EstadoJornal estado = JornalDe(caminho);
     if (estado.jornal != Jornal::Ilegivel)
         return Erro(NumeroErro::ErroAcessoArquivo, texto);
-    const Erro leitura = ErroArquivo(estado.codigoSistema, caminho + SufixoMotor::Jornal);
+    const Erro leitura = ErroArquivo(estado.codigoSistema, jornalDe(caminho, SufixoMotor::Jornal));
     return Erro(leitura.numero(),
                 texto + QStringLiteral("\nO arquivo que a desfaz não pode ser lido. ") + leitura.descricao());
 }
 
 QString CaminhoJornalAfastado(const QString &caminho, int n, const QString &sufixo)
 {
-    return caminho + sufixo + QStringLiteral(".orfao%1").arg(n);
+    return jornalDe(caminho, sufixo) + QStringLiteral(".orfao%1").arg(n);
 }
 
 bool RetiraJornal(const QString &caminho)
 {
-    const bool comJornal = existe(caminho + SufixoMotor::Jornal), comWal = existe(caminho + SufixoMotor::Wal),
-               comShm = existe(caminho + SufixoMotor::Shm);
+    const bool comJornal = existe(jornalDe(caminho, SufixoMotor::Jornal)), comWal = existe(jornalDe(caminho, SufixoMotor::Wal)),
+               comShm = existe(jornalDe(caminho, SufixoMotor::Shm));
     if (!comJornal && !comWal && !comShm)
         return false;
     recusaJornalQueNaoEhArquivo(caminho);
@@ -516,7 +519,7 @@ bool RetiraJornal(const QString &caminho)
         // the name, they would break it. Kept aside, whatever they hold, for whoever can use them;
         // the log's index is rebuilt from the log.
         for (const QString &sufixo : {SufixoMotor::Jornal, SufixoMotor::Wal}) {
-            const QString jornal = caminho + sufixo;
+            const QString jornal = jornalDe(caminho, sufixo);
             if (!existe(jornal))
                 continue;
             int n = 1;
@@ -529,7 +532,7 @@ bool RetiraJornal(const QString &caminho)
                 throw ErroArquivo(errno, jornal);
         }
         if (comShm)
-            removeJornal(caminho + SufixoMotor::Shm);
+            removeJornal(jornalDe(caminho, SufixoMotor::Shm));
         return true;
     }
     TravaGravacao trava(caminho);
@@ -594,9 +597,9 @@ void CopiaParaConferencia(const QString &origem, const QString &copia, const QSt
     if (!lugar.isEmpty() && ::stat(QFile::encodeName(lugar).constData(), &info) == 0)
         permissoes &= info.st_mode & 0777;
     RemoveArquivoDeTrabalho(copia);
-    const QString jornal = origem + SufixoMotor::Jornal;
+    const QString jornal = jornalDe(origem, SufixoMotor::Jornal);
     if (QFileInfo(jornal).isFile())
-        CopiaArquivo(jornal, copia + SufixoMotor::Jornal, permissoes);
+        CopiaArquivo(jornal, jornalDe(copia, SufixoMotor::Jornal), permissoes);
     CopiaArquivo(origem, copia, permissoes);
     DesfazGravacaoInterrompida(copia);
 }
@@ -672,13 +675,13 @@ ConferenciaArquivo ConfereEstruturaDoArquivo(const QString &caminho)
     // beside it are taken back into the file, unless the log cannot be read: that is the cause.
     if (cabecalho.at(18) == 2 || cabecalho.at(19) == 2) {
         for (const QString &sufixo : {SufixoMotor::Wal, SufixoMotor::Shm}) {
-            const QByteArray nome = QFile::encodeName(caminho + sufixo);
+            const QByteArray nome = QFile::encodeName(jornalDe(caminho, sufixo));
             const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             if (fd >= 0)
                 ::close(fd);
             else if (errno != ENOENT)
                 return {DefeitoArquivo::Ilegivel,
-                        QStringLiteral("O arquivo ") + caminho + sufixo +
+                        QStringLiteral("O arquivo ") + jornalDe(caminho, sufixo) +
                             (sufixo == SufixoMotor::Wal
                                  ? QStringLiteral(", que guarda as últimas gravações deste arquivo, não pode ser lido.")
                                  : QStringLiteral(", que o banco de dados usa ao ler este arquivo, não pode ser lido."))};

@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace Globais {
 int tp_impressao = 1;
@@ -64,3 +67,23 @@ QString CaminhoResolvido(const QString &caminho)
 }
 
 QString PastaResolvida(const QString &caminho) { return QFileInfo(CaminhoResolvido(caminho)).path(); }
+
+QString CaminhoReal(const QString &caminho)
+{
+    QString atual = CaminhoResolvido(caminho);
+    // The system's own bound on a chain of links.
+    for (int passos = 0; passos < 40; ++passos) {
+        const QFileInfo info(atual);
+        const std::unique_ptr<char, decltype(&std::free)> pasta(
+            ::realpath(QFile::encodeName(info.path()).constData(), nullptr), &std::free);
+        if (pasta)
+            atual = JuntaCaminho(QFile::decodeName(pasta.get()), info.fileName());
+        std::vector<char> alvo(PATH_MAX + 1);
+        const ssize_t n = ::readlink(QFile::encodeName(atual).constData(), alvo.data(), alvo.size());
+        if (n < 0 || size_t(n) >= alvo.size())
+            return atual;
+        const QString texto = QFile::decodeName(QByteArray(alvo.data(), n));
+        atual = CaminhoResolvido(QDir::isAbsolutePath(texto) ? texto : QFileInfo(atual).path() + u'/' + texto);
+    }
+    return atual;
+}

@@ -37,3 +37,8 @@ QString JuntaCaminho(const QString &pasta, const QString &nome);
 QString CaminhoResolvido(const QString &caminho);
 // The folder the system finds the path's last name in: that of CaminhoResolvido, by its text.
 QString PastaResolvida(const QString &caminho);
+// Where the file at the path lies: every link followed, in the folders and at the last name, a
+// relative one from the folder that holds it, as the database engine does when it names a file's
+// journals. A name that is not there stays as it is; a link that leads nowhere is the last link
+// reached.
+QString CaminhoReal(const QString &caminho);

@@ -302,7 +302,7 @@ ResultadoImportacaoTodos Importacao::executa()
             return m_resultado;
         }
         TravaGravacao trava(dados);
-        ArquivoDeTrabalho copia(CaminhoNoPrograma(NomePrograma::TempImportacao));
+        ArquivoDeTrabalho copia(CaminhoAoLadoDoBanco(NomePrograma::TempImportacao));
         // A copy left by a run that was cut short is of no use to anyone; its journal would be
         // rolled into the new copy.
         RemoveArquivoDeTrabalho(copia.caminho());

@@ -167,10 +167,13 @@ void RemoveSobrasDeOperacoes()
             // Removed again before the name is used.
         }
     };
-    if (QFileInfo(CaminhoBanco()).isFile())
-        remove(CaminhoNoPrograma(NomePrograma::TempComprimir));
-    remove(CaminhoNoPrograma(NomePrograma::TempRestaurar));
-    remove(CaminhoNoPrograma(NomePrograma::TempImportacao));
+    // The working files of a data file reached through a link lie beside the file it leads to.
+    for (QString (*onde)(const QString &) : {CaminhoNoPrograma, CaminhoAoLadoDoBanco}) {
+        if (QFileInfo(CaminhoBanco()).isFile())
+            remove(onde(NomePrograma::TempComprimir));
+        remove(onde(NomePrograma::TempRestaurar));
+        remove(onde(NomePrograma::TempImportacao));
+    }
     remove(CaminhoNoPrograma(NomePrograma::TempMigracao));
     for (const QString &pasta : {PastaPrograma(), pastaBackup()}) {
         const QDir dir(pasta);
@@ -194,7 +197,7 @@ void CorrigeArquivoBanco(const QString &banco, const QString &temporario)
     reconstroi(banco, temporario, !problemaDeEstrutura(banco).isEmpty());
 }
 
-void CompactaNaSaida() { CompactaArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir)); }
+void CompactaNaSaida() { CompactaArquivoBanco(CaminhoBanco(), CaminhoAoLadoDoBanco(NomePrograma::TempComprimir)); }
 
 void CompactarBancoDados()
 {
@@ -231,7 +234,7 @@ void CompactarBancoDados()
             // The routines above leave the arrow; the compaction is the longest step.
             DefinePonteiro(Ponteiro::Ampulheta);
             comecou = true;
-            CompactaArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
+            CompactaArquivoBanco(CaminhoBanco(), CaminhoAoLadoDoBanco(NomePrograma::TempComprimir));
         }
         MsgBox(QStringLiteral("Compactação concluída !"), vbOKOnly, TituloAviso);
     } catch (const std::exception &e) {
@@ -264,7 +267,7 @@ void CorrigirBancoDados()
         comecou = true;
         {
             const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Padrao);
-            CorrigeArquivoBanco(CaminhoBanco(), CaminhoNoPrograma(NomePrograma::TempComprimir));
+            CorrigeArquivoBanco(CaminhoBanco(), CaminhoAoLadoDoBanco(NomePrograma::TempComprimir));
             RemoveRegistroBranco();
         }
         MsgBox(QStringLiteral("Correção concluída !") + LF + QStringLiteral("Recomenda-se também, após a correção,") +
@@ -370,7 +373,7 @@ void RestaurarCopiaSeguranca()
                 // Everything is checked on a copy beside the data file, which changes only at
                 // the last step, in one rename.
                 // The copy's journal comes along, and a write cut short in it is undone there.
-                ArquivoDeTrabalho guarda(CaminhoNoPrograma(NomePrograma::TempRestaurar));
+                ArquivoDeTrabalho guarda(CaminhoAoLadoDoBanco(NomePrograma::TempRestaurar));
                 const QString &provisorio = guarda.caminho();
                 CopiaParaConferencia(copia, provisorio, CaminhoBanco());
                 // Nothing of the copy is read before its structure passed; then its version, then its layout.

@@ -183,7 +183,7 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                 int resposta = vbCancel;
                 QString escolhido;
                 // The chosen file is never changed: it is checked, and taken in, as a private copy.
-                ArquivoDeTrabalho copia(CaminhoNoPrograma(NomePrograma::TempRestaurar));
+                ArquivoDeTrabalho copia(CaminhoAoLadoDoBanco(NomePrograma::TempRestaurar));
                 // A file that is not ours is refused before anything is copied; the user may
                 // then choose another one or give up.
                 for (;;) {

@@ -18,6 +18,7 @@
 #include "frmPrincipal.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -37,15 +38,15 @@ ino_t Inode(const QString &caminho)
 
 // Another program that holds a read of the data file (a transaction open on a count), or a write
 // still in its own memory (the engine's write lock taken, readers let in).
-std::unique_ptr<GravacaoEmCurso> OutroPrograma(bool grava)
+// It opens the file by the name it knows it by.
+std::unique_ptr<GravacaoEmCurso> OutroPrograma(bool grava, const QString &arquivo)
 {
     EscopoBanco::fechaConexoes();
     if (grava)
         return std::make_unique<GravacaoEmCurso>(
-            CaminhoBanco(), QStringList{QStringLiteral("INSERT INTO INDICE (da_indice, va_indice) VALUES ('199901', 1)")},
-            0, true);
-    return std::make_unique<GravacaoEmCurso>(CaminhoBanco(),
-                                             QStringList{QStringLiteral("SELECT count(*) FROM CONTRIB")});
+            arquivo, QStringList{QStringLiteral("INSERT INTO INDICE (da_indice, va_indice) VALUES ('199901', 1)")}, 0,
+            true);
+    return std::make_unique<GravacaoEmCurso>(arquivo, QStringList{QStringLiteral("SELECT count(*) FROM CONTRIB")});
 }
 
 QString DescricaoEmUso() { return ErroArquivoEmUso(CaminhoBanco()).descricao(); }
@@ -72,16 +73,21 @@ void TstCompactacaoAoLado::compactacao_data()
     QTest::addColumn<bool>("saida");   // the compaction offered on leaving, else the menu's
     QTest::addColumn<bool>("grava");   // the other program writes, else it only reads
     QTest::addColumn<bool>("limpeza"); // a main activity to convert and a blank line to remove
+    // The data file kept on a shared folder, the program folder's name a link to it; the other
+    // program opens the shared file.
+    QTest::addColumn<bool>("atalho");
     for (const bool saida : {false, true})
         for (const bool grava : {false, true})
-            for (const bool limpeza : {false, true}) {
-                // The compaction on leaving cleans nothing.
-                if (saida && limpeza)
-                    continue;
-                QTest::addRow("%s, another program %s%s", saida ? "on leaving" : "menu",
-                              grava ? "writing" : "reading", limpeza ? ", something to clean" : "")
-                    << saida << grava << limpeza;
-            }
+            for (const bool limpeza : {false, true})
+                for (const bool atalho : {false, true}) {
+                    // The compaction on leaving cleans nothing.
+                    if ((saida && limpeza) || (atalho && limpeza))
+                        continue;
+                    QTest::addRow("%s, another program %s%s%s", saida ? "on leaving" : "menu",
+                                  grava ? "writing" : "reading", limpeza ? ", something to clean" : "",
+                                  atalho ? ", data file through a link" : "")
+                        << saida << grava << limpeza << atalho;
+                }
 }
 
 void TstCompactacaoAoLado::compactacao()
@@ -89,9 +95,18 @@ void TstCompactacaoAoLado::compactacao()
     QFETCH(bool, saida);
     QFETCH(bool, grava);
     QFETCH(bool, limpeza);
+    QFETCH(bool, atalho);
     const PastaCadastro pasta;
     InsereFac({QStringLiteral("12345678909"), "01", "ANA", "S", "S", Insc});
     CriaDeclaracao(Insc, QStringLiteral("201005"));
+    const QTemporaryDir compartilhada;
+    QString arquivoDoOutro = CaminhoBanco();
+    if (atalho) {
+        EscopoBanco::fechaConexoes();
+        arquivoDoOutro = compartilhada.filePath(NomePrograma::Banco);
+        QVERIFY(QFile::rename(CaminhoBanco(), arquivoDoOutro));
+        QVERIFY(QFile::link(arquivoDoOutro, CaminhoBanco()));
+    }
     frmPrincipal principal;
     QVERIFY(MostraAtiva(principal));
     const QString atividade =
@@ -128,7 +143,7 @@ void TstCompactacaoAoLado::compactacao()
     }
     qint64 tempo = 0;
     {
-        const std::unique_ptr<GravacaoEmCurso> outro = OutroPrograma(grava);
+        const std::unique_ptr<GravacaoEmCurso> outro = OutroPrograma(grava, arquivoDoOutro);
         QVERIFY(outro->pronto());
         VigiaEsperas vigia;
         QElapsedTimer relogio;
@@ -154,6 +169,14 @@ void TstCompactacaoAoLado::compactacao()
     // The other program has ended: whatever it held is undone, and the file holds what it held.
     QCOMPARE(ConteudoDoBanco(), antes);
     QVERIFY(!QFile::exists(CaminhoNoPrograma(NomePrograma::TempComprimir)));
+    if (atalho) {
+        // The link stays, and nothing of the compaction is left beside the shared file (the journal
+        // the other program's end left is its own).
+        QCOMPARE(QFile::symLinkTarget(CaminhoBanco()), arquivoDoOutro);
+        QStringList aoLado = QDir(compartilhada.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        aoLado.removeAll(NomePrograma::Banco + SufixoMotor::Jornal);
+        QCOMPARE(aoLado, QStringList{NomePrograma::Banco});
+    }
 }
 
 QTEST_MAIN(TstCompactacaoAoLado)

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <ctime>
 #include <optional>
@@ -47,6 +49,8 @@ private slots:
     void pastaNovaTomaOGrupoDoLugar();
     void escritaPorCaminhoDigitado_data();
     void escritaPorCaminhoDigitado();
+    void caminhoRealComoOMotor_data();
+    void caminhoRealComoOMotor();
 
 private:
     QString conteudo(const QString &caminho);
@@ -561,6 +565,51 @@ void TstArquivoTexto::escritaPorCaminhoDigitado()
     depois << feito;
     depois.sort();
     QCOMPARE(atalhos.conteudo(), depois);
+}
+
+// Where a file reached through links lies is where the engine puts its journals: the program looks
+// for them, undoes and removes them there.
+void TstArquivoTexto::caminhoRealComoOMotor_data()
+{
+    QTest::addColumn<QString>("aberto");
+    QTest::addColumn<QString>("real");
+    QTest::newRow("plain file") << "dados/banco.mdb" << "dados/banco.mdb";
+    QTest::newRow("absolute link") << "absoluto.mdb" << "dados/banco.mdb";
+    QTest::newRow("relative link") << "relativo.mdb" << "dados/banco.mdb";
+    QTest::newRow("chain of links") << "cadeia.mdb" << "dados/banco.mdb";
+    QTest::newRow("link to a folder on the way") << "pasta/banco.mdb" << "dados/banco.mdb";
+    QTest::newRow("relative link through a linked folder") << "pasta/outro.mdb" << "dados/banco.mdb";
+    QTest::newRow("dot-dot after a linked folder") << "pasta/../fora/rel.mdb" << "dados/banco.mdb";
+}
+
+void TstArquivoTexto::caminhoRealComoOMotor()
+{
+    QFETCH(QString, aberto);
+    QFETCH(QString, real);
+    const QDir base(m_pasta->path());
+    QVERIFY(base.mkpath(QStringLiteral("dados")) && base.mkpath(QStringLiteral("fora")));
+    GravaArquivo(base.filePath(QStringLiteral("dados/banco.mdb")), QByteArray());
+    const auto liga = [&](const char *alvo, const char *nome) {
+        QVERIFY(::symlink(alvo, QFile::encodeName(base.filePath(QString::fromUtf8(nome))).constData()) == 0);
+    };
+    liga(qPrintable(base.filePath(QStringLiteral("dados/banco.mdb"))), "absoluto.mdb");
+    liga("dados/banco.mdb", "relativo.mdb");
+    liga("relativo.mdb", "cadeia.mdb");
+    liga("dados", "pasta");
+    liga("banco.mdb", "dados/outro.mdb");
+    liga("../dados/banco.mdb", "fora/rel.mdb");
+
+    const QString esperado = QFileInfo(base.filePath(real)).canonicalFilePath();
+    QCOMPARE(CaminhoReal(base.filePath(aberto)), esperado);
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(base.filePath(aberto)).constData(), &db, SQLITE_OPEN_READWRITE,
+                                   nullptr);
+    const QString doMotor = QFile::decodeName(sqlite3_db_filename(db, "main"));
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+    QCOMPARE(doMotor, esperado);
+    // A name not there stays, in the folder the system finds.
+    QCOMPARE(CaminhoReal(base.filePath(QStringLiteral("pasta/novo.mdb"))), QFileInfo(esperado).path() + QStringLiteral("/novo.mdb"));
 }
 
 QTEST_GUILESS_MAIN(TstArquivoTexto)

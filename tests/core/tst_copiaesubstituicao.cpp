@@ -94,10 +94,11 @@ const Permitida Permitidas[] = {
      "the one rename of a complete file written beside its destination (renomeia)"},
     {"src/core/ArquivoTexto.cpp", "renomeia", 4,
      "a text file written whole, a batch of them, and SubstituiArquivo itself"},
-    {"src/core/ArquivoTexto.cpp", "CopiaArquivo", 1,
+    {"src/core/ArquivoTexto.cpp", "CopiaArquivo", 2,
      "inside SubstituiArquivo, its journals dealt with: a new file another user left (a migration's "
      "new data file), replaced under its own name by this user's copy so that its group and bits "
-     "can be set"},
+     "can be set; and a new file from another folder copied beside the file a link leads to, so "
+     "that the rename stays in one file system"},
     {"src/core/ConferenciaArquivo.cpp", "rename", 1,
      "a journal whose file is gone set aside under a name of its own, inside SubstituiArquivo"},
     {"src/core/ConferenciaArquivo.cpp", "CopiaArquivo", 2,

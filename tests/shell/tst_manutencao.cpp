@@ -22,11 +22,16 @@
 #include "SelecionaPasta.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
 #include <optional>
+#include <stdexcept>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 const QString LF = QStringLiteral("\n");
@@ -84,6 +89,18 @@ void FazCopia(const QString &destino, int escolha)
     QVERIFY(roteiro.completo());
 }
 
+// The repair of the menu, answered to its end without a failure.
+void CorrigePeloMenu()
+{
+    RoteiroMsgBox roteiro;
+    roteiro.espera(PerguntaCorrigir, QStringLiteral("Corrigir Banco"), vbYes, vbYesNo)
+        .espera(QStringLiteral("Correção concluída !\nRecomenda-se também, após a correção,\n"
+                               "que se efetue a compactação do banco."),
+                Aviso, vbOK, vbOKOnly);
+    CorrigirBancoDados();
+    QVERIFY(roteiro.completo());
+}
+
 // What the user reads of a data file whose hot journal the program cannot read.
 QString JornalIlegivel(const QString &banco)
 {
@@ -130,6 +147,74 @@ void Fragmenta()
 }
 
 const QString Blank = QStringLiteral("00000000000001");
+
+// How the program folder's data file leads to the file kept on a shared folder.
+enum class Atalho { Absoluto, Relativo, EmCadeia };
+
+// The fixture's data file moved to a folder of its own (a shared folder), the program folder's
+// Contribuinte.mdb left as a link to it: by its absolute path, by a path relative to the program
+// folder, or to a second link in the shared folder, relative itself.
+class BancoNoCompartilhado {
+public:
+    BancoNoCompartilhado(const PastaComBanco &pasta, Atalho atalho) : m_link(pasta.banco())
+    {
+        m_alvo = m_compartilhada.filePath(QStringLiteral("dados/") + NomePrograma::Banco);
+        if (!m_compartilhada.isValid() || !QDir(m_compartilhada.path()).mkpath(QStringLiteral("dados")) ||
+            !QFile::rename(m_link, m_alvo))
+            throw std::runtime_error("shared data file not made");
+        QString texto;
+        switch (atalho) {
+        case Atalho::Absoluto: texto = m_alvo; break;
+        case Atalho::Relativo: texto = QDir(pasta.pasta()).relativeFilePath(m_alvo); break;
+        case Atalho::EmCadeia:
+            liga(QStringLiteral("dados/") + NomePrograma::Banco, m_compartilhada.filePath(QStringLiteral("atalho.mdb")));
+            texto = m_compartilhada.filePath(QStringLiteral("atalho.mdb"));
+            break;
+        }
+        liga(texto, m_link);
+        m_texto = texto;
+    }
+    QString alvo() const { return m_alvo; }
+    QString pasta() const { return m_compartilhada.path(); }
+    // The link as it was made, and still leading to the shared file.
+    bool linkIntacto() const
+    {
+        return QFileInfo(m_link).isSymLink() &&
+               QFileInfo(m_link).canonicalFilePath() == QFileInfo(m_alvo).canonicalFilePath() &&
+               QString::fromLocal8Bit(lerLink(m_link)) == m_texto;
+    }
+    // What the shared folder holds, links not followed.
+    QStringList conteudo() const
+    {
+        QStringList entradas;
+        QDirIterator i(m_compartilhada.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+        while (i.hasNext())
+            entradas << QDir(m_compartilhada.path()).relativeFilePath(i.next());
+        entradas.sort();
+        return entradas;
+    }
+
+private:
+    static void liga(const QString &texto, const QString &link)
+    {
+        if (::symlink(QFile::encodeName(texto).constData(), QFile::encodeName(link).constData()) != 0)
+            throw std::runtime_error("link not made");
+    }
+    static QByteArray lerLink(const QString &link)
+    {
+        char texto[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(link).constData(), texto, sizeof texto);
+        return n < 0 ? QByteArray() : QByteArray(texto, int(n));
+    }
+    QTemporaryDir m_compartilhada;
+    QString m_link;
+    QString m_alvo;
+    QString m_texto;
+};
+
+// Every way the program puts a new file in place of the data file.
+enum class Substituicao { CompactacaoNaSaida, CompactacaoPeloMenu, Correcao, Restauracao, Migracao };
 } // namespace
 
 class TstManutencao : public QObject {
@@ -161,6 +246,10 @@ private slots:
     void compactacaoComDiscoCheioOuPastaSomenteLeitura();
     void nenhumaConexaoFicaNoArquivoAntigo_data();
     void nenhumaConexaoFicaNoArquivoAntigo();
+    void bancoPorAtalhoFicaNoAlvo_data();
+    void bancoPorAtalhoFicaNoAlvo();
+    void atalhoSemDestinoRecusado_data();
+    void atalhoSemDestinoRecusado();
 };
 
 void TstManutencao::compactaNaSaidaMantemTudo()
@@ -281,14 +370,7 @@ void TstManutencao::corrigir()
     Fragmenta();
     InsereLinha(Blank, QStringLiteral("200212"), QStringLiteral("5102"));
     const qint64 linhas = Conta(QStringLiteral("SELECT count(*) FROM DeclCamp"));
-    {
-        RoteiroMsgBox roteiro;
-        roteiro.espera(PerguntaCorrigir, QStringLiteral("Corrigir Banco"), vbYes, vbYesNo)
-            .espera(QStringLiteral("Correção concluída !\nRecomenda-se também, após a correção,\n"
-                                   "que se efetue a compactação do banco."),
-                    Aviso, vbOK, vbOKOnly);
-        CorrigirBancoDados();
-    }
+    CorrigePeloMenu();
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM DeclCamp")), linhas - 1);
     QVERIFY(!ArquivoExiste(pasta.caminho(NomePrograma::TempComprimir)));
 
@@ -791,3 +873,166 @@ void TstManutencao::nenhumaConexaoFicaNoArquivoAntigo()
 
 QTEST_MAIN(TstManutencao)
 #include "tst_manutencao.moc"
+
+void TstManutencao::bancoPorAtalhoFicaNoAlvo_data()
+{
+    QTest::addColumn<Substituicao>("substituicao");
+    QTest::addColumn<Atalho>("atalho");
+    const std::pair<const char *, Substituicao> substituicoes[] = {
+        {"compaction at exit", Substituicao::CompactacaoNaSaida},
+        {"compaction from the menu", Substituicao::CompactacaoPeloMenu},
+        {"repair", Substituicao::Correcao},
+        {"restore", Substituicao::Restauracao},
+        {"migration's new file", Substituicao::Migracao},
+    };
+    const std::pair<const char *, Atalho> atalhos[] = {
+        {"absolute link", Atalho::Absoluto}, {"relative link", Atalho::Relativo}, {"chain of links", Atalho::EmCadeia}};
+    for (const auto &[nomeS, s] : substituicoes)
+        for (const auto &[nomeA, a] : atalhos)
+            QTest::addRow("%s, %s", nomeS, nomeA) << s << a;
+}
+
+// The data file kept on a shared folder and reached through a link: every replacement puts the
+// new file where the link leads, the link stays, and the program's later writes reach that file.
+void TstManutencao::bancoPorAtalhoFicaNoAlvo()
+{
+    QFETCH(Substituicao, substituicao);
+    QFETCH(Atalho, atalho);
+    PastaComBanco pasta;
+    Fragmenta();
+    const BancoNoCompartilhado compartilhado(pasta, atalho);
+    const QString restaurado = QStringLiteral("11144477735"), depois = QStringLiteral("11222333000181"),
+                  novo = QStringLiteral("52998224725");
+    const QStringList compartilhadoAntes = compartilhado.conteudo();
+    const qint64 tamanho = QFileInfo(compartilhado.alvo()).size();
+
+    switch (substituicao) {
+    case Substituicao::CompactacaoNaSaida: {
+        const QStringList antes = ConteudoDoBanco(compartilhado.alvo());
+        RoteiroMsgBox roteiro;
+        CompactaNaSaida();
+        QCOMPARE(ConteudoDoBanco(compartilhado.alvo()), antes);
+        QVERIFY(QFileInfo(compartilhado.alvo()).size() < tamanho);
+        break;
+    }
+    case Substituicao::CompactacaoPeloMenu: {
+        const QStringList antes = ConteudoDoBanco(compartilhado.alvo());
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaCompactar, QStringLiteral("Compactar Banco"), vbYes, vbYesNo)
+            .espera(QStringLiteral("Compactação concluída !"), Aviso, vbOK, vbOKOnly);
+        CompactarBancoDados();
+        QVERIFY(roteiro.completo());
+        QCOMPARE(ConteudoDoBanco(compartilhado.alvo()), antes);
+        QVERIFY(QFileInfo(compartilhado.alvo()).size() < tamanho);
+        break;
+    }
+    case Substituicao::Correcao: {
+        CorrigePeloMenu();
+        QVERIFY(QFileInfo(compartilhado.alvo()).size() < tamanho);
+        break;
+    }
+    case Substituicao::Restauracao: {
+        // The safety copy is taken of the shared file's rows.
+        InsereContribuinte(restaurado);
+        FazCopia(pasta.caminho(NomePrograma::Backup) + QLatin1Char('/'), vbYes);
+        QCOMPARE(ConteudoDoBanco(pasta.caminho(NomePrograma::Backup + QLatin1Char('/') + Copia)),
+                 ConteudoDoBanco(compartilhado.alvo()));
+        Executa(QStringLiteral("DELETE FROM CONTRIB"));
+        RoteiroMsgBox roteiro;
+        roteiro.espera(PerguntaRestaurar, QStringLiteral("Restaurar Cópia de Segurança"), vbYes, vbYesNo)
+            .espera(PastaOrigem(), QStringLiteral("Pasta origem"), vbYes, vbYesNoCancel)
+            .espera(Restaurada(pasta.caminho(NomePrograma::Backup) + QLatin1Char('/')), Aviso, vbOK, vbOKOnly);
+        RestaurarCopiaSeguranca();
+        QVERIFY(roteiro.completo());
+        QVERIFY(TemContribuinte(restaurado));
+        QVERIFY(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"), {restaurado},
+                      compartilhado.alvo()) > 0);
+        break;
+    }
+    case Substituicao::Migracao: {
+        // A migration's complete new file in the program folder, put in place by the next start.
+        const QString migrado = pasta.caminho(NomePrograma::BancoMigrado);
+        CopiaArquivoDeDados(CaminhoBanco(), migrado);
+        InsereContribuinte(restaurado);
+        Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial) VALUES (?, '01')"), {novo},
+                migrado);
+        QVERIFY(ConcluiMigracaoPendente());
+        QVERIFY(!ArquivoExiste(migrado));
+        QVERIFY(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"), {novo},
+                      compartilhado.alvo()) > 0);
+        QVERIFY(!TemContribuinte(restaurado));
+        break;
+    }
+    }
+    QVERIFY(compartilhado.linkIntacto());
+    // Nothing of the job is left on either side: no working file, no journal, no temporary file.
+    QCOMPARE(compartilhado.conteudo(), compartilhadoAntes);
+    QStringList programa = QDir(pasta.pasta()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    programa.removeAll(NomePrograma::Backup);
+    QCOMPARE(programa, QStringList{NomePrograma::Banco});
+    VerificaArquivoDeDados(compartilhado.alvo());
+
+    // A later write of the program reaches the shared file.
+    InsereContribuinte(depois);
+    QVERIFY(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"), {depois},
+                  compartilhado.alvo()) > 0);
+}
+
+void TstManutencao::atalhoSemDestinoRecusado_data()
+{
+    QTest::addColumn<Substituicao>("substituicao");
+    QTest::newRow("compaction at exit") << Substituicao::CompactacaoNaSaida;
+    QTest::newRow("compaction from the menu") << Substituicao::CompactacaoPeloMenu;
+    QTest::newRow("restore") << Substituicao::Restauracao;
+    QTest::newRow("migration's new file") << Substituicao::Migracao;
+}
+
+// A link that leads to no file (the shared file moved away) is refused in one sentence, and
+// nothing is made where it leads or in the program folder.
+void TstManutencao::atalhoSemDestinoRecusado()
+{
+    QFETCH(Substituicao, substituicao);
+    PastaComBanco pasta;
+    const BancoNoCompartilhado compartilhado(pasta, Atalho::Absoluto);
+    // A safety copy to restore, and a migration's new file, taken while the shared file was there.
+    FazCopia(pasta.caminho(NomePrograma::Backup) + QLatin1Char('/'), vbYes);
+    const QString migrado = pasta.caminho(NomePrograma::BancoMigrado);
+    CopiaArquivoDeDados(CaminhoBanco(), migrado);
+    const QString longe = compartilhado.pasta() + QStringLiteral("/movido.mdb");
+    QVERIFY(QFile::rename(compartilhado.alvo(), longe));
+    const QStringList compartilhadoAntes = compartilhado.conteudo();
+    const QStringList programaAntes = QDir(pasta.pasta()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QString recusa = QStringLiteral("O arquivo ") + pasta.banco() +
+                           QStringLiteral(" não pode ser substituído: é um atalho para ") + compartilhado.alvo() +
+                           QStringLiteral(", que não existe.");
+
+    switch (substituicao) {
+    case Substituicao::CompactacaoNaSaida: {
+        RoteiroMsgBox roteiro;
+        try {
+            CompactaNaSaida();
+            QFAIL("no error");
+        } catch (const Erro &e) {
+            QCOMPARE(e.descricao(), recusa + QStringLiteral("\nNada foi alterado."));
+        }
+        break;
+    }
+    case Substituicao::CompactacaoPeloMenu:
+    case Substituicao::Restauracao: {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(recusa + LF + QStringLiteral("Nada foi alterado."), Atencao, vbOK, vbOKOnly | vbExclamation);
+        if (substituicao == Substituicao::Restauracao)
+            RestaurarCopiaSeguranca();
+        else
+            CompactarBancoDados();
+        QVERIFY(roteiro.completo());
+        break;
+    }
+    case Substituicao::Migracao: QVERIFY(!ConcluiMigracaoPendente()); break;
+    default: QFAIL("row without a case");
+    }
+    QVERIFY(QFileInfo(pasta.banco()).isSymLink());
+    QVERIFY(!QFileInfo::exists(compartilhado.alvo()));
+    QCOMPARE(compartilhado.conteudo(), compartilhadoAntes);
+    QCOMPARE(QDir(pasta.pasta()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), programaAntes);
+}
