@@ -22,6 +22,7 @@ QString juntaNaPasta(const QString &pasta, const QString &nome) { return pasta +
 } // namespace
 
 QString NomePrograma::CopiaAntiga(int n) { return QStringLiteral("contribuinte%1.md_").arg(n); }
+QString NomePrograma::AvisoCopiaAntiga(int n) { return QStringLiteral("contribuinte%1.txt").arg(n); }
 
 QString CaminhoNaPasta(const QString &pasta, const QString &nome)
 {

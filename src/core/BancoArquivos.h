@@ -24,6 +24,10 @@ inline const QString Backup = QStringLiteral("Backup");
 inline const QString Export = QStringLiteral("Export");
 inline const QString ExportAnt = QStringLiteral("ExportAnt");
 QString CopiaAntiga(int n); // "contribuinte<n>.md_", the data file kept after a migration
+// "contribuinte<n>.txt": the whole notice of the migration that kept contribuinte<n>.md_, for the user.
+QString AvisoCopiaAntiga(int n);
+// What the start tells of a migration whose new data file took its place, until it was told.
+inline const QString AvisoMigrado = QStringLiteral("Contribuinte_migrado.aviso");
 }
 
 // What the engine keeps beside a data file under the file's name and these: its rollback

@@ -588,6 +588,33 @@ void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QS
     completa.entregue();
 }
 
+QByteArray ResumoArquivoDeDados(const QString &caminho)
+{
+    if (!QFileInfo(caminho).isFile())
+        throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + caminho);
+    recusaJornalQueNaoEhArquivo(caminho);
+    const Banco banco = abreProprio(caminho);
+    sqlite3 *db = banco.get();
+    if (const int rc = assenta(db, caminho, false); rc != SQLITE_OK)
+        recusaDoMotor(db, rc, caminho);
+    if (const int rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        recusaDoMotor(db, rc, caminho);
+    // The header holds the change counter, which every commit in the program's journal mode
+    // changes; a switch to write-ahead mode is such a commit, and the file is brought back from
+    // it before each reading. Read through the engine's own handle: another descriptor of the
+    // file, once closed, would let go of every lock this process holds on it.
+    sqlite3_file *arquivo = nullptr;
+    sqlite3_int64 tamanho = 0;
+    QByteArray cabecalho(100, '\0');
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &arquivo) != SQLITE_OK || !arquivo ||
+        !arquivo->pMethods || arquivo->pMethods->xFileSize(arquivo, &tamanho) != SQLITE_OK ||
+        arquivo->pMethods->xRead(arquivo, cabecalho.data(), int(cabecalho.size()), 0) != SQLITE_OK)
+        throw ErroArquivo(EIO, caminho);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return cabecalho + QByteArray::number(tamanho);
+}
+
 void CopiaParaConferencia(const QString &origem, const QString &copia, const QString &lugar)
 {
     struct stat info {};

@@ -140,6 +140,11 @@ QString CaminhoJornalAfastado(const QString &caminho, int n, const QString &sufi
 // of `permissoesDe` (the file whose rows it will hold). Throws Erro; then nothing was replaced.
 void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QString &permissoesDe = QString());
 
+// What tells one committed state of a data file of the program's own from another (its header
+// and size), read under the engine's read lock once the file was brought to one self-contained
+// file: another program's commit in between two readings changes it. Throws Erro.
+QByteArray ResumoArquivoDeDados(const QString &caminho);
+
 // Copies a file offered from outside to a private working file, together with the journal a
 // killed write left beside it, and undoes that write in the copy; the offered file itself is
 // never changed. A working file of that name is removed with its journals first. The copy is no

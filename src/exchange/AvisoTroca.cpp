@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -38,18 +39,17 @@ QString eMais(qsizetype resto, const Substantivo &nome)
 }
 
 // The first ones, then how many more.
-QString primeiros(const QStringList &todos, const QString &separador, const Substantivo &nome)
+QString primeiros(const QStringList &todos, const QString &separador, const Substantivo &nome, qsizetype nomeados)
 {
     const qsizetype n = todos.size();
-    if (n <= RegistrosNomeadosPorTroca)
+    if (n <= nomeados)
         return todos.join(separador);
-    return todos.first(RegistrosNomeadosPorTroca).join(separador) + separador +
-           eMais(n - RegistrosNomeadosPorTroca, nome);
+    return todos.first(nomeados).join(separador) + separador + eMais(n - nomeados, nome);
 }
 
 // Each change (what and what became of it) once, in the order the records first show it, with
 // the records that hold it: how many and the first of them, each with what it held.
-QString porTroca(const std::vector<Registro> &registros, const Substantivo &nome)
+QString porTroca(const std::vector<Registro> &registros, const Substantivo &nome, qsizetype nomeados)
 {
     struct Grupo {
         const ValorTrocado *troca;
@@ -77,14 +77,14 @@ QString porTroca(const std::vector<Registro> &registros, const Substantivo &nome
         if (n > 1)
             texto += QStringLiteral(", em ") + numero(n) + QLatin1Char(' ') + nome.de(n);
         texto += QLatin1Char(':');
-        for (qsizetype i = 0; i < std::min<qsizetype>(n, RegistrosNomeadosPorTroca); ++i) {
+        for (qsizetype i = 0; i < std::min<qsizetype>(n, nomeados); ++i) {
             const auto &[registro, detalhes] = g.registros[size_t(i)];
             texto += QStringLiteral("\n  ") + registro->quem;
             if (!detalhes.isEmpty())
-                texto += QStringLiteral(": ") + primeiros(detalhes, QStringLiteral("; "), Itens);
+                texto += QStringLiteral(": ") + primeiros(detalhes, QStringLiteral("; "), Itens, nomeados);
         }
-        if (n > RegistrosNomeadosPorTroca)
-            texto += QStringLiteral("\n  ") + eMais(n - RegistrosNomeadosPorTroca, nome);
+        if (n > nomeados)
+            texto += QStringLiteral("\n  ") + eMais(n - nomeados, nome);
         paragrafos << texto;
     }
     return paragrafos.join(QStringLiteral("\n\n"));
@@ -144,25 +144,26 @@ QString NomeDeclaracaoNoAviso(const QString &inscricao, const QString &referenci
                 : QLatin1Char('"') + referencia + QLatin1Char('"'));
 }
 
-QString MensagemTextosTrocados(const AvisoTroca &aviso, const QString &arquivoAnterior)
+QString MensagemTextosTrocados(const AvisoTroca &aviso, const QString &arquivoAnterior, bool completa)
 {
+    const qsizetype nomeados = completa ? std::numeric_limits<qsizetype>::max() : RegistrosNomeadosPorTroca;
     QStringList partes;
     if (!aviso.facs.empty())
         partes << QStringLiteral("Os campos abaixo têm caracteres que o arquivo de exportação não comporta. Eles "
                                  "foram exportados com \"?\" no lugar de cada um desses caracteres (e com um "
                                  "espaço no lugar de uma quebra de linha):\n\n") +
-                      porTroca(dasFacs(aviso.facs), Facs) + QStringLiteral("\n\nCorrija esses campos no cadastro.");
+                      porTroca(dasFacs(aviso.facs), Facs, nomeados) + QStringLiteral("\n\nCorrija esses campos no cadastro.");
     if (!aviso.declaracoes.empty())
         partes << QStringLiteral("As declarações abaixo guardam valores que o arquivo de exportação não comporta. "
                                  "Eles foram exportados como cada item diz:\n\n") +
-                      porTroca(dasDeclaracoes(aviso.declaracoes), Declaracoes) +
+                      porTroca(dasDeclaracoes(aviso.declaracoes), Declaracoes, nomeados) +
                       QStringLiteral("\n\nCorrija esses valores na digitação das declarações.");
     if (!aviso.facsDeFora.empty() || !aviso.declaracoesDeFora.empty()) {
         QStringList deFora;
         if (!aviso.facsDeFora.empty())
-            deFora << porTroca(dasFacs(aviso.facsDeFora), Facs);
+            deFora << porTroca(dasFacs(aviso.facsDeFora), Facs, nomeados);
         if (!aviso.declaracoesDeFora.empty())
-            deFora << porTroca(dasDeclaracoes(aviso.declaracoesDeFora), Declaracoes);
+            deFora << porTroca(dasDeclaracoes(aviso.declaracoesDeFora), Declaracoes, nomeados);
         QString texto =
             QStringLiteral("Os dados abaixo não foram levados para a nova versão, como cada item diz:\n\n") +
             deFora.join(QStringLiteral("\n\n"));

@@ -33,8 +33,10 @@ struct AvisoTroca {
 };
 
 // The notice's text, empty when there is nothing to tell. `arquivoAnterior` is where what was left
-// out stays (the migration's kept data file), said when given.
-QString MensagemTextosTrocados(const AvisoTroca &aviso, const QString &arquivoAnterior = QString());
+// out stays (the migration's kept data file), said when given. `completa` names every record, none
+// told as a count (for a file the user keeps, not a box).
+QString MensagemTextosTrocados(const AvisoTroca &aviso, const QString &arquivoAnterior = QString(),
+                               bool completa = false);
 
 // How the notice names a declaration: "Inscrição Estadual 1234, referência 10/2002" (a reference
 // that is no month as it is stored, quoted).

@@ -2,6 +2,7 @@
 
 #include "ArquivoDados.h"
 #include "ArquivoTexto.h"
+#include "AvisoTroca.h"
 #include "Banco.h"
 #include "BancoArquivos.h"
 #include "ConferenciaArquivo.h"
@@ -60,6 +61,40 @@ void descartaMigrado(const QString &migrado)
     const ArquivoDeTrabalho sobra(migrado);
 }
 
+// What a migration that stopped before its new file could take the data file's place wrote
+// beside the old file: the copy, the notice for the user and the one for the next start. One that
+// stays is a leftover of a run that did not complete; the next run takes another number.
+void descartaPreparacao(const QStringList &arquivos)
+{
+    for (const QString &arquivo : arquivos) {
+        try {
+            RemoveArquivoDeTrabalho(arquivo);
+        } catch (const Erro &) {
+        }
+    }
+}
+
+// The box of a stop in the last steps, true to where the data stands then.
+void paradaNoLugar(const std::exception &e)
+{
+    const auto *erro = dynamic_cast<const Erro *>(&e);
+    const QString motivo = erro ? erro->descricao() : QString::fromLocal8Bit(e.what());
+    if (erro && erro->numero() == ErroDadosAlteradosNaMigracao) {
+        DefinePonteiro(Ponteiro::Padrao);
+        MsgBox(motivo, vbExclamation | vbOKOnly, TituloAtencao);
+        return;
+    }
+    // While the installation's empty file is there the old data file was never replaced.
+    if (ArquivoExiste(CaminhoBancoNovo())) {
+        interrompida(motivo);
+        return;
+    }
+    DefinePonteiro(Ponteiro::Padrao);
+    MsgBox(motivo + QStringLiteral("\n\nA instalação foi interrompida. Os dados já foram levados para a nova "
+                                   "versão, e a instalação será concluída na próxima vez que o programa for aberto."),
+           vbExclamation | vbOKOnly, TituloAtencao);
+}
+
 } // namespace
 
 int ProximaCopiaAntiga()
@@ -70,36 +105,71 @@ int ProximaCopiaAntiga()
     return n;
 }
 
-QString PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados)
+MigracaoNoLugar PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados, const QByteArray &lido,
+                                   const AvisoTroca *aviso)
 {
     const QString migrado = CaminhoNoPrograma(NomePrograma::BancoMigrado);
     // A scope still on a file the steps move refuses them all before the first, not at the last.
     for (const QString &arquivo : {dados, trabalho.caminho(), migrado, CaminhoBancoNovo()})
         LiberaArquivoDeDados(arquivo);
     VerificaSubstituicao(dados);
-    // The old file is kept under its numbered name while it is still the data file, as a whole
-    // copy of its committed rows.
-    const QString antigo = CaminhoNoPrograma(NomePrograma::CopiaAntiga(ProximaCopiaAntiga()));
-    CopiaArquivoDeDados(dados, antigo);
-    // Complete under the name that tells a start to finish the job; then finished.
-    SubstituiArquivo(trabalho.caminho(), migrado);
-    trabalho.entregue();
+    // From here until the new file has the name no other program commits to the old one; a commit
+    // since the export read it would be lost with it.
+    TravaGravacao trava(dados);
+    if (!lido.isEmpty() && ResumoArquivoDeDados(dados) != lido)
+        throw Erro(ErroDadosAlteradosNaMigracao,
+                   QStringLiteral("Outro programa alterou os dados durante a instalação, que foi interrompida sem "
+                                  "perder nada: os dados continuam em ") +
+                       dados + QStringLiteral(" e a instalação será oferecida de novo na próxima vez que o programa "
+                                              "for aberto."));
+    const int n = ProximaCopiaAntiga();
+    MigracaoNoLugar r{CaminhoNoPrograma(NomePrograma::CopiaAntiga(n)), QString()};
+    const QString completo = CaminhoNoPrograma(NomePrograma::AvisoCopiaAntiga(n));
+    const QString pendente = CaminhoNoPrograma(NomePrograma::AvisoMigrado);
+    const QStringList preparados{r.antigo, completo, pendente};
+    try {
+        // The old file is kept under its numbered name while it is still the data file, as a whole
+        // copy of the rows the new file was built from.
+        CopiaArquivoDeDados(dados, r.antigo);
+        // What the end tells is on the disk before the new file can take the old one's place: a
+        // start that finishes the job tells it.
+        if (aviso)
+            r.aviso = MensagemTextosTrocados(*aviso, r.antigo);
+        if (!r.aviso.isEmpty()) {
+            GravaArquivoTexto(completo, MensagemTextosTrocados(*aviso, r.antigo, true).replace(u'\n', FimDeLinha) +
+                                            FimDeLinha);
+            r.aviso += QStringLiteral("\n\nO aviso completo, com todos os itens, foi gravado em ") + completo +
+                       QLatin1Char('.');
+        }
+        GravaAvisoMigracao(r.aviso);
+        // Complete under the name that tells a start to finish the job; then finished.
+        SubstituiArquivo(trabalho.caminho(), migrado);
+        trabalho.entregue();
+    } catch (...) {
+        descartaPreparacao(preparados);
+        throw;
+    }
     bool posto = false;
     try {
-        posto = ConcluiMigracaoPendente();
+        posto = ConcluiMigracaoPendente(&trava);
     } catch (...) {
         // With the installation's empty file still there the old data file stays in use and the
         // migration is offered again: the new file goes, or every start would try to put it in
         // place. Once the empty file is gone, the next start finishes the job with it.
-        if (ArquivoExiste(CaminhoBancoNovo()))
+        if (ArquivoExiste(CaminhoBancoNovo())) {
             descartaMigrado(migrado);
+            if (!ArquivoExiste(migrado))
+                descartaPreparacao(preparados);
+        }
         throw;
     }
     if (!posto) {
         descartaMigrado(migrado);
+        if (!ArquivoExiste(migrado))
+            descartaPreparacao(preparados);
         throw Erro(NumeroErro::PermissaoNegada, RecusaSubstituicao(dados));
     }
-    return antigo;
+    return r;
 }
 
 frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
@@ -115,11 +185,15 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
     deixaDesenhar();
     DefinePonteiro(Ponteiro::Ampulheta);
     passo(abertura, QStringLiteral("Iniciando a exportação dos Dados, aguarde! ..."));
+    QByteArray lido;
     try {
         // The data file is the program's own: a write cut short in it is undone, and rows another
         // tool left in a -wal are taken into it, before the check.
         AssentaArquivoDeDados(CaminhoBanco());
         VerificaArquivoDeDados(CaminhoBanco());
+        // The file the export reads, as it is before its first read: it is replaced only while it
+        // still is.
+        lido = ResumoArquivoDeDados(CaminhoBanco());
     } catch (const Erro &e) {
         interrompida(e.descricao());
         return Fim::Encerra;
@@ -199,9 +273,9 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
                 const QString temporario = CaminhoNoPrograma(NomePrograma::TempComprimir);
                 RemoveArquivoDeTrabalho(temporario);
                 CompactaArquivoBanco(trabalho.caminho(), temporario);
-            } catch (const std::exception &e) {
-                // The data is complete; only the compaction is missing.
-                TrataErroPendente(e);
+            } catch (const std::exception &) {
+                // The data is complete; only the compaction is missing, which the menu's compaction
+                // does later. A disk too full for it stops the steps that follow, in their one box.
             }
         }
     }
@@ -211,19 +285,19 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
         return Fim::Encerra;
     }
 
-    QString antigo;
+    MigracaoNoLugar posta;
     try {
-        antigo = PoeMigracaoNoLugar(trabalho, dados);
+        posta = PoeMigracaoNoLugar(trabalho, dados, lido, &exportados.aviso);
     } catch (const std::exception &e) {
-        DefinePonteiro(Ponteiro::Padrao);
-        TrataErroPendente(e);
+        paradaNoLugar(e);
         return Fim::Encerra;
     }
     deixaDesenhar();
     // What the files carried otherwise and what the new file lacks, once, where the old file stays.
-    if (const QString aviso = MensagemTextosTrocados(exportados.aviso, antigo); !aviso.isEmpty())
-        MsgBox(aviso, vbOKOnly | vbInformation, TituloAviso);
-    MsgBox(QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), vbInformation | vbOKOnly, TituloAviso);
+    if (!posta.aviso.isEmpty())
+        MsgBox(posta.aviso, vbOKOnly | vbInformation, TituloAviso);
+    MsgBox(frmAbertura::InstalacaoConcluida(), vbInformation | vbOKOnly, TituloAviso);
+    RetiraAvisoMigracao();
     Globais::tp_impressao = 2;
     // The version is the new file's from now on.
     Globais::db_versao = LeParametrosAbertura(false, Globais::db_versao).db_versao;

@@ -6,6 +6,7 @@
 #include "ConferenciaArquivo.h"
 #include "Erro.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -90,7 +91,7 @@ void VerificaArquivoDeDados(const QString &caminho)
         throw Erro(ErroNaoEhArquivoDeDados, naoPodeSerUsado(caminho, c.motivo), QStringLiteral("Pelmora"));
 }
 
-bool ConcluiMigracaoPendente()
+bool ConcluiMigracaoPendente(TravaGravacao *trava)
 {
     const QString migrado = CaminhoNoPrograma(NomePrograma::BancoMigrado);
     if (!QFileInfo(migrado).isFile())
@@ -105,8 +106,35 @@ bool ConcluiMigracaoPendente()
     for (const QString &arquivo : {migrado, novo, CaminhoBanco()})
         LiberaArquivoDeDados(arquivo);
     RemoveArquivoDeTrabalho(novo);
-    SubstituiArquivo(migrado, CaminhoBanco());
+    SubstituiArquivo(migrado, CaminhoBanco(), PermissoesNoLugar::DoDestino, trava);
     return true;
+}
+
+void GravaAvisoMigracao(const QString &aviso)
+{
+    ArquivoAtomico arquivo(CaminhoNoPrograma(NomePrograma::AvisoMigrado));
+    arquivo.grava(aviso.toUtf8());
+    arquivo.conclui();
+}
+
+std::optional<QString> AvisoMigracaoConcluida()
+{
+    // Left by a migration that was then offered again: that run writes its own.
+    if (ArquivoExiste(CaminhoNoPrograma(NomePrograma::BancoMigrado)) || ArquivoExiste(CaminhoBancoNovo()))
+        return std::nullopt;
+    QFile arquivo(CaminhoNoPrograma(NomePrograma::AvisoMigrado));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(arquivo.readAll());
+}
+
+void RetiraAvisoMigracao()
+{
+    try {
+        RemoveArquivoDeTrabalho(CaminhoNoPrograma(NomePrograma::AvisoMigrado));
+    } catch (const Erro &) {
+        // Told again at the next start.
+    }
 }
 
 bool MesmoCaminho(const QString &a, const QString &b)

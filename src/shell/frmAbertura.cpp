@@ -14,6 +14,7 @@
 #include "MsgBox.h"
 #include "Parametros.h"
 #include "Ponteiro.h"
+#include "Recusa.h"
 #include "TrataErro.h"
 
 #include <QApplication>
@@ -164,6 +165,14 @@ frmAbertura::Resultado frmAbertura::Form_Load()
     } catch (const std::exception &e) {
         TrataErroPendente(e);
         return Resultado::Encerrar;
+    }
+    // The end of a migration a cut kept from the user (this start finished it, or the cut came
+    // before its boxes were answered) is told as the migration would have told it.
+    if (const std::optional<QString> aviso = AvisoMigracaoConcluida()) {
+        if (!aviso->isEmpty())
+            MsgBox(*aviso, vbOKOnly | vbInformation, TituloAviso);
+        MsgBox(frmAbertura::InstalacaoConcluida(), vbInformation | vbOKOnly, TituloAviso);
+        RetiraAvisoMigracao();
     }
 
     // 2. A new installation left an empty data file beside (or instead of) the user's.

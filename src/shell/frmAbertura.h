@@ -57,6 +57,8 @@ public:
 
     // The notice that asks the user to let the migration run.
     static QString AvisoMigracao();
+    // The box that ends a migration, at its own end or at the start that tells it.
+    static QString InstalacaoConcluida() { return QStringLiteral("Instalação concluída, Tenha um bom Trabalho "); }
 
     // Hands the single-instance lock to the window that outlives this one.
     std::unique_ptr<TravaInstancia> entregaTrava() { return std::move(m_trava); }

@@ -52,14 +52,17 @@ inline Instalacao InstalaVendo(
 }
 
 // The same, expecting the one notice (an information box titled "Aviso") when given, then the
-// end: the start-up window ready for the main window, or null (and why, as a warning).
+// end: the start-up window ready for the main window, or null (and why, as a warning). The notice
+// ends with where its whole text was written, beside the kept data file.
 inline frmAbertura *Instala(const PastaCadastro &pasta, const QString &aviso)
 {
     const Instalacao r = InstalaVendo(pasta);
     QStringList diferencas;
     QList<PedidoMsgBox> esperadas;
     if (!aviso.isEmpty())
-        esperadas << PedidoMsgBox{aviso, vbOKOnly | vbInformation, QStringLiteral("Aviso")};
+        esperadas << PedidoMsgBox{aviso + QStringLiteral("\n\nO aviso completo, com todos os itens, foi gravado em ") +
+                                      pasta.caminho(NomePrograma::AvisoCopiaAntiga(1)) + QLatin1Char('.'),
+                                  vbOKOnly | vbInformation, QStringLiteral("Aviso")};
     esperadas << PedidoMsgBox{QStringLiteral("Instalação concluída, Tenha um bom Trabalho "), vbOKOnly | vbInformation,
                               QStringLiteral("Aviso")};
     for (qsizetype i = 0; i < std::max(esperadas.size(), r.caixas.size()); ++i) {

@@ -322,8 +322,12 @@ void TstDoisUsuarios::migracaoMortaEmCadaPasso()
 
         const FimDoFilho abertura = Roda(UsuarioB, pasta.pasta(), {QStringLiteral("abertura")});
         const int resultado = ResultadoDaAbertura(abertura);
+        // A migration whose new file took the old one's place is told at its end, by the start
+        // that comes after a cut if A's run did not tell it.
+        const qsizetype caixas = abertura.saida.count(QStringLiteral("caixa:"));
         QVERIFY2((resultado == int(Resultado::MostraPrincipal) || resultado == int(Resultado::AguardaBotao)) &&
-                     !abertura.saida.contains(QStringLiteral("caixa:")),
+                     (caixas == 0 || (caixas == 1 && resultado == int(Resultado::MostraPrincipal) &&
+                                      abertura.saida.contains(QStringLiteral("caixa: Instalação concluída")))),
                  qPrintable(passo + abertura.saida));
         if (resultado == int(Resultado::AguardaBotao)) {
             const FimDoFilho migracao = Roda(UsuarioB, pasta.pasta(), {QStringLiteral("migracao")});

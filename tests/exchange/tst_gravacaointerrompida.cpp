@@ -19,6 +19,7 @@
 #include "frmAbertura.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace DadosTroca;
@@ -64,6 +65,7 @@ private slots:
     void cleanup();
     void importacaoDeUmaDeclaracaoMorta();
     void importacaoDeUmaDeclaracaoComFalhaDeDisco();
+    void migracaoMorta_data();
     void migracaoMorta();
 
 private:
@@ -173,11 +175,26 @@ void TestGravacaoInterrompida::importacaoDeUmaDeclaracaoComFalhaDeDisco()
     }
 }
 
+void TestGravacaoInterrompida::migracaoMorta_data()
+{
+    QTest::addColumn<QStringList>("antigo"); // what the old file holds besides three FACs of two months
+    QTest::addColumn<int>("facs");           // in the new data file
+    QTest::addColumn<QString>("deFora");     // a line of the notice; none when it has nothing to tell
+    QTest::newRow("nothing to tell") << QStringList() << 3 << QString();
+    QTest::newRow("two months whose taxpayer is gone")
+        << QStringList{QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '20000000002'"),
+                       QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '20000000002'")}
+        << 2 << QStringLiteral("  Inscrição Estadual 10000000000002, referência 08/2002\n");
+}
+
 // The migration killed at each durable step, then the program started again: the old data is in
-// place with the migration offered again (and then completed), or the migration is complete;
-// the user's rows are never hidden behind an empty file.
+// place with the migration offered again (and then completed), or the migration is complete and
+// its end is told, with what it left out; the user's rows are never hidden behind an empty file.
 void TestGravacaoInterrompida::migracaoMorta()
 {
+    QFETCH(QStringList, antigo);
+    QFETCH(int, facs);
+    QFETCH(QString, deFora);
     const QString pasta = m_pasta->pasta();
     {
         EscopoBanco b;
@@ -187,6 +204,8 @@ void TestGravacaoInterrompida::migracaoMorta()
         b.executa(QStringLiteral("DELETE FROM SOCIO"));
         b.executa(QStringLiteral("DELETE FROM CONTRIB"));
         Gera(b, 3, 1, 2);
+        for (const QString &sql : antigo)
+            b.executa(sql);
     }
     const QByteArray dados = ConteudoDe(m_pasta->banco());
     CriaBancoDeTeste(pasta, NomePrograma::BancoNovo);
@@ -201,15 +220,35 @@ void TestGravacaoInterrompida::migracaoMorta()
             f.write(bytes);
         }
     };
-    const auto dadosNoLugar = [] {
-        return Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")) == 3 &&
-               Conta(QStringLiteral("SELECT count(*) FROM Declar")) == 6;
+    // The FACs and months in place: the old file's, or those the new one takes.
+    const auto retrato = [] {
+        return std::pair(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")),
+                         Conta(QStringLiteral("SELECT count(*) FROM Declar")));
+    };
+    const auto antigos = retrato();
+    const auto dadosNoLugar = [&](std::pair<qint64, qint64> esperado) { return retrato() == esperado; };
+    const std::pair<qint64, qint64> novos(facs, 2 * facs);
+    const QString concluida = QStringLiteral("Aviso: Instalação concluída, Tenha um bom Trabalho ");
+    // The end of the migration as it is told: the notice, whose whole text is in the file it
+    // names, then the last box.
+    const auto fimContado = [&](const QStringList &caixas) {
+        if (deFora.isEmpty())
+            return caixas == QStringList{concluida};
+        if (caixas.size() != 2 || caixas.back() != concluida || !caixas.front().startsWith(QStringLiteral("Aviso: ")) ||
+            !caixas.front().contains(deFora))
+            return false;
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("\\n\\nO aviso completo, com todos os itens, foi gravado em (.+)\\.$"))
+                .match(caixas.front());
+        return m.hasMatch() && LeArquivoTexto(m.captured(1)).contains(QString(deFora).replace(u'\n', FimDeLinha));
     };
 
     prepara();
     const FimDoFilho inteira = RodaFilho({QStringLiteral("migracao"), pasta, "0"});
     QVERIFY2(!inteira.morto && inteira.saida.contains(QStringLiteral("fim: 1")), qPrintable(inteira.saida));
-    QVERIFY(dadosNoLugar());
+    QVERIFY(dadosNoLugar(novos));
+    if (!deFora.isEmpty())
+        QVERIFY2(inteira.saida.contains(deFora), qPrintable(inteira.saida));
     const int passos = inteira.passos();
     QVERIFY(passos > 0);
     for (int n = 1; n <= passos; ++n) {
@@ -224,18 +263,23 @@ void TestGravacaoInterrompida::migracaoMorta()
         });
         frmAbertura abertura;
         const frmAbertura::Resultado r = abertura.Form_Load();
-        QVERIFY2(caixas.isEmpty(), qPrintable(passo + caixas.join(QLatin1Char('\n'))));
-        QVERIFY2(dadosNoLugar(), qPrintable(passo));
         if (QFile::exists(CaminhoBancoNovo())) {
+            QVERIFY2(caixas.isEmpty(), qPrintable(passo + caixas.join(QLatin1Char('\n'))));
+            QVERIFY2(dadosNoLugar(antigos), qPrintable(passo));
             QVERIFY2(r == frmAbertura::Resultado::AguardaBotao, qPrintable(passo));
             QCOMPARE(ConteudoDe(m_pasta->banco()), dados);
             const Continuador continua;
             QVERIFY2(AtualizaBancoDados(abertura) == frmAbertura::FimAtualizacao::Concluida, qPrintable(passo));
-            QCOMPARE(caixas, QStringList{QStringLiteral("Aviso: Instalação concluída, Tenha um bom Trabalho ")});
-            QVERIFY2(!QFile::exists(CaminhoBancoNovo()) && dadosNoLugar(), qPrintable(passo));
+            QVERIFY2(!QFile::exists(CaminhoBancoNovo()) && dadosNoLugar(novos), qPrintable(passo));
         } else {
             QVERIFY2(r == frmAbertura::Resultado::MostraPrincipal, qPrintable(passo));
+            QVERIFY2(dadosNoLugar(novos), qPrintable(passo));
         }
+        // Told at the end of the migration that ran to it, or by this start; once told, a cut may
+        // still come before that is on the disk, and the start tells it again.
+        const bool contado = fim.saida.contains(QStringLiteral("caixa: Instalação concluída"));
+        QVERIFY2(fimContado(caixas) || (contado && caixas.isEmpty()),
+                 qPrintable(passo + QLatin1Char('\n') + caixas.join(QLatin1Char('\n'))));
         QVERIFY(!ConfereEstruturaDoArquivo(m_pasta->banco()));
         QVERIFY2(ConteudoDe(m_pasta->caminho(NomePrograma::CopiaAntiga(1))) == dados, qPrintable(passo));
     }

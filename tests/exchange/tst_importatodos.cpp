@@ -850,6 +850,8 @@ void TestImportaTodos::migracaoComGravacaoInterrompida()
         InsereIndices(trabalho.caminho(), 3000);
         const QStringList novo = ConteudoDoBanco(trabalho.caminho());
         PoeMigracaoNoLugar(trabalho, pasta.banco());
+        // As the end of the migration, once it told the user.
+        RetiraAvisoMigracao();
         QCOMPARE(ConteudoDoBanco(), novo);
     }
     QVERIFY(!ConfereEstruturaDoArquivo(antigo));
