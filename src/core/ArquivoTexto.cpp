@@ -692,12 +692,9 @@ void SubstituiArquivo(const QString &novo, const QString &destino, PermissoesNoL
     if (!aoLado)
         return;
     aoLado->entregue();
-    // The file is in place: what is left of the one copied is a leftover, removed with its
-    // journals at the next start when it cannot be now.
-    try {
-        RemoveArquivoDeTrabalho(novo);
-    } catch (const Erro &) {
-    }
+    // The one copied must go too: a name such as the migration's, left behind, would be put in
+    // place again at the next start, over what was written since. Told, not swallowed.
+    RemoveArquivoDeTrabalho(novo);
 }
 
 ArquivoTextoSaida::ArquivoTextoSaida(const QString &caminho) : m_arquivo(caminho) {}

@@ -143,7 +143,10 @@ enum class PermissoesNoLugar { DoDestino, DoNovo };
 // another user's that must change is first replaced by this user's own copy of it. It is synced
 // before the rename, the folder after the journals went and after the rename. A destination this
 // user may not replace (RecusaSubstituicao) is refused before anything changes. The data files' connections on either are
-// closed first; one a scope still holds refuses it. Throws Erro; then the destination is as it was.
+// closed first; one a scope still holds refuses it. Where the destination is a link, the file it
+// leads to is replaced and the link stays; a new file of another folder is first copied beside
+// that file, and removed once the copy is in place. Throws Erro; then the destination is as it
+// was, but for that last removal, whose failure is told with the new file already in place.
 void SubstituiArquivo(const QString &novo, const QString &destino,
                       PermissoesNoLugar permissoes = PermissoesNoLugar::DoDestino,
                       TravaGravacao *travaDoDestino = nullptr);

@@ -1,5 +1,5 @@
 // Another program (a real child process, through the engine alone) writes a row of another
-// taxpayer: BEGIN IMMEDIATE, the UPDATE, and its COMMIT 3 s or 7 s later, itself waiting up to 20 s
+// taxpayer: BEGIN IMMEDIATE, the UPDATE, and its COMMIT 3 s or 12 s later, itself waiting up to 20 s
 // for readers. Meanwhile the user stores something through the real windows inside the main
 // window: page C's 9016 left by Tab, an A.1 cell left by Down, the editor's and a partner's Salvar,
 // the months list's Novo, Excluir and Importar, the taxpayer list's Excluir and Importar. Within
@@ -340,8 +340,10 @@ void TstEscritaNaSuaVez::esperaSuaVez_data()
 {
     QTest::addColumn<QString>("acao");
     QTest::addColumn<int>("segura"); // ms the other program holds the write lock
+    // The longer hold ends well after the program's whole wait, even when a busy machine starts
+    // that wait seconds after the other program took the lock.
     for (const char *acao : Acoes)
-        for (const int segura : {3000, 7000})
+        for (const int segura : {3000, 12000})
             QTest::addRow("%s, %d s hold", acao, segura / 1000) << QString::fromLatin1(acao) << segura;
 }
 

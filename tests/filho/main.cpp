@@ -174,6 +174,9 @@ bool rodaEDizPronto(sqlite3 *db, const QString &antes, const QStringList &comand
     char *erro = nullptr;
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &erro) != SQLITE_OK) {
         std::printf("erro: %s\n", erro);
+        // Told even when the run then ends on a sanitizer's report, which skips the flush at exit.
+        std::fflush(stdout);
+        sqlite3_free(erro);
         return false;
     }
     std::puts("pronto");
@@ -200,13 +203,16 @@ int imediata(const QStringList &args)
     if (!db)
         return 3;
     sqlite3_busy_timeout(db, args.value(2).toInt());
-    if (!rodaEDizPronto(db, QStringLiteral("BEGIN IMMEDIATE;"), args.mid(3), QString()))
+    if (!rodaEDizPronto(db, QStringLiteral("BEGIN IMMEDIATE;"), args.mid(3), QString())) {
+        sqlite3_close(db);
         return 3;
+    }
     ::usleep(useconds_t(args.value(1).toInt()) * 1000);
     char *erro = nullptr;
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, &erro) != SQLITE_OK)
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, &erro) != SQLITE_OK) {
         std::printf("recusada: %s\n", erro);
-    else
+        sqlite3_free(erro);
+    } else
         std::puts("confirmada");
     std::fflush(stdout);
     sqlite3_close(db);

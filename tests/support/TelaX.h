@@ -41,8 +41,7 @@ inline bool Xdotool(const QStringList &argumentos)
     xdotool.start(QStringLiteral("xdotool"), argumentos);
     QElapsedTimer t;
     t.start();
-    // A bound against a hang only: --sync waits for the window manager, slow on a busy machine.
-    while (!xdotool.waitForFinished(10) && t.elapsed() < 60000)
+    while (!xdotool.waitForFinished(10) && t.elapsed() < 10000)
         QCoreApplication::processEvents();
     return xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0;
 }
