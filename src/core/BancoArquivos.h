@@ -26,7 +26,8 @@ inline const QString ExportAnt = QStringLiteral("ExportAnt");
 QString CopiaAntiga(int n); // "contribuinte<n>.md_", the data file kept after a migration
 // "contribuinte<n>.txt": the whole notice of the migration that kept contribuinte<n>.md_, for the user.
 QString AvisoCopiaAntiga(int n);
-// What the start tells of a migration whose new data file took its place, until it was told.
+// The record of a migration's last steps: what the run wrote, which data file its new file was
+// made from, and what its end tells, until that was told.
 inline const QString AvisoMigrado = QStringLiteral("Contribuinte_migrado.aviso");
 }
 

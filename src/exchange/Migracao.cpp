@@ -8,6 +8,7 @@
 #include "ConferenciaArquivo.h"
 #include "CorrecaoDeclaracao.h"
 #include "Erro.h"
+#include "FimDaMigracao.h"
 #include "Globais.h"
 #include "Manutencao.h"
 #include "MsgBox.h"
@@ -54,26 +55,6 @@ void copiaIndices(const EscopoBanco &copia, const QString &antigo)
             {r.valor(0), r.valor(1), r.valor(2)});
 }
 
-// The new data file of a migration that was not put in place, with its journals; one that cannot
-// be removed is put in place by the next start.
-void descartaMigrado(const QString &migrado)
-{
-    const ArquivoDeTrabalho sobra(migrado);
-}
-
-// What a migration that stopped before its new file could take the data file's place wrote
-// beside the old file: the copy, the notice for the user and the one for the next start. One that
-// stays is a leftover of a run that did not complete; the next run takes another number.
-void descartaPreparacao(const QStringList &arquivos)
-{
-    for (const QString &arquivo : arquivos) {
-        try {
-            RemoveArquivoDeTrabalho(arquivo);
-        } catch (const Erro &) {
-        }
-    }
-}
-
 // The box of a stop in the last steps, true to where the data stands then.
 void paradaNoLugar(const std::exception &e)
 {
@@ -84,8 +65,9 @@ void paradaNoLugar(const std::exception &e)
         MsgBox(motivo, vbExclamation | vbOKOnly, TituloAtencao);
         return;
     }
-    // While the installation's empty file is there the old data file was never replaced.
-    if (ArquivoExiste(CaminhoBancoNovo())) {
+    // Once the new file is complete, the next start puts it in place.
+    const EstadoMigracao estado = EstadoDaMigracao();
+    if (estado != EstadoMigracao::Pronta && estado != EstadoMigracao::Colocada) {
         interrompida(motivo);
         return;
     }
@@ -97,20 +79,12 @@ void paradaNoLugar(const std::exception &e)
 
 } // namespace
 
-int ProximaCopiaAntiga()
+QString PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados, const QByteArray &lido,
+                           const AvisoTroca *aviso)
 {
-    int n = 1;
-    while (ArquivoExiste(CaminhoNoPrograma(NomePrograma::CopiaAntiga(n))))
-        ++n;
-    return n;
-}
-
-MigracaoNoLugar PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &dados, const QByteArray &lido,
-                                   const AvisoTroca *aviso)
-{
-    const QString migrado = CaminhoNoPrograma(NomePrograma::BancoMigrado);
     // A scope still on a file the steps move refuses them all before the first, not at the last.
-    for (const QString &arquivo : {dados, trabalho.caminho(), migrado, CaminhoBancoNovo()})
+    for (const QString &arquivo : {dados, trabalho.caminho(), CaminhoNoPrograma(NomePrograma::BancoMigrado),
+                                   CaminhoBancoNovo()})
         LiberaArquivoDeDados(arquivo);
     VerificaSubstituicao(dados);
     // From here until the new file has the name no other program commits to the old one; a commit
@@ -122,54 +96,11 @@ MigracaoNoLugar PoeMigracaoNoLugar(ArquivoDeTrabalho &trabalho, const QString &d
                                   "perder nada: os dados continuam em ") +
                        dados + QStringLiteral(" e a instalação será oferecida de novo na próxima vez que o programa "
                                               "for aberto."));
-    const int n = ProximaCopiaAntiga();
-    MigracaoNoLugar r{CaminhoNoPrograma(NomePrograma::CopiaAntiga(n)), QString()};
-    const QString completo = CaminhoNoPrograma(NomePrograma::AvisoCopiaAntiga(n));
-    const QString pendente = CaminhoNoPrograma(NomePrograma::AvisoMigrado);
-    const QStringList preparados{r.antigo, completo, pendente};
-    try {
-        // The old file is kept under its numbered name while it is still the data file, as a whole
-        // copy of the rows the new file was built from.
-        CopiaArquivoDeDados(dados, r.antigo);
-        // What the end tells is on the disk before the new file can take the old one's place: a
-        // start that finishes the job tells it.
-        if (aviso)
-            r.aviso = MensagemTextosTrocados(*aviso, r.antigo);
-        if (!r.aviso.isEmpty()) {
-            GravaArquivoTexto(completo, MensagemTextosTrocados(*aviso, r.antigo, true).replace(u'\n', FimDeLinha) +
-                                            FimDeLinha);
-            r.aviso += QStringLiteral("\n\nO aviso completo, com todos os itens, foi gravado em ") + completo +
-                       QLatin1Char('.');
-        }
-        GravaAvisoMigracao(r.aviso);
-        // Complete under the name that tells a start to finish the job; then finished.
-        SubstituiArquivo(trabalho.caminho(), migrado);
-        trabalho.entregue();
-    } catch (...) {
-        descartaPreparacao(preparados);
-        throw;
-    }
-    bool posto = false;
-    try {
-        posto = ConcluiMigracaoPendente(&trava);
-    } catch (...) {
-        // With the installation's empty file still there the old data file stays in use and the
-        // migration is offered again: the new file goes, or every start would try to put it in
-        // place. Once the empty file is gone, the next start finishes the job with it.
-        if (ArquivoExiste(CaminhoBancoNovo())) {
-            descartaMigrado(migrado);
-            if (!ArquivoExiste(migrado))
-                descartaPreparacao(preparados);
-        }
-        throw;
-    }
-    if (!posto) {
-        descartaMigrado(migrado);
-        if (!ArquivoExiste(migrado))
-            descartaPreparacao(preparados);
-        throw Erro(NumeroErro::PermissaoNegada, RecusaSubstituicao(dados));
-    }
-    return r;
+    return ColocaMigracao(trabalho, trava, [&](const QString &copia) {
+        if (!aviso)
+            return AvisoDaMigracao();
+        return AvisoDaMigracao{MensagemTextosTrocados(*aviso, copia), MensagemTextosTrocados(*aviso, copia, true)};
+    });
 }
 
 frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
@@ -285,19 +216,19 @@ frmAbertura::FimAtualizacao AtualizaBancoDados(frmAbertura &abertura)
         return Fim::Encerra;
     }
 
-    MigracaoNoLugar posta;
+    QString aviso;
     try {
-        posta = PoeMigracaoNoLugar(trabalho, dados, lido, &exportados.aviso);
+        aviso = PoeMigracaoNoLugar(trabalho, dados, lido, &exportados.aviso);
     } catch (const std::exception &e) {
         paradaNoLugar(e);
         return Fim::Encerra;
     }
     deixaDesenhar();
     // What the files carried otherwise and what the new file lacks, once, where the old file stays.
-    if (!posta.aviso.isEmpty())
-        MsgBox(posta.aviso, vbOKOnly | vbInformation, TituloAviso);
+    if (!aviso.isEmpty())
+        MsgBox(aviso, vbOKOnly | vbInformation, TituloAviso);
     MsgBox(frmAbertura::InstalacaoConcluida(), vbInformation | vbOKOnly, TituloAviso);
-    RetiraAvisoMigracao();
+    EncerraMigracao();
     Globais::tp_impressao = 2;
     // The version is the new file's from now on.
     Globais::db_versao = LeParametrosAbertura(false, Globais::db_versao).db_versao;

@@ -6,7 +6,6 @@
 #include "ConferenciaArquivo.h"
 #include "Erro.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -89,52 +88,6 @@ void VerificaArquivoDeDados(const QString &caminho)
         c = ConfereLayoutDoArquivo(caminho);
     if (c)
         throw Erro(ErroNaoEhArquivoDeDados, naoPodeSerUsado(caminho, c.motivo), QStringLiteral("Pelmora"));
-}
-
-bool ConcluiMigracaoPendente(TravaGravacao *trava)
-{
-    const QString migrado = CaminhoNoPrograma(NomePrograma::BancoMigrado);
-    if (!QFileInfo(migrado).isFile())
-        return true;
-    // Another user's migration may have left it: one who may not replace the data file leaves it,
-    // untouched, for one who may, and starts as if it were not there.
-    if (!RecusaSubstituicao(CaminhoBanco()).isEmpty())
-        return false;
-    // The empty file goes first, and is gone on the disk before the new data file takes its
-    // place: while it is there a start offers the migration again.
-    const QString novo = CaminhoBancoNovo();
-    for (const QString &arquivo : {migrado, novo, CaminhoBanco()})
-        LiberaArquivoDeDados(arquivo);
-    RemoveArquivoDeTrabalho(novo);
-    SubstituiArquivo(migrado, CaminhoBanco(), PermissoesNoLugar::DoDestino, trava);
-    return true;
-}
-
-void GravaAvisoMigracao(const QString &aviso)
-{
-    ArquivoAtomico arquivo(CaminhoNoPrograma(NomePrograma::AvisoMigrado));
-    arquivo.grava(aviso.toUtf8());
-    arquivo.conclui();
-}
-
-std::optional<QString> AvisoMigracaoConcluida()
-{
-    // Left by a migration that was then offered again: that run writes its own.
-    if (ArquivoExiste(CaminhoNoPrograma(NomePrograma::BancoMigrado)) || ArquivoExiste(CaminhoBancoNovo()))
-        return std::nullopt;
-    QFile arquivo(CaminhoNoPrograma(NomePrograma::AvisoMigrado));
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return QString::fromUtf8(arquivo.readAll());
-}
-
-void RetiraAvisoMigracao()
-{
-    try {
-        RemoveArquivoDeTrabalho(CaminhoNoPrograma(NomePrograma::AvisoMigrado));
-    } catch (const Erro &) {
-        // Told again at the next start.
-    }
 }
 
 bool MesmoCaminho(const QString &a, const QString &b)

@@ -3,9 +3,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <optional>
-
-class TravaGravacao;
 
 // The error a file that is not a data file of this program raises.
 constexpr int32_t ErroNaoEhArquivoDeDados = 30002;
@@ -38,23 +35,6 @@ QString RecusaArquivoNoLugar(const QString &caminho);
 // Throws Erro(ErroNaoEhArquivoDeDados) with a message for the user unless the file is a data
 // file of this program with an intact structure and the program's layout.
 void VerificaArquivoDeDados(const QString &caminho);
-
-// A migration whose new data file was complete when the program stopped is finished: the new
-// installation's empty file removed, then the new data file renamed over the old one, under
-// `trava` (the caller's write lock on the data file) or a lock of its own. Nothing happens when
-// none is pending; false, and nothing touched, when one is pending that this user may not put in
-// place (RecusaSubstituicao). Throws Erro.
-bool ConcluiMigracaoPendente(TravaGravacao *trava = nullptr);
-
-// Kept on the disk before the migration's new data file may take the data file's place: the
-// notice the end of the migration tells (empty when it has nothing to tell). Throws Erro.
-void GravaAvisoMigracao(const QString &aviso);
-// The notice of a migration whose new data file took the data file's place and whose end was not
-// told yet; none while a migration is still offered or pending.
-std::optional<QString> AvisoMigracaoConcluida();
-// Once told, the end of the migration is not told again; leaves nothing when the removal fails
-// (the next start tells it once more). Never throws.
-void RetiraAvisoMigracao();
 
 // Whether two paths name the same folder or file (after resolving links and "..").
 bool MesmoCaminho(const QString &a, const QString &b);

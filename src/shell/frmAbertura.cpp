@@ -9,6 +9,7 @@
 #include "ConferenciaArquivo.h"
 #include "Escolhas.h"
 #include "Erro.h"
+#include "FimDaMigracao.h"
 #include "Globais.h"
 #include "Manutencao.h"
 #include "MsgBox.h"
@@ -159,20 +160,25 @@ frmAbertura::Resultado frmAbertura::Form_Load()
     }
     // A compaction or a copy cut short by a crash must not stand in the way of the next one.
     RemoveSobrasDeOperacoes();
+    // What a migration cut short or not yet told left: put in place, removed or told, once.
+    FimMigracao migracao;
     try {
-        // A migration stopped after its new data file was complete is put in place.
-        ConcluiMigracaoPendente();
+        migracao = ConcluiMigracao();
     } catch (const std::exception &e) {
         TrataErroPendente(e);
         return Resultado::Encerrar;
     }
-    // The end of a migration a cut kept from the user (this start finished it, or the cut came
-    // before its boxes were answered) is told as the migration would have told it.
-    if (const std::optional<QString> aviso = AvisoMigracaoConcluida()) {
-        if (!aviso->isEmpty())
-            MsgBox(*aviso, vbOKOnly | vbInformation, TituloAviso);
+    switch (migracao.desfecho) {
+    case FimMigracao::Nada:
+    case FimMigracao::Adiada: break;
+    case FimMigracao::Refeita: MsgBox(migracao.aviso, vbExclamation | vbOKOnly, TituloAtencao); break;
+    case FimMigracao::Concluida:
+        // As the migration would have told it.
+        if (!migracao.aviso.isEmpty())
+            MsgBox(migracao.aviso, vbOKOnly | vbInformation, TituloAviso);
         MsgBox(frmAbertura::InstalacaoConcluida(), vbInformation | vbOKOnly, TituloAviso);
-        RetiraAvisoMigracao();
+        EncerraMigracao();
+        break;
     }
 
     // 2. A new installation left an empty data file beside (or instead of) the user's.

@@ -14,6 +14,7 @@
 #include "ExportaTodos.h"
 #include "FixtureCadastro.h"
 #include "ImportaTodos.h"
+#include "MigracaoPronta.h"
 #include "ProcessoFilho.h"
 #include "frmAbertura.h"
 
@@ -391,8 +392,10 @@ void TstDoisUsuarios::migracaoDeixadaPorOutro()
     const PastaCadastro pasta;
     Prepara(pasta, 02770, mode_t(modoArquivo), false);
     const QString migrado = pasta.caminho(NomePrograma::BancoMigrado);
-    CopiaArquivoDeDados(pasta.banco(), migrado);
-    Executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'MIGRADA'"), {}, migrado);
+    const QString trabalho = pasta.caminho(NomePrograma::TempMigracao);
+    CopiaArquivoDeDados(pasta.banco(), trabalho);
+    Executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'MIGRADA'"), {}, trabalho);
+    DeixaMigracaoPronta(trabalho);
     QVERIFY(EscopoBanco::fechaConexoes());
     DaA(migrado, mode_t(modoSobra), donoSobra, grupoSobra);
     const QByteArray sobra = ConteudoDe(migrado);

@@ -10,6 +10,7 @@
 #include "Continuador.h"
 #include "DadosTroca.h"
 #include "FalhaDiscoBanco.h"
+#include "FimDaMigracao.h"
 #include "FixtureCadastro.h"
 #include "InstalaTroca.h"
 #include "MsgBox.h"
@@ -18,6 +19,8 @@
 #include "frmAbertura.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <optional>
@@ -64,9 +67,9 @@ QString ConfereAviso(const QString &caixa)
     const QString arquivo = m.captured(1);
     if (!arquivo.endsWith(QStringLiteral(".txt")) || !QFile::exists(arquivo))
         return QStringLiteral("no file at ") + arquivo;
-    const QString texto = LeArquivoTexto(arquivo);
-    const QString esperado = caixa.mid(7, m.capturedStart() + 1 - 7).replace(QStringLiteral("\n"), FimDeLinha) +
-                             FimDeLinha;
+    // For the user alone: UTF-8 with the system's line ends.
+    const QString texto = QString::fromUtf8(ConteudoDe(arquivo));
+    const QString esperado = caixa.mid(7, m.capturedStart() + 1 - 7) + QLatin1Char('\n');
     if (texto != esperado)
         return QStringLiteral("the file holds: ") + texto;
     return QString();
@@ -87,6 +90,51 @@ void gravaNaColocacao(EtapaArquivo etapa, const QString &destino)
     g_saidaOutro = fim.saida;
 }
 
+// An older data file of three FACs (two of one CPF), two months each, and two months whose
+// taxpayer is gone: left out, and named.
+void GeraDadosAntigos()
+{
+    EscopoBanco b;
+    DadosTroca::Gera(b, 3, 1, 2);
+    b.executa(QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '20000000002'"));
+    b.executa(QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '20000000002'"));
+}
+
+// The new version's empty data file beside the older one.
+void PoeBancoNovo()
+{
+    CriaBancoDeTeste(PastaPrograma(), NomePrograma::BancoNovo);
+    Executa(QStringLiteral("UPDATE PARAMETRO SET in_mostrardialogo = 'N'"), {}, CaminhoBancoNovo());
+}
+
+// The notice file a box names at its end; empty when it names none.
+QString ArquivoDoAviso(const QString &caixa)
+{
+    return QRegularExpression(QStringLiteral("O aviso completo, com todos os itens, foi gravado em (.+)\\.$"))
+        .match(caixa)
+        .captured(1);
+}
+
+// What a migration keeps under a number.
+const QStringList Guardados{QStringLiteral("contribuinte*.md_"), QStringLiteral("contribuinte*.txt")};
+
+const QString NomeOutro = QStringLiteral("GRAVADO PELA OUTRA INSTALAÇÃO");
+
+// Another installation sharing the data file commits three taxpayers of its own to it.
+void OutraInstalacaoGrava(const QString &banco)
+{
+    QStringList insercoes;
+    for (int i = 0; i < 3; ++i)
+        insercoes << QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) VALUES "
+                                    "('3000000000%1', '01', '")
+                             .arg(i) +
+                         NomeOutro + QStringLiteral("')");
+    EscopoBanco::fechaConexoes();
+    GravacaoEmCurso outra(banco, insercoes, 1);
+    QVERIFY(outra.pronto());
+    QVERIFY(outra.confirmada());
+}
+
 } // namespace
 
 class TstFimDaMigracao : public QObject {
@@ -96,6 +144,10 @@ private slots:
     void initTestCase() { InstalaTroca(); }
     void paradaNosUltimosPassos_data();
     void paradaNosUltimosPassos();
+    void remocaoQueFalhaNaColocacao_data();
+    void remocaoQueFalhaNaColocacao();
+    void avisoAnteriorGuardado();
+    void avisoComoACaixaDiz();
 };
 
 void TstFimDaMigracao::paradaNosUltimosPassos_data()
@@ -117,15 +169,8 @@ void TstFimDaMigracao::paradaNosUltimosPassos()
     QFETCH(QString, caso);
     QFETCH(bool, novoNoLugar);
     PastaCadastro pasta;
-    {
-        EscopoBanco b;
-        DadosTroca::Gera(b, 3, 1, 2);
-        // Two months whose taxpayer is gone: left out, and named.
-        b.executa(QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '20000000002'"));
-        b.executa(QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '20000000002'"));
-    }
-    CriaBancoDeTeste(pasta.pasta(), NomePrograma::BancoNovo);
-    Executa(QStringLiteral("UPDATE PARAMETRO SET in_mostrardialogo = 'N'"), {}, CaminhoBancoNovo());
+    GeraDadosAntigos();
+    PoeBancoNovo();
     const QString banco = pasta.banco();
     const QString copia = pasta.caminho(NomePrograma::CopiaAntiga(1));
     const QByteArray antes = ConteudoDe(banco);
@@ -192,7 +237,10 @@ void TstFimDaMigracao::paradaNosUltimosPassos()
     } else {
         QCOMPARE(caixas, esperadas);
     }
-    QCOMPARE(QFile::exists(CaminhoBancoNovo()), !novoNoLugar);
+    // The installation's empty file goes once the new file has taken the data file's place.
+    QCOMPARE(QFile::exists(CaminhoBancoNovo()), caso != QLatin1String("colocacao"));
+    QCOMPARE(int(EstadoDaMigracao()), int(novoNoLugar && caso != QLatin1String("colocacao") ? EstadoMigracao::Pronta
+                                                                                             : EstadoMigracao::Nenhuma));
     if (!novoNoLugar) {
         // The old file is the data file, as the other program left it; nothing of the migration's
         // is beside it.
@@ -221,6 +269,164 @@ void TstFimDaMigracao::paradaNosUltimosPassos()
     const QString sql = QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?");
     QCOMPARE(Conta(sql, {NomeNovo}), comONome);
     QCOMPARE(Conta(sql, {NomeNovo}, copia), comONome);
+}
+
+void TstFimDaMigracao::remocaoQueFalhaNaColocacao_data()
+{
+    QTest::addColumn<bool>("atalho"); // the data file a link to the file on a shared folder
+    QTest::newRow("through a link: the copy beside the shared file put in place, the new file not removed") << true;
+    QTest::newRow("without a link: the installation's empty file not removed") << false;
+}
+
+// The new file took the data file's place, and what the placement then removes fails once (EIO).
+// Another installation then commits to the shared file; the next start never puts the new file in
+// place again: the other's rows stay in the data file, the link stays a link, and the end of the
+// installation is told once.
+void TstFimDaMigracao::remocaoQueFalhaNaColocacao()
+{
+    QFETCH(bool, atalho);
+    PastaCadastro pasta;
+    GeraDadosAntigos();
+    QTemporaryDir compartilhada;
+    const QString banco = pasta.banco();
+    const QString alvo = compartilhada.filePath(NomePrograma::Banco);
+    if (atalho) {
+        QVERIFY(EscopoBanco::fechaConexoes());
+        QVERIFY(QFile::rename(banco, alvo));
+        QVERIFY(QFile::link(alvo, banco));
+    }
+    PoeBancoNovo();
+    const QString migrado = pasta.caminho(NomePrograma::BancoMigrado);
+
+    QStringList caixas;
+    {
+        const FalhaArquivoSimulada falha(EtapaArquivo::Remocao, EIO, atalho ? migrado : CaminhoBancoNovo());
+        caixas = Abre();
+    }
+    // Told now that it is concluded, or that the next start concludes it: never both.
+    const qsizetype concluida = caixas.count(Concluida);
+    QVERIFY2(caixas.size() == concluida + 1 && concluida <= 1, qPrintable(caixas.join(u'\n')));
+    OutraInstalacaoGrava(banco);
+
+    const QStringList seguinte = Abre();
+    QCOMPARE(seguinte.count(Concluida), 1 - concluida);
+    QCOMPARE(Abre(), QStringList());
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"), {NomeOutro}), 3);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 4);
+    if (atalho) {
+        QVERIFY(QFileInfo(banco).isSymLink());
+        QCOMPARE(QFileInfo(banco).symLinkTarget(), alvo);
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"), {NomeOutro}, alvo), 3);
+    }
+    QVERIFY(!QFile::exists(migrado));
+    QVERIFY(!QFile::exists(CaminhoBancoNovo()));
+    QCOMPARE(int(EstadoDaMigracao()), int(EstadoMigracao::Nenhuma));
+}
+
+// A notice file of an earlier migration whose kept data file the user removed: a run that fails at
+// its kept copy (disk full) and then the one that completes write their own under another number,
+// and the earlier one stays as it was, byte for byte.
+void TstFimDaMigracao::avisoAnteriorGuardado()
+{
+    PastaCadastro pasta;
+    GeraDadosAntigos();
+    PoeBancoNovo();
+    const QString anterior = pasta.caminho(NomePrograma::AvisoCopiaAntiga(1));
+    const QByteArray bytes("Aviso da instala\xe7\xe3o de 2019\r\n");
+    {
+        QFile f(anterior);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QString copia = pasta.caminho(NomePrograma::CopiaAntiga(2));
+    QStringList caixas;
+    {
+        const FalhaArquivoSimulada falha(EtapaArquivo::Gravacao, ENOSPC, copia);
+        caixas = Abre();
+    }
+    QCOMPARE(caixas, QStringList{QStringLiteral("Atenção: Disco cheio: ") + copia +
+                                 QStringLiteral("\n\nA instalação foi interrompida. Os dados da versão anterior "
+                                                "continuam em ") +
+                                 pasta.banco() + QStringLiteral(" e nenhum dado foi alterado.")});
+    QCOMPARE(ConteudoDe(anterior), bytes);
+    QCOMPARE(QDir(pasta.pasta()).entryList(Guardados, QDir::Files, QDir::Name),
+             QStringList{NomePrograma::AvisoCopiaAntiga(1)});
+
+    caixas = Abre();
+    QCOMPARE(caixas.size(), 2);
+    QVERIFY2(ConfereAviso(caixas.front()).isEmpty(), qPrintable(ConfereAviso(caixas.front())));
+    QCOMPARE(ArquivoDoAviso(caixas.front()), pasta.caminho(NomePrograma::AvisoCopiaAntiga(2)));
+    QCOMPARE(caixas.back(), Concluida);
+    QCOMPARE(ConteudoDe(anterior), bytes);
+    QCOMPARE(QDir(pasta.pasta()).entryList(Guardados, QDir::Files, QDir::Name),
+             (QStringList{NomePrograma::AvisoCopiaAntiga(1), NomePrograma::CopiaAntiga(2),
+                          NomePrograma::AvisoCopiaAntiga(2)}));
+}
+
+// An older file holds a FAC named with letters of no code page the exchange files know and an
+// operation whose code holds one, in more months than a box names. The notice file, for the user
+// alone, is UTF-8 text with the system's line ends and holds the box's text, every character as
+// stored, and every month the box only counts.
+void TstFimDaMigracao::avisoComoACaixaDiz()
+{
+    PastaCadastro pasta;
+    const QString nome = QStringLiteral("ŁUKASZ 😀 COMÉRCIO");
+    const QString codigo = QStringLiteral("51Ł");
+    qint64 meses = 0;
+    {
+        EscopoBanco b;
+        DadosTroca::Gera(b, 3, 1, 3);
+        b.executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = ? WHERE Nu_cpf_cgc_contrib = '20000000000' AND "
+                                 "Nu_sequencial = '01'"),
+                  {nome});
+        b.executa(QStringLiteral("INSERT INTO DeclCamp (Co_Inscricao, Da_Declaracao, Co_Operacao, Va_Camp1) SELECT "
+                                 "Co_Inscricao, Da_Declaracao, ?, 1 FROM Declar"),
+                  {codigo});
+        meses = b.consulta(QStringLiteral("SELECT count(*) FROM Declar")).inteiro(0);
+    }
+    PoeBancoNovo();
+    const QStringList caixas = Abre();
+    QCOMPARE(caixas.size(), 2);
+    QCOMPARE(caixas.back(), Concluida);
+    const QString caixa = caixas.front().mid(QStringLiteral("Aviso: ").size());
+    const QString arquivo = ArquivoDoAviso(caixa);
+    QVERIFY2(!arquivo.isEmpty(), qPrintable(caixa));
+    const QString nomeado = QStringLiteral("sequencial 01 - ") + nome;
+    const QString operacao = QStringLiteral("operação \"") + codigo + QLatin1Char('"');
+    QVERIFY2(caixa.contains(nomeado) && caixa.contains(operacao), qPrintable(caixa));
+
+    const QByteArray bytes = ConteudoDe(arquivo);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString texto = utf8(bytes);
+    QVERIFY2(!utf8.hasError(), bytes.constData());
+    QVERIFY(!bytes.contains('\r'));
+    QVERIFY(texto.endsWith(QLatin1Char('\n')));
+    QVERIFY2(texto.contains(nomeado) && texto.contains(operacao), qPrintable(texto));
+
+    // The box's lines, but for the count of what it does not name and the file's name, in order;
+    // the file's other lines are the months counted, each once.
+    QStringList linhasCaixa = caixa.left(caixa.lastIndexOf(QStringLiteral("\n\nO aviso completo"))).split(u'\n');
+    const QRegularExpression eMais(QStringLiteral("^  e mais (\\d+) declarações$"));
+    qint64 contadas = 0;
+    for (const QString &linha : std::as_const(linhasCaixa))
+        if (const QRegularExpressionMatch m = eMais.match(linha); m.hasMatch())
+            contadas += m.captured(1).toLongLong();
+    linhasCaixa.removeIf([&](const QString &linha) { return eMais.match(linha).hasMatch(); });
+    QCOMPARE(contadas, meses - 5);
+    QStringList linhasArquivo = texto.chopped(1).split(u'\n');
+    QStringList aMais;
+    for (qsizetype i = 0, j = 0; i < linhasArquivo.size(); ++i) {
+        if (j < linhasCaixa.size() && linhasArquivo[i] == linhasCaixa[j])
+            ++j;
+        else
+            aMais << linhasArquivo[i];
+        if (i == linhasArquivo.size() - 1)
+            QCOMPARE(j, linhasCaixa.size());
+    }
+    QCOMPARE(aMais.size(), contadas);
+    QCOMPARE(QSet<QString>(aMais.begin(), aMais.end()).size(), contadas);
+    for (const QString &linha : std::as_const(aMais))
+        QVERIFY2(linha.startsWith(QStringLiteral("  Inscrição Estadual ")) && !caixa.contains(linha), qPrintable(linha));
 }
 
 QTEST_MAIN(TstFimDaMigracao)

@@ -240,7 +240,7 @@ void TestGravacaoInterrompida::migracaoMorta()
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("\\n\\nO aviso completo, com todos os itens, foi gravado em (.+)\\.$"))
                 .match(caixas.front());
-        return m.hasMatch() && LeArquivoTexto(m.captured(1)).contains(QString(deFora).replace(u'\n', FimDeLinha));
+        return m.hasMatch() && QString::fromUtf8(ConteudoDe(m.captured(1))).contains(deFora);
     };
 
     prepara();

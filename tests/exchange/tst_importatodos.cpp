@@ -12,6 +12,7 @@
 #include "DadosTroca.h"
 #include "Erro.h"
 #include "ExportaTodos.h"
+#include "FimDaMigracao.h"
 #include "FixtureBanco.h"
 #include "Globais.h"
 #include "ImpExpFAC.h"
@@ -851,7 +852,7 @@ void TestImportaTodos::migracaoComGravacaoInterrompida()
         const QStringList novo = ConteudoDoBanco(trabalho.caminho());
         PoeMigracaoNoLugar(trabalho, pasta.banco());
         // As the end of the migration, once it told the user.
-        RetiraAvisoMigracao();
+        EncerraMigracao();
         QCOMPARE(ConteudoDoBanco(), novo);
     }
     QVERIFY(!ConfereEstruturaDoArquivo(antigo));

@@ -51,8 +51,8 @@
 //                                          holding the text. A FAC or an item not there ends
 //                                          the actions, told as "ausente: ..."
 // A durable step is a sync, truncation or deletion of the engine's files, or a step of a file the
-// program writes or removes (completion, rename, removal). With n = 0 the run completes and
-// prints its step count.
+// program writes or removes (completion, rename, removal). With n = 0 the run completes, prints
+// "passo <k>: <file>" at each step of a file and, at its end, its step count.
 
 #include "ArquivoTexto.h"
 #include "Banco.h"
@@ -103,10 +103,14 @@ void passo()
         ::raise(SIGKILL);
 }
 
-void passoDeArquivo(EtapaArquivo etapa, const QString &)
+void passoDeArquivo(EtapaArquivo etapa, const QString &destino)
 {
-    if (etapa == EtapaArquivo::Conclusao || etapa == EtapaArquivo::Substituicao || etapa == EtapaArquivo::Remocao)
+    if (etapa == EtapaArquivo::Conclusao || etapa == EtapaArquivo::Substituicao || etapa == EtapaArquivo::Remocao) {
         passo();
+        // A run to its end names the file of each such step: a test kills at the steps of one job's files.
+        if (g_morteEm == 0)
+            std::printf("passo %d: %s\n", g_passos, qPrintable(destino));
+    }
 }
 
 // The taxpayer list with one FAC selected, its folder question answered with a fixed folder.

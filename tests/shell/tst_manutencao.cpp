@@ -7,6 +7,7 @@
 #include "FalhaDiscoBanco.h"
 #include "FixtureBanco.h"
 #include "LeituraNegada.h"
+#include "MigracaoPronta.h"
 #include "PastaComAtalhos.h"
 #include "ProcessoFilho.h"
 #include "ProximaAbertura.h"
@@ -18,6 +19,7 @@
 #include "ArquivoTexto.h"
 #include "ConferenciaArquivo.h"
 #include "Erro.h"
+#include "FimDaMigracao.h"
 #include "Ponteiro.h"
 #include "SelecionaPasta.h"
 
@@ -839,9 +841,14 @@ void TstManutencao::nenhumaConexaoFicaNoArquivoAntigo()
         QVERIFY(QDir(pasta.pasta()).mkdir(NomePrograma::Backup));
         CopiaArquivo(pasta.banco(), backup + QStringLiteral("/contribuinte.mdb"));
     } else if (operacao == QLatin1String("migracao")) {
-        CopiaArquivo(pasta.banco(), pasta.caminho(NomePrograma::BancoMigrado));
+        CopiaArquivo(pasta.banco(), pasta.caminho(NomePrograma::TempMigracao));
     }
     InsereContribuinte(soNoAntigo);
+    if (operacao == QLatin1String("migracao")) {
+        // Made from the file as it is now; read once more, which leaves the connection open.
+        DeixaMigracaoPronta(pasta.caminho(NomePrograma::TempMigracao));
+        QVERIFY(TemContribuinte(soNoAntigo));
+    }
     QCOMPARE(EscopoBanco::conexoesAbertas(pasta.banco()), 1);
 
     if (operacao == QLatin1String("restauracao")) {
@@ -856,7 +863,7 @@ void TstManutencao::nenhumaConexaoFicaNoArquivoAntigo()
             .espera(QStringLiteral("Compactação concluída !"), Aviso, vbOK, vbOKOnly);
         CompactarBancoDados();
     } else {
-        ConcluiMigracaoPendente();
+        QCOMPARE(int(ConcluiMigracao().desfecho), int(FimMigracao::Concluida));
     }
     QCOMPARE(EscopoBanco::conexoesAbertas(pasta.banco()), 0);
 
@@ -951,13 +958,15 @@ void TstManutencao::bancoPorAtalhoFicaNoAlvo()
     }
     case Substituicao::Migracao: {
         // A migration's complete new file in the program folder, put in place by the next start.
-        const QString migrado = pasta.caminho(NomePrograma::BancoMigrado);
-        CopiaArquivoDeDados(CaminhoBanco(), migrado);
+        const QString trabalho = pasta.caminho(NomePrograma::TempMigracao);
+        CopiaArquivoDeDados(CaminhoBanco(), trabalho);
         InsereContribuinte(restaurado);
         Executa(QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial) VALUES (?, '01')"), {novo},
-                migrado);
-        QVERIFY(ConcluiMigracaoPendente());
-        QVERIFY(!ArquivoExiste(migrado));
+                trabalho);
+        DeixaMigracaoPronta(trabalho);
+        QCOMPARE(int(ConcluiMigracao().desfecho), int(FimMigracao::Concluida));
+        EncerraMigracao();
+        QVERIFY(!ArquivoExiste(pasta.caminho(NomePrograma::BancoMigrado)));
         QVERIFY(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE Nu_cpf_cgc_contrib = ?"), {novo},
                       compartilhado.alvo()) > 0);
         QVERIFY(!TemContribuinte(restaurado));
@@ -969,6 +978,9 @@ void TstManutencao::bancoPorAtalhoFicaNoAlvo()
     QCOMPARE(compartilhado.conteudo(), compartilhadoAntes);
     QStringList programa = QDir(pasta.pasta()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     programa.removeAll(NomePrograma::Backup);
+    // The migration keeps the old file, as the user will look for it.
+    if (substituicao == Substituicao::Migracao)
+        programa.removeAll(NomePrograma::CopiaAntiga(1));
     QCOMPARE(programa, QStringList{NomePrograma::Banco});
     VerificaArquivoDeDados(compartilhado.alvo());
 
@@ -996,8 +1008,9 @@ void TstManutencao::atalhoSemDestinoRecusado()
     const BancoNoCompartilhado compartilhado(pasta, Atalho::Absoluto);
     // A safety copy to restore, and a migration's new file, taken while the shared file was there.
     FazCopia(pasta.caminho(NomePrograma::Backup) + QLatin1Char('/'), vbYes);
-    const QString migrado = pasta.caminho(NomePrograma::BancoMigrado);
-    CopiaArquivoDeDados(CaminhoBanco(), migrado);
+    const QString trabalho = pasta.caminho(NomePrograma::TempMigracao);
+    CopiaArquivoDeDados(CaminhoBanco(), trabalho);
+    DeixaMigracaoPronta(trabalho);
     const QString longe = compartilhado.pasta() + QStringLiteral("/movido.mdb");
     QVERIFY(QFile::rename(compartilhado.alvo(), longe));
     const QStringList compartilhadoAntes = compartilhado.conteudo();
@@ -1028,7 +1041,7 @@ void TstManutencao::atalhoSemDestinoRecusado()
         QVERIFY(roteiro.completo());
         break;
     }
-    case Substituicao::Migracao: QVERIFY(!ConcluiMigracaoPendente()); break;
+    case Substituicao::Migracao: QCOMPARE(int(ConcluiMigracao().desfecho), int(FimMigracao::Adiada)); break;
     default: QFAIL("row without a case");
     }
     QVERIFY(QFileInfo(pasta.banco()).isSymLink());

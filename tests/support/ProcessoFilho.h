@@ -19,6 +19,15 @@ struct FimDoFilho {
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("passos: (\\d+)")).match(saida);
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
+    // The first durable step of a run that went to its end on the file of that name; -1 when none.
+    int primeiroPassoEm(const QString &nome) const
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("passo (\\d+): [^\n]*/") + QRegularExpression::escape(nome) +
+                               QStringLiteral("\n"))
+                .match(saida);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
 };
 
 // Runs the child to its end or its death; with `usuario`, as another user, the ids given to
