@@ -51,6 +51,17 @@ void Abre(uid_t usuario, const QString &pasta, Resultado esperado)
              qPrintable(QStringLiteral("start of %1:\n").arg(usuario) + fim.saida));
 }
 
+// The start that puts in place a migration's new file another run left: the main window, after
+// the installation's end told once.
+void AbreConcluindo(uid_t usuario, const QString &pasta)
+{
+    const FimDoFilho fim = Roda(usuario, pasta, {QStringLiteral("abertura")});
+    QVERIFY2(!fim.morto && ResultadoDaAbertura(fim) == int(Resultado::MostraPrincipal) &&
+                 fim.saida.count(QStringLiteral("caixa:")) == 1 &&
+                 fim.saida.contains(QStringLiteral("caixa: Instalação concluída")),
+             qPrintable(QStringLiteral("start of %1:\n").arg(usuario) + fim.saida));
+}
+
 // The user changes the company's address in the editor and saves it, and it is in the file (the
 // editor keeps names in capitals).
 void Salva(uid_t usuario, const QString &pasta, const QString &bairro)
@@ -382,7 +393,8 @@ void TstDoisUsuarios::migracaoDeixadaPorOutro_data()
 // A migration stopped once its new data file was complete left it for a start to put in place,
 // in the group's set-group folder. B's start puts it in place when B may replace the data file,
 // as the group's with the data file's bits, whoever left it; when B may only read the data file,
-// B starts on the file in place and leaves the new one untouched for A. No start says a word.
+// B starts on the file in place, without a word, and leaves the new one untouched for A. The start
+// that puts it in place tells the installation's end.
 void TstDoisUsuarios::migracaoDeixadaPorOutro()
 {
     QFETCH(uid_t, donoSobra);
@@ -409,10 +421,10 @@ void TstDoisUsuarios::migracaoDeixadaPorOutro()
         Abre(UsuarioB, pasta.pasta(), Resultado::MostraPrincipal);
         QCOMPARE(ConteudoDe(migrado), sobra);
         QCOMPARE(nome(), QStringList{QStringLiteral("Empresa")});
-        Abre(UsuarioA, pasta.pasta(), Resultado::MostraPrincipal);
+        AbreConcluindo(UsuarioA, pasta.pasta());
         QCOMPARE(DonoDe(pasta.banco()), (Dono{UsuarioA, GrupoComum, 0640}));
     } else {
-        Abre(UsuarioB, pasta.pasta(), Resultado::MostraPrincipal);
+        AbreConcluindo(UsuarioB, pasta.pasta());
         QCOMPARE(DonoDe(pasta.banco()), (Dono{donoSobra == UsuarioA ? UsuarioA : UsuarioB, GrupoComum, 0660}));
     }
     QVERIFY(!QFile::exists(migrado));

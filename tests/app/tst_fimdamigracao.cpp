@@ -118,23 +118,6 @@ QString ArquivoDoAviso(const QString &caixa)
 // What a migration keeps under a number.
 const QStringList Guardados{QStringLiteral("contribuinte*.md_"), QStringLiteral("contribuinte*.txt")};
 
-const QString NomeOutro = QStringLiteral("GRAVADO PELA OUTRA INSTALAÇÃO");
-
-// Another installation sharing the data file commits three taxpayers of its own to it.
-void OutraInstalacaoGrava(const QString &banco)
-{
-    QStringList insercoes;
-    for (int i = 0; i < 3; ++i)
-        insercoes << QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) VALUES "
-                                    "('3000000000%1', '01', '")
-                             .arg(i) +
-                         NomeOutro + QStringLiteral("')");
-    EscopoBanco::fechaConexoes();
-    GravacaoEmCurso outra(banco, insercoes, 1);
-    QVERIFY(outra.pronto());
-    QVERIFY(outra.confirmada());
-}
-
 } // namespace
 
 class TstFimDaMigracao : public QObject {
@@ -306,17 +289,18 @@ void TstFimDaMigracao::remocaoQueFalhaNaColocacao()
     // Told now that it is concluded, or that the next start concludes it: never both.
     const qsizetype concluida = caixas.count(Concluida);
     QVERIFY2(caixas.size() == concluida + 1 && concluida <= 1, qPrintable(caixas.join(u'\n')));
+    EscopoBanco::fechaConexoes();
     OutraInstalacaoGrava(banco);
 
     const QStringList seguinte = Abre();
     QCOMPARE(seguinte.count(Concluida), 1 - concluida);
     QCOMPARE(Abre(), QStringList());
-    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"), {NomeOutro}), 3);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"), {NomeDaOutraInstalacao}), 3);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 4);
     if (atalho) {
         QVERIFY(QFileInfo(banco).isSymLink());
         QCOMPARE(QFileInfo(banco).symLinkTarget(), alvo);
-        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"), {NomeOutro}, alvo), 3);
+        QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"), {NomeDaOutraInstalacao}, alvo), 3);
     }
     QVERIFY(!QFile::exists(migrado));
     QVERIFY(!QFile::exists(CaminhoBancoNovo()));

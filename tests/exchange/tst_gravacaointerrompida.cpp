@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace DadosTroca;
@@ -55,6 +56,27 @@ void contaPasso()
         g_disco->arma();
 }
 
+// The program folder as an installation over the data file finds it, nothing else in it: the data
+// file, or, given `alvo`, a link to it there (the file kept on a shared folder), and beside it the
+// installation's empty file.
+void PoeInstalacao(const QString &pasta, const QByteArray &dados, const QByteArray &novo, const QString &alvo = {})
+{
+    EscopoBanco::fechaConexoes();
+    QDir dir(pasta);
+    for (const QFileInfo &e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        QVERIFY(e.isDir() && !e.isSymLink() ? QDir(e.filePath()).removeRecursively() : QFile::remove(e.filePath()));
+    const QString banco = dir.filePath(NomePrograma::Banco);
+    for (const auto &[arquivo, bytes] : {std::pair{alvo.isEmpty() ? banco : alvo, dados},
+                                         std::pair{dir.filePath(NomePrograma::BancoNovo), novo}}) {
+        QFile::remove(arquivo + SufixoMotor::Jornal);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    if (!alvo.isEmpty())
+        QVERIFY(QFile::link(alvo, banco));
+}
+
 } // namespace
 
 class TestGravacaoInterrompida : public QObject {
@@ -67,6 +89,8 @@ private slots:
     void importacaoDeUmaDeclaracaoComFalhaDeDisco();
     void migracaoMorta_data();
     void migracaoMorta();
+    void colocacaoMortaEOutraInstalacao_data();
+    void colocacaoMortaEOutraInstalacao();
 
 private:
     // The data file with its taxpayer and the exchange file of one of its months, the month
@@ -210,16 +234,7 @@ void TestGravacaoInterrompida::migracaoMorta()
     const QByteArray dados = ConteudoDe(m_pasta->banco());
     CriaBancoDeTeste(pasta, NomePrograma::BancoNovo);
     const QByteArray novo = ConteudoDe(CaminhoBancoNovo());
-    const auto prepara = [&] {
-        QDir dir(pasta);
-        for (const QFileInfo &e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            QVERIFY(e.isDir() ? QDir(e.filePath()).removeRecursively() : QFile::remove(e.filePath()));
-        for (const auto &[nome, bytes] : {std::pair{NomePrograma::Banco, dados}, std::pair{NomePrograma::BancoNovo, novo}}) {
-            QFile f(dir.filePath(nome));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        }
-    };
+    const auto prepara = [&] { PoeInstalacao(pasta, dados, novo); };
     // The FACs and months in place: the old file's, or those the new one takes.
     const auto retrato = [] {
         return std::pair(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")),
@@ -282,6 +297,87 @@ void TestGravacaoInterrompida::migracaoMorta()
                  qPrintable(passo + QLatin1Char('\n') + caixas.join(QLatin1Char('\n'))));
         QVERIFY(!ConfereEstruturaDoArquivo(m_pasta->banco()));
         QVERIFY2(ConteudoDe(m_pasta->caminho(NomePrograma::CopiaAntiga(1))) == dados, qPrintable(passo));
+    }
+}
+
+void TestGravacaoInterrompida::colocacaoMortaEOutraInstalacao_data()
+{
+    QTest::addColumn<bool>("atalho"); // the data file a link to the file on a shared folder
+    QTest::newRow("through a link") << true;
+    QTest::newRow("without a link") << false;
+}
+
+// The migration killed at each durable step from the first write of its last steps on; then
+// another installation that shares the data file commits three taxpayers to it; then this one
+// starts again, and runs the installation when it is offered again. Whatever the step, the other
+// installation's rows are in the data file, the link stays a link, and the one installation leaves
+// one kept data file and one notice, the one its box names.
+void TestGravacaoInterrompida::colocacaoMortaEOutraInstalacao()
+{
+    QFETCH(bool, atalho);
+    const QString pasta = m_pasta->pasta();
+    const QString banco = m_pasta->banco();
+    {
+        EscopoBanco b;
+        for (const char *tabela : {"Declar", "DeclCamp", "Garantido", "SOCIO", "CONTRIB"})
+            b.executa(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+        Gera(b, 3, 1, 2);
+        // Two months whose taxpayer is gone: a notice to keep.
+        b.executa(QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '20000000002'"));
+        b.executa(QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '20000000002'"));
+    }
+    EscopoBanco::fechaConexoes();
+    const QByteArray dados = ConteudoDe(banco);
+    CriaBancoDeTeste(pasta, NomePrograma::BancoNovo);
+    const QByteArray novo = ConteudoDe(CaminhoBancoNovo());
+    QTemporaryDir compartilhada;
+    const QString alvo = atalho ? compartilhada.filePath(NomePrograma::Banco) : QString();
+
+    PoeInstalacao(pasta, dados, novo, alvo);
+    const FimDoFilho inteira = RodaFilho({QStringLiteral("migracao"), pasta, "0"});
+    QVERIFY2(!inteira.morto && inteira.saida.contains(QStringLiteral("fim: 1")), qPrintable(inteira.saida));
+    const int inicio = inteira.primeiroPassoEm(NomePrograma::AvisoMigrado);
+    const int passos = inteira.passos();
+    QVERIFY2(inicio > 0 && passos >= inicio, qPrintable(inteira.saida));
+    const QStringList guardados{NomePrograma::CopiaAntiga(1), NomePrograma::AvisoCopiaAntiga(1)};
+    for (int n = inicio; n <= passos; ++n) {
+        const QString passo = QStringLiteral("step %1 of %2 to %3\n").arg(n).arg(inicio).arg(passos);
+        PoeInstalacao(pasta, dados, novo, alvo);
+        const FimDoFilho fim = RodaFilho({QStringLiteral("migracao"), pasta, QString::number(n)});
+        QVERIFY2(fim.morto, qPrintable(passo + fim.saida));
+        OutraInstalacaoGrava(banco);
+        QVERIFY2(!QTest::currentTestFailed(), qPrintable(passo));
+
+        QStringList caixas;
+        {
+            const RespondedorNoEscopo<RespondedorMsgBox> responde(InstalaRespondedorMsgBox, [&](const PedidoMsgBox &p) {
+                caixas << p.texto;
+                return vbOK;
+            });
+            frmAbertura abertura;
+            if (abertura.Form_Load() == frmAbertura::Resultado::AguardaBotao) {
+                const Continuador continua;
+                QVERIFY2(AtualizaBancoDados(abertura) == frmAbertura::FimAtualizacao::Concluida, qPrintable(passo));
+            }
+        }
+        const QString vistas = passo + caixas.join(QLatin1Char('\n'));
+        // Its end told, by this start or by the run it offered again.
+        QVERIFY2(caixas.endsWith(frmAbertura::InstalacaoConcluida()), qPrintable(vistas));
+        QVERIFY2(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"), {NomeDaOutraInstalacao}) == 3,
+                 qPrintable(vistas));
+        if (atalho)
+            QVERIFY2(QFileInfo(banco).isSymLink() && QFileInfo(banco).symLinkTarget() == alvo, qPrintable(passo));
+        QVERIFY2(QDir(pasta).entryList({QStringLiteral("contribuinte*.md_"), QStringLiteral("contribuinte*.txt")},
+                                       QDir::Files, QDir::Name) == guardados,
+                 qPrintable(vistas));
+        for (const QString &caixa : std::as_const(caixas))
+            if (caixa.contains(QStringLiteral("O aviso completo")))
+                QVERIFY2(caixa.endsWith(m_pasta->caminho(NomePrograma::AvisoCopiaAntiga(1)) + QLatin1Char('.')),
+                         qPrintable(vistas));
+        for (const QString &nome : {NomePrograma::BancoMigrado, NomePrograma::BancoNovo, NomePrograma::AvisoMigrado})
+            QVERIFY2(!QFile::exists(m_pasta->caminho(nome)), qPrintable(passo + nome));
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 

@@ -137,3 +137,20 @@ inline void ApagaPorOutroPrograma(const QString &banco, const QStringList &exclu
     QVERIFY(outro.pronto());
     QVERIFY(outro.confirmada());
 }
+
+// What another installation sharing the data file names the three taxpayers it commits to it.
+inline const QString NomeDaOutraInstalacao = QStringLiteral("GRAVADO PELA OUTRA INSTALAÇÃO");
+
+// Another installation sharing the data file commits three taxpayers of its own to it.
+inline void OutraInstalacaoGrava(const QString &banco)
+{
+    QStringList insercoes;
+    for (int i = 0; i < 3; ++i)
+        insercoes << QStringLiteral("INSERT INTO CONTRIB (Nu_cpf_cgc_contrib, Nu_sequencial, No_contribuinte) VALUES "
+                                    "('3000000000%1', '01', '%2')")
+                         .arg(i)
+                         .arg(NomeDaOutraInstalacao);
+    GravacaoEmCurso outra(banco, insercoes, 1);
+    QVERIFY(outra.pronto());
+    QVERIFY(outra.confirmada());
+}
