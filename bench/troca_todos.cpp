@@ -343,7 +343,10 @@ void idaEVolta(QTextStream &out, int contribuintes, int meses)
     }
     out << "migration end to end: " << (fim == frmAbertura::FimAtualizacao::Concluida ? "completed" : "NOT completed")
         << " in " << tMigra << " ms; boxes: " << caixas.join(QStringLiteral(" | ")) << "\n";
-    out << "  old file kept as " << NomePrograma::CopiaAntiga(ProximaCopiaAntiga() - 1) << ", "
+    int guardada = 0;
+    while (QFile::exists(CaminhoNoPrograma(NomePrograma::CopiaAntiga(guardada + 1))))
+        ++guardada;
+    out << "  old file kept as " << NomePrograma::CopiaAntiga(guardada) << ", "
         << (QFile::exists(CaminhoBancoNovo()) ? "new file still there" : "new file in place") << "; " << contagem()
         << "\n";
     out << "  taxpayers, partners, declarations and guides as before: "
