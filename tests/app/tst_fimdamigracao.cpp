@@ -129,6 +129,7 @@ private slots:
     void paradaNosUltimosPassos();
     void remocaoQueFalhaNaColocacao_data();
     void remocaoQueFalhaNaColocacao();
+    void dadosAlteradosAntesDaColocacao();
     void avisoAnteriorGuardado();
     void avisoComoACaixaDiz();
 };
@@ -305,6 +306,40 @@ void TstFimDaMigracao::remocaoQueFalhaNaColocacao()
     QVERIFY(!QFile::exists(migrado));
     QVERIFY(!QFile::exists(CaminhoBancoNovo()));
     QCOMPARE(int(EstadoDaMigracao()), int(EstadoMigracao::Nenhuma));
+}
+
+// The last rename fails (EIO), the new file complete and waiting for the next start; another
+// installation then commits to the data file, still the old one. The next start does not put the
+// new file in place over those rows: it says so once, removes what the stopped run wrote and offers
+// the installation again, which carries them, and leaves one kept file and one notice.
+void TstFimDaMigracao::dadosAlteradosAntesDaColocacao()
+{
+    PastaCadastro pasta;
+    GeraDadosAntigos();
+    PoeBancoNovo();
+    const QString banco = pasta.banco();
+    {
+        const FalhaArquivoSimulada falha(EtapaArquivo::Substituicao, EIO, banco);
+        QCOMPARE(Abre().size(), 1);
+    }
+    EscopoBanco::fechaConexoes();
+    OutraInstalacaoGrava(banco);
+
+    const QStringList seguinte = Abre();
+    QCOMPARE(seguinte.size(), 3);
+    QCOMPARE(seguinte.front(), QStringLiteral("Atenção: A instalação interrompida não foi concluída, pois outro "
+                                              "programa alterou os dados depois dela. Nada foi perdido: os dados "
+                                              "continuam em ") +
+                                   banco + QStringLiteral(", e a instalação é oferecida de novo."));
+    QVERIFY2(ConfereAviso(seguinte[1]).isEmpty(), qPrintable(ConfereAviso(seguinte[1])));
+    QCOMPARE(seguinte.back(), Concluida);
+    QCOMPARE(Abre(), QStringList());
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"), {NomeDaOutraInstalacao}), 3);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 4);
+    QCOMPARE(QDir(pasta.pasta()).entryList(Guardados, QDir::Files, QDir::Name),
+             (QStringList{NomePrograma::CopiaAntiga(1), NomePrograma::AvisoCopiaAntiga(1)}));
+    QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::BancoMigrado)));
+    QVERIFY(!QFile::exists(CaminhoBancoNovo()));
 }
 
 // A notice file of an earlier migration whose kept data file the user removed: a run that fails at
