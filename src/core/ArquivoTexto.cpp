@@ -692,8 +692,8 @@ void SubstituiArquivo(const QString &novo, const QString &destino, PermissoesNoL
     if (!aoLado)
         return;
     aoLado->entregue();
-    // The one copied must go too: a name such as the migration's, left behind, would be put in
-    // place again at the next start, over what was written since. Told, not swallowed.
+    // The one copied must go too: left behind, it would hold a second copy of the user's rows under
+    // a working name. Told, not swallowed: the caller knows the new file is in place already.
     RemoveArquivoDeTrabalho(novo);
 }
 

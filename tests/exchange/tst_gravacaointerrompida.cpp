@@ -341,7 +341,7 @@ void TestGravacaoInterrompida::colocacaoMortaEOutraInstalacao()
     QVERIFY2(inicio > 0 && passos >= inicio, qPrintable(inteira.saida));
     const QStringList guardados{NomePrograma::CopiaAntiga(1), NomePrograma::AvisoCopiaAntiga(1)};
     for (int n = inicio; n <= passos; ++n) {
-        const QString passo = QStringLiteral("step %1 of %2 to %3\n").arg(n).arg(inicio).arg(passos);
+        const QString passo = QStringLiteral("step %1 (the last steps are %2 to %3)\n").arg(n).arg(inicio).arg(passos);
         PoeInstalacao(pasta, dados, novo, alvo);
         const FimDoFilho fim = RodaFilho({QStringLiteral("migracao"), pasta, QString::number(n)});
         QVERIFY2(fim.morto, qPrintable(passo + fim.saida));
