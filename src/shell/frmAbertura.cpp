@@ -212,7 +212,7 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                     QString recusa;
                     {
                         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
-                        CopiaParaConferencia(escolhido, copia.caminho());
+                        CopiaParaConferencia(escolhido, copia);
                         recusa = RecusaArquivoDeDados(copia.caminho(), escolhido, VersaoBancoEsperada);
                     }
                     if (recusa.isEmpty())
@@ -224,6 +224,7 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
                         QCoreApplication::processEvents();
                         Label1->setText(QStringLiteral("Iniciando a copia do arquivo de dados ... aguarde !!"));
+                        copia.confere();
                         SubstituiArquivo(copia.caminho(), CaminhoBanco());
                         copia.entregue();
                     }
