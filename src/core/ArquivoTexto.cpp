@@ -155,6 +155,35 @@ void removeSobrasDaPasta(const QString &pasta)
     }
 }
 
+// A new temporary file of this writer beside the destination, open and held from its creation
+// (PosseArquivo): its descriptor, or -1 with errno set. A name another program's clean-up took
+// before it was held is given up for another. Throws Erro when the lock cannot be taken.
+int criaTemporario(const QString &destino, QString &nome, PosseArquivo &posse)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        QByteArray modelo = QFile::encodeName(destino + SufixoTemporario + QStringLiteral("XXXXXX"));
+        const int fd = ::mkostemp(modelo.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        nome = QFile::decodeName(modelo);
+        std::optional<PosseArquivo> tomada;
+        try {
+            tomada = PosseArquivo::toma(fd, nome);
+        } catch (...) {
+            ::close(fd);
+            ::unlink(modelo.constData());
+            throw;
+        }
+        if (tomada) {
+            posse = std::move(*tomada);
+            return fd;
+        }
+        ::close(fd);
+        if (tentativa == 3)
+            throw ErroArquivoRemovido(nome);
+    }
+}
+
 // The rename that puts a complete, synced file in place; the folder is synced by the caller.
 void renomeia(const QString &novo, const QString &destino)
 {
@@ -219,29 +248,9 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho, std::optional<unsigned> p
     if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura, m_caminho))
         falha(*simulada);
     removeSobrasDaPasta(pasta);
-    for (int tentativa = 1;; ++tentativa) {
-        QByteArray modelo = QFile::encodeName(m_destino + SufixoTemporario + QStringLiteral("XXXXXX"));
-        m_fd = ::mkostemp(modelo.data(), O_CLOEXEC);
-        if (m_fd < 0)
-            falha(errno);
-        m_temporario = QFile::decodeName(modelo);
-        std::optional<PosseArquivo> posse;
-        try {
-            posse = PosseArquivo::toma(m_fd, m_temporario);
-        } catch (...) {
-            descarta();
-            throw;
-        }
-        if (posse) {
-            m_posse = std::move(*posse);
-            break;
-        }
-        // Taken by another program's sweep before it was held: another name.
-        ::close(std::exchange(m_fd, -1));
-        m_temporario.clear();
-        if (tentativa == 3)
-            throw ErroArquivoRemovido(QFile::decodeName(modelo));
-    }
+    m_fd = criaTemporario(m_destino, m_temporario, m_posse);
+    if (m_fd < 0)
+        falha(errno);
     // A batch looks at each folder, and at the data file, once for all its files.
     const LoteArquivos::Pasta *daPasta = nullptr;
     if (lote) {
@@ -602,36 +611,20 @@ void tomaGrupoDaPasta(const QString &novo, const QString &pasta)
 void copiaAoLado(const QString &novo, const QString &alvo, std::optional<ArquivoDeTrabalho> &copia)
 {
     const struct stat proprio = estadoDe(novo);
-    for (int tentativa = 1;; ++tentativa) {
-        QByteArray modelo = QFile::encodeName(alvo + SufixoTemporario + QStringLiteral("XXXXXX"));
-        const int fd = ::mkostemp(modelo.data(), O_CLOEXEC);
-        if (fd < 0)
-            throw ErroArquivo(errno, alvo);
-        const QString nome = QFile::decodeName(modelo);
-        std::optional<PosseArquivo> reserva;
-        try {
-            reserva = PosseArquivo::toma(fd, nome);
-        } catch (...) {
-            ::close(fd);
-            ::unlink(modelo.constData());
-            throw;
-        }
-        ::close(fd);
-        if (!reserva) {
-            if (tentativa == 3)
-                throw ErroArquivoRemovido(nome);
-            continue;
-        }
-        PosseArquivo posse;
-        try {
-            CopiaArquivo(novo, nome, proprio.st_mode & 0777, &posse);
-        } catch (...) {
-            ::unlink(modelo.constData());
-            throw;
-        }
-        copia.emplace(nome, std::move(posse));
-        return;
+    QString nome;
+    PosseArquivo reserva;
+    const int fd = criaTemporario(alvo, nome, reserva);
+    if (fd < 0)
+        throw ErroArquivo(errno, alvo);
+    ::close(fd);
+    PosseArquivo posse;
+    try {
+        CopiaArquivo(novo, nome, proprio.st_mode & 0777, &posse);
+    } catch (...) {
+        ::unlink(QFile::encodeName(nome).constData());
+        throw;
     }
+    copia.emplace(nome, std::move(posse));
 }
 } // namespace
 

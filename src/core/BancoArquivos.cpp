@@ -126,7 +126,8 @@ bool mesmoArquivo(const struct stat &a, const struct stat &b) { return a.st_dev 
 // Whether the name leads to the open file (never through a link: a working name is a file).
 bool nomeLevaA(int fd, const QString &caminho)
 {
-    struct stat aberto {}, nome {};
+    struct stat aberto {};
+    struct stat nome {};
     return ::fstat(fd, &aberto) == 0 && ::lstat(QFile::encodeName(caminho).constData(), &nome) == 0 &&
            mesmoArquivo(aberto, nome);
 }
@@ -201,8 +202,9 @@ bool RemoveSobraDeTrabalho(const QString &caminho)
 
 Erro ErroArquivoRemovido(const QString &caminho)
 {
-    return Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("O arquivo de trabalho ") + caminho +
-                                                      QStringLiteral(" foi removido por outro programa; nada foi alterado."),
+    return Erro(NumeroErro::ArquivoNaoEncontrado,
+                QStringLiteral("O arquivo de trabalho ") + caminho +
+                    QStringLiteral(" foi removido por outro programa; nada foi alterado."),
                 Origem);
 }
 
@@ -215,8 +217,9 @@ void ArquivoDeTrabalho::liberaNome()
         return;
     }
     if (!RemoveSobraDeTrabalho(m_caminho))
-        throw Erro(NumeroErro::ErroAcessoArquivo, QStringLiteral("O arquivo de trabalho ") + m_caminho +
-                                                      QStringLiteral(" está em uso por outro programa."),
+        throw Erro(NumeroErro::ErroAcessoArquivo,
+                   QStringLiteral("O arquivo de trabalho ") + m_caminho +
+                       QStringLiteral(" está em uso por outro programa."),
                    Origem);
 }
 
@@ -229,8 +232,7 @@ void ArquivoDeTrabalho::cria(const QString &permissoesDe)
         throw ErroArquivo(*falha, m_caminho);
     for (int tentativa = 1;; ++tentativa) {
         // Private from its creation until it carries the bits it is due.
-        const int fd =
-            ::open(QFile::encodeName(m_caminho).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(QFile::encodeName(m_caminho).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0)
             throw ErroArquivo(errno, m_caminho);
         std::optional<PosseArquivo> posse;

@@ -415,7 +415,8 @@ void TstArquivoTexto::temporarioDeOutroProgramaFica()
     const QString saida = QDir(pasta.path()).filePath(QStringLiteral("saida.txt"));
     FilhoPronto outro({QStringLiteral("grava"), pasta.path(), saida, QStringLiteral("para:Conclusao:saida.txt")});
     QVERIFY(outro.pronto());
-    const QStringList temporarios = QDir(pasta.path()).entryList({QStringLiteral("saida.txt") + SufixoTemporario + u'*'});
+    const QStringList temporarios =
+        QDir(pasta.path()).entryList({QStringLiteral("saida.txt") + SufixoTemporario + u'*'});
     QCOMPARE(temporarios.size(), 1);
     const QString temporario = QDir(pasta.path()).filePath(temporarios.first());
     // Last written before this run began.

@@ -124,9 +124,9 @@ std::optional<Parada> paradaPedida(const QString &argumento)
     const QStringList partes = argumento.split(u':');
     if (partes.size() != 3 || partes[0] != QLatin1String("para"))
         return std::nullopt;
-    for (const auto &[nome, etapa] : {std::pair{"Conclusao", EtapaArquivo::Conclusao},
-                                      std::pair{"Substituicao", EtapaArquivo::Substituicao},
-                                      std::pair{"Remocao", EtapaArquivo::Remocao}})
+    for (const auto &[nome, etapa] :
+         {std::pair{"Conclusao", EtapaArquivo::Conclusao}, std::pair{"Substituicao", EtapaArquivo::Substituicao},
+          std::pair{"Remocao", EtapaArquivo::Remocao}})
         if (partes[1] == QLatin1String(nome))
             return Parada{etapa, partes[2]};
     return std::nullopt;

@@ -176,10 +176,10 @@ void TstAberturaAoLado::copiaMortaRemovida()
 {
     QFETCH(bool, restauracao);
     const auto argumentos = [&](const Compartilhado &c, int n) {
-        return restauracao ? QStringList{QStringLiteral("manutencao"), c.a(), QStringLiteral("restaurar"),
-                                         QString::number(n)}
-                           : QStringList{QStringLiteral("substitui"), c.a(),
-                                         QDir(c.a()).filePath(NomePrograma::TempMigracao), QString::number(n)};
+        return restauracao
+                   ? QStringList{QStringLiteral("manutencao"), c.a(), QStringLiteral("restaurar"), QString::number(n)}
+                   : QStringList{QStringLiteral("substitui"), c.a(), QDir(c.a()).filePath(NomePrograma::TempMigracao),
+                                 QString::number(n)};
     };
     const auto prepara = [&](const Compartilhado &c) {
         if (restauracao) {
@@ -211,8 +211,7 @@ void TstAberturaAoLado::copiaMortaRemovida()
         const AberturaSeguinte abertura = AbreDeNovo();
         QVERIFY2(abertura.semTropeco(), qPrintable(passo + QLatin1Char(' ') + abertura.caixas.join(QLatin1Char('\n'))));
         QVERIFY2(c.sobras().isEmpty(), qPrintable(passo + QLatin1Char(' ') + c.sobras().join(QLatin1Char(' '))));
-        QVERIFY2(QStringList({QStringLiteral("0"), QStringLiteral("1")})
-                     .contains(QString::number(Indices(c.banco()))),
+        QVERIFY2(QStringList({QStringLiteral("0"), QStringLiteral("1")}).contains(QString::number(Indices(c.banco()))),
                  qPrintable(passo));
         QCOMPARE(QFileInfo(QDir(c.a()).filePath(NomePrograma::Banco)).symLinkTarget(), c.banco());
         EscopoBanco::fechaConexoes();
