@@ -149,8 +149,38 @@ void removeSobrasDaPasta(const QString &pasta)
         if (::lstat(caminho.constData(), &info) != 0 || !S_ISREG(info.st_mode))
             continue;
         const qint64 modificado = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+        // Another program started before this one may still be writing it.
         if (modificado < InicioDaExecucao)
-            ::unlink(caminho.constData());
+            RemoveSemDono(dir.filePath(nome), [&] { ::unlink(caminho.constData()); });
+    }
+}
+
+// A new temporary file of this writer beside the destination, open and held from its creation
+// (PosseArquivo): its descriptor, or -1 with errno set. A name another program's clean-up took
+// before it was held is given up for another. Throws Erro when the lock cannot be taken.
+int criaTemporario(const QString &destino, QString &nome, PosseArquivo &posse)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        QByteArray modelo = QFile::encodeName(destino + SufixoTemporario + QStringLiteral("XXXXXX"));
+        const int fd = ::mkostemp(modelo.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        nome = QFile::decodeName(modelo);
+        std::optional<PosseArquivo> tomada;
+        try {
+            tomada = PosseArquivo::toma(fd, nome);
+        } catch (...) {
+            ::close(fd);
+            ::unlink(modelo.constData());
+            throw;
+        }
+        if (tomada) {
+            posse = std::move(*tomada);
+            return fd;
+        }
+        ::close(fd);
+        if (tentativa == 3)
+            throw ErroArquivoRemovido(nome);
     }
 }
 
@@ -159,8 +189,15 @@ void renomeia(const QString &novo, const QString &destino)
 {
     if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Substituicao, destino))
         throw ErroArquivo(*falha, destino);
-    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0)
-        throw ErroArquivo(errno, destino);
+    if (std::rename(QFile::encodeName(novo).constData(), QFile::encodeName(destino).constData()) != 0) {
+        const int codigo = errno;
+        // The file that was to take the name is gone, not the destination.
+        struct stat info {};
+        if (codigo == ENOENT && ::lstat(QFile::encodeName(novo).constData(), &info) != 0 && errno == ENOENT &&
+            QFileInfo(QFileInfo(destino).path()).isDir())
+            throw ErroArquivoRemovido(novo);
+        throw ErroArquivo(codigo, destino);
+    }
 }
 }
 
@@ -211,11 +248,9 @@ ArquivoAtomico::ArquivoAtomico(const QString &caminho, std::optional<unsigned> p
     if (const auto simulada = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura, m_caminho))
         falha(*simulada);
     removeSobrasDaPasta(pasta);
-    QByteArray modelo = QFile::encodeName(m_destino + SufixoTemporario + QStringLiteral("XXXXXX"));
-    m_fd = ::mkostemp(modelo.data(), O_CLOEXEC);
+    m_fd = criaTemporario(m_destino, m_temporario, m_posse);
     if (m_fd < 0)
         falha(errno);
-    m_temporario = QFile::decodeName(modelo);
     // A batch looks at each folder, and at the data file, once for all its files.
     const LoteArquivos::Pasta *daPasta = nullptr;
     if (lote) {
@@ -252,6 +287,7 @@ void ArquivoAtomico::descarta()
         ::unlink(QFile::encodeName(m_temporario).constData());
         m_temporario.clear();
     }
+    m_posse.solta();
 }
 
 void ArquivoAtomico::falha(int codigoSistema)
@@ -287,7 +323,7 @@ void ArquivoAtomico::grava(const QByteArray &bytes)
         descarrega();
 }
 
-void ArquivoAtomico::conclui()
+void ArquivoAtomico::conclui(PosseArquivo *posse)
 {
     if (m_fd < 0)
         falha(EBADF);
@@ -303,8 +339,12 @@ void ArquivoAtomico::conclui()
     if (::close(fd) != 0)
         falha(errno);
     if (lote) {
+        // A batch of thousands would hold as many descriptors: its files wait unheld, in a folder
+        // of the program's own (a start looks for no temporary there; a sweep takes only what is
+        // older than its run).
         lote->m_pendentes.push_back({m_temporario, m_destino});
         m_temporario.clear();
+        m_posse.solta();
         return;
     }
     try {
@@ -314,10 +354,14 @@ void ArquivoAtomico::conclui()
         throw;
     }
     m_temporario.clear();
+    if (posse)
+        *posse = std::move(m_posse);
+    else
+        m_posse.solta();
     sincroniza(QFileInfo(m_destino).path(), true);
 }
 
-QString ArquivoAtomico::entrega()
+QString ArquivoAtomico::entrega(PosseArquivo &posse)
 {
     if (m_fd < 0)
         falha(EBADF);
@@ -329,6 +373,7 @@ QString ArquivoAtomico::entrega()
     const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0)
         falha(errno);
+    posse = std::move(m_posse);
     return std::exchange(m_temporario, QString());
 }
 
@@ -560,24 +605,26 @@ void tomaGrupoDaPasta(const QString &novo, const QString &pasta)
     if (proprio.st_gid != *grupo && ::chown(QFile::encodeName(novo).constData(), uid_t(-1), *grupo) != 0)
         throw ErroArquivo(errno, novo);
 }
-// A copy of the file beside the one it is to replace, under a temporary name of this writer (a
-// kill leaves it for the writer's next run in that folder to remove), with the file's own bits.
-QString copiaAoLado(const QString &novo, const QString &alvo)
+// A copy of the file beside the one it is to replace, under a temporary name of this writer, held
+// from its creation (a kill leaves it for the next start, or the writer's next run in that folder,
+// to remove), with the file's own bits.
+void copiaAoLado(const QString &novo, const QString &alvo, std::optional<ArquivoDeTrabalho> &copia)
 {
     const struct stat proprio = estadoDe(novo);
-    QByteArray modelo = QFile::encodeName(alvo + SufixoTemporario + QStringLiteral("XXXXXX"));
-    const int fd = ::mkostemp(modelo.data(), O_CLOEXEC);
+    QString nome;
+    PosseArquivo reserva;
+    const int fd = criaTemporario(alvo, nome, reserva);
     if (fd < 0)
         throw ErroArquivo(errno, alvo);
     ::close(fd);
-    const QString copia = QFile::decodeName(modelo);
+    PosseArquivo posse;
     try {
-        CopiaArquivo(novo, copia, proprio.st_mode & 0777);
+        CopiaArquivo(novo, nome, proprio.st_mode & 0777, &posse);
     } catch (...) {
-        ::unlink(modelo.constData());
+        ::unlink(QFile::encodeName(nome).constData());
         throw;
     }
-    return copia;
+    copia.emplace(nome, std::move(posse));
 }
 } // namespace
 
@@ -677,7 +724,7 @@ void SubstituiArquivo(const QString &novo, const QString &destino, PermissoesNoL
     const QString pastaDoNovo = QFileInfo(CaminhoReal(novo)).path();
     std::optional<ArquivoDeTrabalho> aoLado;
     if (pastaDoNovo != pasta)
-        aoLado.emplace(copiaAoLado(novo, alvo));
+        copiaAoLado(novo, alvo, aoLado);
     const QString &posto = aoLado ? aoLado->caminho() : novo;
     if (permissoes == PermissoesNoLugar::DoDestino) {
         struct stat atual {};

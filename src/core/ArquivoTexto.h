@@ -4,6 +4,8 @@
 // half-written file and never spoils an existing good one. Failures throw Erro with the
 // numbers the callers test (61 disk full, 70 permission, 71 not ready, 75 access, 76 path).
 
+#include "BancoArquivos.h"
+
 #include <QSet>
 #include <QString>
 
@@ -28,8 +30,9 @@ inline const QString FimDeLinha = QStringLiteral("\r\n");
 // A file replaced whole or not at all: the bytes go to a temporary file in the destination
 // folder; conclui() writes out and syncs it, renames it over the destination and syncs the
 // folder. Every write and sync is checked, so success means the whole file is on the disk.
-// The first time a run writes into a folder, the temporary files a killed run left there are
-// removed (only those of this pattern, older than the run).
+// The temporary file is held (PosseArquivo) until it is put in place or removed. The first time a
+// run writes into a folder, the temporary files a killed run left there are removed (only those
+// of this pattern, older than the run, that no running program holds).
 class ArquivoAtomico {
 public:
     // Creates the temporary file beside the destination; throws Erro. It takes the permission
@@ -42,10 +45,13 @@ public:
     ArquivoAtomico &operator=(const ArquivoAtomico &) = delete;
 
     void grava(const QByteArray &bytes); // appends; throws Erro
-    void conclui();                      // puts the complete file in place; throws Erro
-    // Writes out and syncs the complete file and hands over its temporary name: the caller
-    // puts it in place (a data file's copy, through SubstituiArquivo) or removes it. Throws Erro.
-    QString entrega();
+    // Puts the complete file in place; throws Erro. With `posse`, the lock of the file now in
+    // place is handed there (a working file's copy); a batch's file keeps none.
+    void conclui(PosseArquivo *posse = nullptr);
+    // Writes out and syncs the complete file and hands over its temporary name and its lock: the
+    // caller puts it in place (a data file's copy, through SubstituiArquivo) or removes it.
+    // Throws Erro.
+    QString entrega(PosseArquivo &posse);
 
 private:
     [[noreturn]] void falha(int codigoSistema);
@@ -56,6 +62,7 @@ private:
     QString m_destino; // as the system finds it (CaminhoResolvido)
     QString m_temporario;
     int m_fd = -1;
+    PosseArquivo m_posse;
     QByteArray m_pendente;
 };
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,7 +81,8 @@ std::optional<unsigned> PermissoesDoBanco()
 
 bool ArquivoExiste(const QString &caminho) { return !caminho.isEmpty() && QFileInfo::exists(caminho); }
 
-void CopiaArquivo(const QString &origem, const QString &destino, std::optional<unsigned> permissoes)
+void CopiaArquivo(const QString &origem, const QString &destino, std::optional<unsigned> permissoes,
+                  PosseArquivo *posse)
 {
     QFile de(origem);
     struct stat info {};
@@ -94,7 +96,7 @@ void CopiaArquivo(const QString &origem, const QString &destino, std::optional<u
         para.grava(bloco);
     if (de.error() != QFileDevice::NoError)
         throw ErroArquivo(errno, origem);
-    para.conclui();
+    para.conclui(posse);
 }
 
 void RemoveArquivoDeTrabalho(const QString &caminho)
@@ -118,22 +120,157 @@ void RemoveArquivoDeTrabalho(const QString &caminho)
         SincronizaPasta(PastaResolvida(caminho));
 }
 
-void CriaArquivoDeTrabalho(const QString &caminho, const QString &permissoesDe)
+namespace {
+bool mesmoArquivo(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the name leads to the open file (never through a link: a working name is a file).
+bool nomeLevaA(int fd, const QString &caminho)
+{
+    struct stat aberto {};
+    struct stat nome {};
+    return ::fstat(fd, &aberto) == 0 && ::lstat(QFile::encodeName(caminho).constData(), &nome) == 0 &&
+           mesmoArquivo(aberto, nome);
+}
+
+// Tries a few times: a start's clean-up may take a name between its creation and its lock.
+constexpr int TentativasDeCriacao = 3;
+} // namespace
+
+PosseArquivo &PosseArquivo::operator=(PosseArquivo &&outra) noexcept
+{
+    if (this != &outra) {
+        solta();
+        m_fd = std::exchange(outra.m_fd, -1);
+    }
+    return *this;
+}
+
+std::optional<PosseArquivo> PosseArquivo::toma(int fd, const QString &caminho)
+{
+    // A clean-up holds a lock only for the instant of its removal.
+    int r;
+    while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    // A file system without these locks holds the file as before: by its name alone.
+    if (r != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL)
+        throw ErroArquivo(errno, caminho);
+    if (!nomeLevaA(fd, caminho))
+        return std::nullopt;
+    PosseArquivo posse;
+    posse.m_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (posse.m_fd < 0)
+        throw ErroArquivo(errno, caminho);
+    return posse;
+}
+
+bool PosseArquivo::em(const QString &caminho) const { return m_fd >= 0 && nomeLevaA(m_fd, caminho); }
+
+void PosseArquivo::solta()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+}
+
+bool RemoveSemDono(const QString &caminho, const std::function<void()> &remove)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    struct stat antes {};
+    if (::lstat(nome.constData(), &antes) != 0 || !S_ISREG(antes.st_mode)) {
+        remove();
+        return true;
+    }
+    const int fd = ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Taken, the lock is held through the removal: the owner's late lock then finds its name gone.
+    const bool livre = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && nomeLevaA(fd, caminho);
+    try {
+        if (livre)
+            remove();
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    return livre;
+}
+
+bool RemoveSobraDeTrabalho(const QString &caminho)
+{
+    return RemoveSemDono(caminho, [&] { RemoveArquivoDeTrabalho(caminho); });
+}
+
+Erro ErroArquivoRemovido(const QString &caminho)
+{
+    return Erro(NumeroErro::ArquivoNaoEncontrado,
+                QStringLiteral("O arquivo de trabalho ") + caminho +
+                    QStringLiteral(" foi removido por outro programa; nada foi alterado."),
+                Origem);
+}
+
+void ArquivoDeTrabalho::liberaNome()
+{
+    if (m_posse.ativa()) {
+        if (m_posse.em(m_caminho))
+            RemoveArquivoDeTrabalho(m_caminho);
+        m_posse.solta();
+        return;
+    }
+    if (!RemoveSobraDeTrabalho(m_caminho))
+        throw Erro(NumeroErro::ErroAcessoArquivo,
+                   QStringLiteral("O arquivo de trabalho ") + m_caminho +
+                       QStringLiteral(" está em uso por outro programa."),
+                   Origem);
+}
+
+void ArquivoDeTrabalho::cria(const QString &permissoesDe)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(permissoesDe).constData(), &info) != 0)
         throw ErroArquivo(errno, permissoesDe);
-    if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura, caminho))
-        throw ErroArquivo(*falha, caminho);
-    // Private from its creation until it carries the bits it is due.
-    const int fd = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw ErroArquivo(errno, caminho);
-    const bool falhou = ::fchmod(fd, info.st_mode & 0777) != 0;
-    const int codigo = errno;
-    ::close(fd);
-    if (falhou)
-        throw ErroArquivo(codigo, caminho);
+    if (const auto falha = FalhaArquivoSimuladaEm(EtapaArquivo::Abertura, m_caminho))
+        throw ErroArquivo(*falha, m_caminho);
+    for (int tentativa = 1;; ++tentativa) {
+        // Private from its creation until it carries the bits it is due.
+        const int fd = ::open(QFile::encodeName(m_caminho).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw ErroArquivo(errno, m_caminho);
+        std::optional<PosseArquivo> posse;
+        try {
+            posse = PosseArquivo::toma(fd, m_caminho);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (!posse) {
+            ::close(fd);
+            if (tentativa == TentativasDeCriacao)
+                throw ErroArquivoRemovido(m_caminho);
+            continue;
+        }
+        const bool falhou = ::fchmod(fd, info.st_mode & 0777) != 0;
+        const int codigo = errno;
+        ::close(fd);
+        m_posse = std::move(*posse);
+        if (falhou)
+            throw ErroArquivo(codigo, m_caminho);
+        return;
+    }
+}
+
+void ArquivoDeTrabalho::confere() const
+{
+    if (m_posse.ativa() ? !m_posse.em(m_caminho) : !QFileInfo(m_caminho).isFile())
+        throw ErroArquivoRemovido(m_caminho);
+}
+
+void ArquivoDeTrabalho::entregue(ArquivoDeTrabalho *novoDono)
+{
+    m_entregue = true;
+    if (novoDono)
+        novoDono->recebe(std::move(m_posse));
+    else
+        m_posse.solta();
 }
 
 ArquivoDeTrabalho::~ArquivoDeTrabalho()
@@ -141,7 +278,11 @@ ArquivoDeTrabalho::~ArquivoDeTrabalho()
     if (m_entregue)
         return;
     try {
-        RemoveArquivoDeTrabalho(m_caminho);
+        // The name given to a file of another program since is not this one's to clear.
+        if (!m_posse.ativa())
+            RemoveSobraDeTrabalho(m_caminho);
+        else if (m_posse.em(m_caminho))
+            RemoveArquivoDeTrabalho(m_caminho);
     } catch (const Erro &) {
         // What stays is removed at the next start and before the name is used again.
     }

@@ -4,7 +4,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
+
+class Erro;
+class PosseArquivo;
 
 // The names the program gives its files and folders in the program folder.
 namespace NomePrograma {
@@ -69,29 +74,77 @@ std::optional<unsigned> PermissoesDoBanco();
 bool ArquivoExiste(const QString &caminho);
 // Copies the source over the destination through a temporary file beside it, so the
 // destination is either the old file or the complete copy, with the permission bits given or
-// else the source's, no more open than the data file's; throws Erro.
-void CopiaArquivo(const QString &origem, const QString &destino, std::optional<unsigned> permissoes = std::nullopt);
+// else the source's, no more open than the data file's; throws Erro. With `posse`, the lock of
+// the copy now in place is handed there (a working file's copy).
+void CopiaArquivo(const QString &origem, const QString &destino, std::optional<unsigned> permissoes = std::nullopt,
+                  PosseArquivo *posse = nullptr);
 // Removes a working data file together with the journals the engine keeps beside it
 // (-journal, -wal, -shm): a journal left alone would be rolled into the next file of that
 // name. The removal is on the disk when it returns. Throws Erro when one of them stays.
 void RemoveArquivoDeTrabalho(const QString &caminho);
-// Creates an empty working file for the engine to fill with the rows of `permissoesDe`, whose
-// permission bits it takes from the start; throws Erro, also when the name is taken.
-void CriaArquivoDeTrabalho(const QString &caminho, const QString &permissoesDe);
-// A working data file of one operation, removed with its journals when the operation ends
-// without putting it in place.
+// This running program's hold on a file it made for its own work (a working data file, a
+// writer's temporary): an advisory lock (flock, which on Linux does not meet the engine's fcntl
+// locks) kept from the file's creation until it is put in place or removed. A start, or another
+// program's sweep of a folder, removes only a file whose lock it can take (RemoveSemDono): a
+// killed program's, never a running job's.
+class PosseArquivo {
+public:
+    PosseArquivo() = default;
+    ~PosseArquivo() { solta(); }
+    PosseArquivo(PosseArquivo &&outra) noexcept : m_fd(std::exchange(outra.m_fd, -1)) {}
+    PosseArquivo &operator=(PosseArquivo &&outra) noexcept;
+    PosseArquivo(const PosseArquivo &) = delete;
+    PosseArquivo &operator=(const PosseArquivo &) = delete;
+    // The lock on the file just made at the path, taken through its descriptor and kept in a copy
+    // of it, so the descriptor may close; none when the name no longer leads to that file (a
+    // clean-up removed it between its creation and the lock). Throws Erro.
+    static std::optional<PosseArquivo> toma(int fd, const QString &caminho);
+    bool ativa() const { return m_fd >= 0; }
+    // Whether the name still leads to the file held.
+    bool em(const QString &caminho) const;
+    void solta();
+
+private:
+    int m_fd = -1;
+};
+// Runs `remove` on a file a program made for its own work, holding its lock, unless a running
+// program holds it; false when it stays for that reason, or when it cannot be opened to tell.
+// What is no regular file, or no longer there, holds no one's work: `remove` runs.
+bool RemoveSemDono(const QString &caminho, const std::function<void()> &remove);
+// A working data file with its journals (RemoveArquivoDeTrabalho) that a run cut short left:
+// false when a running program holds it and it stays. Throws Erro when it cannot be removed.
+bool RemoveSobraDeTrabalho(const QString &caminho);
+// The refusal of a job whose working file another program removed before it was put in place.
+Erro ErroArquivoRemovido(const QString &caminho);
+// A working data file of one operation, made and held by it (PosseArquivo), removed with its
+// journals when the operation ends without putting it in place.
 class ArquivoDeTrabalho {
 public:
     explicit ArquivoDeTrabalho(QString caminho) : m_caminho(std::move(caminho)) {}
+    // A file already made under the name, and its lock.
+    ArquivoDeTrabalho(QString caminho, PosseArquivo posse) : m_caminho(std::move(caminho)), m_posse(std::move(posse)) {}
     ~ArquivoDeTrabalho();
     ArquivoDeTrabalho(const ArquivoDeTrabalho &) = delete;
     ArquivoDeTrabalho &operator=(const ArquivoDeTrabalho &) = delete;
     const QString &caminho() const { return m_caminho; }
-    void entregue() { m_entregue = true; } // put in place: kept
+    // Frees the name of what a run cut short left there (the file with its journals, also this
+    // object's earlier file); one another running program holds is refused, nothing removed.
+    // Throws Erro.
+    void liberaNome();
+    // Creates the empty file for the engine to fill with the rows of `permissoesDe`, whose
+    // permission bits it takes from the start; throws Erro, also when the name is taken.
+    void cria(const QString &permissoesDe);
+    // The lock of the file just put under the name (a copy's temporary renamed to it).
+    void recebe(PosseArquivo posse) { m_posse = std::move(posse); }
+    // Throws ErroArquivoRemovido when the name no longer leads to the file made.
+    void confere() const;
+    // Put in place: kept. Its lock goes to `novoDono`, the working file it now is, when given.
+    void entregue(ArquivoDeTrabalho *novoDono = nullptr);
 
 private:
     QString m_caminho;
     bool m_entregue = false;
+    PosseArquivo m_posse;
 };
 // Copies the source over the destination (replacing it), then deletes the source; throws Erro.
 void MoveArquivo(const QString &origem, const QString &destino);

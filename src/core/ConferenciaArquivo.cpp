@@ -540,7 +540,9 @@ bool RetiraJornal(const QString &caminho)
     return true;
 }
 
-void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QString &permissoesDe)
+namespace {
+void copiaDeDados(const QString &origem, const QString &destino, const QString &permissoesDe,
+                  ArquivoDeTrabalho *trabalho)
 {
     if (!QFileInfo(origem).isFile())
         throw Erro(NumeroErro::ArquivoNaoEncontrado, QStringLiteral("Arquivo não encontrado: ") + origem);
@@ -576,7 +578,9 @@ void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QS
             throw ErroArquivo(errno ? errno : EIO, origem);
         copia.grava(bytes);
     }
-    ArquivoDeTrabalho completa(copia.entrega());
+    PosseArquivo posse;
+    const QString temporario = copia.entrega(posse);
+    ArquivoDeTrabalho completa(temporario, std::move(posse));
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     // What reached the disk is read back by the engine before it replaces an older copy.
     if (!copiaConferida(completa.caminho()))
@@ -585,7 +589,18 @@ void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QS
                                                                   "não foi gravada; ") +
                                                    destino + QStringLiteral(" ficou como estava."));
     SubstituiArquivo(completa.caminho(), destino, PermissoesNoLugar::DoNovo);
-    completa.entregue();
+    completa.entregue(trabalho);
+}
+} // namespace
+
+void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QString &permissoesDe)
+{
+    copiaDeDados(origem, destino, permissoesDe, nullptr);
+}
+
+void CopiaArquivoDeDados(const QString &origem, ArquivoDeTrabalho &destino)
+{
+    copiaDeDados(origem, destino.caminho(), QString(), &destino);
 }
 
 QByteArray ResumoArquivoDeDados(const QString &caminho)
@@ -615,7 +630,7 @@ QByteArray ResumoArquivoDeDados(const QString &caminho)
     return cabecalho + QByteArray::number(tamanho);
 }
 
-void CopiaParaConferencia(const QString &origem, const QString &copia, const QString &lugar)
+void CopiaParaConferencia(const QString &origem, ArquivoDeTrabalho &copia, const QString &lugar)
 {
     struct stat info {};
     if (::stat(QFile::encodeName(origem).constData(), &info) != 0)
@@ -623,12 +638,16 @@ void CopiaParaConferencia(const QString &origem, const QString &copia, const QSt
     unsigned permissoes = info.st_mode & 0777;
     if (!lugar.isEmpty() && ::stat(QFile::encodeName(lugar).constData(), &info) == 0)
         permissoes &= info.st_mode & 0777;
-    RemoveArquivoDeTrabalho(copia);
+    copia.liberaNome();
+    // The file before its journal: a journal is held through its file, and one found without it
+    // is a killed run's.
+    PosseArquivo posse;
+    CopiaArquivo(origem, copia.caminho(), permissoes, &posse);
+    copia.recebe(std::move(posse));
     const QString jornal = jornalDe(origem, SufixoMotor::Jornal);
     if (QFileInfo(jornal).isFile())
-        CopiaArquivo(jornal, jornalDe(copia, SufixoMotor::Jornal), permissoes);
-    CopiaArquivo(origem, copia, permissoes);
-    DesfazGravacaoInterrompida(copia);
+        CopiaArquivo(jornal, jornalDe(copia.caminho(), SufixoMotor::Jornal), permissoes);
+    DesfazGravacaoInterrompida(copia.caminho());
 }
 
 QString CaminhoMarcaConferencia(const QString &caminho)

@@ -139,6 +139,8 @@ QString CaminhoJornalAfastado(const QString &caminho, int n, const QString &sufi
 // after the engine's quick check passed on it. It carries the permission bits of the source, or
 // of `permissoesDe` (the file whose rows it will hold). Throws Erro; then nothing was replaced.
 void CopiaArquivoDeDados(const QString &origem, const QString &destino, const QString &permissoesDe = QString());
+// The same into a job's working file, which takes the copy's lock with it.
+void CopiaArquivoDeDados(const QString &origem, ArquivoDeTrabalho &destino);
 
 // What tells one committed state of a data file of the program's own from another (its header
 // and size), read under the engine's read lock once the file was brought to one self-contained
@@ -147,10 +149,10 @@ QByteArray ResumoArquivoDeDados(const QString &caminho);
 
 // Copies a file offered from outside to a private working file, together with the journal a
 // killed write left beside it, and undoes that write in the copy; the offered file itself is
-// never changed. A working file of that name is removed with its journals first. The copy is no
-// more open than the offered file, nor than `lugar`, the data file it may replace, when there is
-// one. Throws Erro.
-void CopiaParaConferencia(const QString &origem, const QString &copia, const QString &lugar = QString());
+// never changed. What a run cut short left under the working file's name is removed first (one
+// another running program holds refuses the copy). The copy is no more open than the offered
+// file, nor than `lugar`, the data file it may replace, when there is one. Throws Erro.
+void CopiaParaConferencia(const QString &origem, ArquivoDeTrabalho &copia, const QString &lugar = QString());
 
 // What stands under the name of one of the file's journals and is no file (a folder, most
 // likely), told in words for the user; empty when there is none.

@@ -305,9 +305,9 @@ ResultadoImportacaoTodos Importacao::executa()
         ArquivoDeTrabalho copia(CaminhoAoLadoDoBanco(NomePrograma::TempImportacao));
         // A copy left by a run that was cut short is of no use to anyone; its journal would be
         // rolled into the new copy.
-        RemoveArquivoDeTrabalho(copia.caminho());
+        copia.liberaNome();
         // The committed rows only: the engine undoes a write cut short in the data file first.
-        CopiaArquivoDeDados(dados, copia.caminho());
+        CopiaArquivoDeDados(dados, copia);
         {
             // The register's rule lookups read the data file: one connection for the whole run.
             const EscopoBanco consultas(dados);
@@ -330,6 +330,7 @@ ResultadoImportacaoTodos Importacao::executa()
                 m_opcoes.complemento(banco, m_resultado);
             transacao.confirma();
         }
+        copia.confere();
         SubstituiArquivo(copia.caminho(), dados, PermissoesNoLugar::DoDestino, &trava);
         copia.entregue();
     } catch (const FimDaImportacao &fim) {

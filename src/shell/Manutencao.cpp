@@ -59,16 +59,16 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
     recusaSeEmUso(banco);
     if (ArquivoExiste(temporario))
         throw Erro(NumeroErroManutencao::ArquivoJaExiste, QStringLiteral("O arquivo já existe: ") + temporario);
-    // Journals of a working file removed by hand would be rolled into the new one.
-    RemoveArquivoDeTrabalho(temporario);
     // From the rows read here until the new file has the name, no other program writes them:
     // a commit in between would be lost with the old file.
     TravaGravacao trava(banco);
     ArquivoDeTrabalho provisorio(temporario);
+    // Journals of a working file removed by hand would be rolled into the new one.
+    provisorio.liberaNome();
     try {
         // The engine writes into an empty file as gladly as into a new one, which it would make
         // readable by everyone.
-        CriaArquivoDeTrabalho(temporario, banco);
+        provisorio.cria(banco);
         EscopoBanco origem(banco);
         origem.executa(QStringLiteral("VACUUM INTO ?"), {temporario});
     } catch (const Erro &e) {
@@ -90,6 +90,7 @@ void reconstroi(const QString &banco, const QString &temporario, bool conferir)
             throw Erro(NumeroErro::ErroBancoDados,
                        QStringLiteral("O banco de dados está danificado e não pôde ser corrigido: ") + problema);
     }
+    provisorio.confere();
     SubstituiArquivo(temporario, banco, PermissoesNoLugar::DoDestino, &trava);
     provisorio.entregue();
 }
@@ -160,9 +161,10 @@ bool PodeSubstituirBanco()
 
 void RemoveSobrasDeOperacoes()
 {
+    // What another running program holds beside a shared data file stays: only a killed run's goes.
     const auto remove = [](const QString &arquivo) {
         try {
-            RemoveArquivoDeTrabalho(arquivo);
+            RemoveSobraDeTrabalho(arquivo);
         } catch (const Erro &) {
             // Removed again before the name is used.
         }
@@ -175,7 +177,12 @@ void RemoveSobrasDeOperacoes()
         remove(onde(NomePrograma::TempImportacao));
     }
     remove(CaminhoNoPrograma(NomePrograma::TempMigracao));
-    for (const QString &pasta : {PastaPrograma(), pastaBackup()}) {
+    // Every folder a job writes its copies in: the program's, the safety copy's, and the one of
+    // the file the data file's link leads to.
+    QStringList pastas{PastaPrograma(), pastaBackup()};
+    if (const QString aoLado = QFileInfo(CaminhoAoLadoDoBanco(NomePrograma::Banco)).path(); !pastas.contains(aoLado))
+        pastas << aoLado;
+    for (const QString &pasta : pastas) {
         const QDir dir(pasta);
         // Hidden ones too: the clean close's mark is a hidden file. Only names the writer gives
         // its temporary files: a user's file that merely holds the suffix stays.
@@ -183,9 +190,10 @@ void RemoveSobrasDeOperacoes()
              dir.entryList({QLatin1Char('*') + SufixoTemporario + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
             if (!NomeTemporario(nome))
                 continue;
-            if (FalhaArquivoSimuladaEm(EtapaArquivo::Remocao, dir.filePath(nome)))
+            const QString arquivo = dir.filePath(nome);
+            if (FalhaArquivoSimuladaEm(EtapaArquivo::Remocao, arquivo))
                 continue; // removed at the next start
-            QFile::remove(dir.filePath(nome));
+            RemoveSemDono(arquivo, [&] { QFile::remove(arquivo); });
         }
     }
 }
@@ -375,7 +383,7 @@ void RestaurarCopiaSeguranca()
                 // The copy's journal comes along, and a write cut short in it is undone there.
                 ArquivoDeTrabalho guarda(CaminhoAoLadoDoBanco(NomePrograma::TempRestaurar));
                 const QString &provisorio = guarda.caminho();
-                CopiaParaConferencia(copia, provisorio, CaminhoBanco());
+                CopiaParaConferencia(copia, guarda, CaminhoBanco());
                 // Nothing of the copy is read before its structure passed; then its version, then its layout.
                 const QString motivo = RecusaArquivoDeDados(provisorio, copia, Globais::db_versao);
                 if (!motivo.isEmpty()) {
@@ -386,6 +394,7 @@ void RestaurarCopiaSeguranca()
                 } else {
                     const QString banco = CaminhoBanco();
                     recusaSeEmUso(banco);
+                    guarda.confere();
                     SubstituiArquivo(provisorio, banco);
                     guarda.entregue();
                     RegistroJanelas::AvisaArquivoSubstituido();

@@ -218,7 +218,7 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                     QString recusa;
                     {
                         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
-                        CopiaParaConferencia(escolhido, copia.caminho());
+                        CopiaParaConferencia(escolhido, copia);
                         recusa = RecusaArquivoDeDados(copia.caminho(), escolhido, VersaoBancoEsperada);
                     }
                     if (recusa.isEmpty())
@@ -230,6 +230,7 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                         const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
                         QCoreApplication::processEvents();
                         Label1->setText(QStringLiteral("Iniciando a copia do arquivo de dados ... aguarde !!"));
+                        copia.confere();
                         SubstituiArquivo(copia.caminho(), CaminhoBanco());
                         copia.entregue();
                     }

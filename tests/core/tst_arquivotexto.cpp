@@ -3,6 +3,7 @@
 #include "ErroLancado.h"
 #include "Globais.h"
 #include "PastaComAtalhos.h"
+#include "ProcessoFilho.h"
 #include "Windows1252.h"
 
 #include <QDir>
@@ -43,6 +44,7 @@ private slots:
     void leituraFalha_data();
     void leituraFalha();
     void sobrasDeExecucaoMorta();
+    void temporarioDeOutroProgramaFica();
     void nadaMaisAbertoQueOBanco_data();
     void nadaMaisAbertoQueOBanco();
     void pastaNovaTomaOGrupoDoLugar_data();
@@ -402,6 +404,32 @@ void TstArquivoTexto::sobrasDeExecucaoMorta()
     QCOMPARE(pasta.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{"nota.pelmora-tmp.txt", "outro.txt.pelmora-tmp.AbC123", "pasta.pelmora-tmp.QwErTy",
                           "relatorio.txt", "saida.txt"}));
+}
+
+// Another program, started long before this one, is still writing a file of the folder (a real
+// child process held before its rename): this run's first write there leaves its temporary file,
+// and the other program's file comes whole.
+void TstArquivoTexto::temporarioDeOutroProgramaFica()
+{
+    const QTemporaryDir pasta;
+    const QString saida = QDir(pasta.path()).filePath(QStringLiteral("saida.txt"));
+    FilhoPronto outro({QStringLiteral("grava"), pasta.path(), saida, QStringLiteral("para:Conclusao:saida.txt")});
+    QVERIFY(outro.pronto());
+    const QStringList temporarios =
+        QDir(pasta.path()).entryList({QStringLiteral("saida.txt") + SufixoTemporario + u'*'});
+    QCOMPARE(temporarios.size(), 1);
+    const QString temporario = QDir(pasta.path()).filePath(temporarios.first());
+    // Last written before this run began.
+    const timeval t{std::time(nullptr) - 3600, 0};
+    const timeval tempos[2] = {t, t};
+    QVERIFY(::utimes(QFile::encodeName(temporario).constData(), tempos) == 0);
+    GravaArquivoTexto(QDir(pasta.path()).filePath(QStringLiteral("minha.txt")), QStringLiteral("minha"));
+    QVERIFY(QFileInfo::exists(temporario));
+    outro.continua();
+    QVERIFY(outro.disse("passos:"));
+    QCOMPARE(LeArquivoTexto(saida), QStringLiteral("texto"));
+    QCOMPARE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"minha.txt", "saida.txt"}));
 }
 
 // What the program writes beside the data file (a file, a copy, a folder, new or already there)

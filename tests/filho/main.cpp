@@ -50,9 +50,15 @@
 //                                          combo's item by code or text, or clicks a list's row
 //                                          holding the text. A FAC or an item not there ends
 //                                          the actions, told as "ausente: ..."
+//   substitui <folder> <new file> <n>      the new file put in place of the folder's data file
+//                                          (SubstituiArquivo), as the migration puts its own
+//   grava <folder> <file> <n>              the text "texto" written as the whole file
 // A durable step is a sync, truncation or deletion of the engine's files, or a step of a file the
 // program writes or removes (completion, rename, removal). With n = 0 the run completes, prints
-// "passo <k>: <file>" at each step of a file and, at its end, its step count.
+// "passo <k>: <file>" at each step of a file and, at its end, its step count. With
+// "para:<step>:<name>" instead of n (step Conclusao, Substituicao or Remocao), the run says
+// "pronto" at the first such step of a file of that name and waits there for a line on its input,
+// then goes on to its end: another program acts meanwhile.
 
 #include "ArquivoTexto.h"
 #include "Banco.h"
@@ -65,6 +71,7 @@
 #include "ExportaTodos.h"
 #include "ConferenciaArquivo.h"
 #include "Continuador.h"
+#include "Erro.h"
 #include "FalhaDiscoBanco.h"
 #include "FixtureAbas.h"
 #include "Globais.h"
@@ -85,13 +92,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include <csignal>
 #include <fcntl.h>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 int g_passos = 0;
@@ -103,8 +113,36 @@ void passo()
         ::raise(SIGKILL);
 }
 
+// Where the run waits for the parent, when it does.
+struct Parada {
+    EtapaArquivo etapa;
+    QString nome;
+};
+std::optional<Parada> g_parada;
+
+std::optional<Parada> paradaPedida(const QString &argumento)
+{
+    const QStringList partes = argumento.split(u':');
+    if (partes.size() != 3 || partes[0] != QLatin1String("para"))
+        return std::nullopt;
+    for (const auto &[nome, etapa] :
+         {std::pair{"Conclusao", EtapaArquivo::Conclusao}, std::pair{"Substituicao", EtapaArquivo::Substituicao},
+          std::pair{"Remocao", EtapaArquivo::Remocao}})
+        if (partes[1] == QLatin1String(nome))
+            return Parada{etapa, partes[2]};
+    return std::nullopt;
+}
+
 void passoDeArquivo(EtapaArquivo etapa, const QString &destino)
 {
+    if (g_parada && g_parada->etapa == etapa && QFileInfo(destino).fileName() == g_parada->nome) {
+        g_parada.reset();
+        std::puts("pronto");
+        std::fflush(stdout);
+        char c = 0;
+        while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+        }
+    }
     if (etapa == EtapaArquivo::Conclusao || etapa == EtapaArquivo::Substituicao || etapa == EtapaArquivo::Remocao) {
         passo();
         // A run to its end names the file of each such step: a test kills at the steps of one job's files.
@@ -299,6 +337,7 @@ int main(int argc, char *argv[])
 
     DefinePastaPrograma(args.value(1));
     g_morteEm = args.last().toInt();
+    g_parada = paradaPedida(args.last());
     FalhaDiscoBanco disco(FalhaDiscoBanco::DiscoCheio, QByteArray(), false);
     disco.antesDeCadaPasso = &passo;
     DefineObservadorEtapas(&passoDeArquivo);
@@ -387,6 +426,15 @@ int main(int argc, char *argv[])
             RestaurarCopiaSeguranca();
         else
             return 2;
+    } else if (modo == QLatin1String("substitui") || modo == QLatin1String("grava")) {
+        try {
+            if (modo == QLatin1String("substitui"))
+                SubstituiArquivo(args.value(2), CaminhoBanco());
+            else
+                GravaArquivoTexto(args.value(2), QStringLiteral("texto"));
+        } catch (const Erro &e) {
+            std::printf("erro: %d %s\n", e.numero(), qPrintable(e.descricao()));
+        }
     } else if (modo == QLatin1String("limpeza")) {
         ConverteAtividadePrincipal();
         ConverteAtividadeSecundaria();

@@ -62,6 +62,12 @@ public:
     FilhoPronto &operator=(const FilhoPronto &) = delete;
 
     bool pronto() const { return m_lido.contains("pronto"); }
+    // Lets a child that waits at a step (its "para:" argument) go on.
+    void continua()
+    {
+        m_processo.write("\n");
+        m_processo.waitForBytesWritten(60000);
+    }
     // Waits for it to end by itself; whether it printed the text.
     bool disse(const char *texto)
     {
