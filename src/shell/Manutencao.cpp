@@ -149,8 +149,19 @@ bool criaPastaSeFalta(const QString &pasta)
 
 void CompactaArquivoBanco(const QString &banco, const QString &temporario) { reconstroi(banco, temporario, false); }
 
-bool PodeSubstituirBanco()
+bool BancoPresente(bool nadaServe)
 {
+    const std::optional<BancoAusente> ausente = BancoAusenteEm(CaminhoBanco());
+    if (!ausente || (nadaServe && ausente->nadaNoNome))
+        return true;
+    MsgBox(ausente->recusa.texto, vbExclamation | vbOKOnly, ausente->recusa.titulo);
+    return false;
+}
+
+bool PodeSubstituirBanco(bool nadaServe)
+{
+    if (!BancoPresente(nadaServe))
+        return false;
     const QString recusa = RecusaSubstituicao(CaminhoBanco());
     if (recusa.isEmpty())
         return true;
@@ -283,6 +294,8 @@ void CorrigirBancoDados()
 
 void FazerCopiaSeguranca()
 {
+    if (!BancoPresente())
+        return;
     try {
         const QString explicacao = QStringLiteral("Será feita uma cópia do arquivo contribuinte.mdb") + LF +
                                    QStringLiteral("para a pasta que você indicar. Pode ser uma pasta") + LF +
@@ -331,8 +344,11 @@ void FazerCopiaSeguranca()
 
 void RestaurarCopiaSeguranca()
 {
-    if (!PodeSubstituirBanco())
+    // A safety copy may become the data file where there is none.
+    if (!PodeSubstituirBanco(true))
         return;
+    // Then the copy must be of this program's own version.
+    const int versaoAtual = BancoAusenteEm(CaminhoBanco()) ? VersaoBancoEsperada : Globais::db_versao;
     try {
         const QString explicacao =
             QStringLiteral("Esta ferramenta permite recuperar os dados da última Cópia de") + LF +
@@ -377,7 +393,7 @@ void RestaurarCopiaSeguranca()
                 const QString &provisorio = guarda.caminho();
                 CopiaParaConferencia(copia, provisorio, CaminhoBanco());
                 // Nothing of the copy is read before its structure passed; then its version, then its layout.
-                const QString motivo = RecusaArquivoDeDados(provisorio, copia, Globais::db_versao);
+                const QString motivo = RecusaArquivoDeDados(provisorio, copia, versaoAtual);
                 if (!motivo.isEmpty()) {
                     recusa = Recusa{motivo, TituloErroBackup};
                     estiloRecusa = vbOKOnly | vbExclamation;
@@ -388,6 +404,7 @@ void RestaurarCopiaSeguranca()
                     recusaSeEmUso(banco);
                     SubstituiArquivo(provisorio, banco);
                     guarda.entregue();
+                    Globais::db_versao = versaoAtual;
                     RegistroJanelas::AvisaArquivoSubstituido();
                 }
             }
