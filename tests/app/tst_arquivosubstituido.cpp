@@ -399,8 +399,9 @@ void TstArquivoSubstituido::semArquivoDeDados()
                                 QDirIterator::Subdirectories);
                  i.hasNext();) {
                 const QFileInfo info(i.next());
-                if (info.fileName() != QLatin1String(".pelmora.lock"))
-                    l << info.filePath() + (info.isSymLink() ? QStringLiteral(" -> ") + info.symLinkTarget() : QString());
+                if (info.fileName() == QLatin1String(".pelmora.lock"))
+                    continue;
+                l << info.filePath() + (info.isSymLink() ? QStringLiteral(" -> ") + info.symLinkTarget() : QString());
             }
         }
         l.sort();

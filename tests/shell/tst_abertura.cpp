@@ -769,6 +769,7 @@ void TstAbertura::marcaDaSaidaLimpa()
     QCOMPARE(janela.Form_Load(), recusado ? frmAbertura::Resultado::Encerrar : frmAbertura::Resultado::MostraPrincipal);
 }
 
+// clang-format off
 void TstAbertura::nomeQueNaoLevaAUmArquivo_data()
 {
     // How Contribuinte.mdb is made, in a folder {c} standing for a shared folder: a link's text
@@ -796,6 +797,7 @@ void TstAbertura::nomeQueNaoLevaAUmArquivo_data()
         QTest::addRow("folder%s", sufixo) << "pasta" << "" << "" << "Dê outro nome a essa pasta." << novo;
     }
 }
+// clang-format on
 
 // A data file name that leads to no file is told at the start, in one box before any question,
 // naming the link and where it leads; the program ends there. Nothing is made where the link leads,
@@ -835,8 +837,8 @@ void TstAbertura::nomeQueNaoLevaAUmArquivo()
     const auto entradas = [&] {
         QStringList l;
         for (const QString &pasta : {m_pasta, c, c + "/dados"}) {
-            for (const QFileInfo &i : QDir(pasta).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                                                QDir::NoDotAndDotDot))
+            for (const QFileInfo &i :
+                 QDir(pasta).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
                 l << i.filePath() + (i.isSymLink() ? " -> " + i.symLinkTarget() : QString());
         }
         l.removeAll(m_pasta + "/.pelmora.lock");
@@ -844,8 +846,8 @@ void TstAbertura::nomeQueNaoLevaAUmArquivo()
     };
     const QStringList antesDoInicio = entradas();
     const QString texto = link == "pasta" ? QString("O arquivo de dados " + banco + " é uma pasta.")
-                          : "O arquivo de dados " + banco + " é um atalho para " + expande(alvo) +
-                                (alvo.endsWith(".mdb") ? ", que não existe." : ", que é uma pasta.");
+                                          : "O arquivo de dados " + banco + " é um atalho para " + expande(alvo) +
+                                                (alvo.endsWith(".mdb") ? ", que não existe." : ", que é uma pasta.");
     {
         RoteiroMsgBox roteiro;
         roteiro.espera(texto + "\n" + expande(conselho), "Atenção", vbOK, vbCritical | vbOKOnly);
