@@ -644,8 +644,44 @@ QString MotivoGravacaoRecusada(int codigoSistema, const QString &pasta)
     }
 }
 
+QString DestinoSemArquivo::descricao() const
+{
+    switch (tipo) {
+    case AtalhoSemDestino: return QStringLiteral("é um atalho para ") + alvo + QStringLiteral(", que não existe");
+    case AtalhoInalcancavel:
+        return QStringLiteral("é um atalho para ") + alvo + QStringLiteral(", que não pode ser alcançado");
+    case AtalhoParaPasta: return QStringLiteral("é um atalho para ") + alvo + QStringLiteral(", que é uma pasta");
+    case Pasta: break;
+    }
+    return QStringLiteral("é uma pasta");
+}
+
+std::optional<DestinoSemArquivo> DestinoSemArquivoDe(const QString &caminho)
+{
+    struct stat ligacao {};
+    if (caminho.isEmpty() || ::lstat(QFile::encodeName(caminho).constData(), &ligacao) != 0)
+        return std::nullopt;
+    if (!S_ISLNK(ligacao.st_mode))
+        return S_ISDIR(ligacao.st_mode) ? std::optional(DestinoSemArquivo{DestinoSemArquivo::Pasta, QString()})
+                                        : std::nullopt;
+    struct stat alvo {};
+    if (::stat(QFile::encodeName(caminho).constData(), &alvo) != 0) {
+        const bool semDestino = errno == ENOENT || errno == ENOTDIR;
+        return DestinoSemArquivo{semDestino ? DestinoSemArquivo::AtalhoSemDestino : DestinoSemArquivo::AtalhoInalcancavel,
+                                 CaminhoReal(caminho)};
+    }
+    if (S_ISDIR(alvo.st_mode))
+        return DestinoSemArquivo{DestinoSemArquivo::AtalhoParaPasta, CaminhoReal(caminho)};
+    return std::nullopt;
+}
+
 QString RecusaSubstituicao(const QString &destino)
 {
+    // Nothing is made where a link leads to nothing (a shared folder not connected now), and no
+    // file goes over a folder.
+    if (const auto semArquivo = DestinoSemArquivoDe(destino))
+        return QStringLiteral("O arquivo ") + destino + QStringLiteral(" não pode ser substituído: ") +
+               semArquivo->descricao() + QLatin1Char('.');
     // The new file goes where a link leads, and the link stays: the rights that count are those on
     // the file it leads to and on that file's folder.
     const QString alvo = CaminhoReal(destino);
@@ -653,13 +689,6 @@ QString RecusaSubstituicao(const QString &destino)
     const QByteArray nome = QFile::encodeName(alvo), nomePasta = QFile::encodeName(pasta);
     struct stat arquivo {};
     const bool existe = ::stat(nome.constData(), &arquivo) == 0;
-    const int codigoAlvo = errno;
-    struct stat ligacao {};
-    if (!existe && ::lstat(QFile::encodeName(destino).constData(), &ligacao) == 0 && S_ISLNK(ligacao.st_mode))
-        return QStringLiteral("O arquivo ") + destino + QStringLiteral(" não pode ser substituído: é um atalho para ") +
-               alvo +
-               (codigoAlvo == ENOENT || codigoAlvo == ENOTDIR ? QStringLiteral(", que não existe.")
-                                                              : QStringLiteral(", que não pode ser alcançado."));
     const QString inicio =
         QStringLiteral("O arquivo ") + destino +
         (existe ? QStringLiteral(" não pode ser substituído: ") : QStringLiteral(" não pode ser criado: "));

@@ -161,6 +161,17 @@ void SubstituiArquivo(const QString &novo, const QString &destino,
 // end of a sentence about a file ("gravá-lo") or, given its folder, about writing in the folder.
 // A read-only disk is no permission the user lacks. Empty for a code that refuses no write.
 QString MotivoGravacaoRecusada(int codigoSistema, const QString &pasta = QString());
+// What a name leads to, links followed, when that is no file: a link to nothing (or to what cannot
+// be reached) or to a folder, or a folder. One shape for every sentence that tells it.
+struct DestinoSemArquivo {
+    enum Tipo { AtalhoSemDestino, AtalhoInalcancavel, AtalhoParaPasta, Pasta } tipo;
+    QString alvo; // where the last link leads (a link's only)
+    // "é um atalho para <alvo>, que não existe" (", que não pode ser alcançado", ", que é uma
+    // pasta"), or "é uma pasta".
+    QString descricao() const;
+};
+// None when the name leads to a file or nothing is there at all.
+std::optional<DestinoSemArquivo> DestinoSemArquivoDe(const QString &caminho);
 // Why this user may not put another file in place of the destination, in a sentence for the
 // user; empty when it may. It must be able to read and write the file (or, where there is none,
 // write the folder), rename in the folder (a sticky folder lets only the file's owner), and give

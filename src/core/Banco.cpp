@@ -419,9 +419,8 @@ namespace {
 std::unique_ptr<Conexao> abre(const QString &caminho, const QString &chave, ModoBanco acesso)
 {
     // Opening must never create the file: a missing data file is an error, as it always was.
-    if (!QFileInfo(caminho).isFile())
-        throw Erro(NumeroErroBanco::ArquivoNaoEncontrado,
-                   QStringLiteral("O arquivo de dados não foi encontrado: ") + caminho, Origem);
+    if (const std::optional<BancoAusente> ausente = BancoAusenteEm(caminho))
+        throw Erro(NumeroErroBanco::ArquivoNaoEncontrado, ausente->recusa.texto, Origem);
 
     auto c = std::make_unique<Conexao>();
     c->chave = chave;

@@ -67,6 +67,35 @@ QString CaminhoAoLadoDoBanco(const QString &nome)
     return QFileInfo(pasta).isDir() ? CaminhoNaPasta(pasta, nome) : CaminhoNoPrograma(nome);
 }
 
+std::optional<BancoAusente> BancoAusenteEm(const QString &caminho)
+{
+    if (QFileInfo(caminho).isFile())
+        return std::nullopt;
+    const std::optional<DestinoSemArquivo> destino = DestinoSemArquivoDe(caminho);
+    if (!destino)
+        return BancoAusente{true, {QStringLiteral("O arquivo de dados não foi encontrado: ") + caminho, TituloAtencao}};
+    QString conselho;
+    switch (destino->tipo) {
+    case DestinoSemArquivo::AtalhoSemDestino:
+        // Most often a shared folder not connected now.
+        conselho = QStringLiteral("Verifique se a pasta ") + QFileInfo(destino->alvo).path() +
+                   QStringLiteral(" está disponível neste computador, ou corrija o atalho.");
+        break;
+    case DestinoSemArquivo::AtalhoInalcancavel:
+        conselho = QStringLiteral("Verifique o atalho e o acesso à pasta ") + QFileInfo(destino->alvo).path() +
+                   QLatin1Char('.');
+        break;
+    case DestinoSemArquivo::AtalhoParaPasta:
+        conselho = QStringLiteral("Corrija o atalho, para que leve ao arquivo de dados.");
+        break;
+    case DestinoSemArquivo::Pasta: conselho = QStringLiteral("Dê outro nome a essa pasta."); break;
+    }
+    return BancoAusente{false,
+                        {QStringLiteral("O arquivo de dados ") + caminho + QLatin1Char(' ') + destino->descricao() +
+                             QStringLiteral(".\n") + conselho,
+                         TituloAtencao}};
+}
+
 BancoEmTrabalho::BancoEmTrabalho(const QString &caminho) : m_anterior(bancoEmTrabalho()) { bancoEmTrabalho() = caminho; }
 
 BancoEmTrabalho::~BancoEmTrabalho() { bancoEmTrabalho() = m_anterior; }

@@ -2,6 +2,8 @@
 // Names of the program folder and the few file routines every subsystem shares.
 // The program folder is PastaPrograma() (Globais.h).
 
+#include "Recusa.h"
+
 #include <QString>
 
 #include <functional>
@@ -55,6 +57,16 @@ QString CaminhoBanco();
 // name leads to when that name is a link (the rename then stays in one folder), else in the
 // program folder.
 QString CaminhoAoLadoDoBanco(const QString &nome);
+// The data file's name when it leads to no file.
+struct BancoAusente {
+    // Nothing at all under the name, no link either: a program with no data file yet.
+    bool nadaNoNome;
+    // One sentence naming it and, for a link, where it leads; then what to change outside the
+    // program (nothing is ever made where a link leads, nor put in the link's place).
+    Recusa recusa;
+};
+// None when the name leads to a file.
+std::optional<BancoAusente> BancoAusenteEm(const QString &caminho);
 // While an object of this class lives, CaminhoBanco() names another file: the migration builds
 // the new data file under a working name with the operations that work on the data file.
 class BancoEmTrabalho {

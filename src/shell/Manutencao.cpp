@@ -150,8 +150,19 @@ bool criaPastaSeFalta(const QString &pasta)
 
 void CompactaArquivoBanco(const QString &banco, const QString &temporario) { reconstroi(banco, temporario, false); }
 
-bool PodeSubstituirBanco()
+bool BancoPresente(bool nadaServe)
 {
+    const std::optional<BancoAusente> ausente = BancoAusenteEm(CaminhoBanco());
+    if (!ausente || (nadaServe && ausente->nadaNoNome))
+        return true;
+    MsgBox(ausente->recusa.texto, vbExclamation | vbOKOnly, ausente->recusa.titulo);
+    return false;
+}
+
+bool PodeSubstituirBanco(bool nadaServe)
+{
+    if (!BancoPresente(nadaServe))
+        return false;
     const QString recusa = RecusaSubstituicao(CaminhoBanco());
     if (recusa.isEmpty())
         return true;
@@ -291,6 +302,8 @@ void CorrigirBancoDados()
 
 void FazerCopiaSeguranca()
 {
+    if (!BancoPresente())
+        return;
     try {
         const QString explicacao = QStringLiteral("Será feita uma cópia do arquivo contribuinte.mdb") + LF +
                                    QStringLiteral("para a pasta que você indicar. Pode ser uma pasta") + LF +
@@ -339,8 +352,11 @@ void FazerCopiaSeguranca()
 
 void RestaurarCopiaSeguranca()
 {
-    if (!PodeSubstituirBanco())
+    // A safety copy may become the data file where there is none.
+    if (!PodeSubstituirBanco(true))
         return;
+    // Then the copy must be of this program's own version.
+    const int versaoAtual = BancoAusenteEm(CaminhoBanco()) ? VersaoBancoEsperada : Globais::db_versao;
     try {
         const QString explicacao =
             QStringLiteral("Esta ferramenta permite recuperar os dados da última Cópia de") + LF +
@@ -385,7 +401,7 @@ void RestaurarCopiaSeguranca()
                 const QString &provisorio = guarda.caminho();
                 CopiaParaConferencia(copia, guarda, CaminhoBanco());
                 // Nothing of the copy is read before its structure passed; then its version, then its layout.
-                const QString motivo = RecusaArquivoDeDados(provisorio, copia, Globais::db_versao);
+                const QString motivo = RecusaArquivoDeDados(provisorio, copia, versaoAtual);
                 if (!motivo.isEmpty()) {
                     recusa = Recusa{motivo, TituloErroBackup};
                     estiloRecusa = vbOKOnly | vbExclamation;
@@ -397,6 +413,7 @@ void RestaurarCopiaSeguranca()
                     guarda.confere();
                     SubstituiArquivo(provisorio, banco);
                     guarda.entregue();
+                    Globais::db_versao = versaoAtual;
                     RegistroJanelas::AvisaArquivoSubstituido();
                 }
             }

@@ -19,9 +19,12 @@ void CorrigirBancoDados();
 void FazerCopiaSeguranca();
 // The dialogue that puts a safety copy in place of the data file.
 void RestaurarCopiaSeguranca();
-// Whether this user may replace the data file; when not, says why in a box. Asked by every tool
-// that replaces it before it asks or does anything else.
-bool PodeSubstituirBanco();
+// Whether the data file's name leads to a file; when not, says in a box what it leads to. With
+// `nadaServe`, nothing at all under the name will do (the restore puts a whole file there).
+bool BancoPresente(bool nadaServe = false);
+// Whether the data file is there (BancoPresente) and this user may replace it; when not, says why
+// in a box. Asked by every tool that replaces it before it asks or does anything else.
+bool PodeSubstituirBanco(bool nadaServe = false);
 // The compaction offered on leaving the program: the data file only, nothing converted or
 // removed, no pointer change; throws Erro.
 void CompactaNaSaida();

@@ -158,6 +158,14 @@ frmAbertura::Resultado frmAbertura::Form_Load()
                    vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
         return Resultado::Encerrar;
     }
+    // A data file name that leads to no file (a link to nothing, as a shared folder not connected
+    // now leaves it, or to a folder) is told before any question: no answer could be used, and
+    // nothing is made where the link leads nor put in its place. Nothing at all there is a new,
+    // empty start.
+    if (const std::optional<BancoAusente> ausente = BancoAusenteEm(CaminhoBanco()); ausente && !ausente->nadaNoNome) {
+        MsgBox(ausente->recusa.texto, vbCritical | vbOKOnly, ausente->recusa.titulo);
+        return Resultado::Encerrar;
+    }
     // A compaction or a copy cut short by a crash must not stand in the way of the next one.
     RemoveSobrasDeOperacoes();
     // What a migration cut short or not yet told left: put in place, removed or told, once.

@@ -140,6 +140,9 @@ bool frmPrincipal::MDIForm_Unload()
     try {
         if (MsgBox(QStringLiteral("Finalizar sistema ?"), vbYesNo) == vbNo)
             return false;
+        // Nothing to compact, copy or export where there is no data file.
+        if (BancoAusenteEm(CaminhoBanco()))
+            return true;
         if (MsgBox(QStringLiteral("Deseja que o sistema Compacte as informações do banco de dados ?\r\n"
                                   "Este procedimento pode demorar alguns minutos !!!"),
                    vbYesNo) == vbYes &&

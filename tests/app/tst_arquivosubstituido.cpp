@@ -4,6 +4,8 @@
 // Cancel there stops the operation with nothing moved. Every list shows what the file holds
 // afterwards, its selection kept by key. An operation cancelled changes no window.
 
+#include "ArquivoTexto.h"
+#include "Arranque.h"
 #include "ExportaTodos.h"
 #include "FixtureCadastro.h"
 #include "FixtureEditor.h"
@@ -18,9 +20,11 @@
 #include "PrincipalAtiva.h"
 #include "RoteiroMsgBox.h"
 #include "frmDecCont.h"
+#include "frmAbertura.h"
 #include "frmEscDec.h"
 #include "frmImpTodos.h"
 
+#include <QDirIterator>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -120,6 +124,8 @@ private slots:
     void compactacao_data();
     void compactacao();
     void mesesDeContribuinteQueSai();
+    void semArquivoDeDados_data();
+    void semArquivoDeDados();
 };
 
 void TstArquivoSubstituido::restauracao_data()
@@ -342,6 +348,122 @@ void TstArquivoSubstituido::mesesDeContribuinteQueSai()
     QVERIFY(!meses);
     QVERIFY(!RegistroJanelas::EstaCarregada<frmEscDec>());
     QCOMPARE(LinhasDe(escolha, "lstContrib")->ListCount(), 0);
+}
+
+void TstArquivoSubstituido::semArquivoDeDados_data()
+{
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<QString>("acao");
+    QTest::addColumn<bool>("inicio"); // gone already when the program started
+    for (const char *estado : {"removed", "link to no file", "link to a folder"})
+        for (const char *acao : {"Sair", "close", "compaction", "repair", "safety copy", "restore", "import"})
+            QTest::addRow("%s, %s", estado, acao) << QString::fromUtf8(estado) << QString::fromUtf8(acao) << false;
+    // A program folder without a data file opens the main window, and its restore takes a copy of
+    // the program's own version.
+    for (const char *acao : {"Sair", "restore"})
+        QTest::addRow("none from the start, %s", acao) << QStringLiteral("removed") << QString::fromUtf8(acao) << true;
+}
+
+// No data file under its name (gone, or a link to no file or to a folder, as a shared folder not
+// connected leaves it): the exit asks only whether to end, and each tool says so in one box before
+// any question of its own. Only the restore may put a whole copy where nothing is. Nothing is made
+// where a link leads, and the link stays.
+void TstArquivoSubstituido::semArquivoDeDados()
+{
+    QFETCH(QString, estado);
+    QFETCH(QString, acao);
+    QFETCH(bool, inicio);
+    FazCopia();
+    const QString banco = CaminhoBanco();
+    QTemporaryDir compartilhada;
+    QVERIFY(QDir(compartilhada.path()).mkdir(QStringLiteral("dados")));
+    const QString dados = QFileInfo(compartilhada.path()).canonicalFilePath() + QStringLiteral("/dados");
+    LiberaArquivoDeDados(banco);
+    QVERIFY(QFile::remove(banco));
+    QString recusa = QStringLiteral("O arquivo de dados não foi encontrado: ") + banco;
+    if (estado == QLatin1String("link to no file")) {
+        QVERIFY(QFile::link(dados + QStringLiteral("/Contribuinte.mdb"), banco));
+        recusa = QStringLiteral("O arquivo de dados ") + banco + QStringLiteral(" é um atalho para ") + dados +
+                 QStringLiteral("/Contribuinte.mdb, que não existe.\nVerifique se a pasta ") + dados +
+                 QStringLiteral(" está disponível neste computador, ou corrija o atalho.");
+    } else if (estado == QLatin1String("link to a folder")) {
+        QVERIFY(QFile::link(dados, banco));
+        recusa = QStringLiteral("O arquivo de dados ") + banco + QStringLiteral(" é um atalho para ") + dados +
+                 QStringLiteral(", que é uma pasta.\nCorrija o atalho, para que leve ao arquivo de dados.");
+    }
+    // Every entry of the program folder and the shared one, links not followed.
+    const auto entradas = [&] {
+        QStringList l;
+        for (const QString &raiz : {m_pasta->pasta(), compartilhada.path()}) {
+            for (QDirIterator i(raiz, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDirIterator::Subdirectories);
+                 i.hasNext();) {
+                const QFileInfo info(i.next());
+                if (info.fileName() == QLatin1String(".pelmora.lock"))
+                    continue;
+                l << info.filePath() + (info.isSymLink() ? QStringLiteral(" -> ") + info.symLinkTarget() : QString());
+            }
+        }
+        l.sort();
+        return l;
+    };
+    const QStringList antes = entradas();
+    const bool restaurado = acao == QLatin1String("restore") && estado == QLatin1String("removed");
+
+    if (inicio) {
+        Globais::db_versao = 0; // as a run begins
+        QPointer<frmAbertura> abertura = new frmAbertura;
+        {
+            RoteiroMsgBox roteiro;
+            QCOMPARE(abertura->Form_Load(), frmAbertura::Resultado::MostraPrincipal);
+            // The main window's load reads the file, and tells that it is not there.
+            roteiro.espera(QStringLiteral("Erro       :  3024\rPrograma   : Pelmora.Banco\rDescrição  : ") + recusa +
+                               QStringLiteral("\rHelpFile   : \rHelpContext: 0"),
+                           TituloTrataErro);
+            QCOMPARE(AbrePrincipal(abertura), m_principal.get());
+            QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!abertura);
+    }
+    RoteiroMsgBox roteiro;
+    if (acao == QLatin1String("Sair") || acao == QLatin1String("close")) {
+        roteiro.espera(QStringLiteral("Finalizar sistema ?"), QStringLiteral("Pelmora"), vbYes, vbYesNo);
+        if (acao == QLatin1String("close"))
+            QVERIFY(m_principal->close());
+        else
+            m_principal->mnuSair->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(!m_principal->isVisible());
+    } else if (restaurado) {
+        EsperaRestauracao(roteiro);
+        roteiro.espera(Restaurada(), QStringLiteral("Aviso"));
+        m_principal->mnuRestaurarCopiaSeguranca_Click();
+    } else {
+        roteiro.espera(recusa, TituloAtencao, vbOK, vbExclamation | vbOKOnly);
+        if (acao == QLatin1String("compaction")) {
+            m_principal->mnuCompactarBanco_Click();
+        } else if (acao == QLatin1String("repair")) {
+            m_principal->mnuCorrigirBanco_Click();
+        } else if (acao == QLatin1String("safety copy")) {
+            m_principal->mnuFazerCopiaSeguranca_Click();
+        } else if (acao == QLatin1String("restore")) {
+            m_principal->mnuRestaurarCopiaSeguranca_Click();
+        } else {
+            QString desfecho;
+            LeDesfecho(desfecho);
+            m_principal->mnuImportarTodos_Click();
+            QCOMPARE(desfecho, QStringLiteral("Importação cancelada. Nenhum dado foi alterado."));
+        }
+    }
+    QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    QStringList depois = entradas();
+    if (restaurado) {
+        // The copy is the data file now, whole, as a file of its own.
+        QVERIFY(depois.removeOne(banco));
+        QCOMPARE(Conta(QStringLiteral("SELECT COUNT(*) FROM CONTRIB")), 2);
+    }
+    QCOMPARE(depois, antes);
 }
 
 QTEST_MAIN(TstArquivoSubstituido)

@@ -119,6 +119,8 @@ private slots:
     void continuarDuranteOSegundoFinal();
     void marcaDaSaidaLimpa_data();
     void marcaDaSaidaLimpa();
+    void nomeQueNaoLevaAUmArquivo_data();
+    void nomeQueNaoLevaAUmArquivo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -765,6 +767,99 @@ void TstAbertura::marcaDaSaidaLimpa()
                        "Atenção!", vbOK, vbCritical | vbOKOnly);
     frmAbertura janela;
     QCOMPARE(janela.Form_Load(), recusado ? frmAbertura::Resultado::Encerrar : frmAbertura::Resultado::MostraPrincipal);
+}
+
+// clang-format off
+void TstAbertura::nomeQueNaoLevaAUmArquivo_data()
+{
+    // How Contribuinte.mdb is made, in a folder {c} standing for a shared folder: a link's text
+    // ("pasta" makes a plain folder), and the one link ahead in the chain.
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("alvo"); // where it leads, as named; "" for a plain folder
+    QTest::addColumn<QString>("conselho");
+    QTest::addColumn<bool>("novo");
+    const QString semArquivo = "Verifique se a pasta {c}/dados está disponível neste computador, ou corrija o atalho.";
+    const QString paraPasta = "Corrija o atalho, para que leve ao arquivo de dados.";
+    for (const bool novo : {false, true}) {
+        const char *sufixo = novo ? ", beside a new installation's file" : "";
+        QTest::addRow("link to no file%s", sufixo)
+            << "{c}/dados/Contribuinte.mdb" << "" << "{c}/dados/Contribuinte.mdb" << semArquivo << novo;
+        QTest::addRow("relative link to no file%s", sufixo)
+            << "{r}/dados/Contribuinte.mdb" << "" << "{c}/dados/Contribuinte.mdb" << semArquivo << novo;
+        QTest::addRow("chain of links ending nowhere%s", sufixo)
+            << "{c}/atalho.mdb" << "dados/Contribuinte.mdb" << "{c}/dados/Contribuinte.mdb" << semArquivo << novo;
+        QTest::addRow("link into a folder not there%s", sufixo)
+            << "{c}/desmontada/Contribuinte.mdb" << "" << "{c}/desmontada/Contribuinte.mdb"
+            << "Verifique se a pasta {c}/desmontada está disponível neste computador, ou corrija o atalho." << novo;
+        QTest::addRow("link to a folder%s", sufixo) << "{c}/dados" << "" << "{c}/dados" << paraPasta << novo;
+        QTest::addRow("relative link to a folder%s", sufixo) << "{r}/dados" << "" << "{c}/dados" << paraPasta << novo;
+        QTest::addRow("folder%s", sufixo) << "pasta" << "" << "" << "Dê outro nome a essa pasta." << novo;
+    }
+}
+// clang-format on
+
+// A data file name that leads to no file is told at the start, in one box before any question,
+// naming the link and where it leads; the program ends there. Nothing is made where the link leads,
+// the link stays as it was, and the installation's empty file is untouched.
+void TstAbertura::nomeQueNaoLevaAUmArquivo()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, antes);
+    QFETCH(QString, alvo);
+    QFETCH(QString, conselho);
+    QFETCH(bool, novo);
+    QTemporaryDir compartilhada;
+    QVERIFY(QDir(compartilhada.path()).mkdir("dados"));
+    const QString c = QFileInfo(compartilhada.path()).canonicalFilePath();
+    const auto expande = [&](QString texto) {
+        return texto.replace("{r}", QDir(m_pasta).relativeFilePath(compartilhada.path())).replace("{c}", c);
+    };
+    const auto liga = [](const QString &texto, const QString &nome) {
+        return ::symlink(QFile::encodeName(texto).constData(), QFile::encodeName(nome).constData()) == 0;
+    };
+    const auto textoDoLink = [](const QString &nome) {
+        char texto[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(nome).constData(), texto, sizeof texto);
+        return n < 0 ? QByteArray() : QByteArray(texto, int(n));
+    };
+    const QString banco = m_pasta + "/Contribuinte.mdb";
+    if (link == "pasta")
+        QVERIFY(QDir(m_pasta).mkdir("Contribuinte.mdb"));
+    else
+        QVERIFY(liga(expande(link), banco));
+    if (!antes.isEmpty())
+        QVERIFY(liga(antes, expande(link)));
+    const QByteArray textoAntes = textoDoLink(banco);
+    QByteArray vazio;
+    if (novo)
+        vazio = ConteudoDe(CriaBancoDeTeste(m_pasta, "Contribuinte_novo.mdb"));
+    const auto entradas = [&] {
+        QStringList l;
+        for (const QString &pasta : {m_pasta, c, c + "/dados"}) {
+            for (const QFileInfo &i :
+                 QDir(pasta).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+                l << i.filePath() + (i.isSymLink() ? " -> " + i.symLinkTarget() : QString());
+        }
+        l.removeAll(m_pasta + "/.pelmora.lock");
+        return l;
+    };
+    const QStringList antesDoInicio = entradas();
+    const QString texto = link == "pasta" ? QString("O arquivo de dados " + banco + " é uma pasta.")
+                                          : "O arquivo de dados " + banco + " é um atalho para " + expande(alvo) +
+                                                (alvo.endsWith(".mdb") ? ", que não existe." : ", que é uma pasta.");
+    {
+        RoteiroMsgBox roteiro;
+        roteiro.espera(texto + "\n" + expande(conselho), "Atenção", vbOK, vbCritical | vbOKOnly);
+        frmAbertura janela;
+        QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::Encerrar);
+        QVERIFY2(roteiro.completo(), qPrintable(roteiro.falhas()));
+    }
+    QCOMPARE(entradas(), antesDoInicio);
+    QCOMPARE(QFileInfo(banco).isSymLink(), link != "pasta");
+    QCOMPARE(textoDoLink(banco), textoAntes);
+    if (novo)
+        QCOMPARE(ConteudoDe(m_pasta + "/Contribuinte_novo.mdb"), vazio);
 }
 
 QTEST_MAIN(TstAbertura)

@@ -1032,8 +1032,13 @@ void TstManutencao::atalhoSemDestinoRecusado()
     }
     case Substituicao::CompactacaoPeloMenu:
     case Substituicao::Restauracao: {
+        // Told as the start tells it, with what to change.
         RoteiroMsgBox roteiro;
-        roteiro.espera(recusa + LF + QStringLiteral("Nada foi alterado."), Atencao, vbOK, vbOKOnly | vbExclamation);
+        roteiro.espera(QStringLiteral("O arquivo de dados ") + pasta.banco() + QStringLiteral(" é um atalho para ") +
+                           compartilhado.alvo() + QStringLiteral(", que não existe.") + LF +
+                           QStringLiteral("Verifique se a pasta ") + QFileInfo(compartilhado.alvo()).path() +
+                           QStringLiteral(" está disponível neste computador, ou corrija o atalho."),
+                       Atencao, vbOK, vbOKOnly | vbExclamation);
         if (substituicao == Substituicao::Restauracao)
             RestaurarCopiaSeguranca();
         else
