@@ -26,12 +26,13 @@ public:
         QWindow sonda;
         sonda.setFlags(Qt::Window | Qt::WindowDoesNotAcceptFocus);
         sonda.setGeometry(0, 0, 32, 32);
-        while (!m_gerindo && t.elapsed() < 60000) {
+        // Each wait twice the last: a manager slow to frame on a busy machine is given the time.
+        for (int espera = 250; !m_gerindo && t.elapsed() < 60000; espera = qMin(2 * espera, 8000)) {
             sonda.show();
             QElapsedTimer vez;
             vez.start();
-            while (!(m_gerindo = emoldurada(sonda.winId())) && vez.elapsed() < 3000 && t.elapsed() < 60000)
-                QTest::qWait(50);
+            while (!(m_gerindo = emoldurada(sonda.winId())) && vez.elapsed() < espera && t.elapsed() < 60000)
+                QTest::qWait(25);
             sonda.hide();
         }
     }
