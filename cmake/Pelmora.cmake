@@ -74,11 +74,9 @@ endfunction()
 set(PELMORA_LIMITE_TESTE 300)
 set(PELMORA_LIMITES_LONGOS
   app_tst_doisusuarios 1200              # 291 s
-  forms_xtst_caixanatela 1200            # 248 s
   app_tst_mudancasdados 900              # 221 s
   exchange_tst_arquivodedados 900        # 172 s
   app_tst_escritanasuavez 900            # 158 s
-  app_xtst_botaoesquerdo 600             # 116 s
   app_tst_recusaocupado 600              # 116 s
   app_xtst_esperasemdespacho 600         # 84 s
   exchange_tst_gravacaointerrompida 600  # 80 s
