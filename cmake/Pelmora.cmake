@@ -62,8 +62,41 @@ function(pelmora_tests prefix)
       add_test(NAME ${_target} COMMAND ${_target})
       set(_ambiente "QT_QPA_PLATFORM=offscreen;${_ambiente}")
     endif()
-    set_tests_properties(${_target} PROPERTIES ENVIRONMENT "${_ambiente}" TIMEOUT 300)
+    set_tests_properties(${_target} PROPERTIES ENVIRONMENT "${_ambiente}")
+    pelmora_limite_teste(${_target})
   endforeach()
+endfunction()
+
+# Each test's timeout, a bound against a hang only: about four times what the test took beside the
+# whole suite (ctest -j8 on 8 cores, load about 12), so that it holds on a machine busy four times
+# over its cores; three times that under the sanitizers. The default covers every test that took
+# up to a minute there; the longer ones are named with their own (the time measured after each).
+set(PELMORA_LIMITE_TESTE 300)
+set(PELMORA_LIMITES_LONGOS
+  app_tst_doisusuarios 1200              # 291 s
+  app_tst_mudancasdados 900              # 221 s
+  exchange_tst_arquivodedados 900        # 172 s
+  app_tst_escritanasuavez 900            # 158 s
+  app_tst_recusaocupado 600              # 116 s
+  app_xtst_esperasemdespacho 600         # 84 s
+  exchange_tst_gravacaointerrompida 600  # 80 s
+  exchange_tst_idaevolta 600             # 68 s
+  app_xtst_tecladodevolvido 600          # 68 s
+  app_tst_migracaodeixadefora 600        # 14 s, a migration of 6,000 months, far slower under the sanitizers
+)
+
+# Sets that timeout on a test of the calling folder (a test's properties belong to its folder).
+function(pelmora_limite_teste teste)
+  set(_segundos ${PELMORA_LIMITE_TESTE})
+  list(FIND PELMORA_LIMITES_LONGOS ${teste} _i)
+  if(_i GREATER -1)
+    math(EXPR _i "${_i} + 1")
+    list(GET PELMORA_LIMITES_LONGOS ${_i} _segundos)
+  endif()
+  if(PELMORA_SANITIZE)
+    math(EXPR _segundos "${_segundos} * 3")
+  endif()
+  set_tests_properties(${teste} PROPERTIES TIMEOUT ${_segundos})
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/CabecalhosUnicos.cmake)

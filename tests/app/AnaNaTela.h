@@ -34,7 +34,7 @@ protected:
     {
         instalaJanelas();
         m_gerente = std::make_unique<GerenteJanelas>();
-        QVERIFY(GerenteJanelas::gerindo());
+        QVERIFY(m_gerente->gerindo());
     }
     // `linhas`: the month's operations beside its fixed lines.
     void abre(const QStringList &linhas = {})

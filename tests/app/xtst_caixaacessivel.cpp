@@ -28,10 +28,7 @@ QStringList LidoPeloLeitor(const QStringList &opcoes = {})
     QProcess leitor;
     leitor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     leitor.start(QStringLiteral(PELMORA_LEITOR), QStringList{QCoreApplication::applicationName()} + opcoes);
-    QElapsedTimer t;
-    t.start();
-    while (!leitor.waitForFinished(10) && t.elapsed() < 60000)
-        QCoreApplication::processEvents();
+    EsperaComEventos(leitor, 60000);
     QStringList lido;
     for (const QJsonValue &v : QJsonDocument::fromJson(leitor.readAllStandardOutput()).array())
         lido << v.toString();
@@ -148,11 +145,7 @@ void XtstCaixaAcessivel::primeiraDaExecucao()
     filho.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("lida:") + QString::fromUtf8(QTest::currentDataTag())});
     // This program answers the bus too while the reader looks for the child's box.
-    QElapsedTimer t;
-    t.start();
-    while (!filho.waitForFinished(10) && t.elapsed() < 120000)
-        QCoreApplication::processEvents();
-    if (filho.state() != QProcess::NotRunning) {
+    if (!EsperaComEventos(filho, 120000)) {
         filho.kill();
         filho.waitForFinished();
         QFAIL("the child did not end");

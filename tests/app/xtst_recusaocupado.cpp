@@ -59,6 +59,7 @@ private slots:
         // The real boxes: no responder; a desktop's window manager.
         PastaComBanco pasta;
         const GerenteJanelas gerente;
+        QVERIFY(gerente.gerindo());
         const auto principal = std::make_unique<frmPrincipal>();
         QVERIFY(MostraAtiva(*principal));
         InsereContribuinte();

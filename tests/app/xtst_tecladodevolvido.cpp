@@ -183,7 +183,7 @@ void XTstTecladoDevolvido::preparaPrincipal(bool comGerente)
 {
     if (comGerente) {
         m_gerente = std::make_unique<GerenteJanelas>();
-        QVERIFY(GerenteJanelas::gerindo());
+        QVERIFY(m_gerente->gerindo());
     }
     m_pasta = std::make_unique<PastaCadastro>();
     InsereFac({QStringLiteral("12345678909"), "01", "ANA", "S", "S"});

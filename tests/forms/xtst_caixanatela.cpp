@@ -172,7 +172,7 @@ void XTstCaixaNaTela::poe(Janela &janela, bool comGerente, Lugar lugar)
         m_gerente.emplace();
     else if (!comGerente)
         m_gerente.reset();
-    QVERIFY(!comGerente || GerenteJanelas::gerindo());
+    QVERIFY(!comGerente || m_gerente->gerindo());
     const QRect tela = QGuiApplication::primaryScreen()->geometry();
     // Placed by its frame, as a user leaves it.
     const QSize tamanho = janela.size() + QSize(2, 30);

@@ -32,6 +32,19 @@ inline QPoint PosicaoDoX(QMdiSubWindow *moldura)
     return moldura->mapToGlobal(x.center());
 }
 
+// Waits up to `limite` ms for a child process to end, this program taking its events meanwhile;
+// whether it ended. The events may be the ones that tell it ended (a box's loop among them), so
+// its state ends the wait, not only waitForFinished.
+inline bool EsperaComEventos(QProcess &processo, int limite)
+{
+    QElapsedTimer t;
+    t.start();
+    while (processo.state() != QProcess::NotRunning && t.elapsed() < limite)
+        if (!processo.waitForFinished(10))
+            QCoreApplication::processEvents();
+    return processo.state() == QProcess::NotRunning;
+}
+
 // The program takes each event as it comes, as it does under a user's hand: events left queued
 // until the end would come merged, the pointer's last move dropped when it ends where the last
 // press was.
@@ -39,11 +52,7 @@ inline bool Xdotool(const QStringList &argumentos)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), argumentos);
-    QElapsedTimer t;
-    t.start();
-    while (!xdotool.waitForFinished(10) && t.elapsed() < 10000)
-        QCoreApplication::processEvents();
-    return xdotool.state() == QProcess::NotRunning && xdotool.exitCode() == 0;
+    return EsperaComEventos(xdotool, 10000) && xdotool.exitCode() == 0;
 }
 
 // The X window the display's keyboard goes to (0 for none).
