@@ -85,7 +85,8 @@ set(PELMORA_LIMITES_LONGOS
   app_tst_migracaodeixadefora 600        # 14 s, a migration of 6,000 months, far slower under the sanitizers
 )
 
-# Sets that timeout on a test of the calling folder (a test's properties belong to its folder).
+# Sets that timeout on a test of the calling folder (a test's properties belong to its folder), after
+# its environment.
 function(pelmora_limite_teste teste)
   set(_segundos ${PELMORA_LIMITE_TESTE})
   list(FIND PELMORA_LIMITES_LONGOS ${teste} _i)
@@ -97,6 +98,10 @@ function(pelmora_limite_teste teste)
     math(EXPR _segundos "${_segundos} * 3")
   endif()
   set_tests_properties(${teste} PROPERTIES TIMEOUT ${_segundos})
+  # QtTest's own bound on one test function (five minutes) would stop a long function on a busy
+  # machine before the test's bound does; it comes just before it, so a hang names its function.
+  math(EXPR _funcao "(${_segundos} - 10) * 1000")
+  set_property(TEST ${teste} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${_funcao}")
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/CabecalhosUnicos.cmake)
