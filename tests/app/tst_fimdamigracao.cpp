@@ -130,6 +130,8 @@ private slots:
     void remocaoQueFalhaNaColocacao_data();
     void remocaoQueFalhaNaColocacao();
     void dadosAlteradosAntesDaColocacao();
+    void colocacaoNaAberturaAoLadoDeOutro_data();
+    void colocacaoNaAberturaAoLadoDeOutro();
     void avisoAnteriorGuardado();
     void avisoComoACaixaDiz();
 };
@@ -335,6 +337,63 @@ void TstFimDaMigracao::dadosAlteradosAntesDaColocacao()
     QCOMPARE(seguinte.back(), Concluida);
     QCOMPARE(Abre(), QStringList());
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"), {NomeDaOutraInstalacao}), 3);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 4);
+    QCOMPARE(QDir(pasta.pasta()).entryList(Guardados, QDir::Files, QDir::Name),
+             (QStringList{NomePrograma::CopiaAntiga(1), NomePrograma::AvisoCopiaAntiga(1)}));
+    QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::BancoMigrado)));
+    QVERIFY(!QFile::exists(CaminhoBancoNovo()));
+}
+
+void TstFimDaMigracao::colocacaoNaAberturaAoLadoDeOutro_data()
+{
+    QTest::addColumn<bool>("grava"); // else it only reads
+    QTest::newRow("another program holds a write and commits 3 s later") << true;
+    QTest::newRow("another program holds a read") << false;
+}
+
+// The start that finishes a pending placement while another program uses the old data file. A
+// write it waits for, and the new file, made before that commit, never goes over it: the start says
+// so once and offers the installation again, which carries the rows. A read neither makes it wait
+// nor refuses it: the new file is put in place and the end told.
+void TstFimDaMigracao::colocacaoNaAberturaAoLadoDeOutro()
+{
+    QFETCH(bool, grava);
+    PastaCadastro pasta;
+    GeraDadosAntigos();
+    PoeBancoNovo();
+    const QString banco = pasta.banco();
+    {
+        const FalhaArquivoSimulada falha(EtapaArquivo::Substituicao, EIO, banco);
+        QCOMPARE(Abre().size(), 1);
+    }
+    QCOMPARE(int(EstadoDaMigracao()), int(EstadoMigracao::Pronta));
+    EscopoBanco::fechaConexoes();
+
+    std::unique_ptr<EscritaImediata> escrita;
+    std::unique_ptr<GravacaoEmCurso> leitura;
+    if (grava) {
+        escrita = std::make_unique<EscritaImediata>(banco, InsercoesDaOutraInstalacao(), 3000);
+        QVERIFY(escrita->pronto());
+    } else {
+        leitura = std::make_unique<GravacaoEmCurso>(banco, QStringList{QStringLiteral("SELECT count(*) FROM CONTRIB")});
+        QVERIFY(leitura->pronto());
+    }
+    const QStringList seguinte = Abre();
+    if (grava) {
+        QVERIFY(escrita->confirmada());
+        QCOMPARE(seguinte.size(), 3);
+        QVERIFY2(seguinte.front().startsWith(QStringLiteral("Atenção: A instalação interrompida não foi concluída")),
+                 qPrintable(seguinte.join(u'\n')));
+        QVERIFY2(ConfereAviso(seguinte[1]).isEmpty(), qPrintable(ConfereAviso(seguinte[1])));
+    } else {
+        QCOMPARE(seguinte.size(), 2);
+        QVERIFY2(ConfereAviso(seguinte.front()).isEmpty(), qPrintable(ConfereAviso(seguinte.front())));
+        leitura.reset();
+    }
+    QCOMPARE(seguinte.back(), Concluida);
+    QCOMPARE(Abre(), QStringList());
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"), {NomeDaOutraInstalacao}),
+             grava ? 3 : 0);
     QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 4);
     QCOMPARE(QDir(pasta.pasta()).entryList(Guardados, QDir::Files, QDir::Name),
              (QStringList{NomePrograma::CopiaAntiga(1), NomePrograma::AvisoCopiaAntiga(1)}));

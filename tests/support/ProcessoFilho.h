@@ -147,8 +147,8 @@ inline void ApagaPorOutroPrograma(const QString &banco, const QStringList &exclu
 // What another installation sharing the data file names the three taxpayers it commits to it.
 inline const QString NomeDaOutraInstalacao = QStringLiteral("GRAVADO PELA OUTRA INSTALAÇÃO");
 
-// Another installation sharing the data file commits three taxpayers of its own to it.
-inline void OutraInstalacaoGrava(const QString &banco)
+// The statements with which another installation writes its three taxpayers.
+inline QStringList InsercoesDaOutraInstalacao()
 {
     QStringList insercoes;
     for (int i = 0; i < 3; ++i)
@@ -156,7 +156,13 @@ inline void OutraInstalacaoGrava(const QString &banco)
                                     "('3000000000%1', '01', '%2')")
                          .arg(i)
                          .arg(NomeDaOutraInstalacao);
-    GravacaoEmCurso outra(banco, insercoes, 1);
+    return insercoes;
+}
+
+// Another installation sharing the data file commits three taxpayers of its own to it.
+inline void OutraInstalacaoGrava(const QString &banco)
+{
+    GravacaoEmCurso outra(banco, InsercoesDaOutraInstalacao(), 1);
     QVERIFY(outra.pronto());
     QVERIFY(outra.confirmada());
 }
