@@ -67,6 +67,12 @@ const TabelaDoBanco Tabelas[] = {
 
 std::span<const TabelaDoBanco> TabelasDoBanco() { return Tabelas; }
 
+std::span<const char *const> TabelasDosDados()
+{
+    static constexpr const char *Dados[] = {"Declar", "DeclCamp", "Garantido", "SOCIO", "CONTRIB"};
+    return Dados;
+}
+
 QStringList ColunasDaTabela(const QString &tabela)
 {
     for (const TabelaDoBanco &t : Tabelas)

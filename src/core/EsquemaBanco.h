@@ -16,6 +16,9 @@ struct TabelaDoBanco {
 
 // Every table of the data file, each with its columns in order.
 std::span<const TabelaDoBanco> TabelasDoBanco();
+// The tables of the user's own rows, dependants first (declarations with their lines and guides,
+// partners, taxpayers): the installation's empty file holds none of them.
+std::span<const char *const> TabelasDosDados();
 // The columns of one table in order (any case of the name); empty for an unknown table.
 QStringList ColunasDaTabela(const QString &tabela);
 // How a data file's layout differs from this program's (missing or further tables, columns

@@ -8,6 +8,7 @@
 #include "ConferenciaArquivo.h"
 #include "ConversaoAtividade.h"
 #include "Erro.h"
+#include "EsquemaBanco.h"
 #include "ImpExpDec.h"
 #include "ImpExpFAC.h"
 #include "Texto.h"
@@ -366,7 +367,7 @@ QString MensagemFacJaGravada(const QString &sequencial)
 
 void ApagaTodosDados(const EscopoBanco &banco)
 {
-    for (const char *tabela : {"Declar", "DeclCamp", "Garantido", "SOCIO", "CONTRIB"})
+    for (const char *tabela : TabelasDosDados())
         banco.executa(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
 }
 

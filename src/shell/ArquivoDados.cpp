@@ -5,6 +5,7 @@
 #include "BancoArquivos.h"
 #include "ConferenciaArquivo.h"
 #include "Erro.h"
+#include "Globais.h"
 
 #include <QFileInfo>
 
@@ -44,6 +45,14 @@ VersaoDoArquivo LeVersaoDoArquivo(const QString &caminho)
     }
 }
 
+bool VersaoEh(const QString &valor, int versao) { return valor.trimmed() == QString::number(versao); }
+
+bool DaVersaoDoPrograma(const QString &caminho)
+{
+    const VersaoDoArquivo versao = LeVersaoDoArquivo(caminho);
+    return versao.estado == VersaoDoArquivo::Lida && VersaoEh(versao.valor, VersaoBancoEsperada);
+}
+
 QString TextoVersaoIncorretaArquivo(int atual, const VersaoDoArquivo &versao)
 {
     return QStringLiteral("Versão incorreta do banco de dados ...") + LF + QStringLiteral("Versão Atual.: ") +
@@ -59,7 +68,7 @@ QString RecusaArquivoDeDados(const QString &caminho, const QString &mostrado, in
     const VersaoDoArquivo versao = LeVersaoDoArquivo(caminho);
     // A file whose version cannot be read at all is told apart by its layout below.
     if (versao.estado != VersaoDoArquivo::Ilegivel &&
-        !(versao.estado == VersaoDoArquivo::Lida && versao.valor == QString::number(versaoAtual)))
+        !(versao.estado == VersaoDoArquivo::Lida && VersaoEh(versao.valor, versaoAtual)))
         return TextoVersaoIncorretaArquivo(versaoAtual, versao);
     if (const ConferenciaArquivo c = ConfereLayoutDoArquivo(caminho))
         return naoEhDados(mostrado, c.motivo);

@@ -17,6 +17,10 @@ struct VersaoDoArquivo {
 };
 // Read only once the file's structure passed its check (ConfereEstruturaDoArquivo).
 VersaoDoArquivo LeVersaoDoArquivo(const QString &caminho);
+// Whether a version read from PARAMETRO is `versao`: the one rule of every check of a version.
+bool VersaoEh(const QString &valor, int versao);
+// Whether the data file at the path is of the program's own version; false when it cannot be read.
+bool DaVersaoDoPrograma(const QString &caminho);
 // The refusal of a data file of another version than the program's.
 QString TextoVersaoIncorretaArquivo(int atual, const VersaoDoArquivo &versao);
 

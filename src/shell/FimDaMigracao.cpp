@@ -2,105 +2,224 @@
 
 #include "ArquivoDados.h"
 #include "ArquivoTexto.h"
+#include "Banco.h"
 #include "BancoArquivos.h"
 #include "ConferenciaArquivo.h"
 #include "Erro.h"
+#include "EsquemaBanco.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtEndian>
 
+#include <climits>
 #include <optional>
 #include <sys/stat.h>
 
 namespace {
 
-// Which file a data file is: where it lies (a rename puts another file there) and which committed
-// state it holds (another program's commit changes it).
-struct Identidade {
-    quint64 dispositivo = 0;
-    quint64 inode = 0;
-    QByteArray resumo;
-};
-
 // What a run wrote, by the names it gave them in the program folder.
 struct Registro {
-    QString copia;   // the kept data file
-    QString aviso;   // the notice file; empty when none
-    QString texto;   // what the end tells before "Instalação concluída"
-    Identidade dados; // the data file the new file was made from
+    QString copia;  // the kept data file; empty when the record names none
+    QString aviso;  // the notice file; empty when none
+    QString texto;  // what the end tells before "Instalação concluída"
+    // Written before the files it names, which are then the run's own. A previous build's marker
+    // came after them and may have outlived its run (or, empty, names none, and the last copy
+    // numbered is taken for its): the copy it names is the user's unless it is the data file's
+    // very copy.
+    bool doRegistro = true;
+    QByteArray resumo; // the data file the new file was made from; empty: unknown
+    qint32 marca = 0;  // what the new file carries in its header, and no other file; 0: none
     bool pronta = false; // the new file was complete under its pending name
 };
 
 QString caminhoRegistro() { return CaminhoNoPrograma(NomePrograma::AvisoMigrado); }
 QString caminhoMigrado() { return CaminhoNoPrograma(NomePrograma::BancoMigrado); }
 
-// Throws Erro.
-Identidade identidadeDe(const QString &caminho)
+// The header's user version: the mark the migration gives its new file. Copies, the engine's
+// compaction and a restore of a copy keep it; nothing else of the program writes it.
+qint32 marcaDe(const QByteArray &resumo)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(caminho).constData(), &info) != 0)
-        throw ErroArquivo(errno, caminho);
-    return {quint64(info.st_dev), quint64(info.st_ino), ResumoArquivoDeDados(caminho)};
+    return resumo.size() >= 64 ? qFromBigEndian<qint32>(resumo.constData() + 60) : 0;
 }
 
-std::optional<Identidade> identidadeAtual()
+std::optional<QByteArray> resumoDe(const QString &caminho)
 {
     try {
-        return identidadeDe(CaminhoBanco());
+        return ResumoArquivoDeDados(caminho);
     } catch (const Erro &) {
         return std::nullopt;
     }
 }
 
+// Where the texts of the migration name the kept data file and the notice file: the folder they
+// were in when the text was written, and the name.
+const QRegularExpression &nomesNoTexto()
+{
+    static const QRegularExpression re(
+        QStringLiteral("(?<=guardado em |foi gravado em )([^\\n]+)/(contribuinte(\\d+)\\.(?:md_|txt))(?=\\.)"));
+    return re;
+}
+
+// The text as it names the kept files where they are now: the program folder may have moved
+// since it was written.
+QString nomeiaOndeEstao(QString texto)
+{
+    QList<QRegularExpressionMatch> achados;
+    for (QRegularExpressionMatchIterator i = nomesNoTexto().globalMatch(texto); i.hasNext();)
+        achados << i.next();
+    for (auto m = achados.crbegin(); m != achados.crend(); ++m)
+        texto.replace(m->capturedStart(), m->capturedLength(), CaminhoNoPrograma(m->captured(2)));
+    return texto;
+}
+
+// The number of a plain name the migration gives its kept files, 0 for any other name: a record
+// never leads outside the program's own files.
+int numeroDe(const QString &nome)
+{
+    static const QRegularExpression re(QStringLiteral("^contribuinte([1-9]\\d{0,8})\\.(md_|txt)$"));
+    const QRegularExpressionMatch m = re.match(nome);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The previous build's marker: the text its end tells, nothing else. It was written once the kept
+// copy and the notice were complete, and its new file took its pending name after it; the
+// installation's empty file went before the new file took the data file's place.
+Registro registroAnterior(const QByteArray &bytes)
+{
+    Registro r;
+    r.doRegistro = false;
+    r.texto = QString::fromUtf8(bytes);
+    int n = 0;
+    bool comAviso = false;
+    for (QRegularExpressionMatchIterator i = nomesNoTexto().globalMatch(r.texto); i.hasNext();) {
+        const QRegularExpressionMatch m = i.next();
+        n = m.captured(3).toInt();
+        comAviso = comAviso || m.captured(2).endsWith(QStringLiteral(".txt"));
+    }
+    if (n == 0) {
+        // It took the first free number: its copy is the last of the row.
+        while (ArquivoExiste(CaminhoNoPrograma(NomePrograma::CopiaAntiga(n + 1))))
+            ++n;
+    }
+    if (n > 0) {
+        r.copia = NomePrograma::CopiaAntiga(n);
+        if (comAviso)
+            r.aviso = NomePrograma::AvisoCopiaAntiga(n);
+        r.resumo = resumoDe(CaminhoNoPrograma(r.copia)).value_or(QByteArray());
+    }
+    r.pronta = QFileInfo(caminhoMigrado()).isFile() || !ArquivoExiste(CaminhoBancoNovo());
+    return r;
+}
+
 void gravaRegistro(const Registro &r)
 {
-    const QJsonObject dados{{QStringLiteral("dispositivo"), QString::number(r.dados.dispositivo)},
-                            {QStringLiteral("inode"), QString::number(r.dados.inode)},
-                            {QStringLiteral("resumo"), QString::fromLatin1(r.dados.resumo.toBase64())}};
-    const QJsonObject json{{QStringLiteral("copia"), r.copia},       {QStringLiteral("aviso"), r.aviso},
-                           {QStringLiteral("texto"), r.texto},       {QStringLiteral("dados"), dados},
-                           {QStringLiteral("pronta"), r.pronta}};
+    const QJsonObject dados{{QStringLiteral("resumo"), QString::fromLatin1(r.resumo.toBase64())}};
+    const QJsonObject json{{QStringLiteral("copia"), r.copia},   {QStringLiteral("aviso"), r.aviso},
+                           {QStringLiteral("texto"), r.texto},   {QStringLiteral("dados"), dados},
+                           {QStringLiteral("marca"), r.marca},   {QStringLiteral("pronta"), r.pronta}};
     ArquivoAtomico arquivo(caminhoRegistro());
     arquivo.grava(QJsonDocument(json).toJson());
     arquivo.conclui();
 }
 
-// None when there is none, or it cannot be read whole.
+// None when there is none. A name that is not one of the migration's own plain names is dropped.
 std::optional<Registro> leRegistro()
 {
     QFile arquivo(caminhoRegistro());
     if (!arquivo.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QJsonDocument documento = QJsonDocument::fromJson(arquivo.readAll());
+    const QByteArray bytes = arquivo.readAll();
+    const QJsonDocument documento = QJsonDocument::fromJson(bytes);
     if (!documento.isObject())
-        return std::nullopt;
+        return registroAnterior(bytes);
     const QJsonObject json = documento.object();
-    const QJsonObject dados = json.value(QStringLiteral("dados")).toObject();
     Registro r;
     r.copia = json.value(QStringLiteral("copia")).toString();
     r.aviso = json.value(QStringLiteral("aviso")).toString();
     r.texto = json.value(QStringLiteral("texto")).toString();
     r.pronta = json.value(QStringLiteral("pronta")).toBool();
-    r.dados.dispositivo = dados.value(QStringLiteral("dispositivo")).toString().toULongLong();
-    r.dados.inode = dados.value(QStringLiteral("inode")).toString().toULongLong();
-    r.dados.resumo = QByteArray::fromBase64(dados.value(QStringLiteral("resumo")).toString().toLatin1());
-    if (r.copia.isEmpty() || r.dados.resumo.isEmpty())
-        return std::nullopt;
+    r.marca = qint32(json.value(QStringLiteral("marca")).toInteger());
+    r.resumo = QByteArray::fromBase64(
+        json.value(QStringLiteral("dados")).toObject().value(QStringLiteral("resumo")).toString().toLatin1());
+    const int n = numeroDe(r.copia);
+    if (n == 0 || r.copia != NomePrograma::CopiaAntiga(n))
+        r.copia.clear();
+    if (r.copia.isEmpty() || r.aviso != NomePrograma::AvisoCopiaAntiga(n))
+        r.aviso.clear();
     return r;
 }
 
+// The data file in place, as far as the end of a migration needs it.
+struct NoLugar {
+    bool lido = false; // false: no file there, or one that cannot be read now
+    QByteArray resumo;
+    bool daVersao = false;
+};
+
+NoLugar leNoLugar()
+{
+    NoLugar n;
+    if (std::optional<QByteArray> resumo = resumoDe(CaminhoBanco())) {
+        n.lido = true;
+        n.resumo = std::move(*resumo);
+        n.daVersao = DaVersaoDoPrograma(CaminhoBanco());
+    }
+    return n;
+}
+
+// The decision on what a migration left, from what the files are, never from where they lie: a
+// copied folder, or another program's compaction or restore, give the same file another inode.
+EstadoMigracao decide(const std::optional<Registro> &r)
+{
+    const bool migrado = QFileInfo(caminhoMigrado()).isFile();
+    const bool novo = ArquivoExiste(CaminhoBancoNovo());
+    if (!r) {
+        // A new file no record names goes only where it cannot be the way forward.
+        if (migrado && (novo || leNoLugar().daVersao))
+            return EstadoMigracao::Preparada;
+        return EstadoMigracao::Nenhuma;
+    }
+    // Nothing is put in place before the record says the new file is complete.
+    if (!r->pronta)
+        return EstadoMigracao::Preparada;
+    const NoLugar lugar = leNoLugar();
+    // Undecided without the data file: only the placement, under its lock, may say; the kept copy
+    // may be all the user has.
+    if (!lugar.lido)
+        return migrado ? EstadoMigracao::Pronta : EstadoMigracao::Nenhuma;
+    if (r->marca != 0 && marcaDe(lugar.resumo) == r->marca)
+        return EstadoMigracao::Colocada;
+    if (!r->resumo.isEmpty() && lugar.resumo == r->resumo)
+        return migrado ? EstadoMigracao::Pronta : EstadoMigracao::Preparada;
+    // A file of this version over an older one kept: the new one, written to since.
+    if (lugar.daVersao && !r->copia.isEmpty() && !DaVersaoDoPrograma(CaminhoNoPrograma(r->copia)))
+        return EstadoMigracao::Colocada;
+    if (migrado)
+        return EstadoMigracao::Superada;
+    // Only the placement removes the installation's empty file: while it is there, nothing was placed.
+    if (novo)
+        return EstadoMigracao::Preparada;
+    return lugar.daVersao ? EstadoMigracao::Colocada : EstadoMigracao::Nenhuma;
+}
+
 // What a run that did not put its new file in place wrote goes, the record last: while one of them
-// stays, the record names it for the next start. A record that cannot be read names only the new
-// file. Throws Erro.
+// stays, the record names it for the next start. Throws Erro.
 void descarta(const std::optional<Registro> &r)
 {
     QStringList arquivos{caminhoMigrado()};
-    if (r) {
-        arquivos << CaminhoNoPrograma(r->copia);
-        if (!r->aviso.isEmpty())
-            arquivos << CaminhoNoPrograma(r->aviso);
+    if (r && !r->copia.isEmpty()) {
+        const QString copia = CaminhoNoPrograma(r->copia);
+        std::optional<QByteArray> dela;
+        if (r->doRegistro || ((dela = resumoDe(copia)) && dela == resumoDe(CaminhoBanco()))) {
+            arquivos << copia;
+            if (!r->aviso.isEmpty())
+                arquivos << CaminhoNoPrograma(r->aviso);
+        }
     }
     for (const QString &arquivo : arquivos)
         RemoveArquivoDeTrabalho(arquivo);
@@ -117,14 +236,37 @@ bool descartaSePuder(const std::optional<Registro> &r)
     }
 }
 
+// The installation's empty file made again from the complete new file, so the installation can
+// be offered again once that goes: the same file without the user's rows. Throws Erro; then
+// nothing changed.
+void refazBancoNovo()
+{
+    ArquivoDeTrabalho trabalho(CaminhoNoPrograma(NomePrograma::TempMigracao));
+    trabalho.liberaNome();
+    CopiaArquivoDeDados(caminhoMigrado(), trabalho);
+    {
+        const EscopoBanco banco(trabalho.caminho());
+        TransacaoBanco transacao(banco);
+        for (const char *tabela : TabelasDosDados())
+            banco.executa(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+        transacao.confirma();
+    }
+    trabalho.confere();
+    SubstituiArquivo(trabalho.caminho(), CaminhoBancoNovo(), PermissoesNoLugar::DoNovo);
+    trabalho.entregue();
+}
+
 // The first N under which no file of the migration lies: a notice of an earlier one is never
-// taken for this one's, nor replaced.
-int proximoNumero()
+// taken for this one's, nor replaced. The last kept copy that is the data file's very copy was
+// made by a run that never put its new file in place: this one takes its number.
+int proximoNumero(const QByteArray &dados)
 {
     int n = 1;
     while (ArquivoExiste(CaminhoNoPrograma(NomePrograma::CopiaAntiga(n))) ||
            ArquivoExiste(CaminhoNoPrograma(NomePrograma::AvisoCopiaAntiga(n))))
         ++n;
+    if (n > 1 && resumoDe(CaminhoNoPrograma(NomePrograma::CopiaAntiga(n - 1))) == dados)
+        --n;
     return n;
 }
 
@@ -135,30 +277,11 @@ QString textoRefeita()
            CaminhoBanco() + QStringLiteral(", e a instalação é oferecida de novo.");
 }
 
+qint32 novaMarca() { return qint32(QRandomGenerator::global()->bounded(1, INT_MAX)); }
+
 } // namespace
 
-EstadoMigracao EstadoDaMigracao()
-{
-    const std::optional<Registro> r = leRegistro();
-    if (!r)
-        return ArquivoExiste(caminhoMigrado()) || ArquivoExiste(caminhoRegistro()) ? EstadoMigracao::Preparada
-                                                                                    : EstadoMigracao::Nenhuma;
-    // Nothing is put in place before the record says the new file is complete.
-    if (!r->pronta)
-        return EstadoMigracao::Preparada;
-    const bool migrado = QFileInfo(caminhoMigrado()).isFile();
-    const std::optional<Identidade> atual = identidadeAtual();
-    // Undecided without the data file: only the placement, under its lock, may say.
-    if (!atual)
-        return migrado ? EstadoMigracao::Pronta : EstadoMigracao::Colocada;
-    // The placement always gives the data file's name another file: the one that lies there now is
-    // the new one, whatever was written to it since.
-    if (atual->dispositivo != r->dados.dispositivo || atual->inode != r->dados.inode)
-        return EstadoMigracao::Colocada;
-    if (atual->resumo != r->dados.resumo)
-        return EstadoMigracao::Superada;
-    return migrado ? EstadoMigracao::Pronta : EstadoMigracao::Preparada;
-}
+EstadoMigracao EstadoDaMigracao() { return decide(leRegistro()); }
 
 FimMigracao ConcluiMigracao(TravaGravacao *trava)
 {
@@ -176,11 +299,12 @@ FimMigracao ConcluiMigracao(TravaGravacao *trava)
         // No other program commits from here until the rename.
         estado = EstadoDaMigracao();
         if (estado == EstadoMigracao::Pronta) {
+            const QByteArray novo = ResumoArquivoDeDados(caminhoMigrado());
             try {
                 SubstituiArquivo(caminhoMigrado(), CaminhoBanco(), PermissoesNoLugar::DoDestino, trava);
             } catch (const Erro &) {
                 // The new file in place, its copy beside the data file not removed: that goes below.
-                if (EstadoDaMigracao() != EstadoMigracao::Colocada)
+                if (resumoDe(CaminhoBanco()) != novo)
                     throw;
             }
             estado = EstadoMigracao::Colocada;
@@ -193,6 +317,10 @@ FimMigracao ConcluiMigracao(TravaGravacao *trava)
         descartaSePuder(leRegistro());
         return {};
     case EstadoMigracao::Superada:
+        // The way forward stays: without the installation's empty file the installation could
+        // not be offered again.
+        if (!ArquivoExiste(CaminhoBancoNovo()))
+            refazBancoNovo();
         descartaSePuder(leRegistro());
         return {FimMigracao::Refeita, textoRefeita()};
     case EstadoMigracao::Colocada: break;
@@ -205,7 +333,7 @@ FimMigracao ConcluiMigracao(TravaGravacao *trava)
     // While the installation's empty file is there a start offers the migration again.
     RemoveArquivoDeTrabalho(CaminhoBancoNovo());
     const std::optional<Registro> r = leRegistro();
-    return {FimMigracao::Concluida, r ? r->texto : QString()};
+    return {FimMigracao::Concluida, r ? nomeiaOndeEstao(r->texto) : QString()};
 }
 
 QString ColocaMigracao(ArquivoDeTrabalho &novo, TravaGravacao &trava,
@@ -219,8 +347,9 @@ QString ColocaMigracao(ArquivoDeTrabalho &novo, TravaGravacao &trava,
     case EstadoMigracao::Colocada: RemoveArquivoDeTrabalho(caminhoRegistro()); break;
     default: descarta(leRegistro()); break;
     }
-    const int n = proximoNumero();
     Registro r;
+    r.resumo = ResumoArquivoDeDados(dados);
+    const int n = proximoNumero(r.resumo);
     r.copia = NomePrograma::CopiaAntiga(n);
     const QString copia = CaminhoNoPrograma(r.copia);
     const AvisoDaMigracao textos = aviso ? aviso(copia) : AvisoDaMigracao();
@@ -230,22 +359,31 @@ QString ColocaMigracao(ArquivoDeTrabalho &novo, TravaGravacao &trava,
         r.texto += QStringLiteral("\n\nO aviso completo, com todos os itens, foi gravado em ") +
                    CaminhoNoPrograma(r.aviso) + QLatin1Char('.');
     }
-    r.dados = identidadeDe(dados);
+    r.marca = novaMarca();
     try {
+        {
+            // The mark no other file carries: a start reads the new file's placement from it.
+            const EscopoBanco banco(novo.caminho());
+            banco.executa(QStringLiteral("PRAGMA user_version = ") + QString::number(r.marca));
+        }
         // Named before any of them is written: a cut anywhere leaves them for the next start to remove.
         gravaRegistro(r);
         // The old file is kept under its numbered name while it is still the data file, as a whole
         // copy of the rows the new file was built from.
         CopiaArquivoDeDados(dados, copia);
+        const QString arquivoAviso = CaminhoNoPrograma(NomePrograma::AvisoCopiaAntiga(n));
         if (!r.aviso.isEmpty()) {
             // For the user alone: read with the system's own tools, every character as stored.
             struct stat info {};
             std::optional<unsigned> modo;
             if (::stat(QFile::encodeName(copia).constData(), &info) == 0)
                 modo = info.st_mode & 0777;
-            ArquivoAtomico arquivo(CaminhoNoPrograma(r.aviso), modo);
+            ArquivoAtomico arquivo(arquivoAviso, modo);
             arquivo.grava(textos.completo.toUtf8() + '\n');
             arquivo.conclui();
+        } else if (QFileInfo(arquivoAviso).isFile()) {
+            // The notice of the run whose number this one took, which told nothing this one tells.
+            RemoveArquivoDeTrabalho(arquivoAviso);
         }
         SubstituiArquivo(novo.caminho(), caminhoMigrado());
         novo.entregue();
@@ -263,6 +401,33 @@ QString ColocaMigracao(ArquivoDeTrabalho &novo, TravaGravacao &trava,
         throw Erro(NumeroErro::PermissaoNegada, recusa);
     }
     return fim.aviso;
+}
+
+QString ParadaNoFimDaMigracao(const std::exception &e)
+{
+    const auto *erro = dynamic_cast<const Erro *>(&e);
+    QString motivo = erro ? erro->descricao() : QString::fromLocal8Bit(e.what());
+    // The system names the file it was writing, a temporary of the program's; the user knows the
+    // data file.
+    if (const qsizetype fim = motivo.lastIndexOf(QStringLiteral(": ")); fim >= 0) {
+        const QString nome = QFileInfo(motivo.mid(fim + 2)).fileName();
+        if (NomeTemporario(nome))
+            motivo = motivo.left(fim + 2) + CaminhoBanco();
+    }
+    switch (EstadoDaMigracao()) {
+    case EstadoMigracao::Colocada:
+        return motivo + QStringLiteral("\n\nA instalação interrompida não pôde ser concluída agora. Os dados já "
+                                       "foram levados para a nova versão, em ") +
+               CaminhoBanco() + QStringLiteral(", e ela será concluída na próxima vez que o programa for aberto.");
+    case EstadoMigracao::Pronta:
+        return motivo + QStringLiteral("\n\nA instalação interrompida não pôde ser concluída agora, e nenhum dado "
+                                       "foi alterado: os dados continuam em ") +
+               CaminhoBanco() + QStringLiteral(". Ela será concluída na próxima vez que o programa for aberto.");
+    default:
+        return motivo + QStringLiteral("\n\nA instalação interrompida não pôde ser concluída agora, e nenhum dado "
+                                       "foi alterado: os dados continuam em ") +
+               CaminhoBanco() + QStringLiteral(". Ela será oferecida de novo na próxima vez que o programa for aberto.");
+    }
 }
 
 void EncerraMigracao()

@@ -2,12 +2,16 @@
 // The end of the migration at installation, whoever reaches it: the migration's own last steps,
 // or the next start after a cut or a failure there. One record in the program folder, on the disk
 // before any file it names, says what the run wrote (the kept data file, the notice file, the new
-// data file under its pending name), what its end tells, and which data file its new file was
-// made from. What a start does with what it finds is decided by EstadoDaMigracao alone; nothing
-// here shows a box: the start-up window tells what ConcluiMigracao returns.
+// data file under its pending name, each a plain name of the program folder), what its end tells,
+// which committed data file its new file was made from, and the mark only that new file carries.
+// The previous build's marker (its end's text alone) is read and finished as that build would.
+// What a start does with what it finds is decided by EstadoDaMigracao alone, from what the files
+// are, never from where they lie; nothing here shows a box: the start-up window tells what
+// ConcluiMigracao returns.
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class ArquivoDeTrabalho;
@@ -19,9 +23,10 @@ enum class EstadoMigracao {
     Preparada, // cut before its new file was complete: what the run wrote goes, the migration is offered again
     Pronta,    // its new file complete, the data file still the one it was made from: the new file takes its place
     Superada,  // its new file complete, but the data file changed since (another program): the new file goes,
-               // the migration is offered again
-    Colocada,  // its new file took the data file's place: what is left of the job goes, nothing is replaced again,
-               // and its end is told
+               // the migration is offered again (the installation's empty file made again when it is gone)
+    Colocada,  // the data file is its new file (its mark, or this version over an older kept copy): what is
+               // left of the job goes, the installation's empty file with it, nothing is replaced again, and
+               // its end is told
 };
 
 // The state on the disk now, read without a lock. Never throws.
@@ -60,8 +65,13 @@ struct FimMigracao {
 
 // The start's decision on what a migration left (EstadoDaMigracao), carried out under `trava` (the
 // caller's write lock on the data file) or a lock of its own when a new file is to take its place.
-// Throws Erro when the placement fails; then the data file is as it was.
+// Throws Erro when a step fails (ParadaNoFimDaMigracao tells it); the placement's failure leaves
+// the data file as it was.
 FimMigracao ConcluiMigracao(TravaGravacao *trava = nullptr);
+
+// The one box of a start whose finishing step failed (what ConcluiMigracao threw): the reason,
+// naming the data file rather than a temporary of the program's, and what became of the data.
+QString ParadaNoFimDaMigracao(const std::exception &e);
 
 // Once its end was told, the migration's record goes and it is not told again; leaves the record
 // when the removal fails (the next start tells it once more). Never throws.

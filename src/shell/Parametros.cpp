@@ -1,5 +1,6 @@
 #include "Parametros.h"
 
+#include "ArquivoDados.h"
 #include "Banco.h"
 #include "Erro.h"
 #include "Globais.h"
@@ -98,7 +99,7 @@ LeituraParametros LeParametrosAbertura(bool verificaVersao, int versaoAtual)
 
     if (verificaVersao) {
         bool diferente = true;
-        passo([&] { diferente = campo(QStringLiteral("db_versao")).toString().trimmed() != QLatin1String("47"); });
+        passo([&] { diferente = !VersaoEh(campo(QStringLiteral("db_versao")).toString(), VersaoBancoEsperada); });
         if (diferente)
             r.versaoIncorreta = true;
     }

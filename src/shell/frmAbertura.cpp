@@ -144,37 +144,65 @@ void frmAbertura::mostraAviso()
 
 frmAbertura::Resultado frmAbertura::Form_Load()
 {
-    // 1. One instance only.
+    if (!tomaInstancia() || !confereNomeDoBanco())
+        return Resultado::Encerrar;
+    // A compaction or a copy cut short by a crash must not stand in the way of the next one.
+    RemoveSobrasDeOperacoes();
+    if (!concluiMigracaoDeixada())
+        return Resultado::Encerrar;
+    bool aguardaBotao = false;
+    if (!ofereceMigracao(aguardaBotao) || !confereVersao())
+        return Resultado::Encerrar;
+    tmrTimer->setInterval(1000);
+    if (aguardaBotao)
+        return Resultado::AguardaBotao;
+    if (!tmrTimer->isActive())
+        tmrTimer->start();
+    // The system may end a sleep of a whole second up to a thousandth of it late (its allowance
+    // for long sleeps); woken shortly before the tick, the wait for it is short and ends on time.
+    QTimer::singleShot(tmrTimer->interval() - 20, Qt::PreciseTimer, this, [] {});
+    return Resultado::MostraPrincipal;
+}
+
+bool frmAbertura::tomaInstancia()
+{
     TravaInstancia::Falha falhaTrava = TravaInstancia::Falha::Nenhuma;
     m_trava = TravaInstanciaUnica(&falhaTrava);
-    if (!m_trava) {
-        if (falhaTrava == TravaInstancia::Falha::EmUso)
-            MsgBox(QStringLiteral("O sistema já está aberto!"), vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
-        else // the data file could not be written there either: say what is wrong, not "already open"
-            MsgBox(QStringLiteral("Não é possível gravar na pasta do programa:\n") + PastaPrograma() +
-                       (falhaTrava == TravaInstancia::Falha::SomenteLeitura
-                            ? QStringLiteral("\n\nA pasta está num disco somente para leitura.")
-                            : QStringLiteral("\n\nVerifique se a pasta existe e se você pode gravar nela.")),
-                   vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
-        return Resultado::Encerrar;
-    }
+    if (m_trava)
+        return true;
+    if (falhaTrava == TravaInstancia::Falha::EmUso)
+        MsgBox(QStringLiteral("O sistema já está aberto!"), vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
+    else // the data file could not be written there either: say what is wrong, not "already open"
+        MsgBox(QStringLiteral("Não é possível gravar na pasta do programa:\n") + PastaPrograma() +
+                   (falhaTrava == TravaInstancia::Falha::SomenteLeitura
+                        ? QStringLiteral("\n\nA pasta está num disco somente para leitura.")
+                        : QStringLiteral("\n\nVerifique se a pasta existe e se você pode gravar nela.")),
+               vbCritical | vbOKOnly, QStringLiteral("Atenção!!!"));
+    return false;
+}
+
+bool frmAbertura::confereNomeDoBanco()
+{
     // A data file name that leads to no file (a link to nothing, as a shared folder not connected
     // now leaves it, or to a folder) is told before any question: no answer could be used, and
     // nothing is made where the link leads nor put in its place. Nothing at all there is a new,
     // empty start.
-    if (const std::optional<BancoAusente> ausente = BancoAusenteEm(CaminhoBanco()); ausente && !ausente->nadaNoNome) {
-        MsgBox(ausente->recusa.texto, vbCritical | vbOKOnly, ausente->recusa.titulo);
-        return Resultado::Encerrar;
-    }
-    // A compaction or a copy cut short by a crash must not stand in the way of the next one.
-    RemoveSobrasDeOperacoes();
+    const std::optional<BancoAusente> ausente = BancoAusenteEm(CaminhoBanco());
+    if (!ausente || ausente->nadaNoNome)
+        return true;
+    MsgBox(ausente->recusa.texto, vbCritical | vbOKOnly, ausente->recusa.titulo);
+    return false;
+}
+
+bool frmAbertura::concluiMigracaoDeixada()
+{
     // What a migration cut short or not yet told left: put in place, removed or told, once.
     FimMigracao migracao;
     try {
         migracao = ConcluiMigracao();
     } catch (const std::exception &e) {
-        TrataErroPendente(e);
-        return Resultado::Encerrar;
+        MsgBox(ParadaNoFimDaMigracao(e), vbExclamation | vbOKOnly, TituloAtencao);
+        return false;
     }
     switch (migracao.desfecho) {
     case FimMigracao::Nada:
@@ -188,105 +216,101 @@ frmAbertura::Resultado frmAbertura::Form_Load()
         EncerraMigracao();
         break;
     }
+    return true;
+}
 
-    // 2. A new installation left an empty data file beside (or instead of) the user's.
-    bool aguardaBotao = false;
+bool frmAbertura::ofereceMigracao(bool &aguardaBotao)
+{
+    // A new installation left an empty data file beside (or instead of) the user's.
+    if (!ArquivoExiste(CaminhoBancoNovo()))
+        return true;
     try {
-        if (ArquivoExiste(CaminhoBancoNovo())) {
-            if (ArquivoExiste(CaminhoBanco())) {
-                tmrTimer->stop();
-                Frame1->show();
-                mostraAviso();
-                aguardaBotao = true;
-            } else {
-                tmrTimer->stop();
-                Frame1->show();
-                QCoreApplication::processEvents();
-                Label1->setText(QStringLiteral("Arquivo de Dados não encontrado em ") + PastaPrograma());
-                int resposta = vbCancel;
-                QString escolhido;
-                // The chosen file is never changed: it is checked, and taken in, as a private copy.
-                ArquivoDeTrabalho copia(CaminhoAoLadoDoBanco(NomePrograma::TempRestaurar));
-                // A file that is not ours is refused before anything is copied; the user may
-                // then choose another one or give up.
-                for (;;) {
-                    resposta = MsgBox(QStringLiteral("Por Favor informe a localização do arquivo de Contribuinte.mdb\r"
-                                                     "Este arquivo refere-se ao dados da versao anterior do pelmora\r"
-                                                     "Caso não saiba onde esta o arquivo clique em cancelar!"),
-                                      vbOKCancel, QStringLiteral("Localizar banco de Dados"));
-                    escolhido.clear();
-                    if (resposta == vbOK)
-                        escolhido = EscolheArquivo({QStringLiteral("Localiza Base de Dados"),
-                                                    PastaPrograma(),
-                                                    QStringLiteral("Contribuinte.mdb"),
-                                                    {QStringLiteral("*.mdb")}});
-                    if (escolhido.isEmpty())
-                        break;
-                    // The file must be ours, whole, and of the program's own version.
-                    QString recusa;
-                    {
-                        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
-                        CopiaParaConferencia(escolhido, copia);
-                        recusa = RecusaArquivoDeDados(copia.caminho(), escolhido, VersaoBancoEsperada);
-                    }
-                    if (recusa.isEmpty())
-                        break;
-                    MsgBox(recusa, vbCritical | vbOKOnly, QStringLiteral("Localizar banco de Dados"));
-                }
-                if (!escolhido.isEmpty()) {
-                    {
-                        const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
-                        QCoreApplication::processEvents();
-                        Label1->setText(QStringLiteral("Iniciando a copia do arquivo de dados ... aguarde !!"));
-                        copia.confere();
-                        SubstituiArquivo(copia.caminho(), CaminhoBanco());
-                        copia.entregue();
-                    }
-                    QCoreApplication::processEvents();
-                    mostraAviso();
-                    aguardaBotao = true;
-                } else {
-                    if (resposta != vbOK)
-                        Frame1->hide();
-                    SubstituiArquivo(CaminhoBancoNovo(), CaminhoBanco());
-                    tmrTimer->start();
-                }
-            }
+        tmrTimer->stop();
+        Frame1->show();
+        if (ArquivoExiste(CaminhoBanco())) {
+            mostraAviso();
+            aguardaBotao = true;
+            return true;
         }
+        QCoreApplication::processEvents();
+        Label1->setText(QStringLiteral("Arquivo de Dados não encontrado em ") + PastaPrograma());
+        int resposta = vbCancel;
+        QString escolhido;
+        // The chosen file is never changed: it is checked, and taken in, as a private copy.
+        ArquivoDeTrabalho copia(CaminhoAoLadoDoBanco(NomePrograma::TempRestaurar));
+        // A file that is not ours is refused before anything is copied; the user may then choose
+        // another one or give up.
+        for (;;) {
+            resposta = MsgBox(QStringLiteral("Por Favor informe a localização do arquivo de Contribuinte.mdb\r"
+                                             "Este arquivo refere-se ao dados da versao anterior do pelmora\r"
+                                             "Caso não saiba onde esta o arquivo clique em cancelar!"),
+                              vbOKCancel, QStringLiteral("Localizar banco de Dados"));
+            escolhido.clear();
+            if (resposta == vbOK)
+                escolhido = EscolheArquivo({QStringLiteral("Localiza Base de Dados"),
+                                            PastaPrograma(),
+                                            QStringLiteral("Contribuinte.mdb"),
+                                            {QStringLiteral("*.mdb")}});
+            if (escolhido.isEmpty())
+                break;
+            // The file must be ours, whole, and of the program's own version.
+            QString recusa;
+            {
+                const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
+                CopiaParaConferencia(escolhido, copia);
+                recusa = RecusaArquivoDeDados(copia.caminho(), escolhido, VersaoBancoEsperada);
+            }
+            if (recusa.isEmpty())
+                break;
+            MsgBox(recusa, vbCritical | vbOKOnly, QStringLiteral("Localizar banco de Dados"));
+        }
+        if (escolhido.isEmpty()) {
+            if (resposta != vbOK)
+                Frame1->hide();
+            SubstituiArquivo(CaminhoBancoNovo(), CaminhoBanco());
+            tmrTimer->start();
+            return true;
+        }
+        {
+            const PonteiroDuranteOperacao ponteiro(Ponteiro::Ampulheta, Ponteiro::Seta);
+            QCoreApplication::processEvents();
+            Label1->setText(QStringLiteral("Iniciando a copia do arquivo de dados ... aguarde !!"));
+            copia.confere();
+            SubstituiArquivo(copia.caminho(), CaminhoBanco());
+            copia.entregue();
+        }
+        QCoreApplication::processEvents();
+        mostraAviso();
+        aguardaBotao = true;
+        return true;
     } catch (const std::exception &e) {
         // A failed copy or rename: report it and stop, leaving the files as they are.
         DefinePonteiro(Ponteiro::Padrao);
         TrataErroPendente(e);
-        return Resultado::Encerrar;
+        return false;
     }
+}
 
-    // 3. Parameters and version, once the data file in place proved to be a whole database:
-    // an empty, foreign or damaged file is named as such, not as a wrong version. Nothing reads
-    // it before: a write a kill cut short in it is undone there first.
+bool frmAbertura::confereVersao()
+{
+    // Parameters and version, once the data file in place proved to be a whole database: an
+    // empty, foreign or damaged file is named as such, not as a wrong version. Nothing reads it
+    // before: a write a kill cut short in it is undone there first.
     if (QFileInfo(CaminhoBanco()).isFile()) {
         const QString recusa = RecusaArquivoNoLugar(CaminhoBanco());
         if (!recusa.isEmpty()) {
             MsgBox(recusa, vbCritical | vbOKOnly, QStringLiteral("Atenção!"));
-            return Resultado::Encerrar;
+            return false;
         }
     }
     const bool semMigracao = ArquivoExiste(CaminhoBanco()) && !ArquivoExiste(CaminhoBancoNovo());
     const LeituraParametros lidos = LeParametrosAbertura(semMigracao, Globais::db_versao);
     Globais::tp_impressao = lidos.tp_impressao;
     Globais::db_versao = lidos.db_versao;
-    if (lidos.versaoIncorreta) {
-        MsgBox(textoVersaoIncorreta(Globais::db_versao), vbCritical | vbOKOnly, QStringLiteral("Atenção!"));
-        return Resultado::Encerrar;
-    }
-    tmrTimer->setInterval(1000);
-    if (aguardaBotao)
-        return Resultado::AguardaBotao;
-    if (!tmrTimer->isActive())
-        tmrTimer->start();
-    // The system may end a sleep of a whole second up to a thousandth of it late (its allowance
-    // for long sleeps); woken shortly before the tick, the wait for it is short and ends on time.
-    QTimer::singleShot(tmrTimer->interval() - 20, Qt::PreciseTimer, this, [] {});
-    return Resultado::MostraPrincipal;
+    if (!lidos.versaoIncorreta)
+        return true;
+    MsgBox(textoVersaoIncorreta(Globais::db_versao), vbCritical | vbOKOnly, QStringLiteral("Atenção!"));
+    return false;
 }
 
 void frmAbertura::tmrTimer_Timer()

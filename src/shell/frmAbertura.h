@@ -75,6 +75,12 @@ protected:
 
 private:
     void mostraAviso();
+    // The start's steps, in order; each false when the program must end (it said why).
+    bool tomaInstancia();
+    bool confereNomeDoBanco();
+    bool concluiMigracaoDeixada();
+    bool ofereceMigracao(bool &aguardaBotao);
+    bool confereVersao();
 
     std::unique_ptr<TravaInstancia> m_trava;
     bool m_emManipulador = false; // a handler of this window is running (a box may be open)
