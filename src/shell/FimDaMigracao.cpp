@@ -27,10 +27,10 @@ struct Registro {
     QString copia;  // the kept data file; empty when the record names none
     QString aviso;  // the notice file; empty when none
     QString texto;  // what the end tells before "Instalação concluída"
-    // Written before the files it names, which are then the run's own. A previous build's marker
-    // came after them and may have outlived its run (or, empty, names none, and the last copy
-    // numbered is taken for its): the copy it names is the user's unless it is the data file's
-    // very copy.
+    // The files it names are the run's own: this build writes its record before them. A previous
+    // build's marker came after them and may have outlived its run (or, empty, names none, and the
+    // last copy numbered is taken for its): the copy it names is then the user's unless it is the
+    // data file's very copy.
     bool doRegistro = true;
     QByteArray resumo; // the data file the new file was made from; empty: unknown
     qint32 marca = 0;  // what the new file carries in its header, and no other file; 0: none
@@ -92,7 +92,6 @@ int numeroDe(const QString &nome)
 Registro registroAnterior(const QByteArray &bytes)
 {
     Registro r;
-    r.doRegistro = false;
     r.texto = QString::fromUtf8(bytes);
     int n = 0;
     bool comAviso = false;
@@ -101,6 +100,9 @@ Registro registroAnterior(const QByteArray &bytes)
         n = m.captured(3).toInt();
         comAviso = comAviso || m.captured(2).endsWith(QStringLiteral(".txt"));
     }
+    // Its new file beside it, it is that run's own: each run wrote its marker anew before its new
+    // file took the pending name.
+    r.doRegistro = n > 0 && QFileInfo(caminhoMigrado()).isFile();
     if (n == 0) {
         // It took the first free number: its copy is the last of the row.
         while (ArquivoExiste(CaminhoNoPrograma(NomePrograma::CopiaAntiga(n + 1))))

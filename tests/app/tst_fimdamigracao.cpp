@@ -18,8 +18,12 @@
 #include "Respondedor.h"
 #include "frmAbertura.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStringDecoder>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,7 +36,7 @@ const QString NomeNovo = QStringLiteral("NOME GRAVADO POR OUTRO PROGRAMA");
 
 // The start-up window's load and, when it offers the installation, "Continuar a Instalação": the
 // boxes shown ("title: text"), each answered with OK. The window is gone when this returns.
-QStringList Abre(const std::function<void()> &exportado = {})
+QStringList Abre(const std::function<void()> &exportado = {}, bool *principal = nullptr)
 {
     QStringList caixas;
     const RespondedorNoEscopo<RespondedorMsgBox> responde(InstalaRespondedorMsgBox, [&](const PedidoMsgBox &p) {
@@ -40,10 +44,14 @@ QStringList Abre(const std::function<void()> &exportado = {})
         return vbOK;
     });
     frmAbertura abertura;
-    if (abertura.Form_Load() == frmAbertura::Resultado::AguardaBotao) {
+    QSignalSpy pronta(&abertura, &frmAbertura::prontaParaPrincipal);
+    const frmAbertura::Resultado r = abertura.Form_Load();
+    if (r == frmAbertura::Resultado::AguardaBotao) {
         const Continuador continua(exportado);
         abertura.cmdContinua->click();
     }
+    if (principal)
+        *principal = r == frmAbertura::Resultado::MostraPrincipal || pronta.count() > 0;
     return caixas;
 }
 
@@ -90,6 +98,14 @@ void gravaNaColocacao(EtapaArquivo etapa, const QString &destino)
     g_saidaOutro = fim.saida;
 }
 
+// The other program's write that commits when the start begins to wait for it.
+EscritaImediata *g_escritaNaEspera = nullptr;
+void confirmaNaEspera(bool esperando)
+{
+    if (esperando && g_escritaNaEspera)
+        std::exchange(g_escritaNaEspera, nullptr)->continua();
+}
+
 // An older data file of three FACs (two of one CPF), two months each, and two months whose
 // taxpayer is gone: left out, and named.
 void GeraDadosAntigos()
@@ -115,6 +131,19 @@ QString ArquivoDoAviso(const QString &caixa)
         .captured(1);
 }
 
+// The data file's version as PARAMETRO says it.
+QString VersaoDe(const QString &arquivo)
+{
+    EscopoBanco b(arquivo, ModoBanco::Leitura);
+    return b.consulta(QStringLiteral("SELECT db_versao FROM PARAMETRO")).texto(0);
+}
+
+// A whole folder copied with every file's mode and times, as a user's copy or backup tool does.
+bool CopiaPasta(const QString &de, const QString &para)
+{
+    return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), de + QStringLiteral("/."), para}) == 0;
+}
+
 // What a migration keeps under a number.
 const QStringList Guardados{QStringLiteral("contribuinte*.md_"), QStringLiteral("contribuinte*.txt")};
 
@@ -134,6 +163,12 @@ private slots:
     void colocacaoNaAberturaAoLadoDeOutro();
     void avisoAnteriorGuardado();
     void avisoComoACaixaDiz();
+    void colocacaoPendenteDeArquivoAnterior_data();
+    void colocacaoPendenteDeArquivoAnterior();
+    void registroQueSaiDaPasta_data();
+    void registroQueSaiDaPasta();
+    void falhaAoConcluirNaAbertura_data();
+    void falhaAoConcluirNaAbertura();
 };
 
 void TstFimDaMigracao::paradaNosUltimosPassos_data()
@@ -347,7 +382,7 @@ void TstFimDaMigracao::dadosAlteradosAntesDaColocacao()
 void TstFimDaMigracao::colocacaoNaAberturaAoLadoDeOutro_data()
 {
     QTest::addColumn<bool>("grava"); // else it only reads
-    QTest::newRow("another program holds a write and commits 3 s later") << true;
+    QTest::newRow("another program holds a write and commits while the start waits") << true;
     QTest::newRow("another program holds a read") << false;
 }
 
@@ -372,13 +407,20 @@ void TstFimDaMigracao::colocacaoNaAberturaAoLadoDeOutro()
     std::unique_ptr<EscritaImediata> escrita;
     std::unique_ptr<GravacaoEmCurso> leitura;
     if (grava) {
-        escrita = std::make_unique<EscritaImediata>(banco, InsercoesDaOutraInstalacao(), 3000);
+        // It commits once the start waits for it, however long a busy machine takes to get there,
+        // and well within the start's wait.
+        escrita = std::make_unique<EscritaImediata>(banco, InsercoesDaOutraInstalacao(), 600000);
         QVERIFY(escrita->pronto());
     } else {
         leitura = std::make_unique<GravacaoEmCurso>(banco, QStringList{QStringLiteral("SELECT count(*) FROM CONTRIB")});
         QVERIFY(leitura->pronto());
     }
+    g_escritaNaEspera = escrita.get();
+    const AvisoEsperaArquivo anterior = AvisoEsperaArquivoAtual();
+    DefineAvisoEsperaArquivo(&confirmaNaEspera);
     const QStringList seguinte = Abre();
+    DefineAvisoEsperaArquivo(anterior);
+    g_escritaNaEspera = nullptr;
     if (grava) {
         QVERIFY(escrita->confirmada());
         QCOMPARE(seguinte.size(), 3);
@@ -505,6 +547,294 @@ void TstFimDaMigracao::avisoComoACaixaDiz()
     QCOMPARE(QSet<QString>(aMais.begin(), aMais.end()).size(), contadas);
     for (const QString &linha : std::as_const(aMais))
         QVERIFY2(linha.startsWith(QStringLiteral("  Inscrição Estadual ")) && !caixa.contains(linha), qPrintable(linha));
+}
+
+void TstFimDaMigracao::colocacaoPendenteDeArquivoAnterior_data()
+{
+    QTest::addColumn<bool>("morte");   // the last rename killed (a real child), else failing (EIO)
+    QTest::addColumn<QString>("depois"); // what happens before the next start
+    QTest::addColumn<bool>("outro");   // another program committed three taxpayers meanwhile
+    QTest::addColumn<int>("refeita");  // the start that says the installation is offered again; 0: none
+    const struct {
+        const char *nome;
+        const char *depois;
+        bool outro;
+        int refeita;
+    } casos[] = {
+        {"another program's commit, then the file replaced by a copy of itself", "copia", true, 1},
+        {"the program folder copied whole to where it was", "pasta", false, 0},
+        {"the previous build's leftovers: its marker, no installation file", "anterior", false, 0},
+    };
+    for (const bool morte : {false, true})
+        for (const auto &c : casos)
+            QTest::addRow("%s, %s", morte ? "killed" : "EIO", c.nome)
+                << morte << QString::fromLatin1(c.depois) << c.outro << c.refeita;
+    QTest::newRow("EIO, the program folder moved elsewhere") << false << QStringLiteral("movida") << false << 0;
+    QTest::newRow("EIO, the previous build's leftovers, then another program's commit")
+        << false << QStringLiteral("anterior") << true << 1;
+    QTest::newRow("EIO, the previous build's new file put in place, its end not yet told")
+        << false << QStringLiteral("anteriorColocada") << false << 0;
+    QTest::newRow("EIO, the previous build cut before its new file was complete")
+        << false << QStringLiteral("anteriorPreparada") << false << 0;
+}
+
+// An older data file of the previous version (46), the installation stopped at its last rename,
+// the new file complete beside it. Then the data file gets a new inode, with or without another
+// program's commit, or the previous build's leftovers stand in for this build's. Three starts
+// follow: the installation is never told complete over the older file, it completes (at once, or
+// offered again and run), and the data file is of this version with every row of the older one
+// and of the other program, one kept copy and one notice beside it.
+void TstFimDaMigracao::colocacaoPendenteDeArquivoAnterior()
+{
+    QFETCH(bool, morte);
+    QFETCH(QString, depois);
+    QFETCH(bool, outro);
+    QFETCH(int, refeita);
+    auto pasta = std::make_unique<PastaCadastro>();
+    GeraDadosAntigos();
+    Executa(QStringLiteral("UPDATE PARAMETRO SET db_versao = 46"));
+    PoeBancoNovo();
+    EscopoBanco::fechaConexoes();
+
+    if (morte) {
+        // The step of the last rename, from a run to the end on a copy of the folder.
+        QTemporaryDir ensaio;
+        QVERIFY(CopiaPasta(pasta->pasta(), ensaio.path()));
+        const FimDoFilho inteira = RodaFilho({QStringLiteral("migracao"), ensaio.path(), QStringLiteral("0")});
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("passo (\\d+): ") + QRegularExpression::escape(ensaio.filePath(NomePrograma::Banco)) +
+                               QStringLiteral("\n"))
+                .match(inteira.saida);
+        QVERIFY2(!inteira.morto && m.hasMatch(), qPrintable(inteira.saida));
+        DefinePastaPrograma(pasta->pasta());
+        const FimDoFilho fim = RodaFilho({QStringLiteral("migracao"), pasta->pasta(), m.captured(1)});
+        QVERIFY2(fim.morto, qPrintable(fim.saida));
+    } else {
+        const FalhaArquivoSimulada falha(EtapaArquivo::Substituicao, EIO, pasta->banco());
+        QCOMPARE(Abre().size(), 1);
+    }
+    EscopoBanco::fechaConexoes();
+    QCOMPARE(VersaoDe(pasta->banco()), QStringLiteral("46"));
+    QCOMPARE(int(EstadoDaMigracao()), int(EstadoMigracao::Pronta));
+
+    if (outro)
+        OutraInstalacaoGrava(pasta->banco());
+    QTemporaryDir outraPasta;
+    const QString registro = pasta->caminho(NomePrograma::AvisoMigrado);
+    const QString migrado = pasta->caminho(NomePrograma::BancoMigrado);
+    if (depois == QLatin1String("copia")) {
+        // Another installation's compaction or restore, or the user's copy, of the same rows.
+        const QString copia = pasta->banco() + QStringLiteral(".copia");
+        QVERIFY(QFile::copy(pasta->banco(), copia));
+        QVERIFY(QFile::remove(pasta->banco()));
+        QVERIFY(QFile::rename(copia, pasta->banco()));
+    } else if (depois == QLatin1String("pasta")) {
+        QTemporaryDir guardada;
+        QVERIFY(CopiaPasta(pasta->pasta(), guardada.path()));
+        QVERIFY(QDir(pasta->pasta()).removeRecursively());
+        QVERIFY(QDir().mkpath(pasta->pasta()));
+        QVERIFY(CopiaPasta(guardada.path(), pasta->pasta()));
+    } else if (depois == QLatin1String("movida")) {
+        QVERIFY(CopiaPasta(pasta->pasta(), outraPasta.path()));
+        QVERIFY(QDir(pasta->pasta()).removeRecursively());
+        DefinePastaPrograma(outraPasta.path());
+    } else {
+        // The previous build's marker held the end's text alone; it removed the installation's empty
+        // file before its new file took the data file's place.
+        QFile f(registro);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texto = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("texto")).toString();
+        f.close();
+        QVERIFY(!texto.isEmpty());
+        QVERIFY(QFile::remove(registro));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(texto.toUtf8());
+        f.close();
+        if (depois == QLatin1String("anteriorPreparada")) {
+            QVERIFY(QFile::remove(migrado));
+        } else {
+            QVERIFY(QFile::remove(CaminhoBancoNovo()));
+            if (depois == QLatin1String("anteriorColocada"))
+                QVERIFY(QFile::remove(pasta->banco()) && QFile::rename(migrado, pasta->banco()));
+        }
+        if (outro) {
+            // Its copy of itself, as a compaction of the other program's leaves it.
+            const QString copia = pasta->banco() + QStringLiteral(".copia");
+            QVERIFY(QFile::copy(pasta->banco(), copia));
+            QVERIFY(QFile::remove(pasta->banco()));
+            QVERIFY(QFile::rename(copia, pasta->banco()));
+        }
+    }
+
+    QStringList vistas;
+    bool principal = false;
+    for (int inicio = 1; inicio <= 3; ++inicio) {
+        const QStringList caixas = Abre({}, &principal);
+        EscopoBanco::fechaConexoes();
+        vistas << QStringLiteral("start %1:").arg(inicio) << caixas;
+        const QString todas = vistas.join(QLatin1Char('\n'));
+        if (caixas.contains(Concluida))
+            QVERIFY2(VersaoDe(CaminhoBanco()) == QLatin1String("47"), qPrintable(todas));
+        const bool disseRefeita = !caixas.isEmpty() && caixas.front().startsWith(QStringLiteral(
+                                                            "Atenção: A instalação interrompida não foi concluída"));
+        QVERIFY2(disseRefeita == (inicio == refeita), qPrintable(todas));
+        if (inicio == 1) {
+            // Told once, in the first start: the notice, naming the files where they are now, then the end.
+            QVERIFY2(caixas.size() == (refeita ? 3 : 2) && caixas.back() == Concluida, qPrintable(todas));
+            const QString aviso = caixas[caixas.size() - 2];
+            // The notice file keeps the text as it was written, naming the folder of then.
+            if (depois != QLatin1String("movida"))
+                QVERIFY2(ConfereAviso(aviso).isEmpty(), qPrintable(ConfereAviso(aviso)));
+            QCOMPARE(ArquivoDoAviso(aviso), CaminhoNoPrograma(NomePrograma::AvisoCopiaAntiga(1)));
+            QVERIFY(QFileInfo(ArquivoDoAviso(aviso)).isFile());
+            QVERIFY2(aviso.contains(QStringLiteral("guardado em ") + CaminhoNoPrograma(NomePrograma::CopiaAntiga(1)) +
+                                    QLatin1Char('.')),
+                     qPrintable(aviso));
+        } else {
+            QVERIFY2(caixas.isEmpty(), qPrintable(todas));
+        }
+    }
+    QVERIFY(principal);
+    QCOMPARE(VersaoDe(CaminhoBanco()), QStringLiteral("47"));
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")), outro ? 5 : 2);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"), {NomeDaOutraInstalacao}),
+             outro ? 3 : 0);
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 4);
+    QCOMPARE(QDir(PastaPrograma()).entryList(Guardados, QDir::Files, QDir::Name),
+             (QStringList{NomePrograma::CopiaAntiga(1), NomePrograma::AvisoCopiaAntiga(1)}));
+    QCOMPARE(VersaoDe(CaminhoNoPrograma(NomePrograma::CopiaAntiga(1))), QStringLiteral("46"));
+    for (const QString &nome : {NomePrograma::BancoMigrado, NomePrograma::BancoNovo, NomePrograma::AvisoMigrado,
+                                NomePrograma::TempMigracao})
+        QVERIFY2(!QFile::exists(CaminhoNoPrograma(nome)), qPrintable(nome));
+    if (depois == QLatin1String("movida"))
+        QVERIFY(!QFileInfo::exists(pasta->pasta()));
+}
+
+void TstFimDaMigracao::registroQueSaiDaPasta_data()
+{
+    QTest::addColumn<QString>("copia");
+    QTest::addColumn<QString>("aviso");
+    QTest::addColumn<bool>("pronta");
+    QTest::newRow("a folder up") << QStringLiteral("../fora/vitima.md_") << QStringLiteral("../fora/vitima.txt") << false;
+    QTest::newRow("a folder up, its new file complete")
+        << QStringLiteral("../fora/vitima.md_") << QStringLiteral("../fora/vitima.txt") << true;
+    QTest::newRow("absolute paths") << QStringLiteral("@fora/vitima.md_") << QStringLiteral("@fora/vitima.txt") << false;
+    QTest::newRow("the migration's own names a folder up")
+        << QStringLiteral("../fora/contribuinte1.md_") << QStringLiteral("../fora/contribuinte1.txt") << false;
+    QTest::newRow("a notice whose number is not the copy's")
+        << QStringLiteral("contribuinte1.md_") << QStringLiteral("contribuinte2.txt") << false;
+}
+
+// A record that names files outside the program folder, or other files than the migration's own,
+// as only a damaged or hand-made one does: the start follows none of its names.
+void TstFimDaMigracao::registroQueSaiDaPasta()
+{
+    QFETCH(QString, copia);
+    QFETCH(QString, aviso);
+    QFETCH(bool, pronta);
+    QTemporaryDir raiz;
+    const QString programa = raiz.filePath(QStringLiteral("programa"));
+    const QString fora = raiz.filePath(QStringLiteral("fora"));
+    QVERIFY(QDir().mkpath(programa) && QDir().mkpath(fora));
+    copia.replace(QLatin1Char('@'), raiz.path() + QLatin1Char('/'));
+    aviso.replace(QLatin1Char('@'), raiz.path() + QLatin1Char('/'));
+    PastaCadastro pasta;
+    GeraDadosAntigos();
+    PoeBancoNovo();
+    EscopoBanco::fechaConexoes();
+    // The program folder one below the folder of the files named.
+    QVERIFY(CopiaPasta(pasta.pasta(), programa));
+    DefinePastaPrograma(programa);
+    QStringList vitimas;
+    // The record's own kept copy is its to remove; nothing else it names.
+    const QStringList nomeados = copia == NomePrograma::CopiaAntiga(1) ? QStringList{aviso} : QStringList{copia, aviso};
+    for (const QString &nome : nomeados)
+        for (const QString &sufixo : {QString(), SufixoMotor::Jornal, SufixoMotor::Wal, SufixoMotor::Shm}) {
+            const QString arquivo = QDir(programa).absoluteFilePath(nome) + sufixo;
+            if (QFileInfo(arquivo).isFile())
+                continue;
+            QFile f(arquivo);
+            QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(arquivo));
+            f.write("da vitima");
+            vitimas << QDir::cleanPath(arquivo);
+        }
+    const QJsonObject registro{{QStringLiteral("copia"), copia},
+                               {QStringLiteral("aviso"), aviso},
+                               {QStringLiteral("texto"), QString()},
+                               {QStringLiteral("dados"), QJsonObject{{QStringLiteral("resumo"), QStringLiteral("eA==")}}},
+                               {QStringLiteral("pronta"), pronta}};
+    {
+        QFile f(CaminhoNoPrograma(NomePrograma::AvisoMigrado));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(registro).toJson());
+    }
+    const QStringList caixas = Abre();
+    QCOMPARE(caixas.size(), 2);
+    QCOMPARE(caixas.back(), Concluida);
+    for (const QString &vitima : std::as_const(vitimas))
+        QVERIFY2(ConteudoDe(vitima) == "da vitima", qPrintable(vitima));
+}
+
+void TstFimDaMigracao::falhaAoConcluirNaAbertura_data()
+{
+    QTest::addColumn<bool>("atalho");     // the data file a link to the file on a shared folder
+    QTest::addColumn<int>("etapa");       // of the file layer, failing with EIO
+    QTest::addColumn<QString>("falhando"); // the file that fails: "banco", "alvo" or any ("")
+    QTest::addColumn<QString>("nomeado"); // the file the reason names: "banco" or "alvo"
+    QTest::newRow("without a link, the rename") << false << int(EtapaArquivo::Substituicao) << "banco" << "banco";
+    QTest::newRow("through a link, the rename onto the shared file")
+        << true << int(EtapaArquivo::Substituicao) << "alvo" << "alvo";
+    // The system names the copy's temporary; the user is told the data file.
+    QTest::newRow("through a link, the copy beside the shared file") << true << int(EtapaArquivo::Gravacao) << ""
+                                                                     << "banco";
+}
+
+// The start that finishes a pending placement fails at it (EIO): one box says why, naming a file
+// the user knows, that nothing changed and that the next start finishes it; the next start does.
+void TstFimDaMigracao::falhaAoConcluirNaAbertura()
+{
+    QFETCH(bool, atalho);
+    QFETCH(int, etapa);
+    QFETCH(QString, falhando);
+    QFETCH(QString, nomeado);
+    PastaCadastro pasta;
+    GeraDadosAntigos();
+    QTemporaryDir compartilhada;
+    const QString banco = pasta.banco();
+    const QString alvo = compartilhada.filePath(NomePrograma::Banco);
+    if (atalho) {
+        QVERIFY(EscopoBanco::fechaConexoes());
+        QVERIFY(QFile::rename(banco, alvo));
+        QVERIFY(QFile::link(alvo, banco));
+    }
+    PoeBancoNovo();
+    {
+        const FalhaArquivoSimulada falha(EtapaArquivo::Substituicao, EIO, atalho ? alvo : banco);
+        QCOMPARE(Abre().size(), 1);
+    }
+    EscopoBanco::fechaConexoes();
+    const QByteArray antes = ConteudoDe(banco);
+    QStringList caixas;
+    {
+        const FalhaArquivoSimulada falha(EtapaArquivo(etapa), EIO,
+                                         falhando.isEmpty() ? QString() : falhando == QLatin1String("alvo") ? alvo : banco);
+        caixas = Abre();
+    }
+    QCOMPARE(caixas, QStringList{QStringLiteral("Atenção: Disco não está pronto: ") +
+                                 (nomeado == QLatin1String("alvo") ? alvo : banco) +
+                                 QStringLiteral("\n\nA instalação interrompida não pôde ser concluída agora, e nenhum "
+                                                "dado foi alterado: os dados continuam em ") +
+                                 banco + QStringLiteral(". Ela será concluída na próxima vez que o programa for aberto.")});
+    QCOMPARE(ConteudoDe(banco), antes);
+    QCOMPARE(int(EstadoDaMigracao()), int(EstadoMigracao::Pronta));
+    caixas = Abre();
+    QCOMPARE(caixas.size(), 2);
+    QCOMPARE(caixas.back(), Concluida);
+    QCOMPARE(Abre(), QStringList());
+    if (atalho)
+        QVERIFY(QFileInfo(banco).isSymLink());
+    QCOMPARE(Conta(QStringLiteral("SELECT count(*) FROM Declar")), 4);
+    QCOMPARE(QDir(compartilhada.path()).entryList(QDir::Files | QDir::Hidden), atalho ? QStringList{NomePrograma::Banco} : QStringList());
 }
 
 QTEST_MAIN(TstFimDaMigracao)

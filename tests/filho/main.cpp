@@ -10,7 +10,8 @@
 //                                          and waits to be killed, the -wal left unwritten back
 //   imediata <data file> <ms> <wait ms> <statement>...  another program's write through the engine
 //                                          alone: its own busy wait, BEGIN IMMEDIATE, the statements,
-//                                          "pronto", and its COMMIT that long after; then says
+//                                          "pronto", and its COMMIT that long after (or at a line
+//                                          on its input, if one comes sooner); then says
 //                                          "confirmada", or "recusada: " and the engine's text
 //   trava <file> <ms>                      another program's write lock on any file, as the
 //                                          engine takes it (its reserved byte), then "pronto";
@@ -100,6 +101,7 @@
 #include <fcntl.h>
 #include <cstdio>
 #include <optional>
+#include <poll.h>
 #include <unistd.h>
 #include <utility>
 
@@ -249,7 +251,9 @@ int imediata(const QStringList &args)
         sqlite3_close(db);
         return 3;
     }
-    ::usleep(useconds_t(args.value(1).toInt()) * 1000);
+    // A line from the parent ends the hold early: a commit that must come while the parent waits.
+    pollfd entrada{STDIN_FILENO, POLLIN, 0};
+    ::poll(&entrada, 1, args.value(1).toInt());
     char *erro = nullptr;
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, &erro) != SQLITE_OK) {
         std::printf("recusada: %s\n", erro);
