@@ -629,11 +629,12 @@ void TstFimDaMigracao::colocacaoPendenteDeArquivoAnterior()
         QVERIFY(QFile::remove(pasta->banco()));
         QVERIFY(QFile::rename(copia, pasta->banco()));
     } else if (depois == QLatin1String("pasta")) {
-        QTemporaryDir guardada;
-        QVERIFY(CopiaPasta(pasta->pasta(), guardada.path()));
-        QVERIFY(QDir(pasta->pasta()).removeRecursively());
+        // Copied back while the files it was copied from still exist: each copy has an inode of its own.
+        const QString guardada = pasta->pasta() + QStringLiteral(".guardada");
+        QVERIFY(QDir().rename(pasta->pasta(), guardada));
         QVERIFY(QDir().mkpath(pasta->pasta()));
-        QVERIFY(CopiaPasta(guardada.path(), pasta->pasta()));
+        QVERIFY(CopiaPasta(guardada, pasta->pasta()));
+        QVERIFY(QDir(guardada).removeRecursively());
     } else if (depois == QLatin1String("movida")) {
         QVERIFY(CopiaPasta(pasta->pasta(), outraPasta.path()));
         QVERIFY(QDir(pasta->pasta()).removeRecursively());
