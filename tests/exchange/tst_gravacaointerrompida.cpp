@@ -204,11 +204,17 @@ void TestGravacaoInterrompida::migracaoMorta_data()
     QTest::addColumn<QStringList>("antigo"); // what the old file holds besides three FACs of two months
     QTest::addColumn<int>("facs");           // in the new data file
     QTest::addColumn<QString>("deFora");     // a line of the notice; none when it has nothing to tell
-    QTest::newRow("nothing to tell") << QStringList() << 3 << QString();
+    QTest::addColumn<int>("versao");         // the old file's
+    QTest::newRow("nothing to tell") << QStringList() << 3 << QString() << 47;
     QTest::newRow("two months whose taxpayer is gone")
         << QStringList{QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '20000000002'"),
                        QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '20000000002'")}
-        << 2 << QStringLiteral("  Inscrição Estadual 10000000000002, referência 08/2002\n");
+        << 2 << QStringLiteral("  Inscrição Estadual 10000000000002, referência 08/2002\n") << 47;
+    QTest::newRow("two months whose taxpayer is gone, in a file of the previous version")
+        << QStringList{QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '20000000002'"),
+                       QStringLiteral("DELETE FROM CONTRIB WHERE Nu_cpf_cgc_contrib = '20000000002'"),
+                       QStringLiteral("UPDATE PARAMETRO SET db_versao = 46")}
+        << 2 << QStringLiteral("  Inscrição Estadual 10000000000002, referência 08/2002\n") << 46;
 }
 
 // The migration killed at each durable step, then the program started again: the old data is in
@@ -219,6 +225,7 @@ void TestGravacaoInterrompida::migracaoMorta()
     QFETCH(QStringList, antigo);
     QFETCH(int, facs);
     QFETCH(QString, deFora);
+    QFETCH(int, versao);
     const QString pasta = m_pasta->pasta();
     {
         EscopoBanco b;
@@ -297,14 +304,24 @@ void TestGravacaoInterrompida::migracaoMorta()
                  qPrintable(passo + QLatin1Char('\n') + caixas.join(QLatin1Char('\n'))));
         QVERIFY(!ConfereEstruturaDoArquivo(m_pasta->banco()));
         QVERIFY2(ConteudoDe(m_pasta->caminho(NomePrograma::CopiaAntiga(1))) == dados, qPrintable(passo));
+        // Told complete only over a file of this version; the next start reaches the main window.
+        QVERIFY2(DaVersaoDoPrograma(m_pasta->banco()), qPrintable(passo));
+        if (versao != VersaoBancoEsperada) {
+            abertura.entregaTrava();
+            frmAbertura seguinte;
+            QVERIFY2(seguinte.Form_Load() == frmAbertura::Resultado::MostraPrincipal, qPrintable(passo));
+        }
     }
 }
 
 void TestGravacaoInterrompida::colocacaoMortaEOutraInstalacao_data()
 {
     QTest::addColumn<bool>("atalho"); // the data file a link to the file on a shared folder
-    QTest::newRow("through a link") << true;
-    QTest::newRow("without a link") << false;
+    QTest::addColumn<int>("versao");  // the old file's
+    QTest::newRow("through a link") << true << 47;
+    QTest::newRow("without a link") << false << 47;
+    QTest::newRow("through a link, a file of the previous version") << true << 46;
+    QTest::newRow("without a link, a file of the previous version") << false << 46;
 }
 
 // The migration killed at each durable step from the first write of its last steps on; then
@@ -315,12 +332,14 @@ void TestGravacaoInterrompida::colocacaoMortaEOutraInstalacao_data()
 void TestGravacaoInterrompida::colocacaoMortaEOutraInstalacao()
 {
     QFETCH(bool, atalho);
+    QFETCH(int, versao);
     const QString pasta = m_pasta->pasta();
     const QString banco = m_pasta->banco();
     {
         EscopoBanco b;
         for (const char *tabela : {"Declar", "DeclCamp", "Garantido", "SOCIO", "CONTRIB"})
             b.executa(QStringLiteral("DELETE FROM ") + QLatin1String(tabela));
+        b.executa(QStringLiteral("UPDATE PARAMETRO SET db_versao = ?"), {versao});
         Gera(b, 3, 1, 2);
         // Two months whose taxpayer is gone: a notice to keep.
         b.executa(QStringLiteral("DELETE FROM SOCIO WHERE Cpf_cgc_contribuinte = '20000000002'"));
@@ -376,6 +395,7 @@ void TestGravacaoInterrompida::colocacaoMortaEOutraInstalacao()
                          qPrintable(vistas));
         for (const QString &nome : {NomePrograma::BancoMigrado, NomePrograma::BancoNovo, NomePrograma::AvisoMigrado})
             QVERIFY2(!QFile::exists(m_pasta->caminho(nome)), qPrintable(passo + nome));
+        QVERIFY2(DaVersaoDoPrograma(banco), qPrintable(vistas));
         if (QTest::currentTestFailed())
             return;
     }
