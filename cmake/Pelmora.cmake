@@ -79,7 +79,7 @@ set(PELMORA_LIMITES_LONGOS
   app_tst_escritanasuavez 900            # 158 s
   app_tst_recusaocupado 600              # 116 s
   app_xtst_esperasemdespacho 600         # 84 s
-  exchange_tst_gravacaointerrompida 600  # 80 s
+  exchange_tst_gravacaointerrompida 600  # 104 s
   exchange_tst_idaevolta 600             # 68 s
   app_xtst_tecladodevolvido 600          # 68 s
   app_tst_migracaodeixadefora 600        # 14 s, a migration of 6,000 months, far slower under the sanitizers

@@ -131,6 +131,14 @@ QString ArquivoDoAviso(const QString &caixa)
         .captured(1);
 }
 
+// The data file moved to a shared folder, and a link to it in its place.
+void PoeNaPastaCompartilhada(const QString &banco, const QString &alvo)
+{
+    QVERIFY(EscopoBanco::fechaConexoes());
+    QVERIFY(QFile::rename(banco, alvo));
+    QVERIFY(QFile::link(alvo, banco));
+}
+
 // The data file's version as PARAMETRO says it.
 QString VersaoDe(const QString &arquivo)
 {
@@ -311,11 +319,8 @@ void TstFimDaMigracao::remocaoQueFalhaNaColocacao()
     QTemporaryDir compartilhada;
     const QString banco = pasta.banco();
     const QString alvo = compartilhada.filePath(NomePrograma::Banco);
-    if (atalho) {
-        QVERIFY(EscopoBanco::fechaConexoes());
-        QVERIFY(QFile::rename(banco, alvo));
-        QVERIFY(QFile::link(alvo, banco));
-    }
+    if (atalho)
+        PoeNaPastaCompartilhada(banco, alvo);
     PoeBancoNovo();
     const QString migrado = pasta.caminho(NomePrograma::BancoMigrado);
 
@@ -803,11 +808,8 @@ void TstFimDaMigracao::falhaAoConcluirNaAbertura()
     QTemporaryDir compartilhada;
     const QString banco = pasta.banco();
     const QString alvo = compartilhada.filePath(NomePrograma::Banco);
-    if (atalho) {
-        QVERIFY(EscopoBanco::fechaConexoes());
-        QVERIFY(QFile::rename(banco, alvo));
-        QVERIFY(QFile::link(alvo, banco));
-    }
+    if (atalho)
+        PoeNaPastaCompartilhada(banco, alvo);
     PoeBancoNovo();
     {
         const FalhaArquivoSimulada falha(EtapaArquivo::Substituicao, EIO, atalho ? alvo : banco);
