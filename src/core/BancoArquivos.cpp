@@ -211,10 +211,10 @@ SobraAchada RemoveSemDono(const QString &caminho, const std::function<void()> &r
     }
     const int fd = ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return SobraAchada::DonoIncerto;
+        return SobraAchada::Inacessivel;
     SobraAchada achada = SobraAchada::Removida;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        achada = errno == EWOULDBLOCK ? SobraAchada::EmUso : SobraAchada::DonoIncerto;
+        achada = errno == EWOULDBLOCK ? SobraAchada::EmUso : SobraAchada::SemTrava;
     else if (!nomeLevaA(fd, caminho))
         achada = SobraAchada::EmUso; // made anew since it was opened
     // Taken, the lock is held through the removal: the owner's late lock then finds its name gone.
@@ -269,7 +269,7 @@ QString proximoNomeDeTrabalho(const QString &caminho)
 QString NomeDeTrabalhoLivre(const QString &caminho)
 {
     QString nome = caminho;
-    while (RemoveSemDono(nome, [] {}) == SobraAchada::DonoIncerto)
+    while (DonoIncerto(RemoveSemDono(nome, [] {})))
         nome = proximoNomeDeTrabalho(nome);
     return nome;
 }
@@ -309,7 +309,7 @@ void ArquivoDeTrabalho::liberaNome()
     }
     SobraAchada achada;
     // What it cannot tell is not its own to remove, nor anyone's to wait for.
-    while ((achada = RemoveSobraDeTrabalho(m_caminho)) == SobraAchada::DonoIncerto)
+    while (DonoIncerto(achada = RemoveSobraDeTrabalho(m_caminho)))
         m_caminho = proximoNomeDeTrabalho(m_caminho);
     if (achada == SobraAchada::EmUso)
         throw Erro(NumeroErro::ErroAcessoArquivo,

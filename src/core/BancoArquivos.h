@@ -124,12 +124,18 @@ private:
 };
 // What a sweep found under a name a program gives a file of its own work.
 enum class SobraAchada {
-    Removida, // nothing, or a killed run's file, now removed
-    EmUso,    // a running program holds it: it stays
-    // The folder cannot tell (a file system without flock, a file this user may not open): it
-    // stays, whoever it belongs to.
-    DonoIncerto,
+    Removida,    // nothing, or a killed run's file, now removed
+    EmUso,       // a running program holds it: it stays
+    Inacessivel, // this user may not open it to tell: it stays for one who may
+    // The folder has no lock to tell by (a file system without flock): it stays, whoever it
+    // belongs to, and no sweep there will ever remove it.
+    SemTrava,
 };
+// Whether it stays for want of a way to tell whose it is.
+inline bool DonoIncerto(SobraAchada achada)
+{
+    return achada == SobraAchada::Inacessivel || achada == SobraAchada::SemTrava;
+}
 // Runs `remove` on a file a program made for its own work, holding its lock, unless a running
 // program holds it or the folder cannot tell. What is no regular file, or no longer there, holds
 // no one's work: `remove` runs.

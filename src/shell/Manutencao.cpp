@@ -227,10 +227,11 @@ bool PodeSubstituirBanco(bool nadaServe)
 
 void RemoveSobrasDeOperacoes()
 {
-    // What stays because its folder cannot tell whether a running program holds it.
+    // What stays because its folder cannot tell whether a running program holds it. One this
+    // user may not open goes at a start of one who may.
     QStringList incertas;
     const auto conta = [&](SobraAchada achada, const QString &arquivo) {
-        if (achada == SobraAchada::DonoIncerto && !incertas.contains(arquivo))
+        if (achada == SobraAchada::SemTrava && !incertas.contains(arquivo))
             incertas << arquivo;
     };
     // What another running program holds beside a shared data file stays: only a killed run's goes.

@@ -117,9 +117,8 @@ namespace {
 QStringList Tarefa(const QString &tarefa, const Compartilhado &c, const QString &origem,
                    const QString &parada = ParaNoLugar)
 {
-    return tarefa == QLatin1String("importar")
-               ? QStringList{QStringLiteral("importa-todos"), c.a(), origem, parada}
-               : QStringList{QStringLiteral("manutencao"), c.a(), tarefa, parada};
+    return tarefa == QLatin1String("importar") ? QStringList{QStringLiteral("importa-todos"), c.a(), origem, parada}
+                                               : QStringList{QStringLiteral("manutencao"), c.a(), tarefa, parada};
 }
 } // namespace
 
@@ -276,7 +275,8 @@ void TstAberturaAoLado::sobraSemFlock()
                      qPrintable(inicio.saida));
         }
         const FimDoFilho inicio = RodaFilho({QStringLiteral("abertura"), c.a(), QStringLiteral("0")});
-        QVERIFY2(inicio.saida.contains(QLatin1String("abertura: 1")) && !inicio.saida.contains(QLatin1String("caixa: ")),
+        QVERIFY2(inicio.saida.contains(QLatin1String("abertura: 1")) &&
+                     !inicio.saida.contains(QLatin1String("caixa: ")),
                  qPrintable(inicio.saida));
 
         const FimDoFilho job = RodaFilho(Tarefa(tarefa, c, origem.path(), QStringLiteral("0")));
