@@ -53,8 +53,8 @@ function(pelmora_tests prefix)
     set_target_properties(${_target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_options(${_target} PRIVATE ${PELMORA_WARNINGS})
     target_link_libraries(${_target} PRIVATE ${ARG_SUPPORT} ${ARG_DEPENDS} Qt6::Test pelmora_despacho_vigiado)
-    # Tests kill this child at a chosen point of a write.
-    add_dependencies(${_target} pelmora_filho pelmora_despacho_vigiado)
+    # Tests kill this child at a chosen point of a write, some with flock taken from it.
+    add_dependencies(${_target} pelmora_filho pelmora_sem_flock pelmora_despacho_vigiado)
     set(_ambiente "LC_ALL=C.UTF-8;PELMORA_DATA_DIR=${CMAKE_BINARY_DIR}/data")
     if(_n MATCHES "^xtst_")
       add_test(NAME ${_target} COMMAND ${PROJECT_SOURCE_DIR}/scripts/xtest.sh $<TARGET_FILE:${_target}>)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -200,33 +201,94 @@ void PosseArquivo::solta()
         ::close(std::exchange(m_fd, -1));
 }
 
-bool RemoveSemDono(const QString &caminho, const std::function<void()> &remove)
+SobraAchada RemoveSemDono(const QString &caminho, const std::function<void()> &remove)
 {
     const QByteArray nome = QFile::encodeName(caminho);
     struct stat antes {};
     if (::lstat(nome.constData(), &antes) != 0 || !S_ISREG(antes.st_mode)) {
         remove();
-        return true;
+        return SobraAchada::Removida;
     }
     const int fd = ::open(nome.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return SobraAchada::Inacessivel;
+    SobraAchada achada = SobraAchada::Removida;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        achada = errno == EWOULDBLOCK ? SobraAchada::EmUso : SobraAchada::SemTrava;
+    else if (!nomeLevaA(fd, caminho))
+        achada = SobraAchada::EmUso; // made anew since it was opened
     // Taken, the lock is held through the removal: the owner's late lock then finds its name gone.
-    const bool livre = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && nomeLevaA(fd, caminho);
     try {
-        if (livre)
+        if (achada == SobraAchada::Removida)
             remove();
     } catch (...) {
         ::close(fd);
         throw;
     }
     ::close(fd);
-    return livre;
+    return achada;
 }
 
-bool RemoveSobraDeTrabalho(const QString &caminho)
+SobraAchada RemoveSobraDeTrabalho(const QString &caminho)
 {
     return RemoveSemDono(caminho, [&] { RemoveArquivoDeTrabalho(caminho); });
+}
+
+namespace {
+// A working name in its parts: "TempComprimir", the number after it (1 for none), ".mdb".
+struct PartesDoNome {
+    QString pasta, base, extensao;
+    int numero = 1;
+};
+
+PartesDoNome partesDoNome(const QString &caminho)
+{
+    const QFileInfo info(caminho);
+    PartesDoNome p;
+    p.pasta = info.path();
+    p.base = info.fileName();
+    if (const qsizetype ponto = p.base.lastIndexOf(QLatin1Char('.')); ponto > 0) {
+        p.extensao = p.base.mid(ponto);
+        p.base.truncate(ponto);
+    }
+    static const QRegularExpression numerado(QStringLiteral("^(.+)-([1-9][0-9]{0,5})$"));
+    if (const QRegularExpressionMatch m = numerado.match(p.base); m.hasMatch() && m.captured(2).toInt() > 1) {
+        p.base = m.captured(1);
+        p.numero = m.captured(2).toInt();
+    }
+    return p;
+}
+
+QString proximoNomeDeTrabalho(const QString &caminho)
+{
+    const PartesDoNome p = partesDoNome(caminho);
+    return juntaNaPasta(p.pasta, p.base + QLatin1Char('-') + QString::number(p.numero + 1) + p.extensao);
+}
+} // namespace
+
+QString NomeDeTrabalhoLivre(const QString &caminho)
+{
+    QString nome = caminho;
+    while (DonoIncerto(RemoveSemDono(nome, [] {})))
+        nome = proximoNomeDeTrabalho(nome);
+    return nome;
+}
+
+QStringList NomesDeTrabalho(const QString &caminho)
+{
+    const PartesDoNome p = partesDoNome(caminho);
+    QStringList nomes{caminho};
+    const QDir pasta(p.pasta);
+    // Spelt in any case, as the name itself is found (CaminhoNaPasta).
+    for (const QString &nome :
+         pasta.entryList({p.base + QStringLiteral("-*") + p.extensao},
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const PartesDoNome outro = partesDoNome(pasta.filePath(nome));
+        if (outro.numero > 1 && outro.base.compare(p.base, Qt::CaseInsensitive) == 0 &&
+            outro.extensao.compare(p.extensao, Qt::CaseInsensitive) == 0)
+            nomes << pasta.filePath(nome);
+    }
+    return nomes;
 }
 
 Erro ErroArquivoRemovido(const QString &caminho)
@@ -245,7 +307,11 @@ void ArquivoDeTrabalho::liberaNome()
         m_posse.solta();
         return;
     }
-    if (!RemoveSobraDeTrabalho(m_caminho))
+    SobraAchada achada;
+    // What it cannot tell is not its own to remove, nor anyone's to wait for.
+    while (DonoIncerto(achada = RemoveSobraDeTrabalho(m_caminho)))
+        m_caminho = proximoNomeDeTrabalho(m_caminho);
+    if (achada == SobraAchada::EmUso)
         throw Erro(NumeroErro::ErroAcessoArquivo,
                    QStringLiteral("O arquivo de trabalho ") + m_caminho +
                        QStringLiteral(" está em uso por outro programa."),

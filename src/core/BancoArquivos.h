@@ -5,6 +5,7 @@
 #include "Recusa.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -36,6 +37,8 @@ QString AvisoCopiaAntiga(int n);
 // The record of a migration's last steps: what the run wrote, which data file its new file was
 // made from, and what its end tells, until that was told.
 inline const QString AvisoMigrado = QStringLiteral("Contribuinte_migrado.aviso");
+// The leftovers a start could not remove and has told the user of, one a line.
+inline const QString SobrasAvisadas = QStringLiteral(".sobras_avisadas");
 }
 
 // What the engine keeps beside a data file under the file's name and these: its rollback
@@ -119,13 +122,33 @@ public:
 private:
     int m_fd = -1;
 };
+// What a sweep found under a name a program gives a file of its own work.
+enum class SobraAchada {
+    Removida,    // nothing, or a killed run's file, now removed
+    EmUso,       // a running program holds it: it stays
+    Inacessivel, // this user may not open it to tell: it stays for one who may
+    // The folder has no lock to tell by (a file system without flock): it stays, whoever it
+    // belongs to, and no sweep there will ever remove it.
+    SemTrava,
+};
+// Whether it stays for want of a way to tell whose it is.
+inline bool DonoIncerto(SobraAchada achada)
+{
+    return achada == SobraAchada::Inacessivel || achada == SobraAchada::SemTrava;
+}
 // Runs `remove` on a file a program made for its own work, holding its lock, unless a running
-// program holds it; false when it stays for that reason, or when it cannot be opened to tell.
-// What is no regular file, or no longer there, holds no one's work: `remove` runs.
-bool RemoveSemDono(const QString &caminho, const std::function<void()> &remove);
-// A working data file with its journals (RemoveArquivoDeTrabalho) that a run cut short left:
-// false when a running program holds it and it stays. Throws Erro when it cannot be removed.
-bool RemoveSobraDeTrabalho(const QString &caminho);
+// program holds it or the folder cannot tell. What is no regular file, or no longer there, holds
+// no one's work: `remove` runs.
+SobraAchada RemoveSemDono(const QString &caminho, const std::function<void()> &remove);
+// A working data file with its journals (RemoveArquivoDeTrabalho) that a run cut short left.
+// Throws Erro when it cannot be removed.
+SobraAchada RemoveSobraDeTrabalho(const QString &caminho);
+// The first of a job's working name and those after it ("TempComprimir-2.mdb" after
+// "TempComprimir.mdb", then "-3", ...) that no leftover whose owner cannot be told holds; what
+// lies under it, if anything, is left as it is.
+QString NomeDeTrabalhoLivre(const QString &caminho);
+// The name and those after it that are in its folder (the name itself always, for its journals).
+QStringList NomesDeTrabalho(const QString &caminho);
 // The refusal of a job whose working file another program removed before it was put in place.
 Erro ErroArquivoRemovido(const QString &caminho);
 // A working data file of one operation, made and held by it (PosseArquivo), removed with its
@@ -140,8 +163,9 @@ public:
     ArquivoDeTrabalho &operator=(const ArquivoDeTrabalho &) = delete;
     const QString &caminho() const { return m_caminho; }
     // Frees the name of what a run cut short left there (the file with its journals, also this
-    // object's earlier file); one another running program holds is refused, nothing removed.
-    // Throws Erro.
+    // object's earlier file); one another running program holds is refused, nothing removed. A
+    // leftover whose owner cannot be told stays, and the job takes the next name
+    // (NomeDeTrabalhoLivre). Throws Erro.
     void liberaNome();
     // Creates the empty file for the engine to fill with the rows of `permissoesDe`, whose
     // permission bits it takes from the start; throws Erro, also when the name is taken.

@@ -52,17 +52,20 @@ QString problemaDeEstrutura(const QString &arquivo)
     return r.texto(0);
 }
 
-void reconstroi(const QString &banco, const QString &temporario, bool conferir)
+void reconstroi(const QString &banco, const QString &trabalho, bool conferir)
 {
     // Before the wait and the copy: one who may only read the file never replaces it.
     VerificaSubstituicao(banco);
     recusaSeEmUso(banco);
-    if (ArquivoExiste(temporario))
-        throw Erro(NumeroErroManutencao::ArquivoJaExiste, QStringLiteral("O arquivo já existe: ") + temporario);
+    // A leftover no one can tell the owner of is passed by; any other is refused and kept.
+    const QString nome = NomeDeTrabalhoLivre(trabalho);
+    if (ArquivoExiste(nome))
+        throw Erro(NumeroErroManutencao::ArquivoJaExiste, QStringLiteral("O arquivo já existe: ") + nome);
     // From the rows read here until the new file has the name, no other program writes them:
     // a commit in between would be lost with the old file.
     TravaGravacao trava(banco);
-    ArquivoDeTrabalho provisorio(temporario);
+    ArquivoDeTrabalho provisorio(nome);
+    const QString &temporario = provisorio.caminho();
     // Journals of a working file removed by hand would be rolled into the new one.
     provisorio.liberaNome();
     try {
@@ -146,7 +149,59 @@ bool criaPastaSeFalta(const QString &pasta)
     return true;
 }
 
+// What names one leftover and tells it from a later one of the same name: its inode and its
+// last change, then its path.
+QString identidadeDaSobra(const QString &arquivo)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(arquivo).constData(), &info) != 0)
+        return QString();
+    return QStringLiteral("%1 %2.%3 ").arg(info.st_ino).arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec) + arquivo;
+}
+
+// Tells the user, once for each, of the leftovers a start could neither remove nor leave to
+// their owner; the program folder keeps those it told of.
+void avisaSobrasUmaVez(const QStringList &incertas)
+{
+    const QString registro = CaminhoNoPrograma(NomePrograma::SobrasAvisadas);
+    QStringList ditas;
+    if (QFile f(registro); f.open(QIODevice::ReadOnly))
+        ditas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList agora, novas;
+    for (const QString &arquivo : incertas) {
+        const QString identidade = identidadeDaSobra(arquivo);
+        if (identidade.isEmpty())
+            continue;
+        agora << identidade;
+        if (!ditas.contains(identidade))
+            novas << arquivo;
+    }
+    if (!novas.isEmpty())
+        MsgBox(AvisoSobrasIncertas(novas), vbInformation | vbOKOnly, TituloAviso);
+    if (agora == ditas)
+        return;
+    // Those gone since are forgotten: a new one under the same name is told again.
+    if (agora.isEmpty()) {
+        QFile::remove(registro);
+        return;
+    }
+    try {
+        GravaArquivo(registro, (agora.join(LF) + LF).toUtf8());
+    } catch (const Erro &) {
+        // Told again at the next start.
+    }
+}
+
 } // namespace
+
+QString AvisoSobrasIncertas(const QStringList &arquivos)
+{
+    return QStringLiteral("A pasta destes arquivos de trabalho não permite saber se outro programa ainda os usa; "
+                          "por isso eles não foram apagados:") +
+           LF + LF + arquivos.join(LF) + LF + LF +
+           QStringLiteral("Eles não impedem nenhuma operação. Apague-os quando nenhum outro programa estiver usando "
+                          "essa pasta.");
+}
 
 void CompactaArquivoBanco(const QString &banco, const QString &temporario) { reconstroi(banco, temporario, false); }
 
@@ -172,12 +227,21 @@ bool PodeSubstituirBanco(bool nadaServe)
 
 void RemoveSobrasDeOperacoes()
 {
+    // What stays because its folder cannot tell whether a running program holds it. One this
+    // user may not open goes at a start of one who may.
+    QStringList incertas;
+    const auto conta = [&](SobraAchada achada, const QString &arquivo) {
+        if (achada == SobraAchada::SemTrava && !incertas.contains(arquivo))
+            incertas << arquivo;
+    };
     // What another running program holds beside a shared data file stays: only a killed run's goes.
-    const auto remove = [](const QString &arquivo) {
-        try {
-            RemoveSobraDeTrabalho(arquivo);
-        } catch (const Erro &) {
-            // Removed again before the name is used.
+    const auto remove = [&](const QString &nome) {
+        for (const QString &arquivo : NomesDeTrabalho(nome)) {
+            try {
+                conta(RemoveSobraDeTrabalho(arquivo), arquivo);
+            } catch (const Erro &) {
+                // Removed again before the name is used.
+            }
         }
     };
     // The working files of a data file reached through a link lie beside the file it leads to.
@@ -204,9 +268,10 @@ void RemoveSobrasDeOperacoes()
             const QString arquivo = dir.filePath(nome);
             if (FalhaArquivoSimuladaEm(EtapaArquivo::Remocao, arquivo))
                 continue; // removed at the next start
-            RemoveSemDono(arquivo, [&] { QFile::remove(arquivo); });
+            conta(RemoveSemDono(arquivo, [&] { QFile::remove(arquivo); }), arquivo);
         }
     }
+    avisaSobrasUmaVez(incertas);
 }
 
 void CorrigeArquivoBanco(const QString &banco, const QString &temporario)

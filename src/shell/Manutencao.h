@@ -3,6 +3,7 @@
 // work and show their own results; the routines below them throw Erro.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace NumeroErroManutencao {
@@ -32,12 +33,16 @@ void CompactaNaSaida();
 // Removes what an operation of the program left behind when the program stopped in its middle
 // (the working files of the compaction, the restore, the import of all data and the
 // migration, a copy's temporary file in the program folder or in Backup, their journals): run at start-up, once the single-instance lock is held.
-// A working file of the compaction stays while there is no data file beside it.
+// A working file of the compaction stays while there is no data file beside it. What stays
+// because its folder cannot tell whether a running program holds it is told once, in a box.
 void RemoveSobrasDeOperacoes();
+// The notice of the leftovers a start could neither remove nor leave to a running owner.
+QString AvisoSobrasIncertas(const QStringList &arquivos);
 
 // Rewrites the data file compactly into the working file and puts that in its place in one
 // step; the data file stays as it was on any failure. Refuses while a connection to it is
-// open and when the working file already exists (which it never deletes); throws Erro.
+// open and when the working file already exists (which it never deletes); a leftover whose
+// owner cannot be told is passed by for the next name (NomeDeTrabalhoLivre). Throws Erro.
 void CompactaArquivoBanco(const QString &banco, const QString &temporario);
 // The same after checking the file's structure: a damaged file is rebuilt, and the rebuilt
 // file replaces it only when its own check passes; throws Erro.

@@ -2,7 +2,9 @@
 // program's job keeps beside the shared file is its own: another program's start leaves it while
 // the job runs (a real child process held at the step that puts its working file in place), and
 // the job ends as it would alone. What a killed job left there (a copy beside the link's target)
-// goes at the next start, in that folder as in the program's.
+// goes at the next start, in that folder as in the program's. Where the shared folder's file
+// system has no flock, what a killed job left stays, told once, and never stands in a later job's
+// way.
 
 #include "ArquivoTexto.h"
 #include "BancoArquivos.h"
@@ -11,12 +13,14 @@
 #include "Manutencao.h"
 #include "ProcessoFilho.h"
 #include "ProximaAbertura.h"
+#include "SemFlock.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -69,6 +73,12 @@ void PoeCopiaDeSeguranca(const Compartilhado &c)
 
 qint64 Indices(const QString &banco) { return Conta(QStringLiteral("SELECT count(*) FROM INDICE"), {}, banco); }
 
+ino_t Inode(const QString &caminho)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(caminho).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
 const QString ParaNoLugar = QStringLiteral("para:Substituicao:") + NomePrograma::Banco;
 
 } // namespace
@@ -83,6 +93,8 @@ private slots:
     void trabalhoRemovidoPorOutro();
     void copiaMortaRemovida_data();
     void copiaMortaRemovida();
+    void sobraSemFlock_data();
+    void sobraSemFlock();
 };
 
 void TstAberturaAoLado::trabalhoDeOutroFica_data()
@@ -102,11 +114,11 @@ void TstAberturaAoLado::trabalhoDeOutroFica_data()
 namespace {
 // The child's arguments for the job, held where its working file is about to take the data file's
 // place; an import's source is an empty folder (every row deleted, INDICE kept).
-QStringList Tarefa(const QString &tarefa, const Compartilhado &c, const QString &origem)
+QStringList Tarefa(const QString &tarefa, const Compartilhado &c, const QString &origem,
+                   const QString &parada = ParaNoLugar)
 {
-    return tarefa == QLatin1String("importar")
-               ? QStringList{QStringLiteral("importa-todos"), c.a(), origem, ParaNoLugar}
-               : QStringList{QStringLiteral("manutencao"), c.a(), tarefa, ParaNoLugar};
+    return tarefa == QLatin1String("importar") ? QStringList{QStringLiteral("importa-todos"), c.a(), origem, parada}
+                                               : QStringList{QStringLiteral("manutencao"), c.a(), tarefa, parada};
 }
 } // namespace
 
@@ -216,6 +228,78 @@ void TstAberturaAoLado::copiaMortaRemovida()
         QCOMPARE(QFileInfo(QDir(c.a()).filePath(NomePrograma::Banco)).symLinkTarget(), c.banco());
         EscopoBanco::fechaConexoes();
     }
+}
+
+void TstAberturaAoLado::sobraSemFlock_data()
+{
+    QTest::addColumn<QString>("tarefa");
+    QTest::addColumn<QString>("parada"); // where the job is killed
+    QTest::addColumn<QString>("fim");    // what it says when it ended well
+    QTest::newRow("compaction") << "compactar" << ParaNoLugar << "caixa: Compactação concluída !";
+    QTest::newRow("restore") << "restaurar" << ParaNoLugar << "caixa: Cópia de contribuinte.mdb restaurada";
+    QTest::newRow("restore, in its copy's temporary")
+        << "restaurar" << QStringLiteral("para:Conclusao:") + NomePrograma::TempRestaurar
+        << "caixa: Cópia de contribuinte.mdb restaurada";
+    QTest::newRow("import of all data") << "importar" << ParaNoLugar << "fim: 0 recusados: 0";
+}
+
+// The shared folder's file system has no flock: a killed job's files there cannot be told from a
+// running program's. Killed twice, each time started again: the start tells once of what stays.
+// Then the job and the exit's compaction end well, beside what stays, and the safety copy is
+// offered. A start where the lock can be taken removes all of it.
+void TstAberturaAoLado::sobraSemFlock()
+{
+    QFETCH(QString, tarefa);
+    QFETCH(QString, parada);
+    QFETCH(QString, fim);
+    const Compartilhado c;
+    PoeCopiaDeSeguranca(c);
+    const QTemporaryDir origem;
+    QStringList deixadas;
+    {
+        const FilhosSemFlock semFlock(c.compartilhada());
+        for (int morte = 1; morte <= 2; ++morte) {
+            {
+                FilhoPronto job(Tarefa(tarefa, c, origem.path(), parada));
+                QVERIFY(job.pronto());
+            }
+            QStringList novas = c.sobras();
+            for (const QString &deixada : std::as_const(deixadas))
+                novas.removeOne(deixada);
+            QVERIFY2(!novas.isEmpty(), qPrintable(c.sobras().join(QLatin1Char(' '))));
+            deixadas << novas;
+            const FimDoFilho inicio = RodaFilho({QStringLiteral("abertura"), c.a(), QStringLiteral("0")});
+            QVERIFY2(inicio.saida.contains(QLatin1String("abertura: 1")), qPrintable(inicio.saida));
+            QVERIFY2(inicio.saida.count(QLatin1String("caixa: ")) == 1 &&
+                         inicio.saida.contains(QStringLiteral("caixa: ") + AvisoSobrasIncertas(novas)),
+                     qPrintable(inicio.saida));
+        }
+        const FimDoFilho inicio = RodaFilho({QStringLiteral("abertura"), c.a(), QStringLiteral("0")});
+        QVERIFY2(inicio.saida.contains(QLatin1String("abertura: 1")) &&
+                     !inicio.saida.contains(QLatin1String("caixa: ")),
+                 qPrintable(inicio.saida));
+
+        const FimDoFilho job = RodaFilho(Tarefa(tarefa, c, origem.path(), QStringLiteral("0")));
+        QVERIFY2(job.saida.contains(fim), qPrintable(job.saida));
+        const ino_t arquivo = Inode(c.banco());
+        const FimDoFilho saida = RodaFilho({QStringLiteral("sai"), c.a(), QStringLiteral("0")});
+        QVERIFY2(saida.saida.contains(QStringLiteral("caixa: Deseja gerar a Cópia de Segurança agora ?")) &&
+                     saida.saida.contains(QLatin1String("sai: 1")),
+                 qPrintable(saida.saida.right(300)));
+        // Compacted: another file has the name.
+        QVERIFY(Inode(c.banco()) != arquivo);
+        QCOMPARE(QFileInfo(QDir(c.a()).filePath(NomePrograma::Banco)).symLinkTarget(), c.banco());
+        // Neither job left anything of its own.
+        QStringList agora = c.sobras();
+        agora.sort();
+        deixadas.sort();
+        QCOMPARE(agora, deixadas);
+    }
+    const AberturaSeguinte abertura = AbreDeNovo();
+    QVERIFY2(abertura.semTropeco(), qPrintable(abertura.caixas.join(QLatin1Char('\n'))));
+    EscopoBanco::fechaConexoes();
+    QCOMPARE(c.sobras(), QStringList());
+    QVERIFY(!QFile::exists(QDir(c.a()).filePath(NomePrograma::SobrasAvisadas)));
 }
 
 QTEST_MAIN(TstAberturaAoLado)
