@@ -159,37 +159,15 @@ QString identidadeDaSobra(const QString &arquivo)
     return QStringLiteral("%1 %2.%3 ").arg(info.st_ino).arg(info.st_mtim.tv_sec).arg(info.st_mtim.tv_nsec) + arquivo;
 }
 
-// Tells the user, once for each, of the leftovers a start could neither remove nor leave to
-// their owner; the program folder keeps those it told of.
-void avisaSobrasUmaVez(const QStringList &incertas)
+// The leftovers a start told of, as the program folder keeps them.
+QString registroSobras() { return CaminhoNoPrograma(NomePrograma::SobrasAvisadas); }
+
+QStringList sobrasJaAvisadas()
 {
-    const QString registro = CaminhoNoPrograma(NomePrograma::SobrasAvisadas);
-    QStringList ditas;
-    if (QFile f(registro); f.open(QIODevice::ReadOnly))
-        ditas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QStringList agora, novas;
-    for (const QString &arquivo : incertas) {
-        const QString identidade = identidadeDaSobra(arquivo);
-        if (identidade.isEmpty())
-            continue;
-        agora << identidade;
-        if (!ditas.contains(identidade))
-            novas << arquivo;
-    }
-    if (!novas.isEmpty())
-        MsgBox(AvisoSobrasIncertas(novas), vbInformation | vbOKOnly, TituloAviso);
-    if (agora == ditas)
-        return;
-    // Those gone since are forgotten: a new one under the same name is told again.
-    if (agora.isEmpty()) {
-        QFile::remove(registro);
-        return;
-    }
-    try {
-        GravaArquivo(registro, (agora.join(LF) + LF).toUtf8());
-    } catch (const Erro &) {
-        // Told again at the next start.
-    }
+    QFile f(registroSobras());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -225,7 +203,7 @@ bool PodeSubstituirBanco(bool nadaServe)
     return false;
 }
 
-void RemoveSobrasDeOperacoes()
+SobrasDeixadas RemoveSobrasDeOperacoes()
 {
     // What stays because its folder cannot tell whether a running program holds it. One this
     // user may not open goes at a start of one who may.
@@ -271,7 +249,36 @@ void RemoveSobrasDeOperacoes()
             conta(RemoveSemDono(arquivo, [&] { QFile::remove(arquivo); }), arquivo);
         }
     }
-    avisaSobrasUmaVez(incertas);
+    // Each told once; those gone since are forgotten, so a new one under the same name is told again.
+    SobrasDeixadas r;
+    const QStringList ditas = sobrasJaAvisadas();
+    QStringList novas;
+    for (const QString &arquivo : std::as_const(incertas)) {
+        const QString identidade = identidadeDaSobra(arquivo);
+        if (identidade.isEmpty())
+            continue;
+        r.identidades << identidade;
+        if (!ditas.contains(identidade))
+            novas << arquivo;
+    }
+    if (!novas.isEmpty())
+        r.aviso = AvisoSobrasIncertas(novas);
+    return r;
+}
+
+void LembraSobrasAvisadas(const SobrasDeixadas &sobras)
+{
+    if (sobras.identidades == sobrasJaAvisadas())
+        return;
+    if (sobras.identidades.isEmpty()) {
+        QFile::remove(registroSobras());
+        return;
+    }
+    try {
+        GravaArquivo(registroSobras(), (sobras.identidades.join(LF) + LF).toUtf8());
+    } catch (const Erro &) {
+        // Told again at the next start.
+    }
 }
 
 void CorrigeArquivoBanco(const QString &banco, const QString &temporario)

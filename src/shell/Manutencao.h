@@ -34,8 +34,14 @@ void CompactaNaSaida();
 // (the working files of the compaction, the restore, the import of all data and the
 // migration, a copy's temporary file in the program folder or in Backup, their journals): run at start-up, once the single-instance lock is held.
 // A working file of the compaction stays while there is no data file beside it. What stays
-// because its folder cannot tell whether a running program holds it is told once, in a box.
-void RemoveSobrasDeOperacoes();
+// because its folder cannot tell whether a running program holds it is returned, to be told once.
+struct SobrasDeixadas {
+    QString aviso;           // what to tell of those not told before; empty: nothing
+    QStringList identidades; // of every such leftover now, for LembraSobrasAvisadas
+};
+SobrasDeixadas RemoveSobrasDeOperacoes();
+// Once the notice was shown: those told are not told again, those gone are forgotten.
+void LembraSobrasAvisadas(const SobrasDeixadas &sobras);
 // The notice of the leftovers a start could neither remove nor leave to a running owner.
 QString AvisoSobrasIncertas(const QStringList &arquivos);
 

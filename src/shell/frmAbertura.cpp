@@ -147,7 +147,10 @@ frmAbertura::Resultado frmAbertura::Form_Load()
     if (!tomaInstancia() || !confereNomeDoBanco())
         return Resultado::Encerrar;
     // A compaction or a copy cut short by a crash must not stand in the way of the next one.
-    RemoveSobrasDeOperacoes();
+    const SobrasDeixadas sobras = RemoveSobrasDeOperacoes();
+    if (!sobras.aviso.isEmpty())
+        MsgBox(sobras.aviso, vbInformation | vbOKOnly, TituloAviso);
+    LembraSobrasAvisadas(sobras);
     if (!concluiMigracaoDeixada())
         return Resultado::Encerrar;
     bool aguardaBotao = false;
