@@ -56,24 +56,33 @@ std::optional<QByteArray> resumoDe(const QString &caminho)
     }
 }
 
-// Where the texts of the migration name the kept data file and the notice file: the folder they
-// were in when the text was written, and the name.
-const QRegularExpression &nomesNoTexto()
+// How the end's text names its notice file, on its last line: written by the program after all it
+// quotes of the user's rows.
+const QString GravadoEm = QStringLiteral("\n\nO aviso completo, com todos os itens, foi gravado em ");
+
+// The folder and number of the kept files a text names (0: it names none), as they were when it
+// was written.
+struct NomesNoTexto {
+    QString pasta;
+    int numero = 0;
+};
+
+NomesNoTexto nomesNoTexto(const QString &texto)
 {
-    static const QRegularExpression re(
-        QStringLiteral("(?<=guardado em |foi gravado em )([^\\n]+)/(contribuinte(\\d+)\\.(?:md_|txt))(?=\\.)"));
-    return re;
+    static const QRegularExpression re(QRegularExpression::escape(GravadoEm) +
+                                       QStringLiteral("([^\\n]+)/contribuinte([1-9]\\d{0,8})\\.txt\\.$"));
+    const QRegularExpressionMatch m = re.match(texto);
+    return m.hasMatch() ? NomesNoTexto{m.captured(1), m.captured(2).toInt()} : NomesNoTexto{};
 }
 
 // The text as it names the kept files where they are now: the program folder may have moved
 // since it was written.
 QString nomeiaOndeEstao(QString texto)
 {
-    QList<QRegularExpressionMatch> achados;
-    for (QRegularExpressionMatchIterator i = nomesNoTexto().globalMatch(texto); i.hasNext();)
-        achados << i.next();
-    for (auto m = achados.crbegin(); m != achados.crend(); ++m)
-        texto.replace(m->capturedStart(), m->capturedLength(), CaminhoNoPrograma(m->captured(2)));
+    const NomesNoTexto nomes = nomesNoTexto(texto);
+    if (nomes.numero > 0)
+        for (const QString &nome : {NomePrograma::CopiaAntiga(nomes.numero), NomePrograma::AvisoCopiaAntiga(nomes.numero)})
+            texto.replace(nomes.pasta + QLatin1Char('/') + nome, CaminhoNoPrograma(nome));
     return texto;
 }
 
@@ -93,13 +102,8 @@ Registro registroAnterior(const QByteArray &bytes)
 {
     Registro r;
     r.texto = QString::fromUtf8(bytes);
-    int n = 0;
-    bool comAviso = false;
-    for (QRegularExpressionMatchIterator i = nomesNoTexto().globalMatch(r.texto); i.hasNext();) {
-        const QRegularExpressionMatch m = i.next();
-        n = m.captured(3).toInt();
-        comAviso = comAviso || m.captured(2).endsWith(QStringLiteral(".txt"));
-    }
+    int n = nomesNoTexto(r.texto).numero;
+    const bool comAviso = n > 0;
     // Its new file beside it, it is that run's own: each run wrote its marker anew before its new
     // file took the pending name.
     r.doRegistro = n > 0 && QFileInfo(caminhoMigrado()).isFile();
@@ -210,10 +214,11 @@ EstadoMigracao decide(const std::optional<Registro> &r)
 }
 
 // What a run that did not put its new file in place wrote goes, the record last: while one of them
-// stays, the record names it for the next start. Throws Erro.
+// stays, the record names it for the next start. The new file goes after the kept files, as a
+// previous build's marker tells its kept copy by it. Throws Erro.
 void descarta(const std::optional<Registro> &r)
 {
-    QStringList arquivos{caminhoMigrado()};
+    QStringList arquivos;
     if (r && !r->copia.isEmpty()) {
         const QString copia = CaminhoNoPrograma(r->copia);
         std::optional<QByteArray> dela;
@@ -223,9 +228,9 @@ void descarta(const std::optional<Registro> &r)
                 arquivos << CaminhoNoPrograma(r->aviso);
         }
     }
+    arquivos << caminhoMigrado() << caminhoRegistro();
     for (const QString &arquivo : arquivos)
         RemoveArquivoDeTrabalho(arquivo);
-    RemoveArquivoDeTrabalho(caminhoRegistro());
 }
 
 bool descartaSePuder(const std::optional<Registro> &r)
@@ -289,11 +294,12 @@ FimMigracao ConcluiMigracao(TravaGravacao *trava)
 {
     EstadoMigracao estado = EstadoDaMigracao();
     std::optional<TravaGravacao> propria;
+    // Another user's migration may have left it: one who may not replace the data file leaves it,
+    // untouched, for one who may, and starts as if it were not there.
+    if ((estado == EstadoMigracao::Pronta || estado == EstadoMigracao::Superada) &&
+        !RecusaSubstituicao(CaminhoBanco()).isEmpty())
+        return {FimMigracao::Adiada, QString()};
     if (estado == EstadoMigracao::Pronta) {
-        // Another user's migration may have left it: one who may not replace the data file leaves
-        // it, untouched, for one who may, and starts as if it were not there.
-        if (!RecusaSubstituicao(CaminhoBanco()).isEmpty())
-            return {FimMigracao::Adiada, QString()};
         for (const QString &arquivo : {caminhoMigrado(), CaminhoBancoNovo(), CaminhoBanco()})
             LiberaArquivoDeDados(arquivo);
         if (!trava)
@@ -358,8 +364,7 @@ QString ColocaMigracao(ArquivoDeTrabalho &novo, TravaGravacao &trava,
     r.texto = textos.caixa;
     if (!textos.completo.isEmpty()) {
         r.aviso = NomePrograma::AvisoCopiaAntiga(n);
-        r.texto += QStringLiteral("\n\nO aviso completo, com todos os itens, foi gravado em ") +
-                   CaminhoNoPrograma(r.aviso) + QLatin1Char('.');
+        r.texto += GravadoEm + CaminhoNoPrograma(r.aviso) + QLatin1Char('.');
     }
     r.marca = novaMarca();
     try {
@@ -416,20 +421,16 @@ QString ParadaNoFimDaMigracao(const std::exception &e)
         if (NomeTemporario(nome))
             motivo = motivo.left(fim + 2) + CaminhoBanco();
     }
-    switch (EstadoDaMigracao()) {
-    case EstadoMigracao::Colocada:
-        return motivo + QStringLiteral("\n\nA instalação interrompida não pôde ser concluída agora. Os dados já "
-                                       "foram levados para a nova versão, em ") +
-               CaminhoBanco() + QStringLiteral(", e ela será concluída na próxima vez que o programa for aberto.");
-    case EstadoMigracao::Pronta:
-        return motivo + QStringLiteral("\n\nA instalação interrompida não pôde ser concluída agora, e nenhum dado "
-                                       "foi alterado: os dados continuam em ") +
-               CaminhoBanco() + QStringLiteral(". Ela será concluída na próxima vez que o programa for aberto.");
-    default:
-        return motivo + QStringLiteral("\n\nA instalação interrompida não pôde ser concluída agora, e nenhum dado "
-                                       "foi alterado: os dados continuam em ") +
-               CaminhoBanco() + QStringLiteral(". Ela será oferecida de novo na próxima vez que o programa for aberto.");
-    }
+    const QString parada = motivo + QStringLiteral("\n\nA instalação interrompida não pôde ser concluída agora");
+    const QString proxima = QStringLiteral(" na próxima vez que o programa for aberto.");
+    const EstadoMigracao estado = EstadoDaMigracao();
+    if (estado == EstadoMigracao::Colocada)
+        return parada + QStringLiteral(". Os dados já foram levados para a nova versão, em ") + CaminhoBanco() +
+               QStringLiteral(", e ela será concluída") + proxima;
+    return parada + QStringLiteral(", e nenhum dado foi alterado: os dados continuam em ") + CaminhoBanco() +
+           (estado == EstadoMigracao::Pronta ? QStringLiteral(". Ela será concluída")
+                                             : QStringLiteral(". Ela será oferecida de novo")) +
+           proxima;
 }
 
 void EncerraMigracao()

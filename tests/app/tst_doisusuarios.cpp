@@ -385,9 +385,14 @@ void TstDoisUsuarios::migracaoDeixadaPorOutro_data()
     QTest::addColumn<gid_t>("grupoSobra");
     QTest::addColumn<int>("modoSobra");
     QTest::addColumn<int>("modoArquivo"); // the data file's, A's
-    QTest::newRow("A's, as the data file") << UsuarioA << GrupoComum << 0660 << 0660;
-    QTest::newRow("another user's, its group and bits") << UsuarioDeFora << gid_t(UsuarioDeFora) << 0644 << 0660;
-    QTest::newRow("A's, B may only read") << UsuarioA << GrupoComum << 0640 << 0640;
+    // Another program committed to the data file since the new file was made from it: the new file
+    // goes, the installation's empty file is made again, and the installation is offered again.
+    QTest::addColumn<bool>("alterado");
+    QTest::newRow("A's, as the data file") << UsuarioA << GrupoComum << 0660 << 0660 << false;
+    QTest::newRow("another user's, its group and bits") << UsuarioDeFora << gid_t(UsuarioDeFora) << 0644 << 0660 << false;
+    QTest::newRow("A's, B may only read") << UsuarioA << GrupoComum << 0640 << 0640 << false;
+    QTest::newRow("A's, as the data file, the data file changed since") << UsuarioA << GrupoComum << 0660 << 0660 << true;
+    QTest::newRow("A's, B may only read, the data file changed since") << UsuarioA << GrupoComum << 0640 << 0640 << true;
 }
 
 // A migration stopped once its new data file was complete left it for a start to put in place,
@@ -401,6 +406,7 @@ void TstDoisUsuarios::migracaoDeixadaPorOutro()
     QFETCH(gid_t, grupoSobra);
     QFETCH(int, modoSobra);
     QFETCH(int, modoArquivo);
+    QFETCH(bool, alterado);
     const PastaCadastro pasta;
     Prepara(pasta, 02770, mode_t(modoArquivo), false);
     const QString migrado = pasta.caminho(NomePrograma::BancoMigrado);
@@ -417,6 +423,29 @@ void TstDoisUsuarios::migracaoDeixadaPorOutro()
         return nomes;
     };
 
+    if (alterado) {
+        Executa(QStringLiteral("UPDATE CONTRIB SET No_contribuinte = 'ALTERADA'"));
+        QVERIFY(EscopoBanco::fechaConexoes());
+        const QStringList antes = Retrato(pasta.pasta());
+        // One who may only read the data file leaves all of it to one who may, without a word.
+        if (modoArquivo == 0640) {
+            Abre(UsuarioB, pasta.pasta(), Resultado::MostraPrincipal);
+            QCOMPARE(Retrato(pasta.pasta()), antes);
+        }
+        const uid_t quem = modoArquivo == 0640 ? UsuarioA : UsuarioB;
+        const FimDoFilho abertura = Roda(quem, pasta.pasta(), {QStringLiteral("abertura")});
+        QVERIFY2(ResultadoDaAbertura(abertura) == int(Resultado::AguardaBotao) &&
+                     abertura.saida.count(QStringLiteral("caixa:")) == 1 &&
+                     abertura.saida.contains(QStringLiteral("caixa: A instalação interrompida não foi concluída")),
+                 qPrintable(abertura.saida));
+        QVERIFY(!QFile::exists(migrado));
+        const FimDoFilho migracao = Roda(quem, pasta.pasta(), {QStringLiteral("migracao")});
+        QVERIFY2(migracao.saida.contains(QStringLiteral("caixa: Instalação concluída")), qPrintable(migracao.saida));
+        Abre(UsuarioB, pasta.pasta(), Resultado::MostraPrincipal);
+        QCOMPARE(nome(), QStringList{QStringLiteral("ALTERADA")});
+        Salva(UsuarioA, pasta.pasta(), QStringLiteral("JARDIM A"));
+        return;
+    }
     if (modoArquivo == 0640) {
         Abre(UsuarioB, pasta.pasta(), Resultado::MostraPrincipal);
         QCOMPARE(ConteudoDe(migrado), sobra);

@@ -152,6 +152,32 @@ bool CopiaPasta(const QString &de, const QString &para)
     return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), de + QStringLiteral("/."), para}) == 0;
 }
 
+// The data file replaced by a copy of itself (a new inode), as another installation's compaction
+// or restore, or the user's copy, leaves it.
+void TrocaPorCopia(const QString &banco)
+{
+    const QString copia = banco + QStringLiteral(".copia");
+    QVERIFY(QFile::copy(banco, copia));
+    QVERIFY(QFile::remove(banco));
+    QVERIFY(QFile::rename(copia, banco));
+}
+
+// The record a cut run of this build left, as the previous build would have left it: its marker
+// held the end's text alone, and it removed the installation's empty file before its last rename.
+void DeixaComoOBuildAnterior()
+{
+    const QString registro = CaminhoNoPrograma(NomePrograma::AvisoMigrado);
+    QFile f(registro);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString texto = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("texto")).toString();
+    f.close();
+    QVERIFY(!texto.isEmpty());
+    QVERIFY(QFile::remove(registro));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(texto.toUtf8());
+    f.close();
+}
+
 // What a migration keeps under a number.
 const QStringList Guardados{QStringLiteral("contribuinte*.md_"), QStringLiteral("contribuinte*.txt")};
 
@@ -173,6 +199,7 @@ private slots:
     void avisoComoACaixaDiz();
     void colocacaoPendenteDeArquivoAnterior_data();
     void colocacaoPendenteDeArquivoAnterior();
+    void refeitaMortaEmCadaPasso();
     void registroQueSaiDaPasta_data();
     void registroQueSaiDaPasta();
     void falhaAoConcluirNaAbertura_data();
@@ -386,9 +413,13 @@ void TstFimDaMigracao::dadosAlteradosAntesDaColocacao()
 
 void TstFimDaMigracao::colocacaoNaAberturaAoLadoDeOutro_data()
 {
-    QTest::addColumn<bool>("grava"); // else it only reads
-    QTest::newRow("another program holds a write and commits while the start waits") << true;
-    QTest::newRow("another program holds a read") << false;
+    QTest::addColumn<bool>("grava");    // else it only reads
+    QTest::addColumn<bool>("anterior"); // the previous build's leftovers over a file of the previous version
+    for (const bool anterior : {false, true}) {
+        const char *deQuem = anterior ? ", the previous build's leftovers" : "";
+        QTest::addRow("another program holds a write and commits while the start waits%s", deQuem) << true << anterior;
+        QTest::addRow("another program holds a read%s", deQuem) << false << anterior;
+    }
 }
 
 // The start that finishes a pending placement while another program uses the old data file. A
@@ -398,8 +429,11 @@ void TstFimDaMigracao::colocacaoNaAberturaAoLadoDeOutro_data()
 void TstFimDaMigracao::colocacaoNaAberturaAoLadoDeOutro()
 {
     QFETCH(bool, grava);
+    QFETCH(bool, anterior);
     PastaCadastro pasta;
     GeraDadosAntigos();
+    if (anterior)
+        Executa(QStringLiteral("UPDATE PARAMETRO SET db_versao = 46"));
     PoeBancoNovo();
     const QString banco = pasta.banco();
     {
@@ -408,6 +442,11 @@ void TstFimDaMigracao::colocacaoNaAberturaAoLadoDeOutro()
     }
     QCOMPARE(int(EstadoDaMigracao()), int(EstadoMigracao::Pronta));
     EscopoBanco::fechaConexoes();
+    if (anterior) {
+        DeixaComoOBuildAnterior();
+        QVERIFY(QFile::remove(CaminhoBancoNovo()));
+        QCOMPARE(int(EstadoDaMigracao()), int(EstadoMigracao::Pronta));
+    }
 
     std::unique_ptr<EscritaImediata> escrita;
     std::unique_ptr<GravacaoEmCurso> leitura;
@@ -421,10 +460,10 @@ void TstFimDaMigracao::colocacaoNaAberturaAoLadoDeOutro()
         QVERIFY(leitura->pronto());
     }
     g_escritaNaEspera = escrita.get();
-    const AvisoEsperaArquivo anterior = AvisoEsperaArquivoAtual();
+    const AvisoEsperaArquivo avisoAnterior = AvisoEsperaArquivoAtual();
     DefineAvisoEsperaArquivo(&confirmaNaEspera);
     const QStringList seguinte = Abre();
-    DefineAvisoEsperaArquivo(anterior);
+    DefineAvisoEsperaArquivo(avisoAnterior);
     g_escritaNaEspera = nullptr;
     if (grava) {
         QVERIFY(escrita->confirmada());
@@ -446,6 +485,7 @@ void TstFimDaMigracao::colocacaoNaAberturaAoLadoDeOutro()
              (QStringList{NomePrograma::CopiaAntiga(1), NomePrograma::AvisoCopiaAntiga(1)}));
     QVERIFY(!QFile::exists(pasta.caminho(NomePrograma::BancoMigrado)));
     QVERIFY(!QFile::exists(CaminhoBancoNovo()));
+    QCOMPARE(VersaoDe(banco), QStringLiteral("47"));
 }
 
 // A notice file of an earlier migration whose kept data file the user removed: a run that fails at
@@ -625,14 +665,9 @@ void TstFimDaMigracao::colocacaoPendenteDeArquivoAnterior()
     if (outro)
         OutraInstalacaoGrava(pasta->banco());
     QTemporaryDir outraPasta;
-    const QString registro = pasta->caminho(NomePrograma::AvisoMigrado);
     const QString migrado = pasta->caminho(NomePrograma::BancoMigrado);
     if (depois == QLatin1String("copia")) {
-        // Another installation's compaction or restore, or the user's copy, of the same rows.
-        const QString copia = pasta->banco() + QStringLiteral(".copia");
-        QVERIFY(QFile::copy(pasta->banco(), copia));
-        QVERIFY(QFile::remove(pasta->banco()));
-        QVERIFY(QFile::rename(copia, pasta->banco()));
+        TrocaPorCopia(pasta->banco());
     } else if (depois == QLatin1String("pasta")) {
         // Copied back while the files it was copied from still exist: each copy has an inode of its own.
         const QString guardada = pasta->pasta() + QStringLiteral(".guardada");
@@ -645,17 +680,7 @@ void TstFimDaMigracao::colocacaoPendenteDeArquivoAnterior()
         QVERIFY(QDir(pasta->pasta()).removeRecursively());
         DefinePastaPrograma(outraPasta.path());
     } else {
-        // The previous build's marker held the end's text alone; it removed the installation's empty
-        // file before its new file took the data file's place.
-        QFile f(registro);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString texto = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("texto")).toString();
-        f.close();
-        QVERIFY(!texto.isEmpty());
-        QVERIFY(QFile::remove(registro));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(texto.toUtf8());
-        f.close();
+        DeixaComoOBuildAnterior();
         if (depois == QLatin1String("anteriorPreparada")) {
             QVERIFY(QFile::remove(migrado));
         } else {
@@ -663,13 +688,8 @@ void TstFimDaMigracao::colocacaoPendenteDeArquivoAnterior()
             if (depois == QLatin1String("anteriorColocada"))
                 QVERIFY(QFile::remove(pasta->banco()) && QFile::rename(migrado, pasta->banco()));
         }
-        if (outro) {
-            // Its copy of itself, as a compaction of the other program's leaves it.
-            const QString copia = pasta->banco() + QStringLiteral(".copia");
-            QVERIFY(QFile::copy(pasta->banco(), copia));
-            QVERIFY(QFile::remove(pasta->banco()));
-            QVERIFY(QFile::rename(copia, pasta->banco()));
-        }
+        if (outro)
+            TrocaPorCopia(pasta->banco());
     }
 
     QStringList vistas;
@@ -714,6 +734,71 @@ void TstFimDaMigracao::colocacaoPendenteDeArquivoAnterior()
         QVERIFY2(!QFile::exists(CaminhoNoPrograma(nome)), qPrintable(nome));
     if (depois == QLatin1String("movida"))
         QVERIFY(!QFileInfo::exists(pasta->pasta()));
+}
+
+// The previous build's pending placement, then another program's commit to the older file: the
+// start that makes the installation's empty file again and removes the stale new file is killed at
+// each of its durable steps (a real child). The starts after it offer the installation, once run
+// it holds every row and the other program's, and one kept copy and one notice stay.
+void TstFimDaMigracao::refeitaMortaEmCadaPasso()
+{
+    PastaCadastro pasta;
+    GeraDadosAntigos();
+    Executa(QStringLiteral("UPDATE PARAMETRO SET db_versao = 46"));
+    PoeBancoNovo();
+    EscopoBanco::fechaConexoes();
+    {
+        const FalhaArquivoSimulada falha(EtapaArquivo::Substituicao, EIO, pasta.banco());
+        QCOMPARE(Abre().size(), 1);
+    }
+    EscopoBanco::fechaConexoes();
+    DeixaComoOBuildAnterior();
+    QVERIFY(QFile::remove(CaminhoBancoNovo()));
+    OutraInstalacaoGrava(pasta.banco());
+    TrocaPorCopia(pasta.banco());
+    QTemporaryDir guardada;
+    QVERIFY(CopiaPasta(pasta.pasta(), guardada.path()));
+    const auto repoe = [&] {
+        EscopoBanco::fechaConexoes();
+        QVERIFY(QDir(pasta.pasta()).removeRecursively() && QDir().mkpath(pasta.pasta()));
+        QVERIFY(CopiaPasta(guardada.path(), pasta.pasta()));
+    };
+
+    const FimDoFilho inteira = RodaFilho({QStringLiteral("abertura"), pasta.pasta(), QStringLiteral("0")});
+    QVERIFY2(!inteira.morto &&
+                 inteira.saida.contains(QStringLiteral("caixa: A instalação interrompida não foi concluída")) &&
+                 inteira.saida.contains(QStringLiteral("abertura: %1").arg(int(frmAbertura::Resultado::AguardaBotao))),
+             qPrintable(inteira.saida));
+    const int passos = inteira.passos();
+    QVERIFY(passos > 0);
+    for (int n = 1; n <= passos; ++n) {
+        const QString passo = QStringLiteral("step %1 of %2\n").arg(n).arg(passos);
+        repoe();
+        const FimDoFilho fim = RodaFilho({QStringLiteral("abertura"), pasta.pasta(), QString::number(n)});
+        QVERIFY2(fim.morto, qPrintable(passo + fim.saida));
+        QStringList vistas;
+        bool principal = false;
+        for (int inicio = 0; inicio < 3 && !principal; ++inicio)
+            vistas << Abre({}, &principal);
+        EscopoBanco::fechaConexoes();
+        const QString todas = passo + vistas.join(QLatin1Char('\n'));
+        QVERIFY2(principal && vistas.count(Concluida) == 1, qPrintable(todas));
+        QVERIFY2(VersaoDe(CaminhoBanco()) == QLatin1String("47"), qPrintable(todas));
+        QVERIFY2(Conta(QStringLiteral("SELECT count(*) FROM CONTRIB WHERE No_contribuinte = ?"),
+                       {NomeDaOutraInstalacao}) == 3 &&
+                     Conta(QStringLiteral("SELECT count(*) FROM CONTRIB")) == 5 &&
+                     Conta(QStringLiteral("SELECT count(*) FROM Declar")) == 4,
+                 qPrintable(todas));
+        QVERIFY2(QDir(pasta.pasta()).entryList(Guardados, QDir::Files, QDir::Name) ==
+                     (QStringList{NomePrograma::CopiaAntiga(1), NomePrograma::AvisoCopiaAntiga(1)}),
+                 qPrintable(todas));
+        for (const QString &nome : {NomePrograma::BancoMigrado, NomePrograma::BancoNovo, NomePrograma::AvisoMigrado,
+                                    NomePrograma::TempMigracao})
+            QVERIFY2(!QFile::exists(pasta.caminho(nome)), qPrintable(passo + nome));
+        EscopoBanco::fechaConexoes();
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TstFimDaMigracao::registroQueSaiDaPasta_data()
