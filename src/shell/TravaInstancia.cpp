@@ -36,6 +36,24 @@ int abreArquivo(const QByteArray &caminho)
     return -1;
 }
 
+// Locks the file for this opening alone; 0, or the system's code of the failure (EWOULDBLOCK:
+// another holds it).
+int trava(int descritor)
+{
+    if (::flock(descritor, LOCK_EX | LOCK_NB) == 0)
+        return 0;
+    if (errno == EWOULDBLOCK || (errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL))
+        return errno;
+    // A file system without flock (some shared folders) may still lock a range of the file, for
+    // this opening alone as flock does.
+    struct flock f {};
+    f.l_type = F_WRLCK;
+    f.l_whence = SEEK_SET;
+    if (::fcntl(descritor, F_OFD_SETLK, &f) == 0)
+        return 0;
+    return errno == EAGAIN || errno == EACCES ? EWOULDBLOCK : errno;
+}
+
 } // namespace
 
 std::unique_ptr<TravaInstancia> TravaInstancia::toma(const QString &arquivo, Falha *falha)
@@ -50,8 +68,8 @@ std::unique_ptr<TravaInstancia> TravaInstancia::toma(const QString &arquivo, Fal
     const int descritor = abreArquivo(QFile::encodeName(arquivo));
     if (descritor < 0)
         return recusa(errno == EROFS ? Falha::SomenteLeitura : Falha::Pasta);
-    if (::flock(descritor, LOCK_EX | LOCK_NB) != 0) {
-        const Falha motivo = errno == EWOULDBLOCK ? Falha::EmUso : Falha::Pasta;
+    if (const int erro = trava(descritor); erro != 0) {
+        const Falha motivo = erro == EWOULDBLOCK ? Falha::EmUso : Falha::Pasta;
         ::close(descritor);
         return recusa(motivo);
     }

@@ -9,6 +9,7 @@
 #include "Globais.h"
 #include "RoteiroEscolhas.h"
 #include "RoteiroMsgBox.h"
+#include "SemFlock.h"
 #include "VigiaEsperas.h"
 #include "Arranque.h"
 #include "frmAbertura.h"
@@ -107,6 +108,7 @@ private slots:
     void travaAbandonada();
     void travaDeOutroProcesso();
     void pastaSemGravacao();
+    void travaSemFlock();
     void travaDeOutroUsuario_data();
     void travaDeOutroUsuario();
     void arquivoNoLugarDefeituoso_data();
@@ -434,6 +436,29 @@ void TstAbertura::pastaSemGravacao()
     frmAbertura janela;
     QCOMPARE(janela.Form_Load(), frmAbertura::Resultado::Encerrar);
     QVERIFY(!QFileInfo::exists(pasta));
+}
+
+// A program folder on a file system without flock (some shared folders): the program starts, and
+// a second start there is still "already open" until the first is killed.
+void TstAbertura::travaSemFlock()
+{
+    criaBanco(m_pasta, "Contribuinte.mdb", "47", "1");
+    const FilhosSemFlock semFlock(m_pasta);
+    QProcess outra;
+    outra.start(PELMORA_FILHO, {"aberta", m_pasta, "0"});
+    QByteArray lido;
+    while (!lido.contains("pronto") && outra.waitForReadyRead(60000))
+        lido += outra.readAllStandardOutput();
+    QVERIFY2(lido.contains("abertura: 1") && !lido.contains("caixa:"), lido.constData());
+    const FimDoFilho segunda = RodaFilho({QStringLiteral("abertura"), m_pasta, QStringLiteral("0")});
+    QVERIFY2(segunda.saida.contains(QStringLiteral("caixa: O sistema já está aberto!")) &&
+                 segunda.saida.contains(QStringLiteral("abertura: 0")),
+             qPrintable(segunda.saida));
+    outra.kill();
+    QVERIFY(outra.waitForFinished());
+    const FimDoFilho depois = RodaFilho({QStringLiteral("abertura"), m_pasta, QStringLiteral("0")});
+    QVERIFY2(depois.saida.contains(QStringLiteral("abertura: 1")) && !depois.saida.contains(QStringLiteral("caixa:")),
+             qPrintable(depois.saida));
 }
 
 void TstAbertura::travaDeOutroUsuario_data()
