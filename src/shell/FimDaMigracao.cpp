@@ -86,11 +86,11 @@ QString nomeiaOndeEstao(QString texto)
     return texto;
 }
 
-// The number of a plain name the migration gives its kept files, 0 for any other name: a record
-// never leads outside the program's own files.
-int numeroDe(const QString &nome)
+// The number of the plain name the migration gives a kept data file, 0 for any other name: a
+// record never leads outside the program's own files.
+int numeroDaCopia(const QString &nome)
 {
-    static const QRegularExpression re(QStringLiteral("^contribuinte([1-9]\\d{0,8})\\.(md_|txt)$"));
+    static const QRegularExpression re(QStringLiteral("^contribuinte([1-9]\\d{0,8})\\.md_$"));
     const QRegularExpressionMatch m = re.match(nome);
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
@@ -152,7 +152,7 @@ std::optional<Registro> leRegistro()
     r.marca = qint32(json.value(QStringLiteral("marca")).toInteger());
     r.resumo = QByteArray::fromBase64(
         json.value(QStringLiteral("dados")).toObject().value(QStringLiteral("resumo")).toString().toLatin1());
-    const int n = numeroDe(r.copia);
+    const int n = numeroDaCopia(r.copia);
     if (n == 0 || r.copia != NomePrograma::CopiaAntiga(n))
         r.copia.clear();
     if (r.copia.isEmpty() || r.aviso != NomePrograma::AvisoCopiaAntiga(n))
